@@ -1,0 +1,74 @@
+#pragma once
+// A non-owning view of one image block for one operation: where the header, the colour table and
+// the rows are, pixel lookup, palettes, bilinear sampling, and the tone and smoothing operations.
+// Two views may look at one block (source and destination of a filter). The block must outlive
+// the view and must not be replaced while the view exists.
+//
+// Tone operations (contrast, gamma, saturation, levels, hue) change 24-bit pixels, or the colour
+// table of 1, 4 and 8-bit pictures; smoothing and EmphasizeHue take 24-bit pictures only. Pixel
+// operations visit the picture from the top row down and step progress once per row.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Progress.h"
+#include "imagekit/ImageBlock.h"
+
+class TMDIB {
+public:
+    explicit TMDIB(ImageBlock& image);
+    TMDIB(const TMDIB&) = delete;
+    TMDIB& operator=(const TMDIB&) = delete;
+    ~TMDIB() = default; // the "unlock": nothing to release
+
+    // Entries of the colour table of the block at header (12-byte core headers included: sets
+    // coreHeader).
+    std::uint16_t PaletteEntryCount(const void* headerAddress);
+    // The display palette: the colour table, or for 24 bits a fixed 8 x 8 x 4 uniform palette;
+    // empty for other depths or a header that is not 40 bytes long.
+    std::vector<RgbQuad> CreateLogicalPalette(const void* headerAddress) const;
+    // Colour of pixel k (k = memory row x width + column) of a 1, 4 or 8-bit picture.
+    bool GetPixelColor(int index, int& red, int& green, int& blue) const;
+    // x, y in thousandths of a pixel from the top-left pixel's centre; false when the sample was
+    // taken inside the picture, true (and the background colour) outside.
+    bool SampleBilinear(int x, int y, int& red, int& green, int& blue) const;
+
+    std::uint8_t* MemoryRow(int r) const { return bits + static_cast<std::ptrdiff_t>(r) * stride; }
+
+    bool AdjustContrast(int amount, Progress& progress = NoProgress());
+    bool AdjustGamma(int gamma100, Progress& progress = NoProgress());
+    bool AdjustSaturation(int amount, Progress& progress = NoProgress());
+    bool StretchLevels(int low, int high, int channel, Progress& progress = NoProgress());
+    bool RotateHue(int degrees, Progress& progress = NoProgress());
+    bool EmphasizeHue(int centre, int width, int satIn, int satOut, Progress& progress = NoProgress());
+    bool SmoothForward(int mode, Progress& progress = NoProgress());
+    bool SmoothBackward(int mode, Progress& progress = NoProgress());
+    bool SelectiveSmoothForward(int direction, int threshold, int mode, Progress& progress = NoProgress());
+    bool SelectiveSmoothBackward(int direction, int threshold, int mode, Progress& progress = NoProgress());
+
+    // Fields in the order of the packed-DIB accessor.
+    bool coreHeader = false;
+    ImageBlock* handle = nullptr;
+    BitmapInfoHeader* header = nullptr;
+    int width = 0;
+    int height = 0;
+    int pixelCount = 0;
+    int colorTableSize = 0; // bytes
+    int formatCode = 0;     // 1: 1 bit, 2: 4 bits, 3: 8 bits, 6: 24 bits, 0 otherwise
+    int stride = 0;
+    int imageSize = 0;
+    std::uint8_t* topRow = nullptr;
+    std::uint8_t* bits = nullptr;
+    RgbQuad* colorTable = nullptr;
+    int backRed = 0;
+    int backGreen = 0;
+    int backBlue = 0;
+};
+
+// The per-colour step of RotateHue, in the hue model that keeps the minimum and the sum of the
+// excesses over it.
+void RotateHueOfColor(int& red, int& green, int& blue, int degrees);
+
+// Fills the already-sized 24-bit destination with the area-weighted average of the 24-bit source
+// (integer weights in percent); steps progress once per destination row.
+void ResampleAreaAverage(ImageBlock& destination, ImageBlock& source, Progress& progress = NoProgress());

@@ -1,0 +1,96 @@
+#pragma once
+// The imaging kit: decoding and encoding picture files, copies, depth conversions, plain scaling,
+// quarter turns and flips, cropping, and a few pixel operations, all on image blocks.
+//
+// Ownership is in the types. A call that may "return the block it was given or a new one" takes
+// the block by value and returns the one to keep; on failure it returns the block it was given,
+// unchanged, so no picture is ever lost. Calls that change a picture in place take it by reference.
+// Failures return an empty block or false; ImgKitLastError() tells why (per thread).
+//
+// Every call takes a caption and a text for the kit's progress display: two empty texts show
+// nothing (previews), otherwise the calling thread's kit sink (core/Progress.h) gets Begin/Step/End.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "imagekit/ImageBlock.h"
+
+// What ImgKitFileType learns from a file's header. format is "JPEG", "BMP", "TIFF", "GIF" or "PNG".
+struct ImgKitFileInfo {
+    std::string format;
+    int width = 0;
+    int height = 0;
+    int bitCount = 0; // of the block ImgKitFileLoad will return: 1, 4, 8, 16, 24 or 32
+};
+
+// What ImgKitImageInfo tells of a block. kind: 0 1-bit, 1 4-bit grey, 2 4-bit colour, 3 8-bit colour,
+// 4 8-bit grey, 5 24-bit, 6 16-bit, 7 32-bit. A palette picture is grey when every entry has
+// red = green = blue. xDpi and yDpi come from the header's resolution (0 when not stored).
+struct ImgKitInfo {
+    int width = 0;
+    int height = 0;
+    int kind = -1;
+    int xDpi = 0;
+    int yDpi = 0;
+};
+
+const std::string& ImgKitLastError();
+
+// Palette entries of the display: 0 on a true-colour display (always, on this platform), or the
+// value a test set with ImgKitSetSystemPaletteForTesting (256 to exercise the 256-colour paths).
+int ImgKitSystemPalette();
+void ImgKitSetSystemPaletteForTesting(int entries);
+
+// Reads only the header: true for a picture the kit can decode.
+bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info);
+// Decodes the whole file. Regular files only (a FIFO or a folder is refused without blocking).
+// JPEG, BMP, TIFF (first page), GIF (first frame), PNG. Alpha is laid onto white: the result is
+// 24 bits for colour and 8-bit grey palette for grey pictures with alpha dropped.
+ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text);
+// The same from bytes in memory.
+ImageBlock ImgKitMemoryLoad(const void* data, std::size_t size, std::string_view caption, std::string_view text);
+
+// Saves write a temporary file beside the target and rename it over the target, so a failed save
+// leaves any existing file as it was. JPEG: quality 30..100, 24-bit and 8-bit grey-palette pictures.
+// BMP: 1, 4, 8 and 24 bits. TIFF: every depth the kit holds. PNG: every depth.
+bool ImgKitJpegFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                        std::string_view text, int quality, int flags = 0);
+bool ImgKitBmpFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                       std::string_view text, int flags = 0);
+bool ImgKitTiffFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                        std::string_view text, int flags = 0);
+bool ImgKitPngFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                       std::string_view text, int flags = 0);
+
+bool ImgKitImageInfo(const ImageBlock& image, ImgKitInfo& info);
+ImageBlock ImgKitCopy(const ImageBlock& image, std::string_view caption, std::string_view text);
+void ImgKitMemFree(ImageBlock& image) noexcept;
+
+// To 24 bits from any depth (fixedPalette and errorDiffusion ignored); to 8, 4 or 1 bits with the
+// fixed Windows standard colours (fixedPalette 1) or an optimised palette (0), by Floyd-Steinberg
+// error diffusion (errorDiffusion 1) or the nearest colour (0). 1 bit is black and white.
+ImageBlock ImgKitConvertColor(ImageBlock image, int bits, int fixedPalette, int errorDiffusion,
+                              std::string_view caption, std::string_view text);
+// Plain scaling to width x height (nearest pixel when enlarging, box average when reducing 24 bits).
+ImageBlock ImgKitImageSize(ImageBlock image, std::string_view caption, std::string_view text, int width, int height);
+// 0 180 degrees, 1 90 degrees to the left, 2 90 degrees to the right, 3 upside down, 4 left-right mirror.
+ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode);
+// The rectangle with inclusive corners, clipped to the picture; refused when nothing is left.
+ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string_view text, int left, int top,
+                         int right, int bottom);
+// An 8-bit picture with a 256-level grey table (luminance 0.299 R + 0.587 G + 0.114 B).
+ImageBlock ImgKitSetGray(ImageBlock image, std::string_view caption, std::string_view text);
+
+// In place.
+bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string_view text);
+bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view text);
+// kind 3 Roberts, 4 Laplacian edge extraction.
+bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind);
+// Blocks of size x size pixels take their average colour (palette pictures: the nearest table colour).
+bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size);
+// factor -2.5..2.5: each component v becomes 255 (v / 255)^(2^-factor); 0 changes nothing.
+bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view text, double factor);
+// Offsets -50..50 per channel, in percent of the room left: a positive offset moves a component
+// that far towards 255, a negative one towards 0 (black and white stay where they are).
+bool ImgKitRGB(ImageBlock& image, std::string_view caption, std::string_view text, int r, int g, int b);

@@ -1,0 +1,105 @@
+#include <cstring>
+#include <new>
+
+#include "imagekit/imgkit.h"
+#include "imagekit/kit_pvt.h"
+
+namespace {
+thread_local std::string lastError;
+int systemPaletteForTesting = 0;
+} // namespace
+
+namespace kit {
+
+void SetError(std::string reason)
+{
+    lastError = std::move(reason);
+}
+
+KitJob::~KitJob()
+{
+    if (started_) KitProgress().End();
+}
+
+void KitJob::Start(int maximum)
+{
+    if (started_ || (caption_.empty() && text_.empty())) return;
+    started_ = true;
+    KitProgress().Begin(caption_, text_, maximum);
+}
+
+void KitJob::Step(int count)
+{
+    if (started_) KitProgress().Step(count);
+}
+
+bool IsGrayTable(const RgbQuad* table, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i].rgbRed != table[i].rgbGreen || table[i].rgbGreen != table[i].rgbBlue) return false;
+    return true;
+}
+
+} // namespace kit
+
+const std::string& ImgKitLastError()
+{
+    return lastError;
+}
+
+int ImgKitSystemPalette()
+{
+    return systemPaletteForTesting;
+}
+
+void ImgKitSetSystemPaletteForTesting(int entries)
+{
+    systemPaletteForTesting = entries;
+}
+
+bool ImgKitImageInfo(const ImageBlock& image, ImgKitInfo& info)
+{
+    if (!image || image.size() < 40) {
+        kit::SetError("no picture");
+        return false;
+    }
+    const BitmapInfoHeader* h = image.Header();
+    info.width = h->biWidth;
+    info.height = h->biHeight;
+    info.xDpi = static_cast<int>((static_cast<std::int64_t>(h->biXPelsPerMeter) * 254 + 5000) / 10000);
+    info.yDpi = static_cast<int>((static_cast<std::int64_t>(h->biYPelsPerMeter) * 254 + 5000) / 10000);
+    const bool gray = kit::IsGrayTable(image.ColorTable(), image.ColorCount());
+    switch (h->biBitCount) {
+    case 1: info.kind = 0; break;
+    case 4: info.kind = gray ? 1 : 2; break;
+    case 8: info.kind = gray ? 4 : 3; break;
+    case 24: info.kind = 5; break;
+    case 16: info.kind = 6; break;
+    case 32: info.kind = 7; break;
+    default:
+        kit::SetError("unsupported bit depth");
+        info.kind = -1;
+        return false;
+    }
+    return true;
+}
+
+ImageBlock ImgKitCopy(const ImageBlock& image, std::string_view, std::string_view)
+{
+    if (!image) {
+        kit::SetError("no picture");
+        return {};
+    }
+    ImageBlock copy = ImageBlock::Allocate(image.size());
+    if (!copy) {
+        kit::SetError("out of memory");
+        return {};
+    }
+    std::memcpy(copy.data(), image.data(), image.size());
+    return copy;
+}
+
+void ImgKitMemFree(ImageBlock& image) noexcept
+{
+    image = {};
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Inside the kit: error reporting, the progress job of one kit call, the codecs' entry points and
+// the atomic file write they share.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Progress.h"
+#include "imagekit/ImageBlock.h"
+#include "imagekit/imgkit.h"
+
+namespace kit {
+
+void SetError(std::string reason);
+
+// The progress display of one kit call: silent when caption and text are both empty, otherwise
+// Begin on Start, Step per row, End when it goes out of scope. Usable wherever a Progress& is taken.
+class KitJob : public Progress {
+public:
+    KitJob(std::string_view caption, std::string_view text) : caption_(caption), text_(text) {}
+    ~KitJob() override;
+    KitJob(const KitJob&) = delete;
+    KitJob& operator=(const KitJob&) = delete;
+    void Start(int maximum);
+    void Step(int count = 1) override;
+
+private:
+    std::string_view caption_, text_;
+    bool started_ = false;
+};
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Each codec: Probe reads the header only (false: not this format or a bad header, with a reason);
+// Decode returns the picture or an empty block with a reason; Encode appends the file to out.
+// Decoders check the size against the caps before they allocate any pixel memory.
+bool JpegProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock JpegDecode(Bytes data, KitJob& job);
+bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>& out, KitJob& job);
+
+bool BmpProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock BmpDecode(Bytes data, KitJob& job);
+bool BmpEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
+
+bool TiffProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock TiffDecode(Bytes data, KitJob& job);
+bool TiffEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
+
+bool GifProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock GifDecode(Bytes data, KitJob& job);
+
+bool PngProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock PngDecode(Bytes data, KitJob& job);
+bool PngEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
+
+// Writes bytes to a new temporary file in file's folder, flushes it to disk, then renames it over
+// file (keeping an existing file's mode). Never follows a symlink placed at the temporary name.
+// On any failure the temporary file is removed, the target is left as it was, and false returned.
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// True for a colour table whose entries all have red = green = blue.
+bool IsGrayTable(const RgbQuad* table, int count);
+
+} // namespace kit

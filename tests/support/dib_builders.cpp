@@ -1,0 +1,132 @@
+#include "tests/support/dib_builders.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+ImageBlock MakeDib24(int width, int height, Rgb colour)
+{
+    return MakeDib24(width, height, [colour](int, int) { return colour; });
+}
+
+ImageBlock MakeDib24(int width, int height, const std::function<Rgb(int x, int y)>& fn)
+{
+    ImageBlock block = NewDib(width, height, 24, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) SetPixel24(block, x, y, fn(x, y));
+    return block;
+}
+
+ImageBlock MakeDibIndexed(int width, int height, int bits, const std::vector<Rgb>& table,
+                          const std::function<int(int x, int y)>& fn)
+{
+    ImageBlock block = NewDib(width, height, bits, static_cast<int>(table.size()));
+    RgbQuad* t = block.ColorTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        t[i] = {static_cast<std::uint8_t>(table[i].b), static_cast<std::uint8_t>(table[i].g),
+                static_cast<std::uint8_t>(table[i].r), 0};
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = block.PictureRow(y);
+        for (int x = 0; x < width; ++x) {
+            const int v = fn(x, y);
+            if (bits == 8) {
+                row[x] = static_cast<std::uint8_t>(v);
+            } else if (bits == 4) {
+                const int shift = (x % 2 == 0) ? 4 : 0;
+                row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & ~(0xF << shift)) | ((v & 0xF) << shift));
+            } else {
+                const int shift = 7 - x % 8;
+                row[x / 8] = static_cast<std::uint8_t>((row[x / 8] & ~(1 << shift)) | ((v & 1) << shift));
+            }
+        }
+    }
+    return block;
+}
+
+ImageBlock MakeDib8Gray(int width, int height, const std::function<int(int x, int y)>& fn)
+{
+    std::vector<Rgb> table(256);
+    for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = Gray(i);
+    return MakeDibIndexed(width, height, 8, table, fn);
+}
+
+int IndexAt(const ImageBlock& image, int x, int y)
+{
+    const std::uint8_t* row = image.PictureRow(y);
+    switch (image.BitCount()) {
+    case 8: return row[x];
+    case 4: return (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0xF;
+    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    default: throw std::logic_error("IndexAt on a picture without a colour table");
+    }
+}
+
+Rgb PixelAt(const ImageBlock& image, int x, int y)
+{
+    const std::uint8_t* row = image.PictureRow(y);
+    switch (image.BitCount()) {
+    case 24: return {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]};
+    case 32: return {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
+    case 16: {
+        const int v = row[x * 2] | (row[x * 2 + 1] << 8);
+        auto expand = [](int c) { return (c << 3) | (c >> 2); };
+        return {expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31)};
+    }
+    default: {
+        const RgbQuad q = image.ColorTable()[IndexAt(image, x, y)];
+        return {q.rgbRed, q.rgbGreen, q.rgbBlue};
+    }
+    }
+}
+
+void SetPixel24(ImageBlock& image, int x, int y, Rgb c)
+{
+    std::uint8_t* p = image.PictureRow(y) + x * 3;
+    p[0] = static_cast<std::uint8_t>(c.b);
+    p[1] = static_cast<std::uint8_t>(c.g);
+    p[2] = static_cast<std::uint8_t>(c.r);
+}
+
+bool SamePixels(const ImageBlock& a, const ImageBlock& b)
+{
+    if (!a || !b || a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (!(PixelAt(a, x, y) == PixelAt(b, x, y))) return false;
+    return true;
+}
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kumirona-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
