@@ -1,0 +1,54 @@
+#pragma once
+// The settings store: one INI file per user (organisation "Ostrel", application "Pelvarin"),
+// groups for the subkeys ("Dialogs", "Browser", "Print"). Value names compare without regard to
+// case; every value is text, numbers as decimal text; a missing or empty value is written with
+// its default when it is first read. The location can be redirected so that tests and the CLI
+// never touch a user's real settings unless meant to.
+
+#include <string>
+#include <string_view>
+
+// Folder of the settings file. Empty: KUMIRONA_SETTINGS_DIR when set, else the user's config folder.
+void SetSettingsLocation(const std::string& folder);
+std::string SettingsFilePath();
+
+// group "" is the settings key itself; "Dialogs", "Browser", "Print" its subkeys.
+std::string ReadSetting(std::string_view name, std::string_view defaultText, std::string_view group = "");
+void WriteSetting(std::string_view name, std::string_view text, std::string_view group = "");
+
+// The global settings, each clamped on load to the range of its control.
+struct GlobalSettings {
+    int JpegQuality = 90;             // 30..100
+    int AutoScaleParam = 5;           // 1..30
+    int Disp8BitSupportsPalette = 0;  // 0/1
+    int IppatsuAContrast = 3;         // 1..10
+    int IppatsuBContrast = 4;         // 1..10
+    int GammaInIppatsu = 0;           // 0/1
+    int ColorInIppatsu = 0;           // 0/1
+    int GammaInIppatsuParam = 100;    // 50..200
+    int ColorInIppatsuR = 0;          // -20..20
+    int ColorInIppatsuG = 0;
+    int ColorInIppatsuB = 0;
+    int UndoDepth = 5;                // 0..9
+    int AutoPaste = 0;                // 0/1
+    int FullScrHighQuality = 0;       // 0/1
+    int Toolbar2Visible = 1;          // 0/1
+    int WallPaperPalette = 0;         // 0/1
+    int StartScreenPalette = 0;       // 0/1
+    std::string SusiePluginPath;      // folder searched for plug-ins
+};
+GlobalSettings& Settings();
+
+// The program folder with a trailing "/" (default of SusiePluginPath); set once at start.
+void SetProgramFolder(const std::string& folder);
+const std::string& ProgramFolder();
+
+void LoadSettings();  // reads every global (writing defaults), then forces UndoDepth to 5
+void SaveSettings();  // writes every global except JpegQuality
+int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
+void WriteJpegQuality();
+
+// Decimal parse as the store does it: text that is not a number reads as 0.
+int ParseDecimal(std::string_view text);
+// value clamped to lo..hi.
+int ClampSetting(int value, int lo, int hi);
