@@ -1,0 +1,351 @@
+#include "app/TOptionForm.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/RadioGroup.h"
+#include "app/folder_picker.h"
+#include "app/settings_store.h"
+
+namespace {
+
+template <typename T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSlider* TrackBar(QWidget* parent, const char* name, int lo, int hi)
+{
+    auto* slider = Named(new QSlider(Qt::Horizontal, parent), name);
+    slider->setRange(lo, hi);
+    slider->setPageStep(std::max(1, (hi - lo) / 10));
+    return slider;
+}
+
+QLabel* ValueText(QWidget* parent, const char* name)
+{
+    auto* label = Named(new QLabel(parent), name);
+    label->setMinimumWidth(36);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QToolButton* Speed(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setText(caption);
+    return button;
+}
+
+// The value text beside a track bar follows its position.
+void Follow(QSlider* slider, QLabel* text)
+{
+    QObject::connect(slider, &QSlider::valueChanged, text, [text](int v) { text->setText(QString::number(v)); });
+    text->setText(QString::number(slider->value()));
+}
+
+void SetVisibleEnabled(QWidget* w, bool on)
+{
+    w->setEnabled(on);
+    w->setVisible(on);
+}
+
+} // namespace
+
+TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OptionForm"));
+    setWindowTitle(QStringLiteral("オプション設定"));
+    auto* outer = new QVBoxLayout(this);
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    outer->addWidget(PageControl1);
+
+    // JPEG
+    {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        grid->addWidget(new QLabel(QStringLiteral("JPEG保存時の画像品質（30～100）"), page), 0, 0, 1, 3);
+        tbJpegQuality = TrackBar(page, "tbJpegQuality", 30, 100);
+        stJpegQuality = ValueText(page, "stJpegQuality");
+        grid->addWidget(tbJpegQuality, 1, 0, 1, 2);
+        grid->addWidget(stJpegQuality, 1, 2);
+        SpeedButton1 = Speed(page, "SpeedButton1", QStringLiteral("ﾌｧｲﾙｻｲｽﾞ小"));
+        SpeedButton2 = Speed(page, "SpeedButton2", QStringLiteral("デフォルト"));
+        SpeedButton3 = Speed(page, "SpeedButton3", QStringLiteral("画像品質良"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(SpeedButton1);
+        row->addWidget(SpeedButton2);
+        row->addWidget(SpeedButton3);
+        grid->addLayout(row, 2, 0, 1, 3);
+        grid->setRowStretch(3, 1);
+        PageControl1->addTab(page, QStringLiteral("JPEG"));
+        connect(SpeedButton1, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(50); });
+        connect(SpeedButton2, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(75); });
+        connect(SpeedButton3, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(90); });
+    }
+    // Histogram correction
+    {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        grid->addWidget(new QLabel(QStringLiteral("自動調整のクリップ量"), page), 0, 0, 1, 3);
+        tbAutoParam = TrackBar(page, "tbAutoParam", 1, 30);
+        stAutoParam = ValueText(page, "stAutoParam");
+        SpeedButton4 = Speed(page, "SpeedButton4", QStringLiteral("デフォルト"));
+        grid->addWidget(tbAutoParam, 1, 0);
+        grid->addWidget(stAutoParam, 1, 1);
+        grid->addWidget(SpeedButton4, 1, 2);
+        grid->setRowStretch(2, 1);
+        PageControl1->addTab(page, QStringLiteral("ﾋｽﾄｸﾞﾗﾑ補正"));
+        connect(SpeedButton4, &QToolButton::clicked, this, [this] { tbAutoParam->setValue(5); });
+    }
+    // Display
+    {
+        auto* page = new QWidget;
+        auto* box = new QVBoxLayout(page);
+        rgDispPalette = Named(new RadioGroup(QStringLiteral("２５６色表示環境でのフルカラー画像表示方法"),
+                                             {QStringLiteral("固定パレットを使用して減色表示"),
+                                              QStringLiteral("最適化パレットを使用して減色表示")},
+                                             page),
+                              "rgDispPalette");
+        RadioGroup3 = Named(new RadioGroup(QStringLiteral("全画面表示時の縮小方法"),
+                                           {QStringLiteral("通常法"), QStringLiteral("高画質画像縮小")}, page),
+                            "RadioGroup3");
+        box->addWidget(rgDispPalette);
+        box->addWidget(RadioGroup3);
+        box->addStretch(1);
+        PageControl1->addTab(page, QStringLiteral("画面表示"));
+    }
+    // One-click corrections
+    {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        int r = 0;
+        grid->addWidget(new QLabel(QStringLiteral("自動調整（明るさ・コントラスト）のクリップ量"), page), r++, 0, 1, 3);
+        tbIP1 = TrackBar(page, "tbIP1", 1, 10);
+        stIP1 = ValueText(page, "stIP1");
+        sbIP1 = Speed(page, "sbIP1", QStringLiteral("ﾃﾞﾌｫﾙﾄ"));
+        grid->addWidget(tbIP1, r, 0);
+        grid->addWidget(stIP1, r, 1);
+        grid->addWidget(sbIP1, r++, 2);
+        grid->addWidget(new QLabel(QStringLiteral("自動調整（明るさ・コントラスト・色合い）のクリップ量"), page), r++, 0,
+                        1, 3);
+        tbIP2 = TrackBar(page, "tbIP2", 1, 10);
+        stIP2 = ValueText(page, "stIP2");
+        sbIP2 = Speed(page, "sbIP2", QStringLiteral("ﾃﾞﾌｫﾙﾄ"));
+        grid->addWidget(tbIP2, r, 0);
+        grid->addWidget(stIP2, r, 1);
+        grid->addWidget(sbIP2, r++, 2);
+        cbGM = Named(new QCheckBox(QStringLiteral("同時にγ補正"), page), "cbGM");
+        tbIPGM = TrackBar(page, "tbIPGM", 50, 200);
+        stIPGM = ValueText(page, "stIPGM");
+        grid->addWidget(cbGM, r++, 0, 1, 3);
+        grid->addWidget(tbIPGM, r, 0);
+        grid->addWidget(stIPGM, r++, 1);
+        cbColor = Named(new QCheckBox(QStringLiteral("同時に色補正"), page), "cbColor");
+        grid->addWidget(cbColor, r++, 0, 1, 3);
+        tbIPR = TrackBar(page, "tbIPR", -20, 20);
+        tbIPG = TrackBar(page, "tbIPG", -20, 20);
+        tbIPB = TrackBar(page, "tbIPB", -20, 20);
+        stIPR = ValueText(page, "stIPR");
+        stIPG = ValueText(page, "stIPG");
+        stIPB = ValueText(page, "stIPB");
+        grid->addWidget(tbIPR, r, 0);
+        grid->addWidget(stIPR, r++, 1);
+        grid->addWidget(tbIPG, r, 0);
+        grid->addWidget(stIPG, r++, 1);
+        grid->addWidget(tbIPB, r, 0);
+        grid->addWidget(stIPB, r++, 1);
+        grid->setRowStretch(r, 1);
+        PageControl1->addTab(page, QStringLiteral("一発補正"));
+        connect(sbIP1, &QToolButton::clicked, this, [this] { tbIP1->setValue(3); });
+        connect(sbIP2, &QToolButton::clicked, this, [this] { tbIP2->setValue(4); });
+        connect(cbGM, &QCheckBox::clicked, this, &TOptionForm::cbGMClick);
+        connect(cbColor, &QCheckBox::clicked, this, &TOptionForm::cbColorClick);
+    }
+    // Undo
+    {
+        auto* page = new QWidget;
+        auto* box = new QVBoxLayout(page);
+        QStringList digits;
+        for (int i = 0; i <= 9; ++i) digits << QString::number(i);
+        rgUndo = Named(new RadioGroup(QStringLiteral("１画像あたりの元に戻せる回数（やりなおし回数）"), digits, page, 5),
+                       "rgUndo");
+        box->addWidget(rgUndo);
+        box->addStretch(1);
+        PageControl1->addTab(page, QStringLiteral("元に戻す"));
+    }
+    // Clipboard
+    {
+        auto* page = new QWidget;
+        auto* box = new QVBoxLayout(page);
+        rgClip = Named(new RadioGroup(QStringLiteral("クリップボードへの画像転送時"),
+                                      {QStringLiteral("自動での新規画像作成は行わない"),
+                                       QStringLiteral("自動的に新規画像を作成する")},
+                                      page),
+                       "rgClip");
+        box->addWidget(rgClip);
+        box->addStretch(1);
+        PageControl1->addTab(page, QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ"));
+    }
+    // Wallpaper
+    {
+        auto* page = new QWidget;
+        auto* box = new QVBoxLayout(page);
+        const QStringList palettes{QStringLiteral("固定パレット"), QStringLiteral("最適化パレット")};
+        RadioGroup1 = Named(new RadioGroup(QStringLiteral("壁紙の減色"), palettes, page), "RadioGroup1");
+        RadioGroup2 = Named(new RadioGroup(QStringLiteral("起動画面の減色"), palettes, page), "RadioGroup2");
+        box->addWidget(RadioGroup1);
+        box->addWidget(RadioGroup2);
+        box->addStretch(1);
+        PageControl1->addTab(page, QStringLiteral("壁紙作成"));
+    }
+    // Plug-ins
+    {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        grid->addWidget(new QLabel(QStringLiteral("susieプラグインの検索フォルダ"), page), 0, 0, 1, 3);
+        edSusieFolder = Named(new QLineEdit(page), "edSusieFolder");
+        SpeedButton5 = Speed(page, "SpeedButton5", QStringLiteral("参照"));
+        SpeedButton6 = Speed(page, "SpeedButton6", QStringLiteral("リセット"));
+        grid->addWidget(edSusieFolder, 1, 0);
+        grid->addWidget(SpeedButton5, 1, 1);
+        grid->addWidget(SpeedButton6, 1, 2);
+        grid->addWidget(new QLabel(QStringLiteral("この頁の設定は、次回起動時から有効になります。"), page), 2, 0, 1, 3);
+        grid->setRowStretch(3, 1);
+        PageControl1->addTab(page, QStringLiteral("SUSIEﾌﾟﾗｸﾞｲﾝ"));
+        connect(SpeedButton5, &QToolButton::clicked, this, &TOptionForm::SpeedButton5Click);
+        connect(SpeedButton6, &QToolButton::clicked, this, &TOptionForm::SpeedButton6Click);
+    }
+
+    for (auto [slider, text] : {std::pair{tbJpegQuality, stJpegQuality}, {tbAutoParam, stAutoParam}, {tbIP1, stIP1},
+                                {tbIP2, stIP2}, {tbIPGM, stIPGM}, {tbIPR, stIPR}, {tbIPG, stIPG}, {tbIPB, stIPB}})
+        Follow(slider, text);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    bOK = Named(new QPushButton(QStringLiteral("OK"), this), "bOK");
+    bCancel = Named(new QPushButton(QStringLiteral("キャンセル"), this), "bCancel");
+    bOK->setDefault(true);
+    buttons->addWidget(bOK);
+    buttons->addWidget(bCancel);
+    outer->addLayout(buttons);
+    connect(bOK, &QPushButton::clicked, this, &TOptionForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TOptionForm::bCancelClick);
+}
+
+void TOptionForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TOptionForm::FormShow()
+{
+    ReadJpegQuality();
+    LoadSettings();
+    const GlobalSettings& s = Settings();
+    keptJpegQuality_ = s.JpegQuality;
+    keptAutoScaleParam_ = s.AutoScaleParam;
+    keptDispPalette_ = s.Disp8BitSupportsPalette;
+
+    // The check boxes first: their rule resets the track bars they govern, then the stored values win.
+    cbGM->setChecked(s.GammaInIppatsu != 0);
+    cbGMClick();
+    cbColor->setChecked(s.ColorInIppatsu != 0);
+    cbColorClick();
+
+    tbJpegQuality->setValue(s.JpegQuality);
+    tbAutoParam->setValue(s.AutoScaleParam);
+    rgDispPalette->SetItemIndex(s.Disp8BitSupportsPalette);
+    RadioGroup3->SetItemIndex(s.FullScrHighQuality);
+    tbIP1->setValue(s.IppatsuAContrast);
+    tbIP2->setValue(s.IppatsuBContrast);
+    tbIPGM->setValue(s.GammaInIppatsuParam);
+    tbIPR->setValue(s.ColorInIppatsuR);
+    tbIPG->setValue(s.ColorInIppatsuG);
+    tbIPB->setValue(s.ColorInIppatsuB);
+    rgUndo->SetItemIndex(s.UndoDepth);
+    rgClip->SetItemIndex(s.AutoPaste);
+    RadioGroup1->SetItemIndex(s.WallPaperPalette);
+    RadioGroup2->SetItemIndex(s.StartScreenPalette);
+    edSusieFolder->setText(QString::fromStdString(s.SusiePluginPath));
+    PageControl1->setTabVisible(6, true);
+}
+
+void TOptionForm::cbGMClick()
+{
+    const bool on = cbGM->isChecked();
+    SetVisibleEnabled(tbIPGM, on);
+    SetVisibleEnabled(stIPGM, on);
+    if (on) tbIPGM->setValue(100);
+}
+
+void TOptionForm::cbColorClick()
+{
+    const bool on = cbColor->isChecked();
+    for (QSlider* t : {tbIPR, tbIPG, tbIPB}) {
+        if (on) t->setValue(0);
+        SetVisibleEnabled(t, on);
+    }
+    for (QLabel* t : {stIPR, stIPG, stIPB}) SetVisibleEnabled(t, on);
+}
+
+void TOptionForm::SpeedButton5Click()
+{
+    const QString folder = BrowseForFolder(this, QStringLiteral("susieプラグインの検索フォルダを選択します"));
+    if (!folder.isEmpty()) edSusieFolder->setText(folder);
+}
+
+void TOptionForm::SpeedButton6Click()
+{
+    edSusieFolder->setText(QString::fromStdString(ProgramFolder()));
+}
+
+void TOptionForm::bOKClick()
+{
+    GlobalSettings& s = Settings();
+    auto index = [](RadioGroup* g) { return std::max(g->ItemIndex(), 0); };
+    s.JpegQuality = tbJpegQuality->value();
+    s.AutoScaleParam = tbAutoParam->value();
+    s.Disp8BitSupportsPalette = index(rgDispPalette);
+    s.FullScrHighQuality = index(RadioGroup3);
+    s.IppatsuAContrast = tbIP1->value();
+    s.IppatsuBContrast = tbIP2->value();
+    s.GammaInIppatsu = cbGM->isChecked() ? 1 : 0;
+    s.GammaInIppatsuParam = tbIPGM->value();
+    s.ColorInIppatsu = cbColor->isChecked() ? 1 : 0;
+    s.ColorInIppatsuR = tbIPR->value();
+    s.ColorInIppatsuG = tbIPG->value();
+    s.ColorInIppatsuB = tbIPB->value();
+    s.UndoDepth = index(rgUndo);
+    s.AutoPaste = index(rgClip);
+    s.WallPaperPalette = index(RadioGroup1);
+    s.StartScreenPalette = index(RadioGroup2);
+    s.SusiePluginPath = edSusieFolder->text().toStdString();
+    WriteJpegQuality();
+    SaveSettings();
+    accept();
+}
+
+void TOptionForm::bCancelClick()
+{
+    GlobalSettings& s = Settings();
+    s.JpegQuality = keptJpegQuality_;
+    s.AutoScaleParam = keptAutoScaleParam_;
+    s.Disp8BitSupportsPalette = keptDispPalette_;
+    QDialog::reject();
+}

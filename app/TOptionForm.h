@@ -1,0 +1,75 @@
+#pragma once
+// The option dialog: edits the global settings on eight pages. Opened modally by the main window,
+// which reads JpegQuality before and writes it after.
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+class RadioGroup;
+
+class TOptionForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionForm(QWidget* parent);
+
+    void FormShow();
+    void bOKClick();
+    void bCancelClick();
+    void cbGMClick();
+    void cbColorClick();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+
+    void reject() override { bCancelClick(); }
+
+    QTabWidget* PageControl1;
+    QSlider* tbJpegQuality;
+    QLabel* stJpegQuality;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QSlider* tbAutoParam;
+    QLabel* stAutoParam;
+    QToolButton* SpeedButton4;
+    RadioGroup* rgDispPalette;
+    RadioGroup* RadioGroup3;
+    QSlider* tbIP1;
+    QLabel* stIP1;
+    QToolButton* sbIP1;
+    QSlider* tbIP2;
+    QLabel* stIP2;
+    QToolButton* sbIP2;
+    QCheckBox* cbGM;
+    QSlider* tbIPGM;
+    QLabel* stIPGM;
+    QCheckBox* cbColor;
+    QSlider* tbIPR;
+    QSlider* tbIPG;
+    QSlider* tbIPB;
+    QLabel* stIPR;
+    QLabel* stIPG;
+    QLabel* stIPB;
+    RadioGroup* rgUndo;
+    RadioGroup* rgClip;
+    RadioGroup* RadioGroup1;
+    RadioGroup* RadioGroup2;
+    QLineEdit* edSusieFolder;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QPushButton* bOK;
+    QPushButton* bCancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int keptJpegQuality_ = 90;
+    int keptAutoScaleParam_ = 5;
+    int keptDispPalette_ = 0;
+};

@@ -1,0 +1,114 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/RadioGroup.h"
+#include "app/TOptionForm.h"
+#include "app/settings_store.h"
+
+class TOptionFormTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        SetSettingsLocation(dir_->path().toStdString());
+        SetProgramFolder("/opt/kumirona/");
+        Settings() = GlobalSettings{};
+    }
+
+    void storedUndoDepthShowsAsFive()
+    {
+        WriteSetting("UndoDepth", "9");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QCOMPARE(form.rgUndo->ItemIndex(), 5);
+        QCOMPARE(Settings().UndoDepth, 5);
+    }
+
+    void okWritesEveryControlBack()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        form.tbJpegQuality->setValue(55);
+        form.rgUndo->SetItemIndex(7);
+        form.cbColor->setChecked(true);
+        form.cbColorClick();
+        form.tbIPR->setValue(-12);
+        form.edSusieFolder->setText(QStringLiteral("/tmp/プラグイン"));
+        form.bOKClick();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(Settings().UndoDepth, 7);
+        QCOMPARE(ReadSetting("UndoDepth", ""), std::string("7"));
+        QCOMPARE(ReadSetting("JpegQuality", ""), std::string("55"));
+        QCOMPARE(ReadSetting("ColorInIppatsu", ""), std::string("1"));
+        QCOMPARE(ReadSetting("ColorInIppatsuR", ""), std::string("-12"));
+        QCOMPARE(ReadSetting("SusiePluginPath", ""), std::string("/tmp/プラグイン"));
+    }
+
+    void cancelRestoresTheKeptValues()
+    {
+        WriteSetting("JpegQuality", "80");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QCOMPARE(form.stJpegQuality->text(), QStringLiteral("80"));
+        form.tbJpegQuality->setValue(40);
+        form.tbAutoParam->setValue(20);
+        // The dialog itself writes nothing until OK; Escape runs Cancel.
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(Settings().JpegQuality, 80);
+        QCOMPARE(Settings().AutoScaleParam, 5);
+        QCOMPARE(ReadSetting("JpegQuality", ""), std::string("80"));
+    }
+
+    void checkBoxesGovernTheirTrackBars()
+    {
+        WriteSetting("GammaInIppatsu", "1");
+        WriteSetting("GammaInIppatsuParam", "150");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QVERIFY(form.tbIPGM->isEnabled());
+        QCOMPARE(form.tbIPGM->value(), 150); // the stored position wins over the reset
+        QVERIFY(!form.tbIPR->isEnabled());
+        form.cbGM->setChecked(false);
+        form.cbGMClick();
+        QVERIFY(!form.tbIPGM->isEnabled());
+        form.cbGM->setChecked(true);
+        form.cbGMClick();
+        QCOMPARE(form.tbIPGM->value(), 100);
+        QCOMPARE(form.stIPGM->text(), QStringLiteral("100"));
+    }
+
+    void quickButtonsAndReset()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+        QCOMPARE(form.tbJpegQuality->value(), 50);
+        QTest::mouseClick(form.findChild<QWidget*>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+        QCOMPARE(form.tbJpegQuality->value(), 90);
+        form.edSusieFolder->clear();
+        form.SpeedButton6Click();
+        QCOMPARE(form.edSusieFolder->text(), QStringLiteral("/opt/kumirona/"));
+    }
+
+    void corruptStoredValuesAreClamped()
+    {
+        WriteSetting("JpegQuality", "5000");
+        WriteSetting("IppatsuAContrast", "abc");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QCOMPARE(form.tbJpegQuality->value(), 100);
+        QCOMPARE(form.tbIP1->value(), 1);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(TOptionFormTest)
+#include "TOptionForm_test.moc"
