@@ -1,0 +1,84 @@
+#include "adjust/auto_levels.h"
+
+#include <cmath>
+
+const std::array<std::uint32_t, 256>& Histograms::Channel(int channel) const
+{
+    switch (channel) {
+    case 1: return red;
+    case 2: return green;
+    case 3: return blue;
+    default: return brightness;
+    }
+}
+
+namespace {
+
+void Count(Histograms& h, int r, int g, int b)
+{
+    ++h.red[static_cast<std::size_t>(r)];
+    ++h.green[static_cast<std::size_t>(g)];
+    ++h.blue[static_cast<std::size_t>(b)];
+    ++h.brightness[static_cast<std::size_t>((r + g + b) / 3)];
+}
+
+} // namespace
+
+Histograms ComputeHistograms(const ImageBlock& image)
+{
+    Histograms h;
+    if (!image) return h;
+    const int w = image.Width(), ht = image.Height(), bits = image.BitCount();
+    h.pixelCount = std::int64_t{w} * ht;
+    const RgbQuad* table = image.ColorTable();
+    const int colors = image.ColorCount();
+    for (int r = 0; r < ht; ++r) {
+        const std::uint8_t* row = image.MemoryRow(r);
+        for (int x = 0; x < w; ++x) {
+            switch (bits) {
+            case 24: Count(h, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); break;
+            case 32: Count(h, row[x * 4 + 2], row[x * 4 + 1], row[x * 4]); break;
+            case 16: {
+                const int v = row[x * 2] | (row[x * 2 + 1] << 8);
+                auto expand = [](int c) { return (c << 3) | (c >> 2); };
+                Count(h, expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
+                break;
+            }
+            default: {
+                int index = bits == 8   ? row[x]
+                            : bits == 4 ? ((x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0xF)
+                                        : (row[x / 8] >> (7 - x % 8)) & 1;
+                if (index >= colors) index = 0; // an index past a short table reads as the first entry
+                const RgbQuad& q = table[index];
+                Count(h, q.rgbRed, q.rgbGreen, q.rgbBlue);
+            }
+            }
+        }
+    }
+    return h;
+}
+
+Levels DetectLevels(const std::array<std::uint32_t, 256>& histogram, std::int64_t pixelCount, int clip)
+{
+    const double lowThreshold = static_cast<double>(pixelCount) * clip * 0.001;
+    const double highThreshold = static_cast<double>(pixelCount) * (1000 - clip) * 0.001;
+    int low = -1, high = -1;
+    std::int64_t sum = 0;
+    for (int i = 0; i < 256; ++i) {
+        sum += histogram[static_cast<std::size_t>(i)];
+        // Both ends may fall on one level: a picture of one tone then keeps its full range
+        // instead of being stretched to black.
+        if (sum > lowThreshold && low < 0) low = i;
+        if (sum > highThreshold && high < 0) high = i;
+    }
+    if (low < 0) low = 0;
+    if (high < 0) high = 255;
+    if (low >= high) return {0, 255};
+    return {low, high};
+}
+
+int MarkerGamma(int labelLeft, int barLeft, int barWidth)
+{
+    return static_cast<int>(std::trunc(std::log(static_cast<double>(labelLeft - barLeft + 20) / barWidth) /
+                                       std::log(0.5) * 100));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Histograms of a picture and the automatic level detection of the one-click corrections and the
+// histogram window.
+
+#include <array>
+#include <cstdint>
+
+#include "imagekit/ImageBlock.h"
+
+struct Histograms {
+    std::array<std::uint32_t, 256> red{}, green{}, blue{}, brightness{};
+    std::int64_t pixelCount = 0;
+    // channel 0 brightness, 1 red, 2 green, 3 blue
+    const std::array<std::uint32_t, 256>& Channel(int channel) const;
+};
+
+// Counts every pixel's red, green, blue and (R + G + B) / 3; palette pictures through their table.
+Histograms ComputeHistograms(const ImageBlock& image);
+
+struct Levels {
+    int low = 0, high = 255;
+};
+// The input range to stretch: the first level whose running sum passes clip thousandths of the
+// pixels, and the first that passes 1000 - clip thousandths; 0..255 when the range is empty.
+Levels DetectLevels(const std::array<std::uint32_t, 256>& histogram, std::int64_t pixelCount, int clip);
+
+// The histogram window's gamma from the CENTER marker (label left, bar left and width in pixels).
+int MarkerGamma(int labelLeft, int barLeft, int barWidth);

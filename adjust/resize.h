@@ -1,0 +1,34 @@
+#pragma once
+// Resizing rules and the bilinear resampling of the resize window and the crop window.
+
+#include <cstdint>
+#include <string>
+
+#include "core/Progress.h"
+#include "imagekit/ImageBlock.h"
+
+// Fills the already-sized 24-bit destination from the 24-bit source by linear interpolation in
+// thousandths of a source pixel (destination pixel 0 sits on source pixel 0); steps progress once
+// per destination row.
+void ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());
+
+// The largest picture the resize window makes.
+inline constexpr std::int64_t kResizeMaxPixels = 22'000'000;
+
+// The resize window's field rules with the ratio kept (w0 x h0 the picture's size).
+int HeightForWidth(int width, int w0, int h0);
+int WidthForHeight(int height, int w0, int h0);
+// width x 100 / w0 as the percentage field shows it (up to 15 significant digits, "97.65625").
+std::string PercentText(int width, int w0);
+int SideForPercent(double percent, int side0);
+
+// 4:3 to 5:4 (height x 16 / 15) and back (height x 15 / 16).
+inline int AspectHeight54(int height) { return height * 16 / 15; }
+inline int AspectHeight43(int height) { return height * 15 / 16; }
+
+// The crop rectangle's corner for an anchor 1..9 (1 top-left, 2 top-centre, ... 9 bottom-right)
+// of a w x h rectangle in a W x H picture.
+struct CropRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+CropRect AnchorCrop(int pictureWidth, int pictureHeight, int w, int h, int anchor);

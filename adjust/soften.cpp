@@ -1,0 +1,59 @@
+#include "adjust/soften.h"
+
+#include <algorithm>
+
+void InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
+                   Progress& progress)
+{
+    if (!dst || !src || src.BitCount() != 24 || dst.BitCount() != 24 || dst.Width() != src.Width() ||
+        dst.Height() != src.Height())
+        return;
+    const int w = src.Width(), h = src.Height();
+    const int ax = shape == 1 ? 0 : radius; // half width of the window
+    const int ay = shape == 2 ? 0 : radius; // half height
+    const int limit = threshold * threshold;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* centreRow = src.PictureRow(y);
+        std::uint8_t* outRow = dst.PictureRow(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* centre = centreRow + x * 3;
+            int sum[3] = {0, 0, 0};
+            int weight = 0;
+            bool edge = false;
+            for (int v = std::max(0, y - ay); v <= std::min(h - 1, y + ay); ++v) {
+                const std::uint8_t* row = dst.PictureRow(v);
+                for (int u = std::max(0, x - ax); u <= std::min(w - 1, x + ax); ++u) {
+                    const std::uint8_t* p = row + u * 3;
+                    const bool isCentre = u == x && v == y;
+                    const bool onCross = u == x || v == y;
+                    for (int c = 0; c < 3; ++c) {
+                        const int d = p[c] - centre[c];
+                        if (d * d > limit) edge = true;
+                        sum[c] += isCentre ? p[c] * 2 : onCross ? p[c] : p[c] / 2;
+                    }
+                    weight += isCentre ? 200 : onCross ? 100 : 50;
+                }
+            }
+            const bool average = area == 0 || (area == 1 && !edge) || (area == 2 && edge);
+            std::uint8_t* out = outRow + x * 3;
+            for (int c = 0; c < 3; ++c)
+                out[c] = average ? static_cast<std::uint8_t>(std::clamp(sum[c] * 100 / weight, 0, 255)) : centre[c];
+        }
+        progress.Step();
+    }
+}
+
+void AdjacentAverage(TMDIB& image, int area, int direction, int degree, int threshold, Progress& progress)
+{
+    for (int pass = 0; pass < degree; ++pass) {
+        const bool forward = pass % 2 == 0;
+        if (area == 0) {
+            if (forward) image.SmoothForward(direction, progress);
+            else image.SmoothBackward(direction, progress);
+        } else {
+            const int mode = area == 1 ? 0 : 1;
+            if (forward) image.SelectiveSmoothForward(direction, threshold, mode, progress);
+            else image.SelectiveSmoothBackward(direction, threshold, mode, progress);
+        }
+    }
+}
