@@ -1,0 +1,12 @@
+#pragma once
+// Offsets of the RGB and YUV colour-balance windows, in the scale ImgKitRGB takes (-50..50).
+
+struct RgbOffsets {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const RgbOffsets&) const = default;
+};
+
+// keepLuminance: each channel loses half of the other two, so the overall brightness stays.
+RgbOffsets RgbBalanceOffsets(int r, int g, int b, bool keepLuminance);
+// Y brightness, U blueness, V redness, converted as YUV to RGB in thousandths.
+RgbOffsets YuvOffsets(int y, int u, int v);
