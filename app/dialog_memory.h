@@ -8,7 +8,7 @@
 
 class CResumeDialog {
 public:
-    // 0 when a non-empty list was found, 1 otherwise.
+    // 0 when a non-empty list was found, 1 otherwise. Writes nothing; clears Failed().
     int Load(std::string_view memoryName);
     // Item at index (0-based, first 100 items); 0 when nothing was loaded or the list is shorter.
     // An item that is not a decimal integer returns 0 and sets Failed().

@@ -12,9 +12,13 @@
 void SetSettingsLocation(const std::string& folder);
 std::string SettingsFilePath();
 
-// group "" is the settings key itself; "Dialogs", "Browser", "Print" its subkeys.
+// group "" is the settings key itself; "Dialogs", "Browser", "Print" its subkeys. Texts are UTF-8,
+// at most 2047 characters (longer stored texts are cut on reading). Every write is on disk when the
+// call returns, so another instance or the CLI sees it. Safe to call from several threads.
 std::string ReadSetting(std::string_view name, std::string_view defaultText, std::string_view group = "");
 void WriteSetting(std::string_view name, std::string_view text, std::string_view group = "");
+// The stored text, empty when missing; unlike ReadSetting it never writes.
+std::string PeekSetting(std::string_view name, std::string_view group = "");
 
 // The global settings, each clamped on load to the range of its control.
 struct GlobalSettings {
@@ -48,7 +52,11 @@ void SaveSettings();  // writes every global except JpegQuality
 int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
 void WriteJpegQuality();
 
-// Decimal parse as the store does it: text that is not a number reads as 0.
+// Decimal parse as the store does it: text that is not a number reads as 0. The whole text must be
+// an optional sign and digits (surrounding white space allowed), so "12abc" is not a number and
+// reads as 0; a number beyond the int range saturates to INT_MIN or INT_MAX.
 int ParseDecimal(std::string_view text);
+// Strict form: true and value set only for a whole decimal integer within the int range.
+bool TryParseDecimal(std::string_view text, int& value);
 // value clamped to lo..hi.
 int ClampSetting(int value, int lo, int hi);
