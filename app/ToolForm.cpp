@@ -1,0 +1,218 @@
+#include "app/ToolForm.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/TfWaitMess.h"
+#include "app/image_transfer.h"
+#include "imagekit/imgkit.h"
+
+WaitForApply::WaitForApply(TfWaitMess* window, const QString& text, int maximum, bool alwaysOpen) : window_(window)
+{
+    if (!window_) return;
+    if (alwaysOpen || !window_->isVisible()) {
+        window_->Open(text, maximum);
+        opened_ = true;
+    }
+}
+
+WaitForApply::~WaitForApply()
+{
+    if (opened_) window_->Finish();
+}
+
+void WaitForApply::Step(int count)
+{
+    if (window_ && window_->isVisible()) window_->Advance(count);
+}
+
+ToolForm::ToolForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setModal(true);
+}
+
+ToolForm::~ToolForm() = default;
+
+void ToolForm::Setup(TMDIChild* child)
+{
+    child_ = child;
+    if (!child_) return;
+    sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
+    SetShownPreview(ImgKitCopy(child_->previewImage, "", ""));
+    SetPreviewFrame(frameTopLeft_, frameSide_);
+}
+
+void ToolForm::SetPreviewFrame(QPoint topLeft, int side)
+{
+    frameTopLeft_ = topLeft;
+    frameSide_ = side;
+    const int w = sourcePreview_ ? sourcePreview_.Width() : side;
+    const int h = sourcePreview_ ? sourcePreview_.Height() : side;
+    previewPosition_ = QPoint(topLeft.x() + (side - w) / 2, topLeft.y() + (side - h) / 2);
+    update();
+}
+
+void ToolForm::SetShownPreview(ImageBlock preview)
+{
+    if (preview && ImgKitSystemPalette() == 256) preview = ImgKitConvertColor(std::move(preview), 8, 1, 1, "", "");
+    shownPreview_ = std::move(preview);
+    shownImage_ = QImage();
+    if (shownPreview_) CopyToImage(shownPreview_, shownImage_);
+    update();
+}
+
+void ToolForm::RebuildWith(const std::function<void(ImageBlock& work)>& op)
+{
+    ImageBlock work = ImgKitCopy(sourcePreview_, "", "");
+    if (!work) return;
+    op(work);
+    SetShownPreview(std::move(work));
+}
+
+void ToolForm::RebuildWithTmdib(const std::function<void(TMDIB& work)>& op)
+{
+    RebuildWith([&](ImageBlock& work) {
+        TMDIB dib(work);
+        op(dib);
+    });
+}
+
+void ToolForm::RebuildWithFilter(const std::function<void(TMDIB& dst, const TMDIB& src)>& op)
+{
+    RebuildWith([&](ImageBlock& work) {
+        TMDIB dst(work), src(sourcePreview_);
+        op(dst, src);
+    });
+}
+
+void ToolForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void ToolForm::FormShow()
+{
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main) return;
+    const QRect m = main->frameGeometry();
+    move(m.left() + (m.width() - frameGeometry().width()) / 2, m.top() + (m.height() - frameGeometry().height()) / 2);
+}
+
+void ToolForm::FormPaint(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(frameTopLeft_, QSize(frameSide_, frameSide_)).adjusted(-1, -1, 0, 0));
+    if (!shownImage_.isNull()) painter.drawImage(previewPosition_, shownImage_);
+}
+
+void ToolForm::FormKeyDown(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: bOKClick(); break;
+    case Qt::Key_Escape: bCancelClick(); break;
+    default: QDialog::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void ToolForm::bCancelClick()
+{
+    reject();
+}
+
+void ToolForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void ToolForm::FormClose()
+{
+    shownImage_ = QImage();
+    ImgKitMemFree(shownPreview_);
+    ImgKitMemFree(sourcePreview_);
+}
+
+TfWaitMess* ToolForm::WaitMessage() const
+{
+    TMainForm* main = MainForm();
+    return main ? main->WaitMessage() : nullptr;
+}
+
+void ToolForm::RefreshImageWindow(bool refreshInfo)
+{
+    if (!child_) return;
+    if (refreshInfo) child_->RefreshImageInfo();
+    child_->RefreshDisplay();
+    child_->RebuildPreviewImage();
+    child_->update();
+}
+
+bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options)
+{
+    if (!child_ || !child_->picture) return false;
+    setEnabled(false);
+    bool done = false;
+    {
+        const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
+        WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum,
+                          options.alwaysOpenWait);
+        if (!options.skipUndo) child_->TakeUndoSnapshot();
+        done = work(wait);
+        if (done) RefreshImageWindow(options.refreshInfo);
+    }
+    setEnabled(true);
+    return done;
+}
+
+bool ToolForm::ApplyTmdib(const std::function<void(TMDIB& work, Progress& progress)>& op,
+                          const ApplyOptions& options)
+{
+    return Apply(
+        [&](Progress& progress) {
+            ImageBlock work = ImgKitCopy(child_->picture, "", "");
+            if (!work) return false;
+            {
+                TMDIB dib(work);
+                op(dib, progress);
+            }
+            child_->picture = std::move(work);
+            return true;
+        },
+        options);
+}
+
+bool ToolForm::ApplyFilter(const std::function<void(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
+                           const ApplyOptions& options)
+{
+    return Apply(
+        [&](Progress& progress) {
+            ImageBlock work = ImgKitCopy(child_->picture, "", "");
+            if (!work) return false;
+            {
+                TMDIB dst(work), src(child_->picture);
+                op(dst, src, progress);
+            }
+            child_->picture = std::move(work);
+            return true;
+        },
+        options);
+}
+
+bool ToolForm::ApplyKit(const std::function<ImageBlock(ImageBlock picture, Progress& progress)>& op,
+                        const ApplyOptions& options)
+{
+    return Apply(
+        [&](Progress& progress) {
+            child_->picture = op(std::move(child_->picture), progress);
+            return static_cast<bool>(child_->picture);
+        },
+        options);
+}

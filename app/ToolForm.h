@@ -1,0 +1,112 @@
+#pragma once
+// The shape every tool window shares: a modal window over one image window that previews its
+// effect on a copy of the image window's preview image (at most 200 x 200), applies the same
+// effect to the full picture on OK with an undo snapshot and the wait message, and treats Enter
+// as OK and Escape as Cancel. Subclasses build their controls, RebuildPreview and bOKClick.
+
+#include <functional>
+#include <string_view>
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+
+#include "core/Progress.h"
+#include "core/TMDIB.h"
+#include "imagekit/ImageBlock.h"
+
+class TMDIChild;
+class TfWaitMess;
+
+class ToolForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ToolForm(QWidget* parent);
+    ~ToolForm() override;
+
+    // Keeps the image window, copies its preview image twice (source and shown preview; the
+    // shown one in 8 bits on a 256-colour display) and places the preview in its frame.
+    virtual void Setup(TMDIChild* child);
+    TMDIChild* ImageWindow() const { return child_; }
+
+    void FormShow();
+    void FormPaint(QPaintEvent* event);
+    virtual void FormKeyDown(QKeyEvent* event);
+    virtual void bOKClick() = 0;
+    virtual void bCancelClick();
+    void FormClose();
+
+    const ImageBlock& SourcePreview() const { return sourcePreview_; }
+    const ImageBlock& ShownPreview() const { return shownPreview_; }
+    // The frame the preview is centred in (the window's Shape1), in client coordinates.
+    void SetPreviewFrame(QPoint topLeft, int side);
+    QPoint PreviewPosition() const { return previewPosition_; }
+    bool SetupDone() const { return setupDone_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override { FormPaint(event); }
+    void keyPressEvent(QKeyEvent* event) override { FormKeyDown(event); }
+    void closeEvent(QCloseEvent* event) override;
+
+    // Preview rebuild: a working copy of the source preview goes through op, then replaces the
+    // shown preview and the window repaints.
+    void RebuildWith(const std::function<void(ImageBlock& work)>& op);
+    void RebuildWithTmdib(const std::function<void(TMDIB& work)>& op);
+    // For neighbourhood filters: op(dst, src) with the working copy as dst and the source preview as src.
+    void RebuildWithFilter(const std::function<void(TMDIB& dst, const TMDIB& src)>& op);
+    void SetShownPreview(ImageBlock preview);
+
+    // The full-picture paths of OK. Each disables the window, opens the wait message when it is
+    // not already open (maximum steps; alwaysOpen reinitialises it in any case), takes the undo
+    // snapshot unless skipUndo, runs the operation, replaces the picture, refreshes the image
+    // window and closes the wait message it opened. False when there is no image window or
+    // memory ran out (the picture then stays as it was).
+    struct ApplyOptions {
+        int maximum = -1; // -1: the picture's height
+        bool alwaysOpenWait = false;
+        bool skipUndo = false;
+        bool refreshInfo = false; // the operation may change size or depth
+        bool openWait = true;     // kit operations show the kit's own progress instead
+        QString waitText;
+    };
+    bool ApplyTmdib(const std::function<void(TMDIB& work, Progress& progress)>& op, const ApplyOptions& options);
+    bool ApplyFilter(const std::function<void(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
+                     const ApplyOptions& options);
+    // Kit operation on the picture itself: returns the block to keep (the same one on failure).
+    // The wait message is opened only when options.openWait is set.
+    bool ApplyKit(const std::function<ImageBlock(ImageBlock picture, Progress& progress)>& op,
+                  const ApplyOptions& options);
+
+    void RefreshImageWindow(bool refreshInfo);
+    TfWaitMess* WaitMessage() const;
+
+    bool setupDone_ = false;
+
+private:
+    class ApplyScope;
+    bool Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options);
+
+    TMDIChild* child_ = nullptr;
+    ImageBlock sourcePreview_;
+    ImageBlock shownPreview_;
+    QImage shownImage_;
+    QPoint frameTopLeft_{8, 8};
+    int frameSide_ = 200;
+    QPoint previewPosition_{8, 8};
+};
+
+// Owns the Progress for one apply: opens the wait message when it is not open yet and closes only
+// what it opened, so an outer job (an automatic correction) keeps its window and its bar.
+class WaitForApply : public Progress {
+public:
+    WaitForApply(TfWaitMess* window, const QString& text, int maximum, bool alwaysOpen);
+    ~WaitForApply() override;
+    WaitForApply(const WaitForApply&) = delete;
+    WaitForApply& operator=(const WaitForApply&) = delete;
+    void Step(int count = 1) override;
+
+private:
+    TfWaitMess* window_;
+    bool opened_ = false;
+};
