@@ -46,7 +46,8 @@ bool IsOpenableExtension(std::string_view extraList, std::string_view fileName)
         std::string_view entry = Trimmed(extraList.substr(start, comma - start));
         // A user who types ".png" means the same as "png".
         if (!entry.empty() && entry.front() == '.') entry.remove_prefix(1);
-        if (!entry.empty() && extension == "." + UpperAscii(entry)) return true;
+        // Compared without the dot: g++ 12 at -O3 warns falsely about "." + std::string.
+        if (!entry.empty() && std::string_view(extension).substr(1) == UpperAscii(entry)) return true;
         start = comma + 1;
     }
     return false;

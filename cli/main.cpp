@@ -1,1 +1,226 @@
-int main() { return 0; }
+// kumirona-cli: the program's picture operations without a window. Exit status 0 on success,
+// 1 when a file could not be read, processed or written, 2 for a wrong command line (found before
+// any file is read).
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings_store.h"
+#include "cli/operations.h"
+#include "core/Progress.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+constexpr std::string_view kVersion = "kumirona-cli 0.1";
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// A one-line bar on standard error, redrawn when the percentage changes; jobs may nest (a save
+// inside a conversion), and the innermost one is shown.
+class TerminalProgress : public Progress {
+public:
+    void Begin(std::string_view, std::string_view text, int maximum) override
+    {
+        jobs_.push_back({std::string(text), std::max(maximum, 0), 0, -1});
+        Draw();
+    }
+    void Step(int count) override
+    {
+        if (jobs_.empty()) return;
+        jobs_.back().position += count;
+        Draw();
+    }
+    void End() override
+    {
+        if (jobs_.empty()) return;
+        jobs_.pop_back();
+        std::fputs("\r\033[K", stderr);
+        if (!jobs_.empty()) {
+            jobs_.back().shown = -1;
+            Draw();
+        }
+        std::fflush(stderr);
+    }
+
+private:
+    struct Job {
+        std::string text;
+        int maximum, position, shown;
+    };
+    void Draw()
+    {
+        Job& job = jobs_.back();
+        const int percent = job.maximum > 0 ? std::clamp(job.position * 100 / job.maximum, 0, 100) : 0;
+        if (percent == job.shown) return;
+        job.shown = percent;
+        constexpr int kWidth = 30;
+        const int filled = percent * kWidth / 100;
+        std::fprintf(stderr, "\r%s [%s%s] %3d%%", job.text.c_str(), std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, '.').c_str(), percent);
+        std::fflush(stderr);
+    }
+    std::vector<Job> jobs_;
+};
+
+void PrintHelp()
+{
+    std::printf("%s",
+                "Usage: kumirona-cli [--settings DIR] COMMAND ...\n"
+                "\n"
+                "Commands:\n"
+                "  info FILE...                    format, width, height and bit depth of each file\n"
+                "  convert IN OUT [--quality N]    write IN as OUT, in the format of OUT's extension\n"
+                "  apply IN OUT OP... [--quality N]\n"
+                "                                  run the operations in order, then write OUT as convert does\n"
+                "\n"
+                "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png\n"
+                "  Pictures a JPEG (or BMP) file cannot hold are converted to 24 bits first.\n"
+                "\n"
+                "Options:\n"
+                "  --settings DIR   use the settings file in DIR instead of the user's\n"
+                "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
+                "  --help           this text\n"
+                "  --version        the program's version\n"
+                "\n"
+                "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
+    std::printf("%s", cli::OperationsHelp().c_str());
+    std::printf("%s",
+                "\n"
+                "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
+                "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
+}
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "kumirona-cli: %s\nTry 'kumirona-cli --help'.\n", message.c_str());
+    return kUsage;
+}
+
+int FileError(const std::string& file, const std::string& reason)
+{
+    std::fprintf(stderr, "kumirona-cli: %s: %s\n", file.c_str(), reason.empty() ? "failed" : reason.c_str());
+    return kFailed;
+}
+
+int Info(const std::vector<std::string>& files)
+{
+    int status = 0;
+    for (const std::string& file : files) {
+        ImgKitFileInfo info;
+        if (!ImgKitFileType(file, info)) {
+            status = FileError(file, ImgKitLastError().empty() ? "not a picture" : ImgKitLastError());
+            continue;
+        }
+        std::printf("%s: %s %dx%d %d-bit\n", file.c_str(), info.format.c_str(), info.width, info.height,
+                    info.bitCount);
+    }
+    return status;
+}
+
+// convert (no operations) and apply.
+int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
+              const std::optional<std::string>& qualityText, Progress& progress)
+{
+    std::string error;
+    std::vector<cli::ParsedOperation> chain(ops.size());
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (!cli::ParseOperation(ops[i], chain[i], error)) return UsageError(error);
+    int quality = 0;
+    if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
+    const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
+    if (!format)
+        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
+
+    ImageBlock picture = ImgKitFileLoad(in, "Kumirona", "画像読込中");
+    if (!picture) return FileError(in, ImgKitLastError());
+    for (const cli::ParsedOperation& op : chain)
+        if (!cli::RunOperation(op, picture, progress, error)) return FileError(in, error);
+    if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
+    if (!cli::WritePicture(out, picture, *format, quality, error)) return FileError(out, error);
+    return 0;
+}
+
+int Run(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    std::optional<std::string> settings, quality;
+    bool help = false, version = false, optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
+            args.emplace_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        if (name == "--settings" || name == "--quality") {
+            std::optional<std::string>& slot = name == "--settings" ? settings : quality;
+            if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
+            else if (i + 1 < argc) slot = argv[++i];
+            else return UsageError(std::string(name) + " needs a value");
+        } else if (arg == "--help") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else {
+            return UsageError("unknown option " + std::string(arg));
+        }
+    }
+    if (help) {
+        PrintHelp();
+        return 0;
+    }
+    if (version) {
+        std::printf("%s\n", kVersion.data());
+        return 0;
+    }
+    if (args.empty()) return UsageError("no command given (info, convert or apply)");
+    if (settings) {
+        if (settings->empty()) return UsageError("--settings needs a folder");
+        SetSettingsLocation(*settings);
+    }
+
+    TerminalProgress bar;
+    Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();
+    SetKitProgress(&progress);
+
+    const std::string command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "info") {
+        if (quality) return UsageError("--quality is for convert and apply");
+        if (rest.empty()) return UsageError("info needs at least one FILE");
+        return Info(rest);
+    }
+    if (command == "convert") {
+        if (rest.size() != 2) return UsageError("convert needs IN and OUT");
+        return Transform(rest[0], rest[1], {}, quality, progress);
+    }
+    if (command == "apply") {
+        if (rest.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
+        return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, progress);
+    }
+    return UsageError("unknown command \"" + command + "\" (info, convert or apply)");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kumirona-cli: out of memory\n", stderr);
+        return kFailed;
+    }
+}
