@@ -1,0 +1,308 @@
+// Quarter turns and flips, crops and plain scaling. Every depth the kit holds, exact to the bit:
+// packed 1- and 4-bit pixels are moved one index at a time or shifted a byte at a time, never
+// through a wider format. Results keep the source's colour table and resolution.
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/parallel.h"
+#include "imagekit/imgkit.h"
+#include "imagekit/kit_pvt.h"
+
+namespace {
+
+// A block the pixel loops can walk safely: our header, no compression, a depth we know, a size
+// within the caps and enough bytes for the table and every row.
+bool Usable(const ImageBlock& image)
+{
+    if (!image || image.size() < sizeof(BitmapInfoHeader)) {
+        kit::SetError("no picture");
+        return false;
+    }
+    const BitmapInfoHeader* h = image.Header();
+    const int bits = h->biBitCount;
+    if (h->biSize != 40 || h->biCompression != 0 ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+        kit::SetError("unsupported picture format");
+        return false;
+    }
+    if (!DibSizeAllowed(h->biWidth, h->biHeight)) {
+        kit::SetError("picture size outside the limits");
+        return false;
+    }
+    const int colours = image.ColorCount();
+    const std::int64_t need = 40 + std::int64_t{colours} * 4 + DibStride(h->biWidth, bits) * h->biHeight;
+    if (colours > (bits <= 8 ? 1 << bits : 256) || static_cast<std::int64_t>(image.size()) < need) {
+        kit::SetError("damaged picture block");
+        return false;
+    }
+    return true;
+}
+
+// An empty picture of the source's depth, colour table and resolution (swapped for a quarter turn).
+ImageBlock LikeSource(const ImageBlock& src, int width, int height, bool swapResolution)
+{
+    ImageBlock out = NewDib(width, height, src.BitCount(), src.ColorCount());
+    if (!out) return out;
+    std::memcpy(out.ColorTable(), src.ColorTable(), static_cast<std::size_t>(src.ColorCount()) * 4);
+    const BitmapInfoHeader* s = src.Header();
+    BitmapInfoHeader* d = out.Header();
+    d->biXPelsPerMeter = swapResolution ? s->biYPelsPerMeter : s->biXPelsPerMeter;
+    d->biYPelsPerMeter = swapResolution ? s->biXPelsPerMeter : s->biYPelsPerMeter;
+    d->biClrImportant = s->biClrImportant;
+    return out;
+}
+
+int GetIndex(const std::uint8_t* row, int x, int bits)
+{
+    if (bits == 8) return row[x];
+    if (bits == 4) return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+void PutIndex(std::uint8_t* row, int x, int bits, int v)
+{
+    if (bits == 8) {
+        row[x] = static_cast<std::uint8_t>(v);
+    } else if (bits == 4) {
+        const int shift = (x & 1) ? 0 : 4;
+        row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & ~(0x0F << shift)) | ((v & 0x0F) << shift));
+    } else {
+        const int shift = 7 - (x & 7);
+        row[x >> 3] = static_cast<std::uint8_t>((row[x >> 3] & ~(1 << shift)) | ((v & 1) << shift));
+    }
+}
+
+// Output pixel x of one output row comes from source pixel (x0 + x dx, y0 + x dy), picture
+// coordinates from the top-left.
+struct Walk {
+    int x0, y0, dx, dy;
+};
+
+template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta, std::uint8_t* out, int count)
+{
+    for (int x = 0; x < count; ++x, p += delta, out += Bytes) std::memcpy(out, p, Bytes);
+}
+
+void WalkRow(const ImageBlock& src, const Walk& w, std::uint8_t* out, int count)
+{
+    const int bits = src.BitCount();
+    const std::ptrdiff_t stride = src.Stride();
+    const std::uint8_t* bitsPtr = src.Bits();
+    const int height = src.Height();
+    if (bits < 8) {
+        for (int x = 0; x < count; ++x) {
+            const int sx = w.x0 + x * w.dx, sy = w.y0 + x * w.dy;
+            PutIndex(out, x, bits, GetIndex(bitsPtr + (height - 1 - sy) * stride, sx, bits));
+        }
+        return;
+    }
+    const int bpp = bits / 8;
+    const std::uint8_t* p = bitsPtr + (height - 1 - w.y0) * stride + std::ptrdiff_t{w.x0} * bpp;
+    // One step right in the output moves dx pixels across and dy picture rows down (rows are
+    // stored bottom-up, so down is minus one stride).
+    const std::ptrdiff_t delta = std::ptrdiff_t{w.dx} * bpp - std::ptrdiff_t{w.dy} * stride;
+    switch (bpp) {
+    case 1: WalkBytes<1>(p, delta, out, count); break;
+    case 2: WalkBytes<2>(p, delta, out, count); break;
+    case 3: WalkBytes<3>(p, delta, out, count); break;
+    default: WalkBytes<4>(p, delta, out, count); break;
+    }
+}
+
+// Copies bitCount bits starting bitOffset bits into src to the start of dst; the unused low bits
+// of the last byte are cleared. src holds srcBytes bytes, and nothing beyond them is read.
+void CopyBits(const std::uint8_t* src, std::int64_t bitOffset, std::int64_t bitCount, std::int64_t srcBytes,
+              std::uint8_t* dst)
+{
+    const std::int64_t first = bitOffset / 8;
+    const int shift = static_cast<int>(bitOffset % 8);
+    const std::int64_t bytes = (bitCount + 7) / 8;
+    if (shift == 0) {
+        std::memcpy(dst, src + first, static_cast<std::size_t>(bytes));
+    } else {
+        for (std::int64_t k = 0; k < bytes; ++k) {
+            int v = src[first + k] << shift;
+            if (first + k + 1 < srcBytes) v |= src[first + k + 1] >> (8 - shift);
+            dst[k] = static_cast<std::uint8_t>(v);
+        }
+    }
+    if (bitCount % 8 != 0) dst[bytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - bitCount % 8));
+}
+
+// Source range [first, last) behind each output position along one axis. Averaging a reduction
+// takes every source pixel the output pixel covers; otherwise the one whose centre is nearest,
+// source = (2 j + 1) src / (2 dst) in exact integers.
+struct Span {
+    int first, last;
+};
+std::vector<Span> Spans(int src, int dst, bool average)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(dst));
+    for (int j = 0; j < dst; ++j) {
+        Span& s = spans[j];
+        if (average && dst < src) {
+            s.first = static_cast<int>(std::int64_t{j} * src / dst);
+            s.last = static_cast<int>(((std::int64_t{j} + 1) * src + dst - 1) / dst);
+        } else {
+            s.first = static_cast<int>((2 * std::int64_t{j} + 1) * src / (2 * std::int64_t{dst}));
+            s.last = s.first + 1;
+        }
+    }
+    return spans;
+}
+
+ImageBlock ScaleNearest(const ImageBlock& src, ImageBlock out, kit::KitJob& job)
+{
+    const int bits = src.BitCount();
+    const int dstW = out.Width(), dstH = out.Height();
+    const std::vector<Span> xs = Spans(src.Width(), dstW, false);
+    const std::vector<Span> ys = Spans(src.Height(), dstH, false);
+    const int bpp = bits / 8;
+    ParallelRows(dstH, out.Stride(), job, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* s = src.PictureRow(ys[y].first);
+            std::uint8_t* d = out.PictureRow(y);
+            if (bits < 8) {
+                for (int x = 0; x < dstW; ++x) PutIndex(d, x, bits, GetIndex(s, xs[x].first, bits));
+            } else {
+                for (int x = 0; x < dstW; ++x, d += bpp)
+                    std::memcpy(d, s + std::ptrdiff_t{xs[x].first} * bpp, static_cast<std::size_t>(bpp));
+            }
+        }
+    });
+    return out;
+}
+
+// Box average for 16 (each 5-bit field), 24 and 32 bits (every byte). Per output row the covered
+// source rows are summed into column totals first, so each source pixel is read about once.
+ImageBlock ScaleAverage(const ImageBlock& src, ImageBlock out, kit::KitJob& job)
+{
+    const int bits = src.BitCount();
+    const int channels = bits == 32 ? 4 : 3;
+    const int srcW = src.Width();
+    const int dstW = out.Width(), dstH = out.Height();
+    const std::vector<Span> xs = Spans(srcW, dstW, true);
+    const std::vector<Span> ys = Spans(src.Height(), dstH, true);
+    ParallelRows(dstH, std::int64_t{srcW} * channels * (src.Height() / dstH + 1), job, [&](int first, int last) {
+        std::vector<std::uint32_t> columns(static_cast<std::size_t>(srcW) * channels);
+        for (int y = first; y < last; ++y) {
+            const Span ySpan = ys[y];
+            std::fill(columns.begin(), columns.end(), 0u);
+            for (int v = ySpan.first; v < ySpan.last; ++v) {
+                const std::uint8_t* s = src.PictureRow(v);
+                std::uint32_t* c = columns.data();
+                if (bits == 16) {
+                    for (int u = 0; u < srcW; ++u, s += 2, c += 3) {
+                        const int p = s[0] | (s[1] << 8);
+                        c[0] += p & 31;
+                        c[1] += (p >> 5) & 31;
+                        c[2] += (p >> 10) & 31;
+                    }
+                } else {
+                    for (int i = 0; i < srcW * channels; ++i) c[i] += s[i];
+                }
+            }
+            std::uint8_t* d = out.PictureRow(y);
+            for (int x = 0; x < dstW; ++x) {
+                const Span xSpan = xs[x];
+                const std::int64_t n = std::int64_t{xSpan.last - xSpan.first} * (ySpan.last - ySpan.first);
+                std::int64_t sum[4] = {0, 0, 0, 0};
+                for (int u = xSpan.first; u < xSpan.last; ++u)
+                    for (int k = 0; k < channels; ++k) sum[k] += columns[static_cast<std::size_t>(u) * channels + k];
+                if (bits == 16) {
+                    const int p = static_cast<int>(sum[0] / n) | static_cast<int>(sum[1] / n) << 5 |
+                                  static_cast<int>(sum[2] / n) << 10;
+                    d[x * 2] = static_cast<std::uint8_t>(p);
+                    d[x * 2 + 1] = static_cast<std::uint8_t>(p >> 8);
+                } else {
+                    for (int k = 0; k < channels; ++k) d[x * channels + k] = static_cast<std::uint8_t>(sum[k] / n);
+                }
+            }
+        }
+    });
+    return out;
+}
+
+} // namespace
+
+ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode)
+{
+    if (!Usable(image)) return image;
+    if (mode < 0 || mode > 4) {
+        kit::SetError("unknown rotation mode " + std::to_string(mode));
+        return image;
+    }
+    const int w = image.Width(), h = image.Height();
+    const bool turn = mode == 1 || mode == 2;
+    const int outW = turn ? h : w, outH = turn ? w : h;
+    ImageBlock out = LikeSource(image, outW, outH, turn);
+    if (!out) return image;
+
+    kit::KitJob job(caption, text);
+    job.Start(outH);
+    const ImageBlock& src = image;
+    ParallelRows(outH, out.Stride(), job, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            std::uint8_t* d = out.PictureRow(y);
+            switch (mode) {
+            case 0: WalkRow(src, {w - 1, h - 1 - y, -1, 0}, d, outW); break;
+            case 1: WalkRow(src, {w - 1 - y, 0, 0, 1}, d, outW); break; // counter-clockwise
+            case 2: WalkRow(src, {y, h - 1, 0, -1}, d, outW); break;    // clockwise
+            case 3: std::memcpy(d, src.PictureRow(h - 1 - y), static_cast<std::size_t>(out.Stride())); break;
+            default: WalkRow(src, {w - 1, y, -1, 0}, d, outW); break;
+            }
+        }
+    });
+    return out;
+}
+
+ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string_view text, int left, int top,
+                         int right, int bottom)
+{
+    if (!Usable(image)) return image;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, image.Width() - 1);
+    bottom = std::min(bottom, image.Height() - 1);
+    if (left > right || top > bottom) {
+        kit::SetError("the rectangle leaves nothing of the picture");
+        return image;
+    }
+    const int outW = right - left + 1, outH = bottom - top + 1;
+    ImageBlock out = LikeSource(image, outW, outH, false);
+    if (!out) return image;
+
+    kit::KitJob job(caption, text);
+    job.Start(outH);
+    const int bits = image.BitCount();
+    const ImageBlock& src = image;
+    ParallelRows(outH, out.Stride(), job, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            CopyBits(src.PictureRow(top + y), std::int64_t{left} * bits, std::int64_t{outW} * bits, src.Stride(),
+                     out.PictureRow(y));
+    });
+    return out;
+}
+
+ImageBlock ImgKitImageSize(ImageBlock image, std::string_view caption, std::string_view text, int width, int height)
+{
+    if (!Usable(image)) return image;
+    if (!DibSizeAllowed(width, height)) {
+        kit::SetError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                      " is outside the limits");
+        return image;
+    }
+    if (width == image.Width() && height == image.Height()) return image;
+    ImageBlock out = LikeSource(image, width, height, false);
+    if (!out) return image;
+
+    kit::KitJob job(caption, text);
+    job.Start(height);
+    const bool average = image.BitCount() >= 16 && (width < image.Width() || height < image.Height());
+    return average ? ScaleAverage(image, std::move(out), job) : ScaleNearest(image, std::move(out), job);
+}

@@ -72,7 +72,8 @@ void ImgKitMemFree(ImageBlock& image) noexcept;
 // error diffusion (errorDiffusion 1) or the nearest colour (0). 1 bit is black and white.
 ImageBlock ImgKitConvertColor(ImageBlock image, int bits, int fixedPalette, int errorDiffusion,
                               std::string_view caption, std::string_view text);
-// Plain scaling to width x height (nearest pixel when enlarging, box average when reducing 24 bits).
+// Plain scaling to width x height (nearest pixel when enlarging or for palette pictures, box
+// average when reducing 16, 24 and 32 bits).
 ImageBlock ImgKitImageSize(ImageBlock image, std::string_view caption, std::string_view text, int width, int height);
 // 0 180 degrees, 1 90 degrees to the left, 2 90 degrees to the right, 3 upside down, 4 left-right mirror.
 ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode);
