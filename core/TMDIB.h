@@ -5,8 +5,11 @@
 // the view and must not be replaced while the view exists.
 //
 // Tone operations (contrast, gamma, saturation, levels, hue) change 24-bit pixels, or the colour
-// table of 1, 4 and 8-bit pictures; smoothing and EmphasizeHue take 24-bit pictures only. Pixel
-// operations visit the picture from the top row down and step progress once per row.
+// table of 1, 4 and 8-bit pictures (at most 2, 16 or 256 entries; pixels and progress untouched).
+// Smoothing and EmphasizeHue take 24-bit pictures only and leave others as they are. Pixel
+// operations step progress once per row they visit; the tone operations and ResampleAreaAverage
+// spread rows over threads (core/parallel.h), the smoothing sweeps run in order on one thread.
+// A 12-byte core header (16-bit sizes, three-byte table entries) is read as well.
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +30,8 @@ public:
     // The display palette: the colour table, or for 24 bits a fixed 8 x 8 x 4 uniform palette;
     // empty for other depths or a header that is not 40 bytes long.
     std::vector<RgbQuad> CreateLogicalPalette(const void* headerAddress) const;
-    // Colour of pixel k (k = memory row x width + column) of a 1, 4 or 8-bit picture.
+    // Colour of pixel k (k = memory row x width + column) of a 1, 4 or 8-bit picture; false for
+    // other depths and k outside the picture. An index past a short table reads as black.
     bool GetPixelColor(int index, int& red, int& green, int& blue) const;
     // x, y in thousandths of a pixel from the top-left pixel's centre; false when the sample was
     // taken inside the picture, true (and the background colour) outside.
@@ -71,4 +75,4 @@ void RotateHueOfColor(int& red, int& green, int& blue, int degrees);
 
 // Fills the already-sized 24-bit destination with the area-weighted average of the 24-bit source
 // (integer weights in percent); steps progress once per destination row.
-void ResampleAreaAverage(ImageBlock& destination, ImageBlock& source, Progress& progress = NoProgress());
+void ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());

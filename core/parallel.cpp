@@ -21,7 +21,7 @@ int DefaultThreads()
 
 void SetThreadLimit(int threads)
 {
-    threadLimit = std::max(threads, 1);
+    threadLimit = std::max(threads, 0);
 }
 
 int ThreadLimit()

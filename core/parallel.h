@@ -15,6 +15,7 @@ void ParallelRows(int rows, std::int64_t workPerRow, Progress& progress,
                   const std::function<void(int first, int last)>& body);
 
 // The most threads ParallelRows uses (1: everything on the calling thread). Defaults to the
-// machine's cores; tests and benchmarks set it to compare single-threaded and threaded runs.
+// machine's cores (also after SetThreadLimit(0)); tests and benchmarks set it to compare
+// single-threaded and threaded runs.
 void SetThreadLimit(int threads);
 int ThreadLimit();
