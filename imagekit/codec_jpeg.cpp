@@ -1,0 +1,399 @@
+// JPEG through libjpeg-turbo's libjpeg API. libjpeg reports errors by calling error_exit, which
+// must not return: ours longjmps back to the plain functions below, which therefore hold only
+// trivially destructible locals. The C++ objects (the block, the output vector) live in their callers.
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+// jerror.h must come after jpeglib.h.
+#include <jerror.h>
+
+#include "imagekit/kit_pvt.h"
+
+namespace kit {
+namespace {
+
+// libjpeg-turbo's own fuzzers stop at 100 scans; a progressive file needs about ten. Repeated scans
+// are a cheap way to make a small file cost minutes of decoding.
+constexpr int kMaxScans = 100;
+
+struct JpegFailure {
+    jpeg_error_mgr mgr; // first, so that cinfo->err points at the whole struct
+    std::jmp_buf jump;
+    char reason[JMSG_LENGTH_MAX + 64];
+};
+
+JpegFailure* FailureOf(j_common_ptr cinfo)
+{
+    return reinterpret_cast<JpegFailure*>(cinfo->err);
+}
+
+[[noreturn]] void FailWithLibraryMessage(j_common_ptr cinfo)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    JpegFailure* f = FailureOf(cinfo);
+    std::snprintf(f->reason, sizeof f->reason, "bad JPEG data: %s", text);
+    std::longjmp(f->jump, 1);
+}
+
+// A truncated file makes the source insert a fake end marker and warn; the rest of the picture
+// would come out grey, so that warning is an error. Other warnings (a stray marker, extra bytes)
+// leave a usable picture and are ignored, as viewers do.
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) FailWithLibraryMessage(cinfo);
+}
+
+void CheckScanCount(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+    JpegFailure* f = FailureOf(cinfo);
+    std::snprintf(f->reason, sizeof f->reason, "JPEG file has more than %d scans", kMaxScans);
+    std::longjmp(f->jump, 1);
+}
+
+void InitFailure(JpegFailure& f)
+{
+    jpeg_std_error(&f.mgr);
+    f.mgr.error_exit = FailWithLibraryMessage;
+    f.mgr.emit_message = OnMessage;
+    f.reason[0] = '\0';
+}
+
+enum class JpegOutput { Gray, Bgr, Cmyk };
+
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    JpegOutput output = JpegOutput::Bgr;
+    int xPelsPerMeter = 0;
+    int yPelsPerMeter = 0;
+};
+
+int PelsPerMeter(int unit, int density)
+{
+    if (density <= 0) return 0;
+    if (unit == 1) return (density * 10000 + 127) / 254; // dots per inch
+    if (unit == 2) return density * 100;                 // dots per centimetre
+    return 0;
+}
+
+// Owns the libjpeg decompressor for one call (the struct itself is plain C data).
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    JpegFailure failure{};
+    jpeg_progress_mgr progress{};
+    Decompressor()
+    {
+        InitFailure(failure);
+        cinfo.err = &failure.mgr;
+        progress.progress_monitor = CheckScanCount;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+};
+
+// Reads the header and checks it. Plain: error_exit longjmps into it.
+bool ReadJpegHeader(Decompressor* d, const std::uint8_t* data, std::size_t size, JpegHeader* header)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    if (setjmp(d->failure.jump)) return false;
+    jpeg_create_decompress(cinfo);
+    cinfo->progress = &d->progress;
+    if (size == 0) {
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "empty JPEG file");
+        return false;
+    }
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(cinfo, TRUE);
+
+    if (!DibSizeAllowed(cinfo->image_width, cinfo->image_height)) {
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "picture size %u x %u is outside the limits",
+                      cinfo->image_width, cinfo->image_height);
+        return false;
+    }
+    switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        header->output = JpegOutput::Gray;
+        cinfo->out_color_space = JCS_GRAYSCALE;
+        break;
+    case JCS_YCbCr:
+    case JCS_RGB:
+        header->output = JpegOutput::Bgr;
+        cinfo->out_color_space = JCS_EXT_BGR;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        header->output = JpegOutput::Cmyk;
+        cinfo->out_color_space = JCS_CMYK; // libjpeg turns YCCK into CMYK
+        break;
+    default:
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "unsupported JPEG colour space (%d components)",
+                      cinfo->num_components);
+        return false;
+    }
+    header->width = static_cast<int>(cinfo->image_width);
+    header->height = static_cast<int>(cinfo->image_height);
+    header->xPelsPerMeter = PelsPerMeter(cinfo->density_unit, cinfo->X_density);
+    header->yPelsPerMeter = PelsPerMeter(cinfo->density_unit, cinfo->Y_density);
+    return true;
+}
+
+// Decodes every row into the block, which has the header's size and depth. Plain, as above.
+bool ReadJpegRows(Decompressor* d, JpegOutput output, ImageBlock* image, KitJob* job)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    if (setjmp(d->failure.jump)) return false;
+    jpeg_start_decompress(cinfo);
+    const int expectedComponents = output == JpegOutput::Gray ? 1 : output == JpegOutput::Bgr ? 3 : 4;
+    if (static_cast<int>(cinfo->output_width) != image->Width() ||
+        static_cast<int>(cinfo->output_height) != image->Height() ||
+        cinfo->output_components != expectedComponents) {
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG output does not match its header");
+        return false;
+    }
+    // The pool row is freed by jpeg_destroy_decompress, also after a longjmp.
+    JSAMPARRAY cmyk = output == JpegOutput::Cmyk
+                          ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                        cinfo->output_width * 4, 1)
+                          : nullptr;
+    // Adobe's CMYK files (Photoshop's) store inverted inks: 255 is no ink.
+    const bool inverted = cinfo->saw_Adobe_marker;
+    const int width = image->Width();
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int y = static_cast<int>(cinfo->output_scanline);
+        std::uint8_t* dst = image->PictureRow(y);
+        JSAMPROW row = cmyk ? cmyk[0] : dst;
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+            std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
+            return false;
+        }
+        if (cmyk) {
+            const std::uint8_t* s = cmyk[0];
+            for (int x = 0; x < width; ++x, s += 4, dst += 3) {
+                int c = s[0], m = s[1], ye = s[2], k = s[3];
+                if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+                // Now 255 means no ink: each component is paper x (1 - ink) x (1 - black).
+                dst[0] = static_cast<std::uint8_t>((ye * k + 127) / 255);
+                dst[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+                dst[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+            }
+        }
+        job->Step();
+    }
+    // Every row is in; markers after the last scan do not matter, so jpeg_finish_decompress is
+    // not called. (A file that only lacks its end marker still fails above: the entropy decoder
+    // reads past the last row's data and meets the end of the buffer.)
+    return true;
+}
+
+// Appends the compressor's output to a vector owned by the caller.
+struct VectorDestination {
+    jpeg_destination_mgr mgr; // first, so that cinfo->dest points at the whole struct
+    std::vector<std::uint8_t>* out;
+    std::size_t base;
+};
+
+constexpr std::size_t kOutputChunk = 65536;
+
+VectorDestination* DestinationOf(j_compress_ptr cinfo)
+{
+    return reinterpret_cast<VectorDestination*>(cinfo->dest);
+}
+
+// Grows the vector by at least a chunk; false when memory runs out (never throws into libjpeg).
+bool GrowOutput(VectorDestination* d, std::size_t used)
+{
+    bool ok = true;
+    try {
+        d->out->resize(used + std::max(kOutputChunk, used - d->base));
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) return false;
+    d->mgr.next_output_byte = d->out->data() + used;
+    d->mgr.free_in_buffer = d->out->size() - used;
+    return true;
+}
+
+void InitDestination(j_compress_ptr cinfo)
+{
+    VectorDestination* d = DestinationOf(cinfo);
+    if (!GrowOutput(d, d->base)) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+}
+
+boolean EmptyOutput(j_compress_ptr cinfo)
+{
+    VectorDestination* d = DestinationOf(cinfo);
+    // Called with the whole buffer full.
+    if (!GrowOutput(d, d->out->size())) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo)
+{
+    VectorDestination* d = DestinationOf(cinfo);
+    d->out->resize(d->out->size() - d->mgr.free_in_buffer);
+}
+
+struct Compressor {
+    jpeg_compress_struct cinfo{};
+    JpegFailure failure{};
+    VectorDestination destination{};
+    explicit Compressor(std::vector<std::uint8_t>& out)
+    {
+        InitFailure(failure);
+        cinfo.err = &failure.mgr;
+        destination.mgr.init_destination = InitDestination;
+        destination.mgr.empty_output_buffer = EmptyOutput;
+        destination.mgr.term_destination = TermDestination;
+        destination.out = &out;
+        destination.base = out.size();
+    }
+    ~Compressor() { jpeg_destroy_compress(&cinfo); }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+};
+
+int DotsPerInch(std::int32_t pelsPerMeter)
+{
+    const std::int64_t dpi = (std::int64_t{pelsPerMeter} * 254 + 5000) / 10000;
+    return static_cast<int>(std::clamp<std::int64_t>(dpi, 1, 65535));
+}
+
+// grayLut is null for 24-bit pictures; otherwise row is a width-byte buffer for the mapped indexes.
+// Plain: error_exit longjmps into it.
+bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut,
+               std::uint8_t* row, KitJob* job)
+{
+    j_compress_ptr cinfo = &c->cinfo;
+    if (setjmp(c->failure.jump)) return false;
+    jpeg_create_compress(cinfo);
+    cinfo->dest = &c->destination.mgr;
+    const int width = image->Width();
+    const int height = image->Height();
+    cinfo->image_width = static_cast<JDIMENSION>(width);
+    cinfo->image_height = static_cast<JDIMENSION>(height);
+    cinfo->input_components = grayLut ? 1 : 3;
+    cinfo->in_color_space = grayLut ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, TRUE);
+    cinfo->optimize_coding = TRUE;
+    const BitmapInfoHeader* h = image->Header();
+    if (h->biXPelsPerMeter > 0 && h->biYPelsPerMeter > 0) {
+        cinfo->density_unit = 1;
+        cinfo->X_density = static_cast<UINT16>(DotsPerInch(h->biXPelsPerMeter));
+        cinfo->Y_density = static_cast<UINT16>(DotsPerInch(h->biYPelsPerMeter));
+    }
+    jpeg_start_compress(cinfo, TRUE);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = image->PictureRow(y);
+        JSAMPROW rowPointer;
+        if (grayLut) {
+            for (int x = 0; x < width; ++x) row[x] = grayLut[src[x]];
+            rowPointer = row;
+        } else {
+            rowPointer = const_cast<std::uint8_t*>(src); // libjpeg only reads input rows
+        }
+        jpeg_write_scanlines(cinfo, &rowPointer, 1);
+        job->Step();
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+} // namespace
+
+bool JpegProbe(Bytes data, ImgKitFileInfo& info)
+{
+    Decompressor d;
+    JpegHeader header;
+    if (!ReadJpegHeader(&d, data.data(), data.size(), &header)) {
+        SetError(d.failure.reason);
+        return false;
+    }
+    info.format = "JPEG";
+    info.width = header.width;
+    info.height = header.height;
+    info.bitCount = header.output == JpegOutput::Gray ? 8 : 24;
+    return true;
+}
+
+ImageBlock JpegDecode(Bytes data, KitJob& job)
+{
+    Decompressor d;
+    JpegHeader header;
+    if (!ReadJpegHeader(&d, data.data(), data.size(), &header)) {
+        SetError(d.failure.reason);
+        return {};
+    }
+    job.Start(header.height);
+    const bool gray = header.output == JpegOutput::Gray;
+    ImageBlock image = NewDib(header.width, header.height, gray ? 8 : 24, 0);
+    if (!image) return {}; // NewDib gave the reason
+    if (gray) {
+        RgbQuad* table = image.ColorTable();
+        for (int i = 0; i < 256; ++i) {
+            const auto v = static_cast<std::uint8_t>(i);
+            table[i] = {v, v, v, 0};
+        }
+    }
+    image.Header()->biXPelsPerMeter = header.xPelsPerMeter;
+    image.Header()->biYPelsPerMeter = header.yPelsPerMeter;
+    if (!ReadJpegRows(&d, header.output, &image, &job)) {
+        SetError(d.failure.reason);
+        return {};
+    }
+    return image;
+}
+
+bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>& out, KitJob& job)
+{
+    if (!image || image.size() < sizeof(BitmapInfoHeader)) {
+        SetError("no picture");
+        return false;
+    }
+    const int bits = image.BitCount();
+    std::array<std::uint8_t, 256> grayLut{};
+    if (bits == 8) {
+        const int count = std::min(image.ColorCount(), 256);
+        if (!IsGrayTable(image.ColorTable(), count)) {
+            SetError("JPEG can store 8-bit pictures only with a grey colour table");
+            return false;
+        }
+        for (int i = 0; i < count; ++i) grayLut[static_cast<std::size_t>(i)] = image.ColorTable()[i].rgbRed;
+    } else if (bits != 24) {
+        SetError("JPEG cannot store " + std::to_string(bits) + "-bit pictures; convert to 24 bits first");
+        return false;
+    }
+    std::vector<std::uint8_t> row;
+    if (bits == 8) {
+        try {
+            row.resize(static_cast<std::size_t>(image.Width()));
+        } catch (const std::bad_alloc&) {
+            SetError("out of memory");
+            return false;
+        }
+    }
+    job.Start(image.Height());
+    const std::size_t base = out.size();
+    bool ok;
+    {
+        Compressor c(out);
+        ok = WriteJpeg(&c, &image, std::clamp(quality, 30, 100), bits == 8 ? grayLut.data() : nullptr, row.data(),
+                       &job);
+        if (!ok) SetError(c.failure.reason);
+    }
+    if (!ok) out.resize(base);
+    return ok;
+}
+
+} // namespace kit
