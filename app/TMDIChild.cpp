@@ -1,0 +1,342 @@
+#include "app/TMDIChild.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/PictureView.h"
+#include "app/TMainForm.h"
+#include "app/image_transfer.h"
+#include "app/message_box.h"
+#include "app/save_name.h"
+#include "app/settings_store.h"
+#include "app/zoom_table.h"
+#include "core/TMDIB.h"
+
+namespace {
+
+constexpr int kScrollStep = 10;
+
+void Nudge(QScrollBar* bar, int delta)
+{
+    bar->setValue(std::clamp(bar->value() + delta, 0, bar->maximum()));
+}
+
+} // namespace
+
+TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("MDIChild"));
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image = new PictureView(nullptr);
+    Image->setObjectName(QStringLiteral("Image"));
+    ScrollBox1->setWidget(Image);
+    ScrollBox1->setWidgetResizable(false);
+    sPreview = new AreaMarker(Image);
+    sPreview->setObjectName(QStringLiteral("sPreview"));
+    setWidget(ScrollBox1);
+
+    Image->onPress = [this](QMouseEvent* e) { ImageMouseDown(e); };
+    Image->onMove = [this](QMouseEvent* e) { ImageMouseMove(e); };
+    Image->onRelease = [this](QMouseEvent* e) { ImageMouseUp(e); };
+    // The window sees keys and the wheel before the scroll box does.
+    for (QObject* o : {static_cast<QObject*>(ScrollBox1), static_cast<QObject*>(ScrollBox1->viewport()),
+                       static_cast<QObject*>(Image)})
+        o->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+}
+
+TMDIChild::~TMDIChild()
+{
+    ClearUndo();
+}
+
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        FormKeyDown(static_cast<QKeyEvent*>(event));
+        return event->isAccepted();
+    }
+    if (event->type() == QEvent::Wheel && watched == ScrollBox1->viewport()) {
+        FormMouseWheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TMDIChild::RefreshImageInfo()
+{
+    ImgKitInfo info;
+    if (!ImgKitImageInfo(picture, info)) return;
+    pictureWidth = info.width;
+    pictureHeight = info.height;
+    xDpi = info.xDpi;
+    yDpi = info.yDpi;
+    static constexpr int kDepth[8] = {1, 4, 4, 8, 8, 24, 16, 32};
+    static constexpr bool kGray[8] = {true, true, false, false, true, false, false, false};
+    if (info.kind >= 0 && info.kind < 8) {
+        bitDepth = kDepth[info.kind];
+        gray = kGray[info.kind];
+    }
+}
+
+void TMDIChild::RefreshDisplay()
+{
+    ImageBlock temporary;
+    const ImageBlock* display = &picture;
+    if (screenPaletteSize == 256) {
+        if (bitDepth >= 16) {
+            const int fixed = Settings().Disp8BitSupportsPalette != 0 ? 0 : 1;
+            temporary = ImgKitConvertColor(ImgKitCopy(picture, "", ""), 8, fixed, 1, "", "");
+        } else {
+            temporary = ImgKitCopy(picture, "", "");
+        }
+        if (temporary) display = &temporary;
+    }
+    QImage shown;
+    if (CopyToImage(*display, shown)) {
+        Image->SetImage(shown);
+        directPaint = false;
+        displayBits_ = display->BitCount();
+    } else {
+        // Not enough memory for a display image: paint the picture itself, a band at a time.
+        directPaint = true;
+        Image->SetDirect(&picture);
+        displayBits_ = picture ? picture.BitCount() : 0;
+    }
+    Image->show();
+    ApplyZoomLayout();
+}
+
+void TMDIChild::RebuildPreviewImage()
+{
+    if (!picture) return;
+    if (!AreaMode()) {
+        const PreviewSize size = ThumbnailSize(pictureWidth, pictureHeight);
+        previewImage = ImgKitImageSize(ImgKitCopy(picture, "", ""), "", "", size.width, size.height);
+    } else {
+        previewImage = ImgKitRectCut(ImgKitCopy(picture, "", ""), "", "", areaLeft, areaTop,
+                                     areaLeft + kPreviewSide - 1, areaTop + kPreviewSide - 1);
+    }
+    ImgKitInfo info;
+    if (ImgKitImageInfo(previewImage, info)) {
+        previewWidth = info.width;
+        previewHeight = info.height;
+    } else {
+        previewWidth = previewHeight = 0;
+    }
+}
+
+QSize TMDIChild::DisplaySize() const
+{
+    return {ZoomLength(pictureWidth, zoomStep), ZoomLength(pictureHeight, zoomStep)};
+}
+
+void TMDIChild::ApplyZoomLayout()
+{
+    Image->resize(DisplaySize());
+    const int side = MarkerSide(zoomStep);
+    sPreview->setGeometry(ZoomLength(areaLeft, zoomStep), ZoomLength(areaTop, zoomStep), side, side);
+}
+
+void TMDIChild::SetClientSize(QSize size)
+{
+    // The frame around the scroll box: what the sub-window adds to its widget.
+    const QMargins m = contentsMargins();
+    QSize frame(m.left() + m.right(), m.top() + m.bottom());
+    if (widget() && isVisible()) frame = this->size() - widget()->size();
+    resize(size + frame);
+}
+
+void TMDIChild::ComputeHistograms()
+{
+    histRed.fill(0);
+    histGreen.fill(0);
+    histBlue.fill(0);
+    histBright.fill(0);
+    histPixels = 0;
+    if (!picture) return;
+    TMDIB dib(picture);
+    const auto add = [this](int r, int g, int b) {
+        ++histRed[static_cast<std::size_t>(r)];
+        ++histGreen[static_cast<std::size_t>(g)];
+        ++histBlue[static_cast<std::size_t>(b)];
+        ++histBright[static_cast<std::size_t>((r + g + b) / 3)];
+    };
+    if (bitDepth > 8) {
+        const int bytes = picture.BitCount() / 8;
+        for (int y = 0; y < dib.height; ++y) {
+            const std::uint8_t* row = dib.MemoryRow(y);
+            for (int x = 0; x < dib.width; ++x, row += bytes) add(row[2], row[1], row[0]);
+        }
+    } else {
+        for (int k = 0; k < dib.pixelCount; ++k) {
+            int r = 0, g = 0, b = 0;
+            dib.GetPixelColor(k, r, g, b);
+            add(r, g, b);
+        }
+    }
+    histPixels = std::int64_t{pictureWidth} * pictureHeight;
+}
+
+void TMDIChild::TakeUndoSnapshot()
+{
+    history.TakeSnapshot(picture, Settings().UndoDepth);
+    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+}
+
+void TMDIChild::UndoLast()
+{
+    if (!history.Undo(picture, Settings().UndoDepth)) return;
+    RefreshImageInfo();
+    RefreshDisplay();
+    RebuildPreviewImage();
+    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    update();
+}
+
+void TMDIChild::RedoLast()
+{
+    if (!history.Redo(picture, Settings().UndoDepth)) return;
+    RefreshImageInfo();
+    RefreshDisplay();
+    RebuildPreviewImage();
+    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    update();
+}
+
+void TMDIChild::ClearUndo()
+{
+    history.Clear();
+    if (TMainForm* main = MainForm(); main && !closing_) main->UpdateMenuItems();
+}
+
+bool TMDIChild::AreaMode() const
+{
+    return !sPreview->isHidden();
+}
+
+void TMDIChild::SetAreaMode(bool area)
+{
+    sPreview->setVisible(area);
+}
+
+QPoint TMDIChild::MarkerPosition() const
+{
+    return sPreview->pos();
+}
+
+void TMDIChild::FormKeyDown(QKeyEvent* event)
+{
+    TMainForm* main = MainForm();
+    QScrollBar* h = ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = ScrollBox1->verticalScrollBar();
+    QMdiArea* area = mdiArea();
+    switch (event->key()) {
+    case Qt::Key_N: if (area) area->activatePreviousSubWindow(); break;
+    case Qt::Key_B:
+    case Qt::Key_Space: if (area) area->activateNextSubWindow(); break;
+    case Qt::Key_Insert:
+    case Qt::Key_H: if (main) main->sbZoomInClick(); break;
+    case Qt::Key_Delete:
+    case Qt::Key_G: if (main) main->sbZoomOutClick(); break;
+    case Qt::Key_Left: Nudge(h, -kScrollStep); break;
+    case Qt::Key_Right: Nudge(h, kScrollStep); break;
+    case Qt::Key_Up: Nudge(v, -kScrollStep); break;
+    case Qt::Key_Down: Nudge(v, kScrollStep); break;
+    case Qt::Key_J: v->setValue(0); break;
+    case Qt::Key_M: v->setValue(v->maximum()); break;
+    case Qt::Key_A: if (main) main->sbFullClick(); break;
+    default: event->ignore(); return;
+    }
+    event->accept();
+}
+
+void TMDIChild::FormMouseWheel(QWheelEvent* event)
+{
+    const int dy = event->angleDelta().y();
+    if (dy != 0) Nudge(ScrollBox1->verticalScrollBar(), dy < 0 ? kScrollStep : -kScrollStep);
+    event->accept();
+}
+
+void TMDIChild::FormClose(QCloseEvent* event)
+{
+    setFocus();
+    TMainForm* main = MainForm();
+    bool close = true;
+    if (history.Modifications() > 0 || Caption() == QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size())) {
+        if (!closeWithoutAsking) {
+            const auto answer = ShowMessage(this, QStringLiteral("画像は変更されています。保存しますか？"), Caption(),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Question);
+            if (answer == QMessageBox::Yes) {
+                if (main) main->SaveOverwrite(this);
+            } else if (answer != QMessageBox::No) {
+                close = false;
+                if (main) main->closeCancelled = true;
+            }
+        }
+    }
+    if (close) {
+        closing_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    if (main) main->UpdateMenuItems();
+}
+
+void TMDIChild::ImageMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    Image->setCursor(Qt::ClosedHandCursor);
+    if (AreaMode()) areaDrag = true;
+    else scrollDrag = true;
+    pressPoint = event->globalPosition().toPoint();
+    markerStart_ = sPreview->pos();
+}
+
+void TMDIChild::ImageMouseMove(QMouseEvent* event)
+{
+    if (busy) return;
+    const QPoint now = event->globalPosition().toPoint();
+    if (areaDrag) {
+        const int dx = ClampMarkerDelta(markerStart_.x(), sPreview->width(), now.x() - pressPoint.x(), Image->width());
+        const int dy = ClampMarkerDelta(markerStart_.y(), sPreview->height(), now.y() - pressPoint.y(), Image->height());
+        sPreview->move(markerStart_ + QPoint(dx, dy));
+    } else if (scrollDrag) {
+        busy = true;
+        QScrollBar* h = ScrollBox1->horizontalScrollBar();
+        QScrollBar* v = ScrollBox1->verticalScrollBar();
+        h->setValue(h->value() + pressPoint.x() - now.x());
+        v->setValue(v->value() + pressPoint.y() - now.y());
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        pressPoint = now;
+        busy = false;
+    }
+}
+
+void TMDIChild::ImageMouseUp(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    Image->setCursor(Qt::OpenHandCursor);
+    scrollDrag = false;
+    if (areaDrag) {
+        areaDrag = false;
+        areaLeft = DisplayToPicture(sPreview->x(), zoomStep);
+        areaTop = DisplayToPicture(sPreview->y(), zoomStep);
+        RebuildPreviewImage();
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// One open picture in its MDI window: the picture shown at one of seven zoom steps in a scroll
+// box, the preview image the tool windows use, the preview-area marker, the undo history, and
+// the save question when a changed picture is closed.
+
+#include <array>
+#include <cstdint>
+
+#include <QMdiSubWindow>
+
+#include "app/undo_history.h"
+#include "imagekit/ImageBlock.h"
+#include "imagekit/imgkit.h"
+
+class AreaMarker;
+class PictureView;
+class QScrollArea;
+class TMainForm;
+
+class TMDIChild : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TMDIChild(QWidget* parent);
+    ~TMDIChild() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    void RefreshImageInfo();
+    void RefreshDisplay();
+    void RebuildPreviewImage();
+    void ApplyZoomLayout();
+    void ComputeHistograms();
+    // The picture's client size at the current zoom (the size of Image).
+    QSize DisplaySize() const;
+    void SetClientSize(QSize size);
+
+    void TakeUndoSnapshot();
+    void UndoLast();
+    void RedoLast();
+    void ClearUndo();
+    int UndoCount() const { return history.UndoCount(); }
+    int RedoCount() const { return history.RedoCount(); }
+
+    // Preview mode: the marker shown (area) or hidden (thumbnail of the whole picture).
+    bool AreaMode() const;
+    void SetAreaMode(bool area);
+    // The marker's place on the picture control, in display pixels.
+    QPoint MarkerPosition() const;
+
+    void FormKeyDown(QKeyEvent* event);
+    void FormMouseWheel(QWheelEvent* event);
+    void FormClose(QCloseEvent* event);
+    void ImageMouseDown(QMouseEvent* event);
+    void ImageMouseMove(QMouseEvent* event);
+    void ImageMouseUp(QMouseEvent* event);
+
+    // The bit count of what was last handed to the picture control (8 on a 256-colour display).
+    int DisplayBitCount() const { return displayBits_; }
+    bool Closing() const { return closing_; }
+
+    QScrollArea* ScrollBox1;
+    PictureView* Image;
+    AreaMarker* sPreview;
+
+    ImageBlock picture;
+    ImageBlock previewImage;
+    int previewWidth = 0;
+    int previewHeight = 0;
+    UndoHistory history;
+    ImgKitFileInfo fileInfo;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int bitDepth = 24;
+    int xDpi = 0;
+    int yDpi = 0;
+    int screenPaletteSize = 0;
+    bool gray = false;
+    int zoomStep = 2;
+    QPoint pressPoint;
+    int areaLeft = 0;
+    int areaTop = 0;
+    bool areaDrag = false;
+    bool scrollDrag = false;
+    bool busy = false;
+    bool closeWithoutAsking = false;
+    bool directPaint = false;
+    std::array<std::uint32_t, 256> histRed{}, histGreen{}, histBlue{}, histBright{};
+    std::int64_t histPixels = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { FormClose(event); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPoint markerStart_;
+    int displayBits_ = 0;
+    bool closing_ = false;
+};

@@ -1,0 +1,187 @@
+#pragma once
+// The main window: the MDI frame holding one TMDIChild per open picture and the command panel
+// Panel4 along its left edge (the only command surface of the start layout: the main menu is
+// built but detached, the speed bar, the second button row and the status bar are hidden). It
+// owns the wait message and the version dialog, opens and saves files, keeps every command's
+// enabled state with UpdateMenuItems, and writes the settings when it closes.
+
+#include <memory>
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include "app/TfWaitMess.h"
+
+class PictureButton;
+class QAbstractButton;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class TAboutBox;
+class TMDIChild;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Names given on the command line, opened when the frame is first shown.
+    void SetCommandLineFiles(const QStringList& files) { commandLineFiles_ = files; }
+
+    TMDIChild* ActiveChild() const;
+    QList<TMDIChild*> Children() const; // open image windows, in MDI order
+    TMDIChild* CreateImageWindow(const QString& caption);
+    void FitImageWindow(TMDIChild* child);
+    bool OpenImageFile(const QString& fileName);
+    void UpdateMenuItems(QObject* sender = nullptr);
+    // Overwrite save of one window (the save question of a closing window uses it too).
+    void SaveOverwrite(TMDIChild* child);
+    void SaveAs(TMDIChild* child);
+    // Names that arrived from a second start, opened in order; then the frame comes to the front.
+    void OpenHandedOverFiles(const QStringList& names);
+    void FormDropFiles(const QStringList& names);
+    void ClipboardChanged();
+    void CloseAllLoop();
+
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QAbstractButton* ToolButton(const QString& name) const { return toolButtons_.value(name); }
+    PictureButton* PanelButton(const QString& name) const { return panelButtons_.value(name); }
+    QString StatusText() const;
+    TfWaitMess* WaitMessage() const { return fWaitMess; }
+
+    // Commands of the shell.
+    void FileOpenItemClick();
+    void mReloadClick();
+    void FileCloseItemClick();
+    void mCloseAllClick();
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    void mDeleteFileClick();
+    void mOptionClick();
+    void FileExitItemClick();
+    void Undo1Click();
+    void RedoClick();
+    void mClearUndoClick();
+    void sbZoomInClick();
+    void sbZoomOutClick();
+    void DispClick(int step);
+    void sbFullClick();
+    void mSambNailClick();
+    void mAreaClick();
+    void bPreviewAreaClick();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void SpeedButton16Click();
+    void SpeedButton17Click();
+    void HelpAboutItemClick();
+    void mHelpClick();
+    void mBrowseClick();
+    void tb14Click(QObject* sender = nullptr);
+
+    // Editing commands reached from the command panel; their tool windows and pixel work come
+    // with the tools themselves. sender is the panel button (or menu item) that started them.
+    void tb06Click(QObject* sender);
+    void tb10Click(QObject* sender);
+    void tb01Click(QObject* sender);
+    void tb12Click(QObject* sender);
+    void tb08Click(QObject* sender);
+    void mBitBltClick(QObject* sender);
+    void BS1Click(QObject* sender);
+    void mAuto1Click(QObject* sender);
+    void mAuto2Click(QObject* sender);
+    void mSoftenClick(QObject* sender);
+    void mSharpClick(QObject* sender);
+    void mGrayClick(QObject* sender);
+    void mSepiaClick(QObject* sender);
+    void V1Clicky(QObject* sender);
+    void mSmallClick(QObject* sender);
+    void P1Click(QObject* sender);
+    void S2Click(QObject* sender);
+    void mLiteningClick(QObject* sender);
+    void mFadeOutClick(QObject* sender);
+    void G1Click(QObject* sender);
+    void mContrastClick(QObject* sender);
+    void mSaidoClick(QObject* sender);
+    void mBrightClick(QObject* sender);
+    void mLetterClick(QObject* sender);
+    void BubbleClick(QObject* sender);
+    void PicFrameClick(QObject* sender);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose(QCloseEvent* event);
+    void FormDestroy();
+
+    QMdiArea* MDIClient;
+    QWidget* Panel4;
+    QWidget* SpeedPanel;
+    QWidget* ToolPanel;
+    QWidget* GuidePanel;
+    QStatusBar* StatusBar;
+    QMenuBar* MainMenu1;
+    QFrame* FileMess;
+    TAboutBox* AboutBox;
+    TfWaitMess* fWaitMess;
+
+    int screenPaletteSize = 0;
+    bool closeCancelled = false;
+    bool paintingWindowCreated = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override { FormClose(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildToolPanels();
+    void BuildCommandPanel();
+    void BuildFileMess();
+    QAction* Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
+    QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
+    void Connect(const char* name, void (TMainForm::*handler)());
+    void Connect(const char* name, void (TMainForm::*handler)(QObject*));
+    void PanelClick(QObject* sender);
+    void PanelRightPress(QObject* sender);
+    void ShowFileMess(bool visible);
+    bool SaveTo(TMDIChild* child, const QString& file, int format);
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QAbstractButton*> toolButtons_;
+    QHash<QString, PictureButton*> panelButtons_;
+    QActionGroup* zoomGroup_ = nullptr;
+    QActionGroup* previewGroup_ = nullptr;
+    QStringList commandLineFiles_;
+    std::unique_ptr<WaitProgress> waitProgress_;
+    Progress* previousKitProgress_ = nullptr;
+    bool clipboardHasBitmap_ = false;
+    bool shown_ = false;
+    bool destroyed_ = false;
+    int saveFilterIndex_ = 1;
+};
+
+// The running main window (nullptr when there is none).
+TMainForm* MainForm();
+
+// Disables the command panel for one command and enables it again on every return path.
+class PanelDisabledScope {
+public:
+    explicit PanelDisabledScope(TMainForm* form);
+    ~PanelDisabledScope();
+    PanelDisabledScope(const PanelDisabledScope&) = delete;
+    PanelDisabledScope& operator=(const PanelDisabledScope&) = delete;
+
+private:
+    QWidget* panel_;
+    bool wasEnabled_;
+};

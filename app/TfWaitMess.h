@@ -1,0 +1,56 @@
+#pragma once
+// The wait message: a small modeless window with a job label and a progress bar, shown by every
+// long operation. WaitProgress drives it through the Progress interface, so kit calls and our own
+// pixel code report the same way; the main window installs one as the kit's progress sink.
+
+#include <QDialog>
+
+#include "core/Progress.h"
+
+class QLabel;
+class QProgressBar;
+
+class TfWaitMess : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfWaitMess(QWidget* parent);
+
+    // Shows the window (caption "Kumirona") with the bar at 0 of maximum; an empty text keeps the label.
+    void Open(const QString& text, int maximum);
+    void Advance(int count = 1);
+    void Finish();
+
+    QLabel* LabelJob1;
+    QProgressBar* ProgressBar;
+
+private:
+    void Pump();
+    qint64 lastPump_ = 0;
+};
+
+// The wait message seen as a Progress. Nested jobs keep the window open until the outer one ends.
+class WaitProgress : public Progress {
+public:
+    explicit WaitProgress(TfWaitMess* window) : window_(window) {}
+    void Begin(std::string_view caption, std::string_view text, int maximum) override;
+    void Step(int count = 1) override;
+    void End() override;
+
+private:
+    TfWaitMess* window_;
+    int depth_ = 0;
+};
+
+// Opens the wait message for one of our own operations and closes it on every return path; when
+// the window is already open (an outer job), it is left to that job.
+class WaitScope {
+public:
+    WaitScope(TfWaitMess* window, const QString& text, int maximum);
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+    Progress& progress() { return progress_; }
+
+private:
+    WaitProgress progress_;
+};

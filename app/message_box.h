@@ -1,0 +1,45 @@
+#pragma once
+// Every message the windows show goes through ShowMessage, so that tests can answer it instead
+// of a user (no test ever waits on a modal box).
+
+#include <functional>
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+inline const QString kAppTitle = QStringLiteral("Kumirona");
+
+QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text, const QString& caption = kAppTitle,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::Icon icon = QMessageBox::Information);
+// The same with the error look.
+QMessageBox::StandardButton ShowError(QWidget* parent, const QString& text);
+
+// What a test answers in place of the user; it sees the text and caption. Empty: ask the user.
+struct MessageRequest {
+    QString text;
+    QString caption;
+    QMessageBox::StandardButtons buttons;
+};
+using MessageAnswerer = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
+MessageAnswerer SetMessageAnswerer(MessageAnswerer answerer);
+
+// The open and save dialogs, answerable by tests the same way. filter is in Qt's form
+// ("name (*.a *.b);;..."), filterIndex 1-based; the answer's empty name means cancelled.
+struct FileRequest {
+    bool save = false;
+    QString caption;
+    QString folder;
+    QString proposedName;
+    QString filter;
+    int filterIndex = 1;
+};
+struct FileAnswer {
+    QString fileName;
+    int filterIndex = 1;
+};
+using FileAnswerer = std::function<FileAnswer(const FileRequest&)>;
+FileAnswerer SetFileAnswerer(FileAnswerer answerer);
+FileAnswer AskFileName(QWidget* parent, const FileRequest& request);

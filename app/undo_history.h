@@ -1,0 +1,51 @@
+#pragma once
+// The undo and redo history of one image window: two stacks of full copies of the picture, newest
+// first, each holding at most the depth given to the push (UndoDepth, 0..9; never more than
+// kUndoSlots), and the modification count (+1 per snapshot, 0 after a save; undo and redo leave
+// it as it is). Copies are made with ImgKitCopy; nothing is written to disk.
+
+#include <deque>
+
+#include "imagekit/ImageBlock.h"
+
+inline constexpr int kUndoSlots = 20;
+
+class UndoStack {
+public:
+    // Keeps a copy of picture as the newest entry; a stack longer than depth - 1 first loses its
+    // oldest entries. Depth 0 keeps nothing. A copy the kit cannot make is not stored.
+    void Push(const ImageBlock& picture, int depth);
+    // The newest entry (empty block when the stack is empty).
+    ImageBlock Pop();
+    void Clear() { slots_.clear(); }
+    int Count() const { return static_cast<int>(slots_.size()); }
+    // Entry i, 1 being the newest.
+    const ImageBlock& Slot(int i) const { return slots_[static_cast<std::size_t>(i - 1)]; }
+
+private:
+    std::deque<ImageBlock> slots_;
+};
+
+class UndoHistory {
+public:
+    // Before an edit: the redo stack empties, a copy of picture goes onto the undo stack.
+    void TakeSnapshot(const ImageBlock& picture, int depth);
+    // Undo: picture goes onto the redo stack and the newest undo entry becomes the picture.
+    // False (nothing changed) when the undo stack is empty.
+    bool Undo(ImageBlock& picture, int depth);
+    // Redo: the mirror of Undo; the redo stack is not cleared by its own push.
+    bool Redo(ImageBlock& picture, int depth);
+    void Clear();
+    void MarkSaved() { modifications_ = 0; }
+
+    int UndoCount() const { return undo_.Count(); }
+    int RedoCount() const { return redo_.Count(); }
+    int Modifications() const { return modifications_; }
+    const UndoStack& UndoEntries() const { return undo_; }
+    const UndoStack& RedoEntries() const { return redo_; }
+
+private:
+    UndoStack undo_;
+    UndoStack redo_;
+    int modifications_ = 0;
+};

@@ -1,0 +1,55 @@
+#include "app/zoom_table.h"
+
+#include <algorithm>
+
+int ZoomLength(int length, int step)
+{
+    switch (step) {
+    case 0: return length * 2;
+    case 1: return length * 3 / 2;
+    case 3: return length * 3 / 4;
+    case 4: return length / 2;
+    case 5: return length / 3;
+    case 6: return length / 4;
+    default: return length;
+    }
+}
+
+int MarkerSide(int step)
+{
+    constexpr int kSides[kZoomSteps] = {200, 150, 100, 75, 50, 33, 25};
+    return step >= 0 && step < kZoomSteps ? kSides[step] : 100;
+}
+
+int ZoomPercent(int step)
+{
+    return MarkerSide(step);
+}
+
+int DisplayToPicture(int position, int step)
+{
+    switch (step) {
+    case 0: return position / 2;
+    case 1: return position * 2 / 3;
+    case 3: return position * 4 / 3;
+    case 4: return position * 2;
+    case 5: return position * 3;
+    case 6: return position * 4;
+    default: return position;
+    }
+}
+
+PreviewSize ThumbnailSize(int width, int height)
+{
+    if (width <= 0 || height <= 0) return {};
+    // A sliver of a picture still gets a preview one pixel across.
+    if (height < width) return {kPreviewSide, std::max(1, height * kPreviewSide / width)};
+    return {std::max(1, width * kPreviewSide / height), kPreviewSide};
+}
+
+int ClampMarkerDelta(int start, int side, int delta, int length)
+{
+    if (start + delta < 0) delta = -start;
+    if (start + side + delta >= length) delta = length - side - start;
+    return delta;
+}

@@ -1,0 +1,246 @@
+// The image window: zoom steps, the preview-area marker, the preview image, keys, undo through
+// the window, the 256-colour display path and the picture transfer to QImage.
+
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/PictureView.h"
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/command_state.h"
+#include "app/image_transfer.h"
+#include "app/message_box.h"
+#include "app/settings_store.h"
+#include "imagekit/imgkit.h"
+#include "tests/support/dib_builders.h"
+
+class TMDIChildTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        SetSettingsLocation(dir_->path().toStdString());
+        Settings() = GlobalSettings{};
+        ImgKitSetSystemPaletteForTesting(0);
+        SetMessageAnswerer([](const MessageRequest&) { return QMessageBox::No; });
+        form_ = std::make_unique<TMainForm>();
+        form_->show();
+    }
+    void cleanup()
+    {
+        form_.reset();
+        SetMessageAnswerer({});
+        ImgKitSetSystemPaletteForTesting(0);
+    }
+
+    void zoomStepsScaleThePictureAndStopAtTheEnds()
+    {
+        TMDIChild* child = Make(MakeDib24(401, 301, Gray(90)));
+        const int widths[] = {802, 601, 401, 300, 200, 133, 100};
+        for (int step = 2; step > 0; --step) form_->sbZoomInClick();
+        QCOMPARE(child->zoomStep, 0);
+        QCOMPARE(child->Image->width(), widths[0]);
+        form_->sbZoomInClick(); // already at 200 %
+        QCOMPARE(child->zoomStep, 0);
+        for (int step = 1; step < 7; ++step) {
+            form_->sbZoomOutClick();
+            QCOMPARE(child->zoomStep, step);
+            QCOMPARE(child->Image->width(), widths[step]);
+            QVERIFY(form_->Action(QString::fromLatin1(ZoomItemName(step)))->isChecked());
+        }
+        form_->sbZoomOutClick(); // already at 25 %
+        QCOMPARE(child->zoomStep, 6);
+        QCOMPARE(child->Image->height(), 301 / 4);
+    }
+
+    void markerFollowsTheZoom()
+    {
+        TMDIChild* child = Make(MakeDib24(400, 300, Gray(90)));
+        child->areaLeft = 10;
+        child->areaTop = 20;
+        form_->DispClick(0);
+        QCOMPARE(child->sPreview->pos(), QPoint(20, 40));
+        QCOMPARE(child->sPreview->width(), 200);
+        form_->DispClick(6);
+        QCOMPARE(child->sPreview->pos(), QPoint(2, 5));
+        QCOMPARE(child->sPreview->width(), 25);
+    }
+
+    void markerDragStopsAtTheEdgeAndSetsTheArea()
+    {
+        TMDIChild* child = Make(MakeDib24(400, 300, [](int x, int y) { return Rgb{x % 256, y % 256, 7}; }));
+        form_->mAreaClick();
+        QVERIFY(child->AreaMode());
+        QWidget* image = child->Image;
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(650, 90), image->mapToGlobal(QPointF(650, 90)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(image, &move);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(650, 90));
+        QCOMPARE(child->sPreview->x(), 300); // flush with the right edge of the 400-pixel picture
+        QCOMPARE(child->sPreview->y(), 40);
+        QCOMPARE(child->areaLeft, 300);
+        QCOMPARE(child->areaTop, 40);
+        // The preview is the 200 x 200 area under the marker, clipped to the picture.
+        QCOMPARE(child->previewWidth, 100);
+        QCOMPARE(child->previewHeight, 200);
+        QCOMPARE(PixelAt(child->previewImage, 0, 0), (Rgb{300 % 256, 40, 7}));
+    }
+
+    void thumbnailPreviewKeepsTheShape_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("pw");
+        QTest::addColumn<int>("ph");
+        QTest::newRow("wide") << 300 << 200 << 200 << 133;
+        QTest::newRow("tall") << 200 << 300 << 133 << 200;
+        QTest::newRow("square") << 50 << 50 << 200 << 200;
+    }
+    void thumbnailPreviewKeepsTheShape()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, pw);
+        QFETCH(int, ph);
+        TMDIChild* child = Make(MakeDib24(w, h, Gray(10)));
+        QCOMPARE(child->previewWidth, pw);
+        QCOMPARE(child->previewHeight, ph);
+        QCOMPARE(child->previewImage.Width(), pw);
+    }
+
+    void keysScrollZoomAndSwitchWindows()
+    {
+        TMDIChild* first = Make(MakeDib24(2000, 1500, Gray(50)));
+        first->showMaximized();
+        QScrollBar* v = first->ScrollBox1->verticalScrollBar();
+        QScrollBar* h = first->ScrollBox1->horizontalScrollBar();
+        QVERIFY(v->maximum() > 20);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_Down);
+        QCOMPARE(v->value(), 10);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_Up);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_Up);
+        QCOMPARE(v->value(), 0);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_Right);
+        QCOMPARE(h->value(), 10);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_M);
+        QCOMPARE(v->value(), v->maximum());
+        QTest::keyClick(first->ScrollBox1, Qt::Key_J);
+        QCOMPARE(v->value(), 0);
+        QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                         false);
+        QCoreApplication::sendEvent(first->ScrollBox1->viewport(), &down);
+        QCOMPARE(v->value(), 10);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_G);
+        QCOMPARE(first->zoomStep, 3);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_H);
+        QTest::keyClick(first->ScrollBox1, Qt::Key_Insert);
+        QCOMPARE(first->zoomStep, 1);
+
+        TMDIChild* second = Make(MakeDib24(20, 20, Gray(50)));
+        QCOMPARE(form_->ActiveChild(), second);
+        QTest::keyClick(second->ScrollBox1, Qt::Key_B);
+        QCOMPARE(form_->ActiveChild(), first);
+    }
+
+    void undoAndRedoThroughTheWindow()
+    {
+        TMDIChild* child = Make(MakeDib24(8, 8, Gray(10)));
+        QVERIFY(!form_->Action(QStringLiteral("Undo1"))->isEnabled());
+        child->TakeUndoSnapshot();
+        child->picture = MakeDib24(16, 4, Gray(200));
+        child->RefreshImageInfo();
+        QVERIFY(form_->Action(QStringLiteral("Undo1"))->isEnabled());
+        form_->Undo1Click();
+        QCOMPARE(child->pictureWidth, 8);
+        QCOMPARE(child->Image->width(), 8);
+        QVERIFY(!form_->Action(QStringLiteral("Undo1"))->isEnabled());
+        form_->RedoClick();
+        QCOMPARE(PixelAt(child->picture, 0, 0), Gray(200));
+        form_->Undo1Click();
+        form_->mClearUndoClick();
+        form_->RedoClick(); // nothing left to redo
+        QCOMPARE(PixelAt(child->picture, 0, 0), Gray(10));
+        QVERIFY(!form_->Action(QStringLiteral("mClearUndo"))->isEnabled());
+    }
+
+    void palette256ShowsAnEightBitCopy()
+    {
+        ImgKitSetSystemPaletteForTesting(256);
+        form_.reset();
+        form_ = std::make_unique<TMainForm>();
+        form_->show();
+        TMDIChild* child = Make(MakeDib24(40, 30, [](int x, int y) { return Rgb{x * 6, y * 8, 100}; }));
+        QCOMPARE(child->screenPaletteSize, 256);
+        QCOMPARE(child->DisplayBitCount(), 8);
+        QCOMPARE(child->picture.BitCount(), 24);
+        QVERIFY(!child->directPaint);
+    }
+
+    void transferToQImageAndBack()
+    {
+        ImageBlock colour = MakeDib24(5, 3, [](int x, int y) { return Rgb{x * 40, y * 90, 17}; });
+        QImage image;
+        QVERIFY(CopyToImage(colour, image));
+        QCOMPARE(image.size(), QSize(5, 3));
+        QCOMPARE(QColor(image.pixel(4, 2)), QColor(160, 180, 17)); // top row first
+        ImageBlock back = DibFromBitmap(image);
+        QVERIFY(SamePixels(back, colour));
+
+        ImageBlock four = MakeDibIndexed(3, 2, 4, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}},
+                                         [](int x, int y) { return (x + y) % 3; });
+        QVERIFY(CopyToImage(four, image));
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QCOMPARE(QColor(image.pixel(1, 0)), QColor(255, 0, 0));
+        QCOMPARE(QColor(image.pixel(1, 1)), QColor(0, 0, 255));
+
+        ImageBlock mono = MakeDibIndexed(10, 2, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int) { return x & 1; });
+        QVERIFY(CopyToImage(mono, image));
+        ImageBlock monoBack = DibFromBitmap(image);
+        QCOMPARE(monoBack.BitCount(), 1);
+        QVERIFY(SamePixels(monoBack, mono));
+
+        QVERIFY(!CopyToImage(ImageBlock{}, image));
+        QVERIFY(!DibFromBitmap(QImage(4, 4, QImage::Format_RGB16)));
+    }
+
+    void closeQuestionForANewPicture()
+    {
+        TMDIChild* child = form_->CreateImageWindow(QStringLiteral("新規画像"));
+        child->picture = MakeDib24(4, 4, Gray(1));
+        QString asked;
+        SetMessageAnswerer([&](const MessageRequest& r) {
+            asked = r.text + QLatin1Char('|') + r.caption;
+            return QMessageBox::Cancel;
+        });
+        QVERIFY(!child->close());
+        QCOMPARE(asked, QStringLiteral("画像は変更されています。保存しますか？|新規画像"));
+        QVERIFY(form_->closeCancelled);
+        SetMessageAnswerer([](const MessageRequest&) { return QMessageBox::No; });
+        QVERIFY(child->close());
+        QVERIFY(form_->Children().isEmpty());
+    }
+
+private:
+    TMDIChild* Make(ImageBlock picture)
+    {
+        TMDIChild* child = form_->CreateImageWindow(QStringLiteral("/tmp/made.bmp"));
+        child->picture = std::move(picture);
+        child->RefreshImageInfo();
+        child->RefreshDisplay();
+        child->RebuildPreviewImage();
+        form_->FitImageWindow(child);
+        form_->UpdateMenuItems();
+        return child;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+QTEST_MAIN(TMDIChildTest)
+#include "TMDIChild_test.moc"
