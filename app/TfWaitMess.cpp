@@ -67,7 +67,11 @@ void TfWaitMess::Pump()
 void WaitProgress::Begin(std::string_view, std::string_view text, int maximum)
 {
     if (!window_) return;
-    if (depth_++ == 0 || !window_->isVisible()) {
+    // A window another job already shows is that job's: a kit call inside it neither resets its
+    // bar nor closes it.
+    if (depth_++ == 0) openedHere_ = !window_->isVisible();
+    if (!openedHere_) return;
+    if (depth_ == 1) {
         window_->Open(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), maximum);
     } else {
         window_->ProgressBar->setRange(0, std::max(1, maximum));
@@ -77,22 +81,11 @@ void WaitProgress::Begin(std::string_view, std::string_view text, int maximum)
 
 void WaitProgress::Step(int count)
 {
-    if (window_ && depth_ > 0) window_->Advance(count);
+    if (window_ && depth_ > 0 && openedHere_) window_->Advance(count);
 }
 
 void WaitProgress::End()
 {
     if (!window_ || depth_ == 0) return;
-    if (--depth_ == 0) window_->Finish();
-}
-
-WaitScope::WaitScope(TfWaitMess* window, const QString& text, int maximum) : progress_(window)
-{
-    const QByteArray utf8 = text.toUtf8();
-    progress_.Begin("Kumirona", std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), maximum);
-}
-
-WaitScope::~WaitScope()
-{
-    progress_.End();
+    if (--depth_ == 0 && openedHere_) window_->Finish();
 }

@@ -39,18 +39,5 @@ public:
 private:
     TfWaitMess* window_;
     int depth_ = 0;
-};
-
-// Opens the wait message for one of our own operations and closes it on every return path; when
-// the window is already open (an outer job), it is left to that job.
-class WaitScope {
-public:
-    WaitScope(TfWaitMess* window, const QString& text, int maximum);
-    ~WaitScope();
-    WaitScope(const WaitScope&) = delete;
-    WaitScope& operator=(const WaitScope&) = delete;
-    Progress& progress() { return progress_; }
-
-private:
-    WaitProgress progress_;
+    bool openedHere_ = false;
 };
