@@ -1,0 +1,298 @@
+// Reading picture files and writing them safely. The format is told by the file's first bytes,
+// never by its name. Only regular files are opened, so a FIFO or a device named like a picture
+// cannot block or feed us; a save goes to a temporary file that is renamed over the target.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "imagekit/imgkit.h"
+#include "imagekit/kit_pvt.h"
+
+namespace {
+
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{2} << 30;
+constexpr std::size_t kHeaderBytes = 64 * 1024;
+
+std::string ErrnoText(int e)
+{
+    return std::generic_category().message(e);
+}
+
+bool Fail(std::string reason)
+{
+    kit::SetError(std::move(reason));
+    return false;
+}
+
+enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png };
+
+Format Sniff(kit::Bytes d)
+{
+    auto starts = [&](std::string_view magic) {
+        return d.size() >= magic.size() && std::memcmp(d.data(), magic.data(), magic.size()) == 0;
+    };
+    using namespace std::string_view_literals;
+    if (starts("\xFF\xD8\xFF"sv)) return Format::Jpeg;
+    if (starts("BM"sv)) return Format::Bmp;
+    if (starts("II*\0"sv) || starts("MM\0*"sv)) return Format::Tiff;
+    if (starts("GIF87a"sv) || starts("GIF89a"sv)) return Format::Gif;
+    if (starts("\x89PNG\r\n\x1A\n"sv)) return Format::Png;
+    return Format::Unknown;
+}
+
+const char* FormatName(Format f)
+{
+    switch (f) {
+    case Format::Jpeg: return "JPEG";
+    case Format::Bmp: return "BMP";
+    case Format::Tiff: return "TIFF";
+    case Format::Gif: return "GIF";
+    case Format::Png: return "PNG";
+    default: return "";
+    }
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Reads at most limit bytes of a regular file into out; fileSize gets the file's size.
+bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::vector<std::uint8_t>& out,
+                     std::uint64_t& fileSize)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return Fail("cannot open the file: " + ErrnoText(errno));
+    if (!S_ISREG(st.st_mode)) return Fail("not a regular file");
+    Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return Fail("cannot open the file: " + ErrnoText(errno));
+    if (::fstat(fd.get(), &st) != 0) return Fail("cannot read the file: " + ErrnoText(errno));
+    if (!S_ISREG(st.st_mode)) return Fail("not a regular file"); // replaced since the first look
+    fileSize = static_cast<std::uint64_t>(st.st_size);
+    if (fileSize == 0) return Fail("the file is empty");
+    if (fileSize > kMaxFileBytes) return Fail("the file is larger than 2 GiB");
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, limit));
+    try {
+        out.resize(want);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    }
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd.get(), out.data() + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail("cannot read the file: " + ErrnoText(errno));
+        if (n == 0) break; // the file shrank while we read it
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    if (got == 0) return Fail("the file is empty");
+    return true;
+}
+
+bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
+{
+    switch (format) {
+    case Format::Jpeg: return kit::JpegProbe(d, info);
+    case Format::Bmp: return kit::BmpProbe(d, info);
+    case Format::Tiff: return kit::TiffProbe(d, info);
+    case Format::Gif: return kit::GifProbe(d, info);
+    case Format::Png: return kit::PngProbe(d, info);
+    default: return Fail("not a picture format the kit reads");
+    }
+}
+
+template <class Encoder>
+bool Save(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+          std::string_view text, Encoder&& encode)
+{
+    if (!image || image.size() < sizeof(BitmapInfoHeader)) return Fail("no picture");
+    std::vector<std::uint8_t> bytes;
+    {
+        kit::KitJob job(caption, text);
+        if (!encode(image, bytes, job)) return false;
+    }
+    return kit::WriteFileAtomically(file, bytes);
+}
+
+std::uint64_t NextRandom()
+{
+    thread_local std::mt19937_64 engine{(std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}() ^
+                                        static_cast<std::uint64_t>(::getpid())};
+    return engine();
+}
+
+// A new file beside the target, named ".name.XXXXXX", opened the way a new file of the user's is
+// (0666 less the umask) and never through a symlink someone put at that name.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
+{
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string stem = target.filename().string().substr(0, 200); // stays within NAME_MAX
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "." + stem + ".";
+        std::uint64_t r = NextRandom();
+        for (int i = 0; i < 6; ++i, r /= 62) name += kLetters[r % 62];
+        temp = folder / name;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const std::uint8_t* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, std::min<std::size_t>(n, std::size_t{1} << 30));
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) return false;
+        if (k == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+} // namespace
+
+namespace kit {
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+{
+    // A symlink at the target is resolved and the file it points to replaced, so the link stays
+    // the user's link; a dangling link is refused rather than creating a file wherever it points.
+    std::filesystem::path target = file;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec)) {
+        target = std::filesystem::canonical(file, ec);
+        if (ec) return Fail("the target is a symlink that leads nowhere: " + ec.message());
+    }
+    struct stat st {};
+    bool exists = false;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return Fail("the target is not a regular file");
+        exists = true;
+    } else if (errno != ENOENT) {
+        return Fail("cannot look at the target: " + ErrnoText(errno));
+    }
+
+    std::filesystem::path temp;
+    Fd fd(CreateTemporary(target, temp));
+    if (fd.get() < 0) return Fail("cannot create a file in the target's folder: " + ErrnoText(errno));
+    auto failAndRemove = [&](const std::string& what, int e) {
+        ::unlink(temp.c_str());
+        return Fail(what + ": " + ErrnoText(e));
+    };
+    if (exists) {
+        // Keeping the group is a courtesy: a user outside it cannot, and the save goes on.
+        if (::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid) != 0) errno = 0;
+        if (::fchmod(fd.get(), st.st_mode & 0777) != 0) return failAndRemove("cannot set the file's mode", errno);
+    }
+    if (!WriteAll(fd.get(), bytes.data(), bytes.size())) return failAndRemove("cannot write the file", errno);
+    if (::fsync(fd.get()) != 0) return failAndRemove("cannot flush the file to disk", errno);
+    if (::close(fd.release()) != 0) return failAndRemove("cannot write the file", errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return failAndRemove("cannot replace the target", errno);
+    // Make the rename itself durable; a failure here no longer puts the file at risk.
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return true;
+}
+
+} // namespace kit
+
+bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info)
+{
+    std::vector<std::uint8_t> data;
+    std::uint64_t fileSize = 0;
+    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return false;
+    const Format format = Sniff(data);
+    if (format == Format::Unknown) return Fail("not a picture format the kit reads");
+    ImgKitFileInfo found;
+    // Most headers sit in the first 64 KiB; a TIFF directory or a JPEG frame header after large
+    // metadata may lie further on, and then the whole file is read.
+    bool ok = Probe(format, data, found);
+    if (!ok && fileSize > data.size()) {
+        if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
+        ok = Probe(format, data, found);
+    }
+    if (!ok) return false;
+    found.format = FormatName(format);
+    info = found;
+    return true;
+}
+
+ImageBlock ImgKitMemoryLoad(const void* data, std::size_t size, std::string_view caption, std::string_view text)
+{
+    if (data == nullptr || size == 0) {
+        Fail("the file is empty");
+        return {};
+    }
+    const kit::Bytes d(static_cast<const std::uint8_t*>(data), size);
+    kit::KitJob job(caption, text);
+    switch (Sniff(d)) {
+    case Format::Jpeg: return kit::JpegDecode(d, job);
+    case Format::Bmp: return kit::BmpDecode(d, job);
+    case Format::Tiff: return kit::TiffDecode(d, job);
+    case Format::Gif: return kit::GifDecode(d, job);
+    case Format::Png: return kit::PngDecode(d, job);
+    default: Fail("not a picture format the kit reads"); return {};
+    }
+}
+
+ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text)
+{
+    std::vector<std::uint8_t> data;
+    std::uint64_t fileSize = 0;
+    if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return {};
+    return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
+}
+
+bool ImgKitJpegFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                        std::string_view text, int quality, int)
+{
+    const int q = std::clamp(quality, 30, 100);
+    return Save(file, image, caption, text, [q](const ImageBlock& img, std::vector<std::uint8_t>& out, kit::KitJob& job) {
+        return kit::JpegEncode(img, q, out, job);
+    });
+}
+
+bool ImgKitBmpFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                       std::string_view text, int)
+{
+    return Save(file, image, caption, text, kit::BmpEncode);
+}
+
+bool ImgKitTiffFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                        std::string_view text, int)
+{
+    return Save(file, image, caption, text, kit::TiffEncode);
+}
+
+bool ImgKitPngFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                       std::string_view text, int)
+{
+    return Save(file, image, caption, text, kit::PngEncode);
+}
