@@ -552,6 +552,7 @@ void TMainForm::BuildMenu()
     for (const char* name : {"mSaido", "SpeedButton32"}) Connect(name, &TMainForm::mSaidoClick);
     for (const char* name : {"mBright", "SpeedButton30"}) Connect(name, &TMainForm::mBrightClick);
     for (const char* name : {"mLetter", "SpeedButton14"}) Connect(name, &TMainForm::mLetterClick);
+    ConnectToolCommands();
 }
 
 TMDIChild* TMainForm::ActiveChild() const
@@ -1106,25 +1107,9 @@ void TMainForm::mBrowseClick()
     // The image browser window comes with its own tool.
 }
 
-void TMainForm::tb14Click(QObject*)
-{
-    TMDIChild* child = ActiveChild();
-    if (!child || child->bitDepth == 24) return;
-    PanelDisabledScope busy(this);
-    child->TakeUndoSnapshot();
-    const bool quiet = fWaitMess->isVisible();
-    child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, quiet ? "" : "Kumirona",
-                                        quiet ? "" : "増色処理中");
-    child->RefreshImageInfo();
-    child->RefreshDisplay();
-    child->RebuildPreviewImage();
-    UpdateMenuItems();
-}
-
 // The editing tools fill these in; until then the buttons are present and do nothing.
 void TMainForm::tb06Click(QObject*) {}
 void TMainForm::tb10Click(QObject*) {}
-void TMainForm::tb01Click(QObject*) {}
 void TMainForm::tb12Click(QObject*) {}
 void TMainForm::tb08Click(QObject*) {}
 void TMainForm::mBitBltClick(QObject*) {}
@@ -1133,8 +1118,6 @@ void TMainForm::mAuto1Click(QObject*) {}
 void TMainForm::mAuto2Click(QObject*) {}
 void TMainForm::mSoftenClick(QObject*) {}
 void TMainForm::mSharpClick(QObject*) {}
-void TMainForm::mGrayClick(QObject*) {}
-void TMainForm::mSepiaClick(QObject*) {}
 void TMainForm::V1Clicky(QObject*) {}
 void TMainForm::mSmallClick(QObject*) {}
 void TMainForm::P1Click(QObject*) {}

@@ -116,6 +116,17 @@ public:
     void BubbleClick(QObject* sender);
     void PicFrameClick(QObject* sender);
 
+    // Commands of the normal screen's menu and tool rows (their logic lives with the tools).
+    void mRotateClick();
+    void mDitherClick();
+    void tb15Click();
+    void mIncColorClick();
+    void mReverseClick();
+    void mMozaicClick();
+    void mEmbossClick();
+    void mRobertsClick();
+    void mLapratianClick();
+
     void FormCreate();
     void FormShow();
     void FormClose(QCloseEvent* event);
@@ -147,6 +158,7 @@ private:
     void BuildToolPanels();
     void BuildCommandPanel();
     void BuildFileMess();
+    void ConnectToolCommands(); // in TMainForm_commands.cpp, beside the tool handlers
     QAction* Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
     QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
     void Connect(const char* name, void (TMainForm::*handler)());

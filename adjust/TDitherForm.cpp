@@ -1,0 +1,102 @@
+#include "adjust/TDitherForm.h"
+
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "adjust/colour_depth.h"
+#include "app/RadioGroup.h"
+#include "app/TMDIChild.h"
+#include "app/dialog_memory.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+constexpr const char* kMemoryName = "Dither";
+constexpr int kBlackWhite = 2;
+
+} // namespace
+
+TDitherForm::TDitherForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("DitherForm"));
+    setWindowTitle(QStringLiteral("減色処理"));
+    SetUsesPreview(false);
+    RadioGroup1 = new RadioGroup(QStringLiteral("減色後のﾊﾟﾚｯﾄ色数"),
+                                 {QStringLiteral("２５６色"), QStringLiteral("１６色"), QStringLiteral("白黒２値")}, this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup2 = new RadioGroup(QStringLiteral("減色方法"), {QStringLiteral("誤差拡散法"), QStringLiteral("近似色")}, this);
+    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+    RadioGroup3 = new RadioGroup(QStringLiteral("減色時のﾊﾟﾚｯﾄ"),
+                                 {QStringLiteral("最適化ﾊﾟﾚｯﾄ"), QStringLiteral("固定(Windows標準色)")}, this);
+    RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RadioGroup1);
+    layout->addWidget(RadioGroup2);
+    layout->addWidget(RadioGroup3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOK);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+    connect(RadioGroup1, &RadioGroup::Clicked, this, &TDitherForm::RadioGroup1Click);
+    connect(bOK, &QPushButton::clicked, this, &TDitherForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TDitherForm::bCancelClick);
+}
+
+void TDitherForm::Setup(TMDIChild* child)
+{
+    ToolForm::Setup(child);
+    CResumeDialog memory;
+    memory.Load(kMemoryName);
+    const int count = memory.GetInt(0, 0, 2);
+    const int method = memory.GetInt(1, 0, 1);
+    const int palette = memory.GetInt(2, 0, 1);
+    const DitherChoices c = DitherChoicesFor(child ? child->bitDepth : 24, count, method, palette);
+    RadioGroup1->SetItemIndex(c.count);
+    RadioGroup2->SetItemIndex(c.method);
+    RadioGroup3->SetItemIndex(c.palette);
+    for (int i = 0; i < 3; ++i) RadioGroup1->SetItemEnabled(i, c.countItems[static_cast<std::size_t>(i)]);
+    RadioGroup1->setEnabled(c.countGroup);
+    RadioGroup2->setEnabled(c.methodGroup);
+    RadioGroup3->setEnabled(c.paletteGroup);
+}
+
+void TDitherForm::RadioGroup1Click()
+{
+    const bool choosable = RadioGroup1->ItemIndex() != kBlackWhite;
+    RadioGroup2->setEnabled(choosable);
+    RadioGroup3->setEnabled(choosable);
+}
+
+void TDitherForm::bOKClick()
+{
+    const int count = RadioGroup1->ItemIndex();
+    const int method = RadioGroup2->ItemIndex();
+    const int palette = RadioGroup3->ItemIndex();
+    if (count < 0 || method < 0 || palette < 0) return;
+    const DitherCall call = DitherCallFor(count, method, palette);
+    ApplyOptions options;
+    options.refreshInfo = true;
+    options.openWait = false; // the kit shows its own progress
+    options.remember = [count, method, palette] {
+        CResumeDialog memory;
+        memory.AddInt(count);
+        memory.AddInt(method);
+        memory.AddInt(palette);
+        memory.Save(kMemoryName);
+    };
+    ApplyKit(
+        [call](ImageBlock picture, Progress&) {
+            return ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion,
+                                      "Kumirona", "減色処理中");
+        },
+        options);
+}

@@ -1,0 +1,106 @@
+#include "adjust/TMozicForm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/TMDIChild.h"
+#include "app/dialog_memory.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+constexpr const char* kMemoryName = "Mozic";
+constexpr int kDefaultSize = 4;
+
+} // namespace
+
+TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("MozicForm"));
+    setWindowTitle(QStringLiteral("モザイク処理"));
+    SetUsesPreview(false);
+    auto* group = new QGroupBox(QStringLiteral("モザイクの大きさ"), this);
+    TrackBar = new QSlider(Qt::Horizontal, group);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setRange(2, 16);
+    TrackBar->setPageStep(1);
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+    TrackBar->setTickInterval(1);
+    TrackBar->setMinimumWidth(180);
+    tSize = new QLabel(group);
+    tSize->setObjectName(QStringLiteral("tSize"));
+    tSize->setMinimumWidth(20);
+    tSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(TrackBar);
+    row->addWidget(tSize);
+    row->addWidget(new QLabel(QStringLiteral("ピクセル"), group));
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOK);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+    connect(TrackBar, &QSlider::valueChanged, this, &TMozicForm::TrackBarChange);
+    connect(bOK, &QPushButton::clicked, this, &TMozicForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TMozicForm::bCancelClick);
+}
+
+void TMozicForm::Setup(TMDIChild* child)
+{
+    ToolForm::Setup(child);
+    TrackBar->setValue(kDefaultSize);
+    TrackBarChange();
+}
+
+void TMozicForm::showEvent(QShowEvent* event)
+{
+    // The base centres the window and routes Enter and Escape; the remembered size comes on top.
+    ToolForm::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TMozicForm::FormShow()
+{
+    ToolForm::FormShow();
+    CResumeDialog memory;
+    if (memory.Load(kMemoryName) == 0) {
+        const int size = memory.GetInt(0, TrackBar->minimum(), TrackBar->maximum());
+        if (!memory.Failed()) TrackBar->setValue(size);
+    }
+    TrackBarChange();
+}
+
+void TMozicForm::TrackBarChange()
+{
+    tSize->setText(QString::number(TrackBar->value()));
+}
+
+void TMozicForm::bOKClick()
+{
+    const int size = TrackBar->value();
+    ApplyOptions options;
+    options.refreshInfo = true;
+    options.openWait = false; // the kit shows its own progress
+    options.remember = [size] {
+        CResumeDialog memory;
+        memory.AddInt(size);
+        memory.Save(kMemoryName);
+    };
+    ApplyKit(
+        [size](ImageBlock picture, Progress&) {
+            ImgKitMosaic(picture, "Kumirona", "モザイク処理中", size);
+            return picture;
+        },
+        options);
+}

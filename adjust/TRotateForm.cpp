@@ -1,0 +1,57 @@
+#include "adjust/TRotateForm.h"
+
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/RadioGroup.h"
+#include "app/TMDIChild.h"
+#include "imagekit/imgkit.h"
+
+TRotateForm::TRotateForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("RotateForm"));
+    setWindowTitle(QStringLiteral("回転／反転"));
+    SetUsesPreview(false);
+    RadioGroup = new ::RadioGroup(QString(),
+                                  {QStringLiteral("１８０°回転"), QStringLiteral("左へ９０°回転"),
+                                   QStringLiteral("右へ９０°回転"), QStringLiteral("上下反転"),
+                                   QStringLiteral("左右反転")},
+                                  this);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RadioGroup);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bOK);
+    buttons->addWidget(bCancel);
+    layout->addLayout(buttons);
+    connect(bOK, &QPushButton::clicked, this, &TRotateForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TRotateForm::bCancelClick);
+}
+
+void TRotateForm::Setup(TMDIChild* child)
+{
+    ToolForm::Setup(child);
+    RadioGroup->SetItemIndex(-1);
+}
+
+void TRotateForm::bOKClick()
+{
+    const int code = RadioGroup->ItemIndex();
+    if (code < 0) return;
+    ApplyOptions options;
+    options.refreshInfo = true; // a quarter turn swaps width and height
+    options.openWait = false;   // the kit shows its own progress
+    ApplyKit(
+        [code](ImageBlock picture, Progress&) {
+            return ImgKitRotation(std::move(picture), "Kumirona", "回転反転処理中", code);
+        },
+        options);
+}
