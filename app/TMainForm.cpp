@@ -1108,26 +1108,11 @@ void TMainForm::mBrowseClick()
 }
 
 // The editing tools fill these in; until then the buttons are present and do nothing.
-void TMainForm::tb06Click(QObject*) {}
-void TMainForm::tb10Click(QObject*) {}
-void TMainForm::tb12Click(QObject*) {}
-void TMainForm::tb08Click(QObject*) {}
-void TMainForm::mBitBltClick(QObject*) {}
-void TMainForm::BS1Click(QObject*) {}
-void TMainForm::mAuto1Click(QObject*) {}
-void TMainForm::mAuto2Click(QObject*) {}
-void TMainForm::mSoftenClick(QObject*) {}
-void TMainForm::mSharpClick(QObject*) {}
 void TMainForm::V1Clicky(QObject*) {}
-void TMainForm::mSmallClick(QObject*) {}
 void TMainForm::P1Click(QObject*) {}
 void TMainForm::S2Click(QObject*) {}
 void TMainForm::mLiteningClick(QObject*) {}
 void TMainForm::mFadeOutClick(QObject*) {}
-void TMainForm::G1Click(QObject*) {}
-void TMainForm::mContrastClick(QObject*) {}
-void TMainForm::mSaidoClick(QObject*) {}
-void TMainForm::mBrightClick(QObject*) {}
 void TMainForm::mLetterClick(QObject*) {}
 void TMainForm::BubbleClick(QObject*) {}
 void TMainForm::PicFrameClick(QObject*) {}

@@ -126,6 +126,16 @@ public:
     void mEmbossClick();
     void mRobertsClick();
     void mLapratianClick();
+    void mHistgramClick();
+    void mHistFuncClick();
+    void mScanNoiseClick();
+    void mAutoCustomClick();
+    void mMedianClick();
+    void tb16Click();
+    void mHQSmallClick();
+    void mHQLargeClick();
+    void m54Click();
+    void m43Click();
 
     void FormCreate();
     void FormShow();

@@ -4,6 +4,8 @@
 #include "app/TMainForm.h"
 
 #include "adjust/colour_commands.h"
+#include "adjust/filter_commands.h"
+#include "adjust/tone_commands.h"
 
 void TMainForm::ConnectToolCommands()
 {
@@ -16,6 +18,16 @@ void TMainForm::ConnectToolCommands()
     Connect("mEmboss", &TMainForm::mEmbossClick);
     Connect("mRoberts", &TMainForm::mRobertsClick);
     Connect("mLapratian", &TMainForm::mLapratianClick);
+    for (const char* name : {"mHistgram", "sbHist"}) Connect(name, &TMainForm::mHistgramClick);
+    for (const char* name : {"mHistFunc", "sbHistFunc"}) Connect(name, &TMainForm::mHistFuncClick);
+    for (const char* name : {"mScanNoise", "SpeedButton27"}) Connect(name, &TMainForm::mScanNoiseClick);
+    Connect("mAutoCustom", &TMainForm::mAutoCustomClick);
+    Connect("mMedian", &TMainForm::mMedianClick);
+    Connect("tb16", &TMainForm::tb16Click);
+    for (const char* name : {"mHQSmall", "SpeedButton3"}) Connect(name, &TMainForm::mHQSmallClick);
+    for (const char* name : {"mHQLarge", "SpeedButton4"}) Connect(name, &TMainForm::mHQLargeClick);
+    Connect("m54", &TMainForm::m54Click);
+    Connect("m43", &TMainForm::m43Click);
 }
 
 void TMainForm::tb14Click(QObject*) { colour_commands::tb14Click(*this); }
@@ -31,3 +43,30 @@ void TMainForm::mMozaicClick() { colour_commands::mMozaicClick(*this); }
 void TMainForm::mEmbossClick() { colour_commands::mEmbossClick(*this); }
 void TMainForm::mRobertsClick() { colour_commands::mRobertsClick(*this); }
 void TMainForm::mLapratianClick() { colour_commands::mLapratianClick(*this); }
+
+void TMainForm::tb06Click(QObject* sender) { tone_commands::tb06Click(*this, sender); }
+void TMainForm::tb08Click(QObject* sender) { tone_commands::tb08Click(*this, sender); }
+void TMainForm::tb10Click(QObject* sender) { tone_commands::tb10Click(*this, sender); }
+void TMainForm::tb12Click(QObject* sender) { tone_commands::tb12Click(*this, sender); }
+void TMainForm::G1Click(QObject*) { tone_commands::G1Click(*this); }
+void TMainForm::mContrastClick(QObject*) { tone_commands::mContrastClick(*this); }
+void TMainForm::mSaidoClick(QObject*) { tone_commands::mSaidoClick(*this); }
+void TMainForm::mBrightClick(QObject*) { tone_commands::mBrightClick(*this); }
+void TMainForm::mAuto1Click(QObject*) { tone_commands::mAuto1Click(*this); }
+void TMainForm::mAuto2Click(QObject*) { tone_commands::mAuto2Click(*this); }
+void TMainForm::BS1Click(QObject*) { tone_commands::BS1Click(*this); }
+void TMainForm::mHistgramClick() { tone_commands::mHistgramClick(*this); }
+void TMainForm::mHistFuncClick() { tone_commands::mHistFuncClick(*this); }
+void TMainForm::mScanNoiseClick() { tone_commands::mScanNoiseClick(*this); }
+void TMainForm::mAutoCustomClick() { tone_commands::mAutoCustomClick(*this); }
+
+void TMainForm::mSharpClick(QObject* sender) { filter_commands::mSharpClick(*this, sender); }
+void TMainForm::mSoftenClick(QObject* sender) { filter_commands::mSoftenClick(*this, sender); }
+void TMainForm::mBitBltClick(QObject*) { filter_commands::mBitBltClick(*this); }
+void TMainForm::mSmallClick(QObject*) { filter_commands::mSmallClick(*this); }
+void TMainForm::mMedianClick() { filter_commands::mMedianClick(*this); }
+void TMainForm::tb16Click() { filter_commands::tb16Click(*this); }
+void TMainForm::mHQSmallClick() { filter_commands::mHQSmallClick(*this); }
+void TMainForm::mHQLargeClick() { filter_commands::mHQLargeClick(*this); }
+void TMainForm::m54Click() { filter_commands::m54Click(*this); }
+void TMainForm::m43Click() { filter_commands::m43Click(*this); }

@@ -1,5 +1,8 @@
 #include "app/ToolForm.h"
 
+#include <utility>
+
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -9,6 +12,27 @@
 #include "app/TfWaitMess.h"
 #include "app/image_transfer.h"
 #include "imagekit/imgkit.h"
+
+namespace {
+
+ModalRunner& Runner()
+{
+    static ModalRunner runner;
+    return runner;
+}
+
+} // namespace
+
+ModalRunner SetModalRunner(ModalRunner runner)
+{
+    return std::exchange(Runner(), std::move(runner));
+}
+
+int ShowModal(QDialog& dialog)
+{
+    if (Runner()) return Runner()(dialog);
+    return dialog.exec();
+}
 
 WaitForApply::WaitForApply(TfWaitMess* window, const QString& text, int maximum, bool alwaysOpen) : window_(window)
 {
@@ -39,10 +63,30 @@ ToolForm::~ToolForm() = default;
 void ToolForm::Setup(TMDIChild* child)
 {
     child_ = child;
-    if (!child_) return;
+    WatchKeys();
+    if (!child_ || !usesPreview_) return;
     sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
     SetShownPreview(ImgKitCopy(child_->previewImage, "", ""));
     SetPreviewFrame(frameTopLeft_, frameSide_);
+}
+
+void ToolForm::WatchKeys()
+{
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool ToolForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this && isEnabled()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: FormKeyDown(key); return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ToolForm::SetPreviewFrame(QPoint topLeft, int side)
@@ -52,6 +96,18 @@ void ToolForm::SetPreviewFrame(QPoint topLeft, int side)
     const int w = sourcePreview_ ? sourcePreview_.Width() : side;
     const int h = sourcePreview_ ? sourcePreview_.Height() : side;
     previewPosition_ = QPoint(topLeft.x() + (side - w) / 2, topLeft.y() + (side - h) / 2);
+    if (!Shape1) {
+        Shape1 = new QFrame(this);
+        Shape1->setObjectName(QStringLiteral("Shape1"));
+        Shape1->setFrameShape(QFrame::Box);
+        Shape1->setForegroundRole(QPalette::Dark);
+        Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Shape1->lower();
+    }
+    // The box is drawn just outside the frame, so a full-size preview keeps every pixel visible.
+    Shape1->setGeometry(topLeft.x() - 1, topLeft.y() - 1, side + 2, side + 2);
+    // A preview larger than its frame would be crossed by the box.
+    Shape1->setVisible(w <= side && h <= side);
     update();
 }
 
@@ -91,7 +147,10 @@ void ToolForm::RebuildWithFilter(const std::function<void(TMDIB& dst, const TMDI
 void ToolForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) {
+        WatchKeys();
+        FormShow();
+    }
 }
 
 void ToolForm::FormShow()
@@ -104,15 +163,15 @@ void ToolForm::FormShow()
 
 void ToolForm::FormPaint(QPaintEvent*)
 {
+    if (shownImage_.isNull()) return;
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(frameTopLeft_, QSize(frameSide_, frameSide_)).adjusted(-1, -1, 0, 0));
-    if (!shownImage_.isNull()) painter.drawImage(previewPosition_, shownImage_);
+    painter.drawImage(previewPosition_, shownImage_);
 }
 
 void ToolForm::FormKeyDown(QKeyEvent* event)
 {
+    // Disabled while OK runs: a second Enter must not start the operation twice.
+    if (!isEnabled()) return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: bOKClick(); break;
@@ -131,6 +190,12 @@ void ToolForm::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QDialog::closeEvent(event);
+}
+
+void ToolForm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
 }
 
 void ToolForm::FormClose()
@@ -153,22 +218,23 @@ void ToolForm::RefreshImageWindow(bool refreshInfo)
     child_->RefreshDisplay();
     child_->RebuildPreviewImage();
     child_->update();
+    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
 }
 
 bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options)
 {
     if (!child_ || !child_->picture) return false;
     setEnabled(false);
-    bool done = false;
-    {
-        const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
-        WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum,
-                          options.alwaysOpenWait);
-        if (!options.skipUndo) child_->TakeUndoSnapshot();
-        done = work(wait);
-        if (done) RefreshImageWindow(options.refreshInfo);
+    const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
+    WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
+    if (!options.skipUndo) child_->TakeUndoSnapshot();
+    const bool done = work(wait);
+    if (done) {
+        RefreshImageWindow(options.refreshInfo);
+        if (options.remember) options.remember();
     }
     setEnabled(true);
+    if (options.closeWindow) accept();
     return done;
 }
 

@@ -2,7 +2,11 @@
 // The shape every tool window shares: a modal window over one image window that previews its
 // effect on a copy of the image window's preview image (at most 200 x 200), applies the same
 // effect to the full picture on OK with an undo snapshot and the wait message, and treats Enter
-// as OK and Escape as Cancel. Subclasses build their controls, RebuildPreview and bOKClick.
+// as OK and Escape as Cancel wherever the focus is. Subclasses build their controls,
+// RebuildPreview and bOKClick.
+//
+// A command opens a window with ShowModal (tests swap the runner, so no test waits on exec), or
+// runs it as a quick action: made, set up, one control set, bOKClick, destroyed, never shown.
 
 #include <functional>
 #include <string_view>
@@ -15,6 +19,7 @@
 #include "core/TMDIB.h"
 #include "imagekit/ImageBlock.h"
 
+class QFrame;
 class TMDIChild;
 class TfWaitMess;
 
@@ -43,11 +48,18 @@ public:
     QPoint PreviewPosition() const { return previewPosition_; }
     bool SetupDone() const { return setupDone_; }
 
+    QFrame* Shape1 = nullptr; // made by SetPreviewFrame
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override { FormPaint(event); }
     void keyPressEvent(QKeyEvent* event) override { FormKeyDown(event); }
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Windows without a preview (the histogram display) make no copies and draw none.
+    void SetUsesPreview(bool uses) { usesPreview_ = uses; }
 
     // Preview rebuild: a working copy of the source preview goes through op, then replaces the
     // shown preview and the window repaints.
@@ -58,17 +70,20 @@ protected:
     void SetShownPreview(ImageBlock preview);
 
     // The full-picture paths of OK. Each disables the window, opens the wait message when it is
-    // not already open (maximum steps; alwaysOpen reinitialises it in any case), takes the undo
-    // snapshot unless skipUndo, runs the operation, replaces the picture, refreshes the image
-    // window and closes the wait message it opened. False when there is no image window or
-    // memory ran out (the picture then stays as it was).
+    // not already open (maximum steps; alwaysOpenWait reinitialises it in any case), takes the
+    // undo snapshot unless skipUndo, runs the operation, replaces the picture, refreshes the
+    // image window, stores the dialog memory (remember), enables and closes the window, and
+    // closes the wait message it opened. False when there is no image window or memory ran out
+    // (the picture then stays as it was).
     struct ApplyOptions {
         int maximum = -1; // -1: the picture's height
         bool alwaysOpenWait = false;
         bool skipUndo = false;
         bool refreshInfo = false; // the operation may change size or depth
         bool openWait = true;     // kit operations show the kit's own progress instead
-        QString waitText;
+        bool closeWindow = true;
+        QString waitText = QStringLiteral("画像処理実行中");
+        std::function<void()> remember;
     };
     bool ApplyTmdib(const std::function<void(TMDIB& work, Progress& progress)>& op, const ApplyOptions& options);
     bool ApplyFilter(const std::function<void(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
@@ -84,8 +99,8 @@ protected:
     bool setupDone_ = false;
 
 private:
-    class ApplyScope;
     bool Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options);
+    void WatchKeys(); // KeyPreview: Enter and Escape reach the window before any control
 
     TMDIChild* child_ = nullptr;
     ImageBlock sourcePreview_;
@@ -94,6 +109,7 @@ private:
     QPoint frameTopLeft_{8, 8};
     int frameSide_ = 200;
     QPoint previewPosition_{8, 8};
+    bool usesPreview_ = true;
 };
 
 // Owns the Progress for one apply: opens the wait message when it is not open yet and closes only
@@ -110,3 +126,30 @@ private:
     TfWaitMess* window_;
     bool opened_ = false;
 };
+
+// Shows a window modally and returns its result. Tests install a runner that drives the window
+// (sets controls, calls its handlers) in place of exec; an empty runner restores exec.
+using ModalRunner = std::function<int(QDialog& dialog)>;
+ModalRunner SetModalRunner(ModalRunner runner);
+int ShowModal(QDialog& dialog);
+
+// The quick action: the window is made over the image window and set up but never shown, set(form)
+// puts one control to its fixed value, and OK runs at once; the window is destroyed on return.
+// Sharpen and soften take this path when they have a sender and open the window without one.
+template <class Form, class Set>
+void RunQuickAction(QWidget* owner, TMDIChild* child, Set set)
+{
+    Form form(owner);
+    form.Setup(child);
+    set(form);
+    form.bOKClick();
+}
+
+// The full window: made over the image window, set up, shown modally, destroyed.
+template <class Form>
+int RunToolWindow(QWidget* owner, TMDIChild* child)
+{
+    Form form(owner);
+    form.Setup(child);
+    return ShowModal(form);
+}

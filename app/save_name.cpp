@@ -39,7 +39,14 @@ int SaveFilterIndexFor(std::string_view caption, int previous)
 std::string ApplyDateMark(std::string_view name, std::string_view today)
 {
     if (name.size() >= 10 && name[0] == '[' && name[9] == ']' && IsDigits(name.substr(1, 8))) name.remove_prefix(10);
-    return "[" + std::string(today) + "]" + std::string(name);
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "[" + std::string.
+    std::string marked;
+    marked.reserve(today.size() + name.size() + 2);
+    marked += '[';
+    marked += today;
+    marked += ']';
+    marked += name;
+    return marked;
 }
 
 std::string ProposedSaveName(std::string_view caption, std::string_view today,

@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -155,11 +157,17 @@ TEST_F(SettingsStore, JapaneseTextSurvivesAndLongTextsAreCut)
 TEST_F(SettingsStore, ConcurrentWritersLoseNothing)
 {
     constexpr int kThreads = 4, kEach = 20;
+    // Formatted rather than concatenated: g++ 12 at -O3 warns falsely (-Wrestrict) about "T" + std::string.
+    const auto key = [](int t, int i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "T%d_%d", t, i);
+        return std::string(text);
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([t] {
+        threads.emplace_back([t, &key] {
             for (int i = 0; i < kEach; ++i) {
-                const std::string name = "T" + std::to_string(t) + "_" + std::to_string(i);
+                const std::string name = key(t, i);
                 WriteSetting(name, std::to_string(t * 100 + i), "Browser");
                 ReadSetting("Shared", "x", "Browser");
             }
@@ -170,7 +178,7 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing)
     EXPECT_EQ(stored.size(), static_cast<std::size_t>(kThreads * kEach + 1));
     for (int t = 0; t < kThreads; ++t)
         for (int i = 0; i < kEach; ++i)
-            EXPECT_EQ(stored.at("T" + std::to_string(t) + "_" + std::to_string(i)), std::to_string(t * 100 + i));
+            EXPECT_EQ(stored.at(key(t, i)), std::to_string(t * 100 + i));
 }
 
 TEST_F(SettingsStore, ProgramFolderEndsWithSlash)

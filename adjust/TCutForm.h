@@ -1,0 +1,71 @@
+#pragma once
+// The crop window: a fixed size, a size with a fixed aspect ratio, or any size, placed by one of
+// nine anchors; the preview shows the whole picture with the crop outline. OK cuts the picture;
+// an empty or zero width or height does nothing and keeps the window open.
+
+#include "adjust/resize.h"
+#include "app/ToolForm.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class RadioGroup;
+
+class TCutForm : public ToolForm {
+    Q_OBJECT
+public:
+    explicit TCutForm(QWidget* parent);
+
+    void Setup(TMDIChild* child) override;
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioGroup1Click();
+    void RadioGroup2Click();
+    void SpeedButtonClick(int anchor); // SpeedButton1..9: 1 top-left ... 9 bottom-right
+    void Edit1Change();
+    void Edit2Change();
+    void Edit1Enter();
+    void Edit2Enter();
+    void bOKClick() override;
+
+    // The rectangle the window would cut now (picture pixels).
+    CropRect Rect() const { return rect_; }
+
+    QRadioButton* RadioButton1;
+    ::RadioGroup* RadioGroup1;
+    QRadioButton* RadioButton2;
+    ::RadioGroup* RadioGroup2;
+    QRadioButton* RadioButton3;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QToolButton* SpeedButton7;
+    QToolButton* SpeedButton8;
+    QToolButton* SpeedButton9;
+    QFrame* Shape;
+    QPushButton* bOK;
+    QPushButton* bCancel;
+
+private:
+    void CalcRect();
+    void EnableFixedSizes();
+    bool FixedSizeFits(int index) const;
+    int WidthFromHeight(int height) const;
+    int HeightFromWidth(int width) const;
+    void SetField(QLineEdit* edit, int value);
+
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    int anchor_ = 5;
+    int scale_ = 1000; // preview width x 1000 / picture width
+    CropRect rect_;
+    bool guard_ = false;
+};

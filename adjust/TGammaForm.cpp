@@ -1,0 +1,25 @@
+#include "adjust/TGammaForm.h"
+
+#include <QSlider>
+
+#include "imagekit/imgkit.h"
+
+TGammaForm::TGammaForm(QWidget* parent)
+    : ToneSliderForm(parent, {QStringLiteral("ガンマ補正"), QStringLiteral("ガンマ補正値"), 10, 300, 100, QString(), QString()})
+{
+    setObjectName(QStringLiteral("GammaForm"));
+}
+
+void TGammaForm::RebuildPreview()
+{
+    const int value = TrackBar->value();
+    RebuildWithTmdib([value](TMDIB& work) { work.AdjustGamma(value); });
+}
+
+void TGammaForm::bOKClick()
+{
+    const int value = TrackBar->value();
+    ApplyOptions options;
+    options.alwaysOpenWait = true;
+    ApplyTmdib([value](TMDIB& work, Progress& progress) { work.AdjustGamma(value, progress); }, options);
+}

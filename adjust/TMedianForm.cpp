@@ -1,0 +1,108 @@
+#include "adjust/TMedianForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "adjust/median.h"
+#include "app/RadioGroup.h"
+#include "app/dialog_memory.h"
+
+namespace {
+
+constexpr int kDefaultMode = 0;
+constexpr int kDefaultThreshold = 72;
+
+} // namespace
+
+TMedianForm::TMedianForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("MedianForm"));
+    setWindowTitle(QStringLiteral("ノイズ除去（メディアンフィルター）"));
+    setFixedSize(448, 200);
+    SetPreviewFrame(QPoint(288, 8), 100);
+
+    RadioGroup = new ::RadioGroup(QStringLiteral("ノイズ除去方法"),
+                                  {QStringLiteral("通常法（ﾒﾃﾞｨｱﾝ）"), QStringLiteral("＋輪郭部保存")}, this);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    RadioGroup->setGeometry(8, 8, 224, 72);
+    Label2 = new QLabel(QStringLiteral("輪郭検出の閾値 （輪郭部保存時のみ有効）"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(12, 88, 228, 20);
+    tbIki = new QSlider(Qt::Horizontal, this);
+    tbIki->setObjectName(QStringLiteral("tbIki"));
+    tbIki->setGeometry(8, 110, 224, 28);
+    tbIki->setRange(16, 128);
+    tbIki->setPageStep(16);
+    tbIki->setTickInterval(16);
+    tbIki->setTickPosition(QSlider::TicksBelow);
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(64, 160, 76, 28);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(148, 160, 84, 28);
+    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
+
+    connect(RadioGroup, &::RadioGroup::Clicked, this, &TMedianForm::RadioGroupClick);
+    connect(tbIki, &QSlider::valueChanged, this, &TMedianForm::tbIkiChange);
+    connect(bOK, &QPushButton::clicked, this, &TMedianForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TMedianForm::bCancelClick);
+}
+
+void TMedianForm::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    CResumeDialog memory;
+    int mode = kDefaultMode, threshold = kDefaultThreshold;
+    if (memory.Load("Median") == 0) {
+        mode = memory.GetInt(0, 0, 1);
+        threshold = memory.GetInt(1, 16, 128);
+        if (memory.Failed()) {
+            mode = kDefaultMode;
+            threshold = kDefaultThreshold;
+        }
+    }
+    {
+        const QSignalBlocker quiet(tbIki);
+        RadioGroup->SetItemIndex(mode);
+        tbIki->setValue(threshold);
+    }
+    setupDone_ = true;
+    RebuildPreview();
+}
+
+void TMedianForm::RadioGroupClick()
+{
+    if (setupDone_) RebuildPreview();
+}
+
+void TMedianForm::tbIkiChange()
+{
+    if (setupDone_) RebuildPreview();
+}
+
+void TMedianForm::RebuildPreview()
+{
+    const int mode = RadioGroup->ItemIndex(), threshold = tbIki->value();
+    if (mode < 0) return;
+    RebuildWithFilter([&](TMDIB& dst, const TMDIB& src) { MedianFilter(dst, src, mode, threshold); });
+}
+
+void TMedianForm::bOKClick()
+{
+    const int mode = RadioGroup->ItemIndex(), threshold = tbIki->value();
+    if (mode < 0) return;
+    ApplyOptions options;
+    options.waitText = QStringLiteral("画像処理実行中");
+    ApplyFilter([&](TMDIB& dst, const TMDIB& src, Progress& progress) { MedianFilter(dst, src, mode, threshold, progress); },
+                options);
+    CResumeDialog memory;
+    memory.AddInt(mode);
+    memory.AddInt(threshold);
+    memory.Save("Median");
+    accept();
+}

@@ -1,0 +1,202 @@
+#include "adjust/TResizeForm.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "adjust/resize.h"
+#include "app/RadioGroup.h"
+#include "app/TMDIChild.h"
+#include "app/message_box.h"
+#include "core/TMDIB.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+QLabel* Text(QWidget* parent, const QString& text, int x, int y, int w)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, y, w, 22);
+    return label;
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, int x, int y)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, 80, 24);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+// Whole numbers as typed; anything else counts as 0.
+int FieldInt(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("ResizeForm"));
+    setFixedSize(328, 232);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("簡易設定"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 8, 312, 56);
+    Text(GroupBox1, QStringLiteral("拡大・縮小率"), 12, 22, 100);
+    Edit3 = Field(GroupBox1, "Edit3", 120, 21);
+    Text(GroupBox1, QStringLiteral("％"), 206, 22, 30);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("詳細設定"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(8, 72, 312, 112);
+    Text(GroupBox2, QStringLiteral("横"), 12, 26, 24);
+    Edit1 = Field(GroupBox2, "Edit1", 36, 25);
+    Text(GroupBox2, QStringLiteral("ﾋﾟｸｾﾙ"), 122, 26, 50);
+    Text(GroupBox2, QStringLiteral("縦"), 12, 64, 24);
+    Edit2 = Field(GroupBox2, "Edit2", 36, 63);
+    Text(GroupBox2, QStringLiteral("ﾋﾟｸｾﾙ"), 122, 64, 50);
+    RadioGroup = new ::RadioGroup(QStringLiteral("縦横比率"), {QStringLiteral("比率固定"), QStringLiteral("任意比率")},
+                                  GroupBox2);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    RadioGroup->setGeometry(184, 16, 120, 84);
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(152, 194, 76, 28);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(236, 194, 84, 28);
+    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
+
+    connect(Edit1, &QLineEdit::textChanged, this, &TResizeForm::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TResizeForm::Edit2Change);
+    connect(Edit3, &QLineEdit::textChanged, this, &TResizeForm::Edit3Change);
+    connect(bOK, &QPushButton::clicked, this, &TResizeForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TResizeForm::bCancelClick);
+    SetMethod(0);
+}
+
+void TResizeForm::SetMethod(int method)
+{
+    method_ = method;
+    static const char* const kCaptions[3] = {"拡大縮小", "高画質縮小（オーバーサンプリング法）", "高画質拡大（２次元線形補間法）"};
+    setWindowTitle(QString::fromUtf8(kCaptions[method_ >= 0 && method_ < 3 ? method_ : 0]));
+}
+
+void TResizeForm::Setup(TMDIChild* child)
+{
+    ToolForm::Setup(child);
+    // The window has no preview of its own: nothing is drawn in the tool frame.
+    SetShownPreview(ImageBlock());
+    SetPreviewFrame(QPoint(-1000, -1000), 0);
+    if (child && child->picture) {
+        w0_ = std::max(1, child->picture.Width());
+        h0_ = std::max(1, child->picture.Height());
+    }
+    RadioGroup->SetItemIndex(0);
+    SetField(Edit1, QString::number(w0_));
+    SetField(Edit2, QString::number(h0_));
+    SetField(Edit3, QStringLiteral("100"));
+}
+
+bool TResizeForm::RatioKept() const
+{
+    return RadioGroup->ItemIndex() == 0;
+}
+
+void TResizeForm::SetField(QLineEdit* edit, const QString& text)
+{
+    const bool was = updating_;
+    updating_ = true;
+    edit->setText(text);
+    updating_ = was;
+}
+
+void TResizeForm::Edit1Change()
+{
+    if (updating_) return;
+    if (!RatioKept()) {
+        SetField(Edit3, QString());
+        return;
+    }
+    bool ok = false;
+    const int width = Edit1->text().trimmed().toInt(&ok);
+    if (!ok) return;
+    SetField(Edit2, QString::number(HeightForWidth(width, w0_, h0_)));
+    SetField(Edit3, QString::fromStdString(PercentText(width, w0_)));
+}
+
+void TResizeForm::Edit2Change()
+{
+    if (updating_) return;
+    if (!RatioKept()) {
+        SetField(Edit3, QString());
+        return;
+    }
+    bool ok = false;
+    const int height = Edit2->text().trimmed().toInt(&ok);
+    if (!ok) return;
+    const int width = WidthForHeight(height, w0_, h0_);
+    SetField(Edit1, QString::number(width));
+    SetField(Edit3, QString::fromStdString(PercentText(width, w0_)));
+}
+
+void TResizeForm::Edit3Change()
+{
+    if (updating_) return;
+    bool ok = false;
+    const double percent = Edit3->text().trimmed().toDouble(&ok);
+    if (!ok) return;
+    RadioGroup->SetItemIndex(0);
+    SetField(Edit1, QString::number(SideForPercent(percent, w0_)));
+    SetField(Edit2, QString::number(SideForPercent(percent, h0_)));
+}
+
+void TResizeForm::bOKClick()
+{
+    const int width = FieldInt(Edit1), height = FieldInt(Edit2);
+    if (width <= 0 || height <= 0) return;
+    if (std::int64_t{width} * height > kResizeMaxPixels) {
+        ShowMessage(this, QStringLiteral("画像サイズが大きすぎます"), kAppTitle, QMessageBox::Ok);
+        return;
+    }
+    ApplyOptions options;
+    options.refreshInfo = true;
+    if (method_ == 0) {
+        options.openWait = false; // the kit shows its own progress
+        ApplyKit(
+            [&](ImageBlock picture, Progress&) {
+                return ImgKitImageSize(std::move(picture), "Kumirona", "拡大縮小処理中", width, height);
+            },
+            options);
+    } else {
+        options.maximum = height + 20;
+        options.alwaysOpenWait = true;
+        options.waitText = QStringLiteral("拡大縮小処理中");
+        const bool bilinear = method_ == 2;
+        ApplyKit(
+            [&](ImageBlock picture, Progress& progress) {
+                ImageBlock copy = ImgKitCopy(picture, "", "");
+                if (!copy) return picture;
+                progress.Step(10);
+                // The scaled copy only provides a destination of the right size and kind.
+                ImageBlock destination = ImgKitImageSize(std::move(copy), "", "", width, height);
+                if (!destination || destination.Width() != width || destination.Height() != height) return picture;
+                progress.Step(10);
+                if (bilinear) ResampleBilinear(destination, picture, progress);
+                else ResampleAreaAverage(destination, picture, progress);
+                return destination;
+            },
+            options);
+    }
+    accept();
+}

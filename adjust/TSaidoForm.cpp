@@ -1,0 +1,24 @@
+#include "adjust/TSaidoForm.h"
+
+#include <QSlider>
+
+#include "imagekit/imgkit.h"
+
+TSaidoForm::TSaidoForm(QWidget* parent)
+    : ToneSliderForm(parent, {QStringLiteral("彩度調整"), QStringLiteral("彩度調整値"), -100, 100, 0, QStringLiteral("低彩度"), QStringLiteral("高彩度")})
+{
+    setObjectName(QStringLiteral("SaidoForm"));
+}
+
+void TSaidoForm::RebuildPreview()
+{
+    const int value = TrackBar->value();
+    RebuildWithTmdib([value](TMDIB& work) { work.AdjustSaturation(value); });
+}
+
+void TSaidoForm::bOKClick()
+{
+    const int value = TrackBar->value();
+    ApplyOptions options;
+    ApplyTmdib([value](TMDIB& work, Progress& progress) { work.AdjustSaturation(value, progress); }, options);
+}

@@ -1,0 +1,109 @@
+#include "adjust/TSharpenForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "adjust/sharpen.h"
+#include "app/RadioGroup.h"
+#include "app/dialog_memory.h"
+
+namespace {
+
+constexpr int kDefaultType = 0;
+constexpr int kDefaultStrength = 50;
+
+} // namespace
+
+TSharpenForm::TSharpenForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("SharpenForm"));
+    setWindowTitle(QStringLiteral("シャープ化（ハイパスフィルター）"));
+    setFixedSize(432, 216);
+    SetPreviewFrame(QPoint(8, 8), 200);
+
+    RadioGroup = new ::RadioGroup(QStringLiteral("シャープ化フィルタの種類"),
+                                  {QStringLiteral("画質良好"), QStringLiteral("強力タイプ１"), QStringLiteral("強力タイプ２")},
+                                  this);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    RadioGroup->setGeometry(220, 8, 204, 96);
+    Label1 = new QLabel(QStringLiteral("シャープ化程度"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(224, 112, 196, 20);
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setGeometry(220, 134, 204, 28);
+    TrackBar->setRange(10, 90);
+    TrackBar->setPageStep(10);
+    TrackBar->setTickInterval(10);
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(256, 178, 76, 28);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(340, 178, 84, 28);
+    // Enter belongs to the window (OK), whichever button has the focus.
+    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
+
+    connect(RadioGroup, &::RadioGroup::Clicked, this, &TSharpenForm::RadioGroupClick);
+    connect(TrackBar, &QSlider::valueChanged, this, &TSharpenForm::TrackBarChange);
+    connect(bOK, &QPushButton::clicked, this, &TSharpenForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TSharpenForm::bCancelClick);
+}
+
+void TSharpenForm::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    CResumeDialog memory;
+    int type = kDefaultType, strength = kDefaultStrength;
+    if (memory.Load("Sharp") == 0) {
+        type = memory.GetInt(0, 0, 2);
+        strength = memory.GetInt(1, 10, 90);
+        if (memory.Failed()) {
+            type = kDefaultType;
+            strength = kDefaultStrength;
+        }
+    }
+    {
+        const QSignalBlocker quiet(TrackBar);
+        RadioGroup->SetItemIndex(type);
+        TrackBar->setValue(strength);
+    }
+    setupDone_ = true;
+    RebuildPreview();
+}
+
+void TSharpenForm::RadioGroupClick()
+{
+    if (setupDone_) RebuildPreview();
+}
+
+void TSharpenForm::TrackBarChange()
+{
+    if (setupDone_) RebuildPreview();
+}
+
+void TSharpenForm::RebuildPreview()
+{
+    const int type = RadioGroup->ItemIndex(), strength = TrackBar->value();
+    RebuildWithFilter([&](TMDIB& dst, const TMDIB& src) { Sharpen(dst, src, type, strength); });
+}
+
+void TSharpenForm::bOKClick()
+{
+    const int type = RadioGroup->ItemIndex(), strength = TrackBar->value();
+    if (type < 0) return;
+    ApplyOptions options;
+    options.waitText = QStringLiteral("画像処理実行中");
+    ApplyFilter([&](TMDIB& dst, const TMDIB& src, Progress& progress) { Sharpen(dst, src, type, strength, progress); },
+                options);
+    CResumeDialog memory;
+    memory.AddInt(type);
+    memory.AddInt(strength);
+    memory.Save("Sharp");
+    accept();
+}

@@ -1,0 +1,176 @@
+#include "adjust/TSoftenForm.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+
+#include "adjust/soften.h"
+#include "app/RadioGroup.h"
+#include "app/TMDIChild.h"
+#include "app/dialog_memory.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+constexpr int kBoth = 2; // the "縦横" direction
+constexpr int kDefaults[5] = {0, kBoth, 1, 64, 0}; // area, direction, degree, threshold, method
+
+} // namespace
+
+TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("SoftenForm"));
+    setWindowTitle(QStringLiteral("画質のソフト化（ローパスフィルター）"));
+    setFixedSize(448, 336);
+    SetPreviewFrame(QPoint(8, 8), 200);
+
+    rgArea = new ::RadioGroup(QStringLiteral("処理対象部分"),
+                              {QStringLiteral("全体"), QStringLiteral("輪郭部以外"), QStringLiteral("輪郭部のみ")}, this);
+    rgArea->setObjectName(QStringLiteral("rgArea"));
+    rgArea->setGeometry(220, 8, 108, 96);
+    RadioGroup = new ::RadioGroup(QStringLiteral("ソフト化方向"),
+                                  {QStringLiteral("横"), QStringLiteral("縦"), QStringLiteral("縦横")}, this);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    RadioGroup->setGeometry(336, 8, 104, 96);
+    Label1 = new QLabel(QStringLiteral("ソフト化の程度"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(224, 110, 216, 20);
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setGeometry(220, 130, 220, 28);
+    TrackBar->setRange(1, 4);
+    TrackBar->setPageStep(1);
+    TrackBar->setTickInterval(1);
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+    Label2 = new QLabel(QStringLiteral("輪郭部検出の閾値"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(224, 164, 216, 20);
+    tbIki = new QSlider(Qt::Horizontal, this);
+    tbIki->setObjectName(QStringLiteral("tbIki"));
+    tbIki->setGeometry(220, 184, 220, 28);
+    tbIki->setRange(0, 255);
+    tbIki->setPageStep(16);
+    tbIki->setTickInterval(16);
+    tbIki->setTickPosition(QSlider::TicksBelow);
+    rgMethod = new ::RadioGroup(QStringLiteral("処理手法"), {QStringLiteral("面内平滑化"), QStringLiteral("隣接点平均")},
+                                this, 2);
+    rgMethod->setObjectName(QStringLiteral("rgMethod"));
+    rgMethod->setGeometry(220, 218, 220, 52);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("プレビュー更新"));
+    SpeedButton1->setGeometry(8, 216, 200, 28);
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(272, 298, 76, 28);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(356, 298, 84, 28);
+    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
+
+    connect(rgArea, &::RadioGroup::Clicked, this, &TSoftenForm::rgAreaClick);
+    connect(RadioGroup, &::RadioGroup::Clicked, this, &TSoftenForm::RadioGroupClick);
+    connect(TrackBar, &QSlider::valueChanged, this, &TSoftenForm::TrackBarChange);
+    connect(tbIki, &QSlider::valueChanged, this, &TSoftenForm::tbIkiChange);
+    connect(rgMethod, &::RadioGroup::Clicked, this, &TSoftenForm::rgMethodClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TSoftenForm::SpeedButton1Click);
+    connect(bOK, &QPushButton::clicked, this, &TSoftenForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TSoftenForm::bCancelClick);
+}
+
+void TSoftenForm::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    int v[5];
+    std::copy(std::begin(kDefaults), std::end(kDefaults), v);
+    CResumeDialog memory;
+    if (memory.Load("Soft") == 0) {
+        const int read[5] = {memory.GetInt(0, 0, 2), memory.GetInt(1, 0, 2), memory.GetInt(2, 1, 4),
+                             memory.GetInt(3, 0, 255), memory.GetInt(4, 0, 1)};
+        if (!memory.Failed()) std::copy(std::begin(read), std::end(read), v);
+    }
+    {
+        const QSignalBlocker quietDegree(TrackBar), quietThreshold(tbIki);
+        rgArea->SetItemIndex(v[0]);
+        RadioGroup->SetItemIndex(v[1]);
+        TrackBar->setValue(v[2]);
+        tbIki->setValue(v[3]);
+        rgMethod->SetItemIndex(v[4]);
+    }
+    UpdateEnabling();
+    setupDone_ = true;
+    RebuildPreview();
+}
+
+void TSoftenForm::rgAreaClick() { ControlsChanged(); }
+void TSoftenForm::RadioGroupClick() { ControlsChanged(); }
+void TSoftenForm::TrackBarChange() { ControlsChanged(); }
+void TSoftenForm::tbIkiChange() { ControlsChanged(); }
+void TSoftenForm::rgMethodClick() { ControlsChanged(); }
+void TSoftenForm::SpeedButton1Click() { ControlsChanged(); }
+
+void TSoftenForm::ControlsChanged()
+{
+    UpdateEnabling();
+    if (setupDone_) RebuildPreview();
+}
+
+void TSoftenForm::UpdateEnabling()
+{
+    const int area = rgArea->ItemIndex();
+    tbIki->setEnabled(area > 0);
+    Label2->setEnabled(area > 0);
+    // The selective sweeps of adjacent-point averaging know only one direction at a time.
+    const bool bothAllowed = !(rgMethod->ItemIndex() == 1 && area > 0);
+    RadioGroup->SetItemEnabled(kBoth, bothAllowed);
+    if (!bothAllowed && RadioGroup->ItemIndex() == kBoth) RadioGroup->SetItemIndex(0);
+}
+
+void TSoftenForm::RebuildPreview()
+{
+    const int area = rgArea->ItemIndex(), direction = RadioGroup->ItemIndex(), degree = TrackBar->value();
+    const int threshold = tbIki->value();
+    if (area < 0 || direction < 0) return;
+    if (rgMethod->ItemIndex() == 1) {
+        RebuildWithTmdib([&](TMDIB& work) { AdjacentAverage(work, area, direction, degree, threshold); });
+    } else {
+        RebuildWith([&](ImageBlock& work) {
+            InPlaneSmooth(work, SourcePreview(), area, degree, kBoth - direction, threshold);
+        });
+    }
+}
+
+void TSoftenForm::bOKClick()
+{
+    const int area = std::max(0, rgArea->ItemIndex()), direction = RadioGroup->ItemIndex();
+    const int degree = TrackBar->value(), threshold = tbIki->value(), method = std::max(0, rgMethod->ItemIndex());
+    if (direction < 0) return;
+    TMDIChild* child = ImageWindow();
+    ApplyOptions options;
+    options.maximum = child && child->picture ? child->picture.Height() * degree : 0;
+    options.waitText = QStringLiteral("画像処理実行中");
+    if (method == 1) {
+        ApplyTmdib([&](TMDIB& work, Progress& progress) { AdjacentAverage(work, area, direction, degree, threshold, progress); },
+                   options);
+    } else {
+        ApplyKit(
+            [&](ImageBlock picture, Progress& progress) {
+                ImageBlock work = ImgKitCopy(picture, "", "");
+                if (!work) return picture;
+                InPlaneSmooth(work, picture, area, degree, kBoth - direction, threshold, progress);
+                return work;
+            },
+            options);
+    }
+    CResumeDialog memory;
+    for (int value : {area, direction, degree, threshold, method}) memory.AddInt(value);
+    memory.Save("Soft");
+    accept();
+}

@@ -1,0 +1,81 @@
+#include "adjust/ToneSliderForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+ToneSliderForm::ToneSliderForm(QWidget* parent, const Layout& layout) : ToolForm(parent), start_(layout.start)
+{
+    setWindowTitle(layout.caption);
+    setFixedSize(432, 216);
+    SetPreviewFrame(QPoint(8, 8), 200);
+
+    Label4 = new QLabel(layout.valueLabel, this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(224, 16, 120, 20);
+    StaticText1 = new QLabel(this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(344, 16, 72, 20);
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StaticText1->setFrameShape(QFrame::Panel);
+    StaticText1->setFrameShadow(QFrame::Sunken);
+
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setGeometry(220, 48, 200, 28);
+    TrackBar->setRange(layout.minimum, layout.maximum);
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+    TrackBar->setTickInterval((layout.maximum - layout.minimum) / 10);
+    TrackBar->setPageStep((layout.maximum - layout.minimum) / 10);
+    TrackBar->setValue(layout.start);
+    if (!layout.lowEnd.isEmpty()) {
+        auto* low = new QLabel(layout.lowEnd, this);
+        low->setObjectName(QStringLiteral("Label2"));
+        low->setGeometry(220, 80, 80, 20);
+        auto* high = new QLabel(layout.highEnd, this);
+        high->setObjectName(QStringLiteral("Label1"));
+        high->setGeometry(340, 80, 80, 20);
+        high->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(224, 176, 60, 28);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(290, 176, 70, 28);
+    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset->setObjectName(QStringLiteral("bReset"));
+    bReset->setGeometry(366, 176, 60, 28);
+    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+
+    connect(TrackBar, &QSlider::valueChanged, this, &ToneSliderForm::TrackBarChange);
+    connect(bOK, &QPushButton::clicked, this, &ToneSliderForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &ToneSliderForm::bCancelClick);
+    connect(bReset, &QPushButton::clicked, this, &ToneSliderForm::bResetClick);
+}
+
+void ToneSliderForm::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    TrackBar->setValue(start_);
+    StaticText1->setText(QStringLiteral("%1 %").arg(TrackBar->value()));
+    setupDone_ = true;
+}
+
+void ToneSliderForm::TrackBarChange()
+{
+    if (setupDone_) RebuildPreview();
+    StaticText1->setText(QStringLiteral("%1 %").arg(TrackBar->value()));
+}
+
+void ToneSliderForm::bResetClick()
+{
+    {
+        const QSignalBlocker quiet(TrackBar);
+        TrackBar->setValue(start_);
+    }
+    TrackBarChange();
+}

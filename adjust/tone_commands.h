@@ -1,0 +1,40 @@
+#pragma once
+// The tone commands of the main window: the quick steps of the command panel and the tool rows
+// (the window made, set up, one slider set, OK, destroyed), the full tone windows, the histogram
+// windows, the one-click corrections and the two noise removals. Each function is the whole body
+// of the main window's handler of the same name; none does anything without an image window.
+//
+// A quick step tells its two (or four) senders apart by identity: the panel picture, the tool
+// button or the menu action of that name. An unknown sender does nothing.
+
+class QObject;
+class TMainForm;
+
+namespace tone_commands {
+
+// True when sender is the main window's panel picture, tool button or action called name.
+bool IsSender(const TMainForm& main, const QObject* sender, const char* name);
+
+void tb06Click(TMainForm& main, QObject* sender); // gamma 90 / 120
+void tb08Click(TMainForm& main, QObject* sender); // brightness -5 / 5
+void tb10Click(TMainForm& main, QObject* sender); // contrast -10 / 10
+void tb12Click(TMainForm& main, QObject* sender); // saturation -10 / 10 (tool row), -20 / 20 (panel)
+
+void G1Click(TMainForm& main);        // TGammaForm
+void mContrastClick(TMainForm& main); // TContrastForm
+void mSaidoClick(TMainForm& main);    // TSaidoForm
+void mBrightClick(TMainForm& main);   // TKidoForm
+
+void mHistgramClick(TMainForm& main); // THistForm
+void mHistFuncClick(TMainForm& main); // THistFuncForm
+
+// Brightness and contrast from the luminance levels; mAuto2Click stretches red, green and blue
+// each on its own levels. Both record one undo step, a conversion to full colour included, and
+// apply the options' gamma and colour offsets afterwards when their check boxes are set.
+void mAuto1Click(TMainForm& main);
+void mAuto2Click(TMainForm& main);
+void mAutoCustomClick(TMainForm& main); // the options dialog on its "一発補正" page
+void BS1Click(TMainForm& main);         // noise removal A: one undo step, 5 x height progress steps
+void mScanNoiseClick(TMainForm& main);  // noise removal B: in-plane smoothing away from edges
+
+} // namespace tone_commands

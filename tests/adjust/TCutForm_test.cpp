@@ -1,0 +1,196 @@
+// The crop window and its command: anchors, fixed sizes and the ratio rules as a user meets
+// them, the outline on the preview, OK cutting exactly the rectangle, and sizes it refuses.
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QObject>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "adjust/TCutForm.h"
+#include "adjust/filter_commands.h"
+#include "app/RadioGroup.h"
+#include "tests/adjust/form_fixture.h"
+
+namespace {
+
+Rgb Colour(int x, int y)
+{
+    return {x % 256, y % 256, (x / 256) * 16 + y / 256};
+}
+
+ImageBlock Picture(int w, int h)
+{
+    return MakeDib24(w, h, Colour);
+}
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TCutFormTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { f_.Start(Picture(640, 480)); }
+    void cleanup() { f_.Stop(); }
+
+    void bottomRightCropCutsTheCorner()
+    {
+        TCutForm form(f_.main.get());
+        form.Setup(f_.child);
+        QVERIFY(form.RadioButton3->isChecked());
+        QVERIFY(form.SpeedButton5->isChecked());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("640"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("480"));
+        Type(form.Edit1, QStringLiteral("100"));
+        Type(form.Edit2, QStringLiteral("50"));
+        QTest::mouseClick(form.SpeedButton9, Qt::LeftButton);
+        const CropRect r = form.Rect();
+        QCOMPARE(QRect(r.x, r.y, r.w, r.h), QRect(540, 430, 100, 50));
+        // The preview is 200 x 150 at (310, 35): scale 312 thousandths.
+        QCOMPARE(form.PreviewPosition(), QPoint(310, 35));
+        QCOMPARE(form.Shape->geometry(), QRect(310 + 168, 35 + 134, 32, 16));
+
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(f_.child->picture.Width(), 100);
+        QCOMPARE(f_.child->picture.Height(), 50);
+        QCOMPARE(PixelAt(f_.child->picture, 0, 0), Colour(540, 430));
+        QCOMPARE(PixelAt(f_.child->picture, 99, 49), Colour(639, 479));
+        QCOMPARE(f_.child->pictureWidth, 100);
+        QCOMPARE(f_.child->UndoCount(), 1);
+    }
+
+    void anchorsPlaceTheRectangle_data()
+    {
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("top-left") << 1 << QPoint(0, 0);
+        QTest::newRow("top-centre") << 2 << QPoint(269, 0);
+        QTest::newRow("centre") << 5 << QPoint(269, 214);
+        QTest::newRow("middle-right") << 6 << QPoint(539, 214);
+        QTest::newRow("bottom-left") << 7 << QPoint(0, 429);
+    }
+    void anchorsPlaceTheRectangle()
+    {
+        QFETCH(int, anchor);
+        QFETCH(QPoint, corner);
+        TCutForm form(f_.main.get());
+        form.Setup(f_.child);
+        Type(form.Edit1, QStringLiteral("101"));
+        Type(form.Edit2, QStringLiteral("51"));
+        QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(anchor)), Qt::LeftButton);
+        QCOMPARE(QPoint(form.Rect().x, form.Rect().y), corner);
+    }
+
+    void fixedSizesNeedARoomyPicture()
+    {
+        f_.SetPicture(Picture(600, 400));
+        {
+            TCutForm form(f_.main.get());
+            form.Setup(f_.child);
+            QVERIFY(!form.RadioButton1->isEnabled());
+            form.RadioButton1Click();
+            QVERIFY(form.RadioGroup1->isEnabled());
+            for (int i = 0; i < 5; ++i) QVERIFY(!form.RadioGroup1->ItemEnabled(i));
+        }
+        f_.SetPicture(Picture(1100, 800));
+        TCutForm form(f_.main.get());
+        form.Setup(f_.child);
+        QVERIFY(form.RadioButton1->isEnabled());
+        QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
+        QVERIFY(form.RadioGroup1->isEnabled());
+        QVERIFY(!form.RadioGroup2->isEnabled());
+        QVERIFY(!form.Edit1->isEnabled());
+        const bool fits[5] = {true, true, true, false, false};
+        for (int i = 0; i < 5; ++i) QCOMPARE(form.RadioGroup1->ItemEnabled(i), fits[i]);
+        form.RadioGroup1->SetItemIndex(1);
+        form.RadioGroup1Click();
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        form.bOKClick();
+        QCOMPARE(f_.child->picture.Width(), 800);
+        QCOMPARE(f_.child->picture.Height(), 600);
+        QCOMPARE(PixelAt(f_.child->picture, 799, 599), Colour(799, 599));
+    }
+
+    void fixedRatioRules()
+    {
+        TCutForm form(f_.main.get());
+        form.Setup(f_.child);
+        QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
+        QVERIFY(form.RadioGroup2->isEnabled());
+        QVERIFY(!form.RadioGroup1->isEnabled());
+        QVERIFY(form.Edit1->isEnabled());
+        form.RadioGroup2->SetItemIndex(1); // 4:3
+        Type(form.Edit1, QStringLiteral("400"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("300"));
+        form.RadioGroup2->SetItemIndex(2); // 5:4
+        Type(form.Edit2, QStringLiteral("200"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("250"));
+        // Entering the height field recomputes the height from the width.
+        form.Edit2Enter();
+        QCOMPARE(form.Edit2->text(), QStringLiteral("200"));
+        form.Edit1->setText(QStringLiteral("500")); // height follows: 400
+        QCOMPARE(form.Edit2->text(), QStringLiteral("400"));
+        // The current ratio, and a width wider than the picture cut back to it.
+        form.RadioGroup2->SetItemIndex(0);
+        Type(form.Edit1, QStringLiteral("9999"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("640"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("480"));
+        Type(form.Edit2, QStringLiteral("240"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("320"));
+        QCOMPARE(QRect(form.Rect().x, form.Rect().y, form.Rect().w, form.Rect().h), QRect(160, 120, 320, 240));
+    }
+
+    void emptyOrZeroSizeIsRefused_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("empty width") << QString() << QStringLiteral("50");
+        QTest::newRow("zero height") << QStringLiteral("100") << QStringLiteral("0");
+        QTest::newRow("negative width") << QStringLiteral("-4") << QStringLiteral("50");
+        QTest::newRow("not a number") << QStringLiteral("abc") << QStringLiteral("50");
+    }
+    void emptyOrZeroSizeIsRefused()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        const ImageBlock original = f_.CopyOfPicture();
+        TCutForm form(f_.main.get());
+        form.Setup(f_.child);
+        form.Edit1->setText(width);
+        form.Edit2->setText(height);
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(form.result(), 0); // stays open
+        QVERIFY(SamePixels(f_.child->picture, original));
+        QCOMPARE(f_.child->UndoCount(), 0);
+    }
+
+    void cancelAndTheCommand()
+    {
+        {
+            TCutForm form(f_.main.get());
+            form.Setup(f_.child);
+            Type(form.Edit1, QStringLiteral("10"));
+            QTest::keyClick(&form, Qt::Key_Escape);
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+        }
+        ModalCatcher catcher;
+        filter_commands::mSmallClick(*f_.main);
+        QCOMPARE(catcher.shown, QStringList{QStringLiteral("CutForm")});
+        QCOMPARE(f_.child->picture.Width(), 640);
+        QCOMPARE(f_.child->UndoCount(), 0);
+    }
+
+private:
+    FormFixture f_;
+};
+
+QTEST_MAIN(TCutFormTest)
+#include "TCutForm_test.moc"

@@ -1,0 +1,220 @@
+// The resize window, the high-quality and aspect commands: the field rules as a user types, the
+// size limit and its message, the three methods on OK, Enter and Cancel.
+
+#include <QLineEdit>
+#include <QObject>
+#include <QProgressBar>
+#include <QTest>
+
+#include "adjust/TResizeForm.h"
+#include "adjust/filter_commands.h"
+#include "adjust/resize.h"
+#include "app/RadioGroup.h"
+#include "core/TMDIB.h"
+#include "core/dib_create.h"
+#include "tests/adjust/form_fixture.h"
+
+namespace {
+
+ImageBlock Texture(int w, int h)
+{
+    return MakeDib24(w, h, [](int x, int y) { return Rgb{(x * 5) % 256, (y * 7) % 256, (x * y) % 256}; });
+}
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TResizeFormTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { f_.Start(Texture(1024, 768)); }
+    void cleanup() { f_.Stop(); }
+
+    void fieldsFollowTyping()
+    {
+        TResizeForm form(f_.main.get());
+        form.Setup(f_.child);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("1024"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("768"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("100"));
+
+        Type(form.Edit3, QStringLiteral("50"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("512"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("384"));
+
+        Type(form.Edit1, QStringLiteral("1000"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("750"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("97.65625"));
+
+        Type(form.Edit2, QStringLiteral("384"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("512"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("50"));
+
+        // A free ratio leaves the other side alone and clears the percentage.
+        form.RadioGroup->SetItemIndex(1);
+        Type(form.Edit1, QStringLiteral("300"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("384"));
+        QCOMPARE(form.Edit3->text(), QString());
+        // Typing a percentage keeps the ratio again.
+        Type(form.Edit3, QStringLiteral("25"));
+        QCOMPARE(form.RadioGroup->ItemIndex(), 0);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("256"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("192"));
+    }
+
+    void enterResizesAndCancelLeavesEverything()
+    {
+        const ImageBlock original = f_.CopyOfPicture();
+        {
+            TResizeForm form(f_.main.get());
+            form.Setup(f_.child);
+            Type(form.Edit3, QStringLiteral("50"));
+            QTest::keyClick(&form, Qt::Key_Escape);
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+            QVERIFY(SamePixels(f_.child->picture, original));
+            QCOMPARE(f_.child->UndoCount(), 0);
+        }
+        TResizeForm form(f_.main.get());
+        form.Setup(f_.child);
+        Type(form.Edit3, QStringLiteral("50"));
+        QTest::keyClick(form.Edit3, Qt::Key_Return); // from inside the field, too
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(f_.child->picture.Width(), 512);
+        QCOMPARE(f_.child->picture.Height(), 384);
+        QCOMPARE(f_.child->pictureWidth, 512);
+        QCOMPARE(f_.child->UndoCount(), 1);
+    }
+
+    void sizeLimit()
+    {
+        f_.SetPicture(Texture(50, 44));
+        TResizeForm form(f_.main.get());
+        form.Setup(f_.child);
+        form.RadioGroup->SetItemIndex(1);
+        form.Edit1->setText(QStringLiteral("5000"));
+        form.Edit2->setText(QStringLiteral("4401"));
+        form.bOKClick();
+        QCOMPARE(f_.messages, QStringList{QStringLiteral("画像サイズが大きすぎます|Kumirona")});
+        QCOMPARE(form.result(), 0); // still open
+        QCOMPARE(f_.child->picture.Width(), 50);
+        QCOMPARE(f_.child->UndoCount(), 0);
+
+        form.Edit2->setText(QStringLiteral("4400"));
+        form.bOKClick();
+        QCOMPARE(f_.messages.size(), 1);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(f_.child->picture.Width(), 5000);
+        QCOMPARE(f_.child->picture.Height(), 4400);
+    }
+
+    void emptyOrNonPositiveSizeDoesNothing()
+    {
+        TResizeForm form(f_.main.get());
+        form.Setup(f_.child);
+        form.RadioGroup->SetItemIndex(1);
+        for (const char* width : {"", "0", "-5", "abc"}) {
+            form.Edit1->setText(QString::fromLatin1(width));
+            form.bOKClick();
+        }
+        QCOMPARE(f_.messages, QStringList());
+        QCOMPARE(form.result(), 0);
+        QCOMPARE(f_.child->UndoCount(), 0);
+    }
+
+    void highQualityMethodsUseTheirResamplers_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("oversampling down") << 1 << 37 << 23;
+        QTest::newRow("bilinear up") << 2 << 150 << 95;
+    }
+    void highQualityMethodsUseTheirResamplers()
+    {
+        QFETCH(int, method);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        f_.SetPicture(Texture(64, 40));
+        const ImageBlock original = f_.CopyOfPicture();
+        ImageBlock expected = CreateBlankDib(width, height, 3);
+        if (method == 1) ResampleAreaAverage(expected, original);
+        else ResampleBilinear(expected, original);
+
+        TResizeForm form(f_.main.get());
+        form.SetMethod(method);
+        form.Setup(f_.child);
+        form.RadioGroup->SetItemIndex(1);
+        form.Edit1->setText(QString::number(width));
+        form.Edit2->setText(QString::number(height));
+        form.bOKClick();
+        QVERIFY(SamePixels(f_.child->picture, expected));
+        // 10 + 10 steps before the resampling, then one per destination row.
+        QCOMPARE(f_.main->WaitMessage()->ProgressBar->maximum(), height + 20);
+        QCOMPARE(f_.main->WaitMessage()->ProgressBar->value(), height + 20);
+        QVERIFY(!f_.main->WaitMessage()->isVisible());
+        QCOMPARE(f_.child->UndoCount(), 1);
+    }
+
+    void captionsFollowTheMethod()
+    {
+        TResizeForm form(f_.main.get());
+        const QString captions[3] = {QStringLiteral("拡大縮小"), QStringLiteral("高画質縮小（オーバーサンプリング法）"),
+                                     QStringLiteral("高画質拡大（２次元線形補間法）")};
+        for (int m = 0; m < 3; ++m) {
+            form.SetMethod(m);
+            QCOMPARE(form.windowTitle(), captions[m]);
+        }
+    }
+
+    void commandsShowTheWindowWithTheirMethod()
+    {
+        ModalCatcher catcher;
+        filter_commands::mBitBltClick(*f_.main);
+        filter_commands::mHQSmallClick(*f_.main);
+        filter_commands::mHQLargeClick(*f_.main);
+        QCOMPARE(catcher.shown.size(), 3);
+        // The high-quality ones leave palette pictures alone.
+        f_.SetPicture(MakeDib8Gray(64, 48, [](int x, int) { return x; }));
+        filter_commands::mHQSmallClick(*f_.main);
+        filter_commands::mHQLargeClick(*f_.main);
+        QCOMPARE(catcher.shown.size(), 3);
+        filter_commands::mBitBltClick(*f_.main);
+        QCOMPARE(catcher.shown.size(), 4);
+        QCOMPARE(f_.child->UndoCount(), 0);
+    }
+
+    void aspectCorrections_data()
+    {
+        QTest::addColumn<bool>("palette");
+        QTest::newRow("24 bits, oversampling") << false;
+        QTest::newRow("8 bits, kit scaling") << true;
+    }
+    void aspectCorrections()
+    {
+        QFETCH(bool, palette);
+        if (palette) f_.SetPicture(MakeDib8Gray(640, 480, [](int x, int y) { return (x + y) % 256; }));
+        else f_.SetPicture(Texture(640, 480));
+        filter_commands::m54Click(*f_.main);
+        QCOMPARE(f_.child->picture.Width(), 640);
+        QCOMPARE(f_.child->picture.Height(), 512);
+        QCOMPARE(f_.child->picture.BitCount(), palette ? 8 : 24);
+        filter_commands::m43Click(*f_.main);
+        QCOMPARE(f_.child->picture.Width(), 640);
+        QCOMPARE(f_.child->picture.Height(), 480);
+        QCOMPARE(f_.child->pictureHeight, 480);
+        QCOMPARE(f_.child->UndoCount(), 2);
+        QCOMPARE(f_.messages, QStringList());
+    }
+
+private:
+    FormFixture f_;
+};
+
+QTEST_MAIN(TResizeFormTest)
+#include "TResizeForm_test.moc"

@@ -1,0 +1,156 @@
+// The sharpen window and its command: Enter and OK apply the same filter to the full picture,
+// Cancel changes nothing, the settings come back from "Sharp", and the command applies them
+// without the window when it has a sender.
+
+#include <QObject>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "adjust/TSharpenForm.h"
+#include "adjust/filter_commands.h"
+#include "adjust/sharpen.h"
+#include "app/RadioGroup.h"
+#include "tests/adjust/form_fixture.h"
+
+namespace {
+
+ImageBlock Texture(int w, int h)
+{
+    return MakeDib24(w, h, [](int x, int y) { return Rgb{(x * 37 + y * 11) % 256, (x * x + y * 5) % 256, (x * 3 + y * y) % 256}; });
+}
+
+ImageBlock Sharpened(const ImageBlock& source, int type, int strength)
+{
+    ImageBlock out = ImgKitCopy(source, "", "");
+    ImageBlock src = ImgKitCopy(source, "", "");
+    TMDIB d(out), s(src);
+    Sharpen(d, s, type, strength);
+    return out;
+}
+
+} // namespace
+
+class TSharpenFormTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        f_.Start(Texture(48, 32));
+        original_ = f_.CopyOfPicture();
+    }
+    void cleanup() { f_.Stop(); }
+
+    void enterAndOkApplyTheSameFilter()
+    {
+        for (const bool byEnter : {true, false}) {
+            f_.SetPicture(ImgKitCopy(original_, "", ""));
+            TSharpenForm form(f_.main.get());
+            form.Setup(f_.child);
+            form.RadioGroup->SetItemIndex(1);
+            form.RadioGroupClick();
+            form.findChild<QSlider*>(QStringLiteral("TrackBar"))->setValue(90);
+            if (byEnter) QTest::keyClick(&form, Qt::Key_Return);
+            else QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QVERIFY(SamePixels(f_.child->picture, Sharpened(original_, 1, 90)));
+            QCOMPARE(Memory("Sharp"), QStringLiteral("1,90"));
+        }
+        QCOMPARE(f_.child->UndoCount(), 2);
+        f_.child->UndoLast();
+        f_.child->UndoLast();
+        QVERIFY(SamePixels(f_.child->picture, original_));
+    }
+
+    void previewFollowsAndCancelLeavesPictureAndUndo()
+    {
+        TSharpenForm form(f_.main.get());
+        form.Setup(f_.child);
+        QVERIFY(SamePixels(form.ShownPreview(), Sharpened(form.SourcePreview(), 0, 50)));
+        for (int v = 10; v <= 90; v += 5) form.TrackBar->setValue(v);
+        form.RadioGroup->SetItemIndex(2);
+        form.RadioGroupClick();
+        QVERIFY(SamePixels(form.ShownPreview(), Sharpened(form.SourcePreview(), 2, 90)));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(SamePixels(f_.child->picture, original_));
+        QCOMPARE(f_.child->UndoCount(), 0);
+        QCOMPARE(Memory("Sharp"), QString());
+    }
+
+    void rememberedSettingsComeBack_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("strength");
+        QTest::newRow("nothing stored") << QString() << 0 << 50;
+        QTest::newRow("stored") << QStringLiteral("2,30") << 2 << 30;
+        QTest::newRow("out of range") << QStringLiteral("7,500") << 2 << 90;
+        QTest::newRow("unreadable") << QStringLiteral("a,30") << 0 << 50;
+    }
+    void rememberedSettingsComeBack()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, type);
+        QFETCH(int, strength);
+        if (!stored.isEmpty()) SetMemory("Sharp", stored.toUtf8().constData());
+        TSharpenForm form(f_.main.get());
+        form.Setup(f_.child);
+        QCOMPARE(form.RadioGroup->ItemIndex(), type);
+        QCOMPARE(form.TrackBar->value(), strength);
+    }
+
+    void commandWithSenderAppliesRememberedSettingsWithoutWindow()
+    {
+        SetMemory("Sharp", "1,70");
+        QObject menuItem;
+        ModalCatcher catcher;
+        filter_commands::mSharpClick(*f_.main, &menuItem);
+        QCOMPARE(catcher.shown, QStringList());
+        QVERIFY(SamePixels(f_.child->picture, Sharpened(original_, 1, 70)));
+        QCOMPARE(f_.child->UndoCount(), 1);
+        QVERIFY(f_.main->Panel4->isEnabled());
+    }
+
+    void commandWithoutSenderShowsTheWindow()
+    {
+        ModalCatcher catcher;
+        filter_commands::mSharpClick(*f_.main, nullptr);
+        QCOMPARE(catcher.shown, QStringList{QStringLiteral("SharpenForm")});
+        QVERIFY(SamePixels(f_.child->picture, original_));
+        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(f_.main->Panel4->isEnabled());
+    }
+
+    void palettePictureIsMadeFullColourFirst()
+    {
+        f_.SetPicture(MakeDib8Gray(20, 12, [](int x, int y) { return (x * 29 + y * 53) % 256; }));
+        QObject menuItem;
+        filter_commands::mSharpClick(*f_.main, &menuItem);
+        QCOMPARE(f_.child->bitDepth, 24);
+        QCOMPARE(f_.child->picture.BitCount(), 24);
+        f_.child->UndoLast();
+        f_.child->UndoLast();
+        QCOMPARE(f_.child->picture.BitCount(), 8);
+    }
+
+    void noImageWindowDoesNothing()
+    {
+        f_.child->closeWithoutAsking = true;
+        f_.child->close();
+        QApplication::processEvents();
+        ModalCatcher catcher;
+        QObject menuItem;
+        filter_commands::mSharpClick(*f_.main, &menuItem);
+        filter_commands::mSharpClick(*f_.main, nullptr);
+        QCOMPARE(catcher.shown, QStringList());
+        f_.child = f_.main->ActiveChild();
+    }
+
+private:
+    FormFixture f_;
+    ImageBlock original_;
+};
+
+QTEST_MAIN(TSharpenFormTest)
+#include "TSharpenForm_test.moc"
