@@ -1108,7 +1108,6 @@ void TMainForm::mBrowseClick()
 }
 
 // The editing tools fill these in; until then the buttons are present and do nothing.
-void TMainForm::V1Clicky(QObject*) {}
 void TMainForm::P1Click(QObject*) {}
 void TMainForm::S2Click(QObject*) {}
 void TMainForm::mLiteningClick(QObject*) {}

@@ -136,6 +136,14 @@ public:
     void mHQLargeClick();
     void m54Click();
     void m43Click();
+    void RBG1Click();
+    void mYUVClick();
+    void mShikisouClick();
+    void mKyochoClick();
+    void mGVarClick();
+    void S1Click();
+    void B1Click();
+    void C1Click();
 
     void FormCreate();
     void FormShow();

@@ -3,6 +3,7 @@
 
 #include "app/TMainForm.h"
 
+#include "adjust/balance_commands.h"
 #include "adjust/colour_commands.h"
 #include "adjust/filter_commands.h"
 #include "adjust/tone_commands.h"
@@ -28,6 +29,14 @@ void TMainForm::ConnectToolCommands()
     for (const char* name : {"mHQLarge", "SpeedButton4"}) Connect(name, &TMainForm::mHQLargeClick);
     Connect("m54", &TMainForm::m54Click);
     Connect("m43", &TMainForm::m43Click);
+    for (const char* name : {"RBG1", "SpeedButton28"}) Connect(name, &TMainForm::RBG1Click);
+    for (const char* name : {"mYUV", "SpeedButton29"}) Connect(name, &TMainForm::mYUVClick);
+    for (const char* name : {"mShikisou", "tb32"}) Connect(name, &TMainForm::mShikisouClick);
+    for (const char* name : {"mKyocho", "tb21"}) Connect(name, &TMainForm::mKyochoClick);
+    for (const char* name : {"mGVar", "sbGamma"}) Connect(name, &TMainForm::mGVarClick);
+    for (const char* name : {"S1", "SpeedButton7"}) Connect(name, &TMainForm::S1Click);
+    for (const char* name : {"B1", "SpeedButton5"}) Connect(name, &TMainForm::B1Click);
+    for (const char* name : {"C1", "SpeedButton6"}) Connect(name, &TMainForm::C1Click);
 }
 
 void TMainForm::tb14Click(QObject*) { colour_commands::tb14Click(*this); }
@@ -70,3 +79,13 @@ void TMainForm::mHQSmallClick() { filter_commands::mHQSmallClick(*this); }
 void TMainForm::mHQLargeClick() { filter_commands::mHQLargeClick(*this); }
 void TMainForm::m54Click() { filter_commands::m54Click(*this); }
 void TMainForm::m43Click() { filter_commands::m43Click(*this); }
+
+void TMainForm::V1Clicky(QObject*) { balance_commands::V1Clicky(*this); }
+void TMainForm::RBG1Click() { balance_commands::RBG1Click(*this); }
+void TMainForm::mYUVClick() { balance_commands::mYUVClick(*this); }
+void TMainForm::mShikisouClick() { balance_commands::mShikisouClick(*this); }
+void TMainForm::mKyochoClick() { balance_commands::mKyochoClick(*this); }
+void TMainForm::mGVarClick() { balance_commands::mGVarClick(*this); }
+void TMainForm::S1Click() { balance_commands::S1Click(*this); }
+void TMainForm::B1Click() { balance_commands::B1Click(*this); }
+void TMainForm::C1Click() { balance_commands::C1Click(*this); }

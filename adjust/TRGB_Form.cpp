@@ -1,0 +1,168 @@
+#include "adjust/TRGB_Form.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "app/RadioGroup.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+constexpr int kKeep = 1; // rgKido item "する"
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align = Qt::AlignLeft)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* MakeValue(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* value = new QLabel(parent);
+    value->setObjectName(QString::fromLatin1(name));
+    value->setGeometry(geometry);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setFrameShape(QFrame::Panel);
+    value->setFrameShadow(QFrame::Sunken);
+    return value;
+}
+
+QSlider* MakeSlider(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QString::fromLatin1(name));
+    slider->setGeometry(geometry);
+    slider->setRange(-50, 50);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(10);
+    slider->setPageStep(10);
+    slider->setValue(0);
+    return slider;
+}
+
+} // namespace
+
+TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("RGB_Form"));
+    setWindowTitle(QStringLiteral("ＲＧＢ補正"));
+    setFixedSize(496, 216);
+    SetPreviewFrame(QPoint(288, 8), 200);
+
+    struct Row {
+        const char* slider;
+        const char* value;
+        QString letter, low, high;
+    };
+    const Row rows[] = {
+        {"TrackBarR", "StaticText1", QStringLiteral("Ｒ"), QStringLiteral("シアン"), QStringLiteral("赤")},
+        {"TrackBarG", "StaticText2", QStringLiteral("Ｇ"), QStringLiteral("マゼンタ"), QStringLiteral("緑")},
+        {"TrackBarB", "StaticText3", QStringLiteral("Ｂ"), QStringLiteral("黄"), QStringLiteral("青")},
+    };
+    QSlider* sliders[3];
+    QLabel* values[3];
+    for (int i = 0; i < 3; ++i) {
+        const int y = 8 + i * 44;
+        MakeLabel(this, rows[i].letter, QRect(8, y + 4, 20, 20), Qt::AlignCenter);
+        sliders[i] = MakeSlider(this, rows[i].slider, QRect(32, y, 176, 28));
+        values[i] = MakeValue(this, rows[i].value, QRect(216, y + 4, 60, 20));
+        MakeLabel(this, rows[i].low, QRect(32, y + 26, 80, 16));
+        MakeLabel(this, rows[i].high, QRect(128, y + 26, 80, 16), Qt::AlignRight);
+    }
+    TrackBarR = sliders[0];
+    TrackBarG = sliders[1];
+    TrackBarB = sliders[2];
+    StaticText1 = values[0];
+    StaticText2 = values[1];
+    StaticText3 = values[2];
+
+    rgKido = new RadioGroup(QStringLiteral("輝度の保存"), {QStringLiteral("しない"), QStringLiteral("する")}, this, 2);
+    rgKido->setObjectName(QStringLiteral("rgKido"));
+    rgKido->setGeometry(8, 138, 148, 68);
+    rgKido->SetItemIndex(kKeep);
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(162, 144, 48, 26);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(212, 144, 72, 26);
+    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset->setObjectName(QStringLiteral("bReset"));
+    bReset->setGeometry(162, 176, 122, 26);
+    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+
+    for (QSlider* s : sliders) connect(s, &QSlider::valueChanged, this, &TRGB_Form::TrackBarChange);
+    connect(rgKido, &RadioGroup::Clicked, this, &TRGB_Form::rgKidoClick);
+    connect(bOK, &QPushButton::clicked, this, &TRGB_Form::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TRGB_Form::bCancelClick);
+    connect(bReset, &QPushButton::clicked, this, &TRGB_Form::bResetClick);
+}
+
+void TRGB_Form::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    ShowValues();
+    setupDone_ = true;
+}
+
+RgbOffsets TRGB_Form::Offsets() const
+{
+    return RgbBalanceOffsets(TrackBarR->value(), TrackBarG->value(), TrackBarB->value(),
+                             rgKido->ItemIndex() == kKeep);
+}
+
+void TRGB_Form::RebuildPreview()
+{
+    const RgbOffsets o = Offsets();
+    RebuildWith([o](ImageBlock& work) { ImgKitRGB(work, "", "", o.r, o.g, o.b); });
+}
+
+void TRGB_Form::ShowValues()
+{
+    StaticText1->setText(QStringLiteral("%1 %").arg(TrackBarR->value()));
+    StaticText2->setText(QStringLiteral("%1 %").arg(TrackBarG->value()));
+    StaticText3->setText(QStringLiteral("%1 %").arg(TrackBarB->value()));
+}
+
+void TRGB_Form::TrackBarChange()
+{
+    if (suppressed_ || !setupDone_) return;
+    RebuildPreview();
+    ShowValues();
+}
+
+void TRGB_Form::rgKidoClick()
+{
+    TrackBarChange();
+}
+
+void TRGB_Form::bResetClick()
+{
+    for (QSlider* s : {TrackBarR, TrackBarG, TrackBarB}) {
+        const QSignalBlocker quiet(s);
+        s->setValue(0);
+    }
+    TrackBarChange();
+}
+
+void TRGB_Form::bOKClick()
+{
+    const RgbOffsets o = Offsets();
+    const bool quiet = suppressed_;
+    ApplyOptions options;
+    options.openWait = false;
+    options.skipUndo = suppressed_;
+    ApplyKit(
+        [o, quiet](ImageBlock picture, Progress&) {
+            if (quiet) ImgKitRGB(picture, "", "", o.r, o.g, o.b);
+            else ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
+            return picture;
+        },
+        options);
+}

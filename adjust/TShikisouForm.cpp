@@ -1,0 +1,185 @@
+#include "adjust/TShikisouForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "adjust/HueCircle.h"
+#include "adjust/PreviewFrame.h"
+#include "app/TMDIChild.h"
+#include "core/TMDIB.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+QLabel* MakeMarker(QWidget* parent, const char* name, const QString& text, const QColor& colour, bool onRim)
+{
+    auto* marker = new QLabel(text, parent);
+    marker->setObjectName(QString::fromLatin1(name));
+    marker->resize(16, 16);
+    marker->setAlignment(Qt::AlignCenter);
+    QFont bold = marker->font();
+    bold.setBold(true);
+    marker->setFont(bold);
+    // The rim letters sit half over the window's background, so they get a box of their own.
+    const QString box = onRim ? QStringLiteral("background: white; border: 1px solid %1;").arg(colour.name())
+                              : QStringLiteral("background: transparent;");
+    marker->setStyleSheet(QStringLiteral("QLabel { color: %1; %2 }").arg(colour.name(), box));
+    marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return marker;
+}
+
+QLabel* MakeText(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align = Qt::AlignLeft)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("ShikisouForm"));
+    setWindowTitle(QStringLiteral("色相補正"));
+    setFixedSize(272, 256);
+    SetUsesPreview(false);
+    previewFrame = new PreviewFrame(this, QStringLiteral("Shape1"), QPoint(164, 8), 100);
+    Shape1 = previewFrame;
+
+    Circle = new HueCircle(this, QRect(36, 16, 100, 100));
+    const QColor red(200, 0, 0), green(0, 140, 0), blue(0, 0, 220);
+    RO = MakeMarker(this, "RO", QStringLiteral("Ｒ"), red, false);
+    GO = MakeMarker(this, "GO", QStringLiteral("Ｇ"), green, false);
+    BO = MakeMarker(this, "BO", QStringLiteral("Ｂ"), blue, false);
+    RC = MakeMarker(this, "RC", QStringLiteral("Ｒ"), red, true);
+    GC = MakeMarker(this, "GC", QStringLiteral("Ｇ"), green, true);
+    BC = MakeMarker(this, "BC", QStringLiteral("Ｂ"), blue, true);
+
+    MakeText(this, QStringLiteral("補正"), QRect(8, 136, 40, 20));
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setGeometry(48, 132, 216, 28);
+    TrackBar->setRange(-180, 180);
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+    TrackBar->setTickInterval(30);
+    TrackBar->setPageStep(30);
+    MakeText(this, QStringLiteral("-180"), QRect(48, 158, 40, 14));
+    MakeText(this, QStringLiteral("0"), QRect(136, 158, 40, 14), Qt::AlignHCenter);
+    MakeText(this, QStringLiteral("180"), QRect(224, 158, 40, 14), Qt::AlignRight);
+
+    MakeText(this, QStringLiteral("微調整"), QRect(8, 184, 40, 20));
+    TrackBarB = new QSlider(Qt::Horizontal, this);
+    TrackBarB->setObjectName(QStringLiteral("TrackBarB"));
+    TrackBarB->setGeometry(48, 180, 140, 28);
+    TrackBarB->setRange(-10, 10);
+    TrackBarB->setTickPosition(QSlider::TicksBelow);
+    TrackBarB->setTickInterval(5);
+    TrackBarB->setPageStep(5);
+    StaticText1 = new QLabel(this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(196, 184, 68, 20);
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StaticText1->setFrameShape(QFrame::Panel);
+    StaticText1->setFrameShadow(QFrame::Sunken);
+
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(8, 222, 76, 26);
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(98, 222, 76, 26);
+    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset->setObjectName(QStringLiteral("bReset"));
+    bReset->setGeometry(188, 222, 76, 26);
+    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+
+    connect(TrackBar, &QSlider::valueChanged, this, &TShikisouForm::TrackBarChange);
+    connect(TrackBarB, &QSlider::valueChanged, this, &TShikisouForm::TrackBarChange);
+    connect(bOK, &QPushButton::clicked, this, &TShikisouForm::bOKClick);
+    connect(bCancel, &QPushButton::clicked, this, &TShikisouForm::bCancelClick);
+    connect(bReset, &QPushButton::clicked, this, &TShikisouForm::bResetClick);
+}
+
+void TShikisouForm::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    if (child) {
+        source_ = FitPreviewToFrame(child->previewImage, previewFrame->Side());
+        previewFrame->SetPreview(ImgKitCopy(source_, "", ""));
+    }
+    const QPointF centre = Circle->Centre();
+    const double r = Circle->Radius();
+    const double angles[] = {0.0, kWheelThird, kWheelTwoThirds};
+    QLabel* fixed[] = {RO, GO, BO};
+    QLabel* moving[] = {RC, GC, BC};
+    for (int i = 0; i < 3; ++i) {
+        fixed[i]->move(WheelMarkerPosition(angles[i], 0.7 * r, centre, fixed[i]->size()));
+        moving[i]->move(WheelMarkerPosition(angles[i], r, centre, moving[i]->size()));
+    }
+    ShowWrappedAngle();
+    setupDone_ = true;
+}
+
+int TShikisouForm::Angle() const
+{
+    return TrackBar->value() + TrackBarB->value();
+}
+
+const ImageBlock& TShikisouForm::Preview() const
+{
+    return previewFrame->Preview();
+}
+
+void TShikisouForm::RebuildPreview()
+{
+    ImageBlock work = ImgKitCopy(source_, "", "");
+    if (!work) return;
+    {
+        TMDIB dib(work);
+        dib.RotateHue(Angle());
+    }
+    previewFrame->SetPreview(std::move(work));
+}
+
+void TShikisouForm::MoveMarkers()
+{
+    const double a = ((Angle() + 360) % 360) * kWheelPi / 180;
+    const QPointF centre = Circle->Centre();
+    const double r = Circle->Radius();
+    RC->move(WheelMarkerPosition(a, r, centre, RC->size()));
+    GC->move(WheelMarkerPosition(a + kWheelThird, r, centre, GC->size()));
+    BC->move(WheelMarkerPosition(a + kWheelTwoThirds, r, centre, BC->size()));
+}
+
+void TShikisouForm::ShowWrappedAngle()
+{
+    StaticText1->setText(QString::number((Angle() + 360) % 360));
+}
+
+void TShikisouForm::TrackBarChange()
+{
+    if (!setupDone_) return;
+    RebuildPreview();
+    MoveMarkers();
+    StaticText1->setText(QString::number(Angle()));
+}
+
+void TShikisouForm::bResetClick()
+{
+    for (QSlider* s : {TrackBar, TrackBarB}) {
+        const QSignalBlocker quiet(s);
+        s->setValue(0);
+    }
+    TrackBarChange();
+    ShowWrappedAngle();
+}
+
+void TShikisouForm::bOKClick()
+{
+    const int angle = Angle();
+    ApplyTmdib([angle](TMDIB& work, Progress& progress) { work.RotateHue(angle, progress); }, ApplyOptions{});
+}
