@@ -1,5 +1,7 @@
 #include "app/ToolForm.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include <QFrame>
@@ -96,6 +98,13 @@ void ToolForm::SetPreviewFrame(QPoint topLeft, int side)
     const int w = sourcePreview_ ? sourcePreview_.Width() : side;
     const int h = sourcePreview_ ? sourcePreview_.Height() : side;
     previewPosition_ = QPoint(topLeft.x() + (side - w) / 2, topLeft.y() + (side - h) / 2);
+    // A preview larger than a small frame is centred on it, but never pushed off the window's
+    // edge, and the window grows to show all of it.
+    if (side > 0 && sourcePreview_) {
+        previewPosition_ = QPoint(std::max(previewPosition_.x(), 8), std::max(previewPosition_.y(), 8));
+        setMinimumSize(std::max(minimumWidth(), previewPosition_.x() + w + 8),
+                       std::max(minimumHeight(), previewPosition_.y() + h + 8));
+    }
     if (!Shape1) {
         Shape1 = new QFrame(this);
         Shape1->setObjectName(QStringLiteral("Shape1"));
