@@ -51,32 +51,6 @@ bool IsPaletteDepth(int bits)
     return bits == 1 || bits == 4 || bits == 8;
 }
 
-// A block this file can read: a plain uncompressed DIB of a depth we know, laid out within its block.
-bool UsableSource(const ImageBlock& image)
-{
-    if (!image || image.size() < sizeof(BitmapInfoHeader)) {
-        kit::SetError("no picture");
-        return false;
-    }
-    const BitmapInfoHeader* h = image.Header();
-    const int bits = h->biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        kit::SetError("unsupported bit depth " + std::to_string(bits));
-        return false;
-    }
-    if (h->biSize < sizeof(BitmapInfoHeader) || h->biCompression != 0 || !DibSizeAllowed(h->biWidth, h->biHeight)) {
-        kit::SetError("unsupported picture layout");
-        return false;
-    }
-    const std::int64_t needed =
-        std::int64_t{h->biSize} + std::int64_t{image.ColorCount()} * 4 + DibStride(h->biWidth, bits) * h->biHeight;
-    if (needed > static_cast<std::int64_t>(image.size())) {
-        kit::SetError("picture block is shorter than its header says");
-        return false;
-    }
-    return true;
-}
-
 // Reads picture rows of any depth as blue, green, red bytes.
 class SourceRows {
 public:
@@ -641,7 +615,7 @@ ImageBlock Reduce(const SourceRows& src, const ImageBlock& image, int bits, bool
 ImageBlock ImgKitConvertColor(ImageBlock image, int bits, int fixedPalette, int errorDiffusion,
                               std::string_view caption, std::string_view text)
 {
-    if (!UsableSource(image)) return image;
+    if (!kit::UsableBlock(image)) return image;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
         kit::SetError("unsupported target depth " + std::to_string(bits));
         return image;
@@ -667,7 +641,7 @@ ImageBlock ImgKitConvertColor(ImageBlock image, int bits, int fixedPalette, int 
 
 ImageBlock ImgKitSetGray(ImageBlock image, std::string_view caption, std::string_view text)
 {
-    if (!UsableSource(image)) return image;
+    if (!kit::UsableBlock(image)) return image;
     try {
         std::vector<Colour> ramp(256);
         for (int i = 0; i < 256; ++i) ramp[static_cast<std::size_t>(i)] = {i, i, i};

@@ -13,34 +13,6 @@
 
 namespace {
 
-// A block the pixel loops can walk safely: our header, no compression, a depth we know, a size
-// within the caps and enough bytes for the table and every row.
-bool Usable(const ImageBlock& image)
-{
-    if (!image || image.size() < sizeof(BitmapInfoHeader)) {
-        kit::SetError("no picture");
-        return false;
-    }
-    const BitmapInfoHeader* h = image.Header();
-    const int bits = h->biBitCount;
-    if (h->biSize != 40 || h->biCompression != 0 ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
-        kit::SetError("unsupported picture format");
-        return false;
-    }
-    if (!DibSizeAllowed(h->biWidth, h->biHeight)) {
-        kit::SetError("picture size outside the limits");
-        return false;
-    }
-    const int colours = image.ColorCount();
-    const std::int64_t need = 40 + std::int64_t{colours} * 4 + DibStride(h->biWidth, bits) * h->biHeight;
-    if (colours > (bits <= 8 ? 1 << bits : 256) || static_cast<std::int64_t>(image.size()) < need) {
-        kit::SetError("damaged picture block");
-        return false;
-    }
-    return true;
-}
-
 // An empty picture of the source's depth, colour table and resolution (swapped for a quarter turn).
 ImageBlock LikeSource(const ImageBlock& src, int width, int height, bool swapResolution)
 {
@@ -230,7 +202,7 @@ ImageBlock ScaleAverage(const ImageBlock& src, ImageBlock out, kit::KitJob& job)
 
 ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode)
 {
-    if (!Usable(image)) return image;
+    if (!kit::UsableBlock(image)) return image;
     if (mode < 0 || mode > 4) {
         kit::SetError("unknown rotation mode " + std::to_string(mode));
         return image;
@@ -262,7 +234,7 @@ ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::strin
 ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string_view text, int left, int top,
                          int right, int bottom)
 {
-    if (!Usable(image)) return image;
+    if (!kit::UsableBlock(image)) return image;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     left = std::max(left, 0);
@@ -291,7 +263,7 @@ ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string
 
 ImageBlock ImgKitImageSize(ImageBlock image, std::string_view caption, std::string_view text, int width, int height)
 {
-    if (!Usable(image)) return image;
+    if (!kit::UsableBlock(image)) return image;
     if (!DibSizeAllowed(width, height)) {
         kit::SetError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
                       " is outside the limits");

@@ -33,6 +33,32 @@ void KitJob::Step(int count)
     if (started_) KitProgress().Step(count);
 }
 
+bool UsableBlock(const ImageBlock& image)
+{
+    if (!image || image.size() < sizeof(BitmapInfoHeader)) {
+        SetError("no picture");
+        return false;
+    }
+    const BitmapInfoHeader* h = image.Header();
+    const int bits = h->biBitCount;
+    if (h->biSize != 40 || h->biCompression != 0 ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+        SetError("unsupported picture format");
+        return false;
+    }
+    if (!DibSizeAllowed(h->biWidth, h->biHeight)) {
+        SetError("picture size outside the limits");
+        return false;
+    }
+    const int colours = image.ColorCount();
+    const std::int64_t need = 40 + std::int64_t{colours} * 4 + DibStride(h->biWidth, bits) * h->biHeight;
+    if (colours > (bits <= 8 ? 1 << bits : 256) || static_cast<std::int64_t>(image.size()) < need) {
+        SetError("damaged picture block");
+        return false;
+    }
+    return true;
+}
+
 bool IsGrayTable(const RgbQuad* table, int count)
 {
     for (int i = 0; i < count; ++i)

@@ -62,6 +62,11 @@ bool PngEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& 
 // On any failure the temporary file is removed, the target is left as it was, and false returned.
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
+// True for a block the pixel loops can walk safely: our 40-byte header, no compression, a depth the
+// kit knows, a size within the caps and enough bytes for the colour table and every row. Sets the
+// error when not.
+bool UsableBlock(const ImageBlock& image);
+
 // True for a colour table whose entries all have red = green = blue.
 bool IsGrayTable(const RgbQuad* table, int count);
 

@@ -17,32 +17,6 @@
 
 namespace {
 
-bool Usable(const ImageBlock& image)
-{
-    if (!image || image.size() < sizeof(BitmapInfoHeader)) {
-        kit::SetError("no picture");
-        return false;
-    }
-    const BitmapInfoHeader* h = image.Header();
-    const int bits = h->biBitCount;
-    if (h->biSize != 40 || h->biCompression != 0 ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
-        kit::SetError("unsupported picture format");
-        return false;
-    }
-    if (!DibSizeAllowed(h->biWidth, h->biHeight)) {
-        kit::SetError("picture size outside the limits");
-        return false;
-    }
-    const int colours = image.ColorCount();
-    const std::int64_t need = 40 + std::int64_t{colours} * 4 + DibStride(h->biWidth, bits) * h->biHeight;
-    if (colours > (bits <= 8 ? 1 << bits : 256) || static_cast<std::int64_t>(image.size()) < need) {
-        kit::SetError("damaged picture block");
-        return false;
-    }
-    return true;
-}
-
 int GetIndex(const std::uint8_t* row, int x, int bits)
 {
     if (bits == 8) return row[x];
@@ -312,7 +286,7 @@ private:
 
 bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string_view text)
 {
-    if (!Usable(image)) return false;
+    if (!kit::UsableBlock(image)) return false;
     Lut invert;
     for (int v = 0; v < 256; ++v) invert[v] = static_cast<std::uint8_t>(255 - v);
     kit::KitJob job(caption, text);
@@ -322,7 +296,7 @@ bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string
 
 bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view text, double factor)
 {
-    if (!Usable(image)) return false;
+    if (!kit::UsableBlock(image)) return false;
     if (std::isnan(factor)) {
         kit::SetError("brightness factor is not a number");
         return false;
@@ -338,7 +312,7 @@ bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view 
 
 bool ImgKitRGB(ImageBlock& image, std::string_view caption, std::string_view text, int r, int g, int b)
 {
-    if (!Usable(image)) return false;
+    if (!kit::UsableBlock(image)) return false;
     auto make = [](int p) {
         p = std::clamp(p, -50, 50);
         Lut lut;
@@ -353,7 +327,7 @@ bool ImgKitRGB(ImageBlock& image, std::string_view caption, std::string_view tex
 
 bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view text)
 {
-    if (!Usable(image)) return false;
+    if (!kit::UsableBlock(image)) return false;
     const int bits = image.BitCount();
     if (bits != 4 && bits != 8 && bits != 24) {
         kit::SetError("emboss works on 4, 8 and 24-bit pictures");
@@ -372,7 +346,7 @@ bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view 
 
 bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind)
 {
-    if (!Usable(image)) return false;
+    if (!kit::UsableBlock(image)) return false;
     if (kind != 3 && kind != 4) {
         kit::SetError("unknown filter kind " + std::to_string(kind));
         return false;
@@ -401,7 +375,7 @@ bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view 
 
 bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size)
 {
-    if (!Usable(image)) return false;
+    if (!kit::UsableBlock(image)) return false;
     size = std::clamp(size, 2, 256);
     const int bits = image.BitCount();
     const int w = image.Width(), h = image.Height();
