@@ -318,8 +318,7 @@ void TCutForm::bOKClick()
     options.refreshInfo = true;
     ApplyKit(
         [&](ImageBlock picture, Progress&) {
-            ImageBlock cut = ImgKitRectCut(std::move(picture), "Kumirona", "切取処理中", r.x, r.y, r.x + r.w - 1,
-                                           r.y + r.h - 1);
+            ImageBlock cut = CutCropRect(std::move(picture), r);
             // The preview area starts again at the top-left corner of the smaller picture.
             ImageWindow()->areaLeft = 0;
             ImageWindow()->areaTop = 0;

@@ -18,6 +18,7 @@ constexpr int kScaleX = 8, kScaleY = 8; // where the histogram, the bar and the 
 constexpr int kBarTop = 4, kBarHeight = 8;
 constexpr int kPanel2Top = 158;
 constexpr int kMarkerTop = 192;
+constexpr int kAutoClip = 3; // thousandths of the pixels at each end
 
 QWidget* Mark(QWidget* parent, const char* name, QColor colour, QRect geometry)
 {
@@ -241,7 +242,7 @@ void THistFuncForm::PlaceBar(int low, int high)
 Levels THistFuncForm::AutoLevels() const
 {
     if (!ImageWindow()) return {};
-    return DetectLevels(ChildHistogram(*ImageWindow(), channel_), ImageWindow()->histPixels, clip_);
+    return DetectLevels(ChildHistogram(*ImageWindow(), channel_), ImageWindow()->histPixels, kAutoClip);
 }
 
 void THistFuncForm::Button2Click()
@@ -331,7 +332,6 @@ void THistFuncForm::bOKClick()
     const int g = Gamma();
     ApplyOptions options;
     options.maximum = ImageWindow()->picture.Height() * (gamma ? 2 : 1);
-    options.skipUndo = skipUndo_;
     ApplyTmdib(
         [=](TMDIB& work, Progress& progress) {
             work.StretchLevels(low, high, channel, progress);

@@ -2,8 +2,8 @@
 // Histogram correction (caption "ヒストグラム補正"): the channel's histogram with a range bar under
 // it whose ends set the input levels stretched to 0..255 (StretchLevels), and a "CENTER" marker
 // whose place sets a gamma applied after the stretch once it has been dragged. "自動調整" places
-// the bar at the automatic levels. The one-click corrections drive the same window unshown:
-// set up, clip amount, channel, PlaceBar(AutoLevels()), bOKClick.
+// the bar at the automatic levels (DetectLevels at a clip of 3 thousandths, the detection the
+// one-click corrections of adjust/auto_correct.h use too).
 //
 // Bar coordinates are Panel2's: the bar starts at left 56, width 256, which reads as 0..255.
 
@@ -47,9 +47,7 @@ public:
     int MarkerLeft() const;
 
     void SetChannel(int channel); // checks its button; no redraw or preview
-    void SetClipAmount(int thousandths) { clip_ = thousandths; }
-    void SetSkipUndo(bool skip) { skipUndo_ = skip; }
-    // The automatic levels of the current channel's histogram at the clip amount.
+    // The automatic levels of the current channel's histogram.
     Levels AutoLevels() const;
     // The bar that reads back low..high; the marker follows.
     void PlaceBar(int low, int high);
@@ -91,8 +89,6 @@ private:
     int barWidth_ = 256;
     bool gammaOn_ = false;
     int markerPercent_ = 50;
-    int clip_ = 3;
-    bool skipUndo_ = false;
     Drag drag_ = Drag::None;
     int lastX_ = 0;
     QImage histogram_;

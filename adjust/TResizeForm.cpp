@@ -1,7 +1,6 @@
 #include "adjust/TResizeForm.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -12,8 +11,6 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/message_box.h"
-#include "core/TMDIB.h"
-#include "imagekit/imgkit.h"
 
 namespace {
 
@@ -165,7 +162,7 @@ void TResizeForm::bOKClick()
 {
     const int width = FieldInt(Edit1), height = FieldInt(Edit2);
     if (width <= 0 || height <= 0) return;
-    if (std::int64_t{width} * height > kResizeMaxPixels) {
+    if (!ResizeAllowed(width, height)) {
         ShowMessage(this, QStringLiteral("画像サイズが大きすぎます"), kAppTitle, QMessageBox::Ok);
         return;
     }
@@ -173,30 +170,16 @@ void TResizeForm::bOKClick()
     options.refreshInfo = true;
     if (method_ == 0) {
         options.openWait = false; // the kit shows its own progress
-        ApplyKit(
-            [&](ImageBlock picture, Progress&) {
-                return ImgKitImageSize(std::move(picture), "Kumirona", "拡大縮小処理中", width, height);
-            },
-            options);
     } else {
-        options.maximum = height + 20;
+        options.maximum = ResizeSteps(height);
         options.alwaysOpenWait = true;
         options.waitText = QStringLiteral("拡大縮小処理中");
-        const bool bilinear = method_ == 2;
-        ApplyKit(
-            [&](ImageBlock picture, Progress& progress) {
-                ImageBlock copy = ImgKitCopy(picture, "", "");
-                if (!copy) return picture;
-                progress.Step(10);
-                // The scaled copy only provides a destination of the right size and kind.
-                ImageBlock destination = ImgKitImageSize(std::move(copy), "", "", width, height);
-                if (!destination || destination.Width() != width || destination.Height() != height) return picture;
-                progress.Step(10);
-                if (bilinear) ResampleBilinear(destination, picture, progress);
-                else ResampleAreaAverage(destination, picture, progress);
-                return destination;
-            },
-            options);
     }
+    const int method = method_;
+    ApplyKit(
+        [&](ImageBlock picture, Progress& progress) {
+            return ResizePicture(std::move(picture), method, width, height, progress);
+        },
+        options);
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <QLabel>
 #include <QPushButton>
@@ -127,8 +128,7 @@ void TSoftenForm::UpdateEnabling()
     const int area = rgArea->ItemIndex();
     tbIki->setEnabled(area > 0);
     Label2->setEnabled(area > 0);
-    // The selective sweeps of adjacent-point averaging know only one direction at a time.
-    const bool bothAllowed = !(rgMethod->ItemIndex() == 1 && area > 0);
+    const bool bothAllowed = SoftenBothDirectionsAllowed(rgMethod->ItemIndex(), area);
     RadioGroup->SetItemEnabled(kBoth, bothAllowed);
     if (!bothAllowed && RadioGroup->ItemIndex() == kBoth) RadioGroup->SetItemIndex(0);
 }
@@ -156,19 +156,13 @@ void TSoftenForm::bOKClick()
     ApplyOptions options;
     options.maximum = child && child->picture ? child->picture.Height() * degree : 0;
     options.waitText = QStringLiteral("画像処理実行中");
-    if (method == 1) {
-        ApplyTmdib([&](TMDIB& work, Progress& progress) { AdjacentAverage(work, area, direction, degree, threshold, progress); },
-                   options);
-    } else {
-        ApplyKit(
-            [&](ImageBlock picture, Progress& progress) {
-                ImageBlock work = ImgKitCopy(picture, "", "");
-                if (!work) return picture;
-                InPlaneSmooth(work, picture, area, degree, kBoth - direction, threshold, progress);
-                return work;
-            },
-            options);
-    }
+    const SoftenSettings settings{area, direction, degree, threshold, method};
+    ApplyKit(
+        [&](ImageBlock picture, Progress& progress) {
+            ImageBlock soft = Soften(picture, settings, progress);
+            return soft ? std::move(soft) : std::move(picture);
+        },
+        options);
     CResumeDialog memory;
     for (int value : {area, direction, degree, threshold, method}) memory.AddInt(value);
     memory.Save("Soft");

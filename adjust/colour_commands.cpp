@@ -12,6 +12,7 @@
 #include "adjust/TMozicForm.h"
 #include "adjust/TRotateForm.h"
 #include "adjust/colour_depth.h"
+#include "adjust/one_step.h"
 #include "app/PictureButton.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
@@ -59,6 +60,22 @@ void SetWaitPosition(TfWaitMess* wait, bool ours, int position)
     wait->ProgressBar->setValue(position);
     wait->Advance(0); // repaint
 }
+
+// The sepia job's bar follows the kit's steps on from the position the command reached.
+class SepiaBar : public Progress {
+public:
+    SepiaBar(TfWaitMess* wait, bool ours, int position) : wait_(wait), ours_(ours), position_(position) {}
+    void Step(int count) override
+    {
+        position_ += count;
+        SetWaitPosition(wait_, ours_, position_);
+    }
+
+private:
+    TfWaitMess* wait_;
+    bool ours_;
+    int position_;
+};
 
 // The direct effects: an undo snapshot, the kit's work in place, the window refreshed.
 template <class Effect>
@@ -156,7 +173,7 @@ void mSepiaClick(TMainForm& main)
     PanelDisabledScope busy(&main);
     TfWaitMess* waitWindow = main.WaitMessage();
     const bool ours = waitWindow && !waitWindow->isVisible();
-    WaitForApply wait(waitWindow, QStringLiteral("画像処理実行中"), 130, false);
+    WaitForApply wait(waitWindow, QStringLiteral("画像処理実行中"), kSepiaSteps, false);
     const auto toFullColour = [&](bool takeUndo) {
         TCIncForm form(&main);
         form.Setup(child);
@@ -170,15 +187,15 @@ void mSepiaClick(TMainForm& main)
     // The kit calls get no texts: the wait message is already showing this job.
     if (!toFullColour(true)) return;
     SetWaitPosition(waitWindow, ours, 30);
-    child->picture = ImgKitSetGray(std::move(child->picture), "", "");
-    SetWaitPosition(waitWindow, ours, 60);
+    {
+        SepiaBar bar(waitWindow, ours, 30);
+        child->picture = SepiaTone(std::move(child->picture), bar);
+    }
     child->RefreshImageInfo();
-    ImgKitRGB(child->picture, "", "", 30, 0, -30);
     child->RefreshDisplay();
     child->RebuildPreviewImage();
-    SetWaitPosition(waitWindow, ours, 100);
     toFullColour(false);
-    SetWaitPosition(waitWindow, ours, 130);
+    SetWaitPosition(waitWindow, ours, kSepiaSteps);
     main.UpdateMenuItems();
 }
 

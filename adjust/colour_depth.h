@@ -45,6 +45,14 @@ struct QuickRotation {
 };
 std::span<const QuickRotation> QuickRotations();
 
+// The image window's depth and grey flag from ImgKitImageInfo's kind (a grey palette, or 1 bit).
+struct PictureDepth {
+    int bitDepth = 0;
+    bool gray = false;
+};
+// Nothing (depth 0) for a kind outside 0..7.
+PictureDepth DepthOfKind(int kind);
+
 bool GrayscaleAccepted(int bitDepth, bool gray);
 // Mosaic and the two edge extractions.
 bool EdgeEffectAccepted(int bitDepth, bool gray);

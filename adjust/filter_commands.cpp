@@ -108,20 +108,19 @@ void Aspect(TMainForm& main, bool to54)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
-    const int width = child->pictureWidth;
-    const int height = to54 ? AspectHeight54(child->pictureHeight) : AspectHeight43(child->pictureHeight);
-    if (child->bitDepth > 8) {
+    const AspectTarget target = AspectCorrection(child->pictureWidth, child->pictureHeight, child->bitDepth, to54);
+    if (target.oversampling) {
         MakeFullColour(main, *child);
         TResizeForm form(&main);
         form.SetMethod(1);
         form.Setup(child);
         form.RadioGroup->SetItemIndex(1);
-        form.Edit1->setText(QString::number(width));
-        form.Edit2->setText(QString::number(height));
+        form.Edit1->setText(QString::number(target.width));
+        form.Edit2->setText(QString::number(target.height));
         form.bOKClick();
     } else {
         child->TakeUndoSnapshot();
-        child->picture = ImgKitImageSize(std::move(child->picture), "Kumirona", "解像度補正処理中", width, height);
+        child->picture = AspectScalePlain(std::move(child->picture), target.width, target.height);
     }
     ResetView(main, *child);
     Finish(main);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/TMDIB.h"
 #include "core/parallel.h"
+#include "imagekit/imgkit.h"
 
 void ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress)
 {
@@ -77,4 +79,36 @@ CropRect AnchorCrop(int pictureWidth, int pictureHeight, int w, int h, int ancho
     r.x = column == 0 ? 0 : column == 1 ? (pictureWidth - w) / 2 : pictureWidth - w;
     r.y = row == 0 ? 0 : row == 1 ? (pictureHeight - h) / 2 : pictureHeight - h;
     return r;
+}
+
+ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, Progress& progress)
+{
+    if (!picture || width <= 0 || height <= 0 || !ResizeAllowed(width, height)) return picture;
+    if (method == 0) return ImgKitImageSize(std::move(picture), "Kumirona", "拡大縮小処理中", width, height);
+    if (picture.BitCount() != 24) return picture;
+    ImageBlock copy = ImgKitCopy(picture, "", "");
+    if (!copy) return picture;
+    progress.Step(10);
+    // The scaled copy only provides a destination of the right size and kind.
+    ImageBlock destination = ImgKitImageSize(std::move(copy), "", "", width, height);
+    if (!destination || destination.Width() != width || destination.Height() != height) return picture;
+    progress.Step(10);
+    if (method == 2) ResampleBilinear(destination, picture, progress);
+    else ResampleAreaAverage(destination, picture, progress);
+    return destination;
+}
+
+AspectTarget AspectCorrection(int width, int height, int bitDepth, bool to54)
+{
+    return {width, to54 ? AspectHeight54(height) : AspectHeight43(height), bitDepth > 8};
+}
+
+ImageBlock AspectScalePlain(ImageBlock picture, int width, int height)
+{
+    return ImgKitImageSize(std::move(picture), "Kumirona", "解像度補正処理中", width, height);
+}
+
+ImageBlock CutCropRect(ImageBlock picture, const CropRect& r)
+{
+    return ImgKitRectCut(std::move(picture), "Kumirona", "切取処理中", r.x, r.y, r.x + r.w - 1, r.y + r.h - 1);
 }

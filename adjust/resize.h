@@ -14,6 +14,15 @@ void ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progres
 
 // The largest picture the resize window makes.
 inline constexpr std::int64_t kResizeMaxPixels = 22'000'000;
+inline bool ResizeAllowed(int width, int height) { return std::int64_t{width} * height <= kResizeMaxPixels; }
+
+// The resize window's OK to width x height (both above 0 and allowed): method 0 plain kit scaling,
+// 1 area-averaging oversampling and 2 bilinear interpolation, these two on 24-bit pictures only.
+// Returns the resized picture, or the one it was given when the size is refused or a step fails.
+// Progress of methods 1 and 2: ResizeSteps in all (10 after a copy, 10 after the destination is
+// made, then one per destination row); method 0 reports through the kit's own progress.
+ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, Progress& progress = NoProgress());
+inline int ResizeSteps(int height) { return height + 20; }
 
 // The resize window's field rules with the ratio kept (w0 x h0 the picture's size).
 int HeightForWidth(int width, int w0, int h0);
@@ -26,9 +35,23 @@ int SideForPercent(double percent, int side0);
 inline int AspectHeight54(int height) { return height * 16 / 15; }
 inline int AspectHeight43(int height) { return height * 15 / 16; }
 
+// An aspect correction keeps the width. Pictures of more than 8 bits go through the resize
+// window's oversampling (method 1, with its limit); palette pictures are scaled plainly by
+// AspectScalePlain.
+struct AspectTarget {
+    int width = 0, height = 0;
+    bool oversampling = false;
+};
+AspectTarget AspectCorrection(int width, int height, int bitDepth, bool to54);
+ImageBlock AspectScalePlain(ImageBlock picture, int width, int height);
+
 // The crop rectangle's corner for an anchor 1..9 (1 top-left, 2 top-centre, ... 9 bottom-right)
 // of a w x h rectangle in a W x H picture.
 struct CropRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 CropRect AnchorCrop(int pictureWidth, int pictureHeight, int w, int h, int anchor);
+
+// The crop window's OK: the rectangle r cut out of the picture (the picture itself when the kit
+// refuses).
+ImageBlock CutCropRect(ImageBlock picture, const CropRect& r);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imagekit/imgkit.h"
+
 void InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
                    Progress& progress)
 {
@@ -56,4 +58,31 @@ void AdjacentAverage(TMDIB& image, int area, int direction, int degree, int thre
             else image.SelectiveSmoothBackward(direction, threshold, mode, progress);
         }
     }
+}
+
+bool SoftenBothDirectionsAllowed(int method, int area)
+{
+    return !(method == 1 && area > 0);
+}
+
+SoftenSettings WithAllowedDirection(SoftenSettings settings)
+{
+    if (settings.direction == 2 && !SoftenBothDirectionsAllowed(settings.method, settings.area)) settings.direction = 0;
+    return settings;
+}
+
+ImageBlock Soften(const ImageBlock& picture, const SoftenSettings& settings, Progress& progress)
+{
+    if (!picture || picture.BitCount() != 24) return {};
+    ImageBlock work = ImgKitCopy(picture, "", "");
+    if (!work) return {};
+    const SoftenSettings& s = settings;
+    if (s.method == 1) {
+        TMDIB dib(work);
+        AdjacentAverage(dib, s.area, s.direction, s.degree, s.threshold, progress);
+    } else {
+        // The window's directions read as the in-plane window's shapes the other way round.
+        InPlaneSmooth(work, picture, s.area, s.degree, 2 - s.direction, s.threshold, progress);
+    }
+    return work;
 }

@@ -16,7 +16,9 @@
 #include "adjust/TKidoForm.h"
 #include "adjust/TSaidoForm.h"
 #include "adjust/TSoftenForm.h"
+#include "adjust/auto_correct.h"
 #include "adjust/noise.h"
+#include "adjust/soften.h"
 #include "app/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
@@ -25,7 +27,6 @@
 #include "app/RadioGroup.h"
 #include "app/TfWaitMess.h"
 #include "app/settings_store.h"
-#include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 
 namespace tone_commands {
@@ -92,44 +93,20 @@ bool SnapshotAndMakeFullColour(TMDIChild& child)
     return true;
 }
 
-// channels: the passes of the correction, each on its own channel's levels.
-void AutoCorrection(TMainForm& main, std::initializer_list<int> channels, int GlobalSettings::*clip)
+void RunAutoCorrection(TMainForm& main, AutoCorrection kind)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
     PanelDisabledScope busy(&main);
     LoadSettings();
-    const GlobalSettings settings = Settings();
-    const bool gamma = settings.GammaInIppatsu != 0;
-    const bool colour = settings.ColorInIppatsu != 0;
+    const AutoCorrectionOptions options = AutoCorrectionFromSettings(Settings(), kind);
     {
-        const int h = child->picture.Height();
-        const int passes = static_cast<int>(channels.size());
-        WaitForApply wait(main.WaitMessage(), QStringLiteral("画像処理実行中"), h * passes + (gamma ? h : 0), true);
-        bool snapshotTaken = SnapshotAndMakeFullColour(*child);
-        child->ComputeHistograms();
-        for (int channel : channels) {
-            THistFuncForm form(&main);
-            form.Setup(child);
-            form.SetClipAmount(settings.*clip);
-            form.SetChannel(channel);
-            form.SetSkipUndo(snapshotTaken);
-            const Levels levels = form.AutoLevels();
-            form.PlaceBar(levels.low, levels.high);
-            form.bOKClick();
-            snapshotTaken = true;
-        }
-        // The options' gamma and colour offsets finish the same step: one undo brings back all of it.
-        if (gamma || colour) {
-            if (gamma) {
-                TMDIB dib(child->picture);
-                dib.AdjustGamma(settings.GammaInIppatsuParam, wait);
-            }
-            if (colour)
-                ImgKitRGB(child->picture, "", "", settings.ColorInIppatsuR, settings.ColorInIppatsuG,
-                          settings.ColorInIppatsuB);
-            RefreshChild(*child);
-        }
+        WaitForApply wait(main.WaitMessage(), QStringLiteral("画像処理実行中"),
+                          AutoCorrectionSteps(child->picture.Height(), kind, options), true);
+        // One undo step for the whole command, the conversion to full colour included.
+        if (!SnapshotAndMakeFullColour(*child)) child->TakeUndoSnapshot();
+        AutoCorrect(child->picture, kind, options, wait);
+        RefreshChild(*child);
     }
     QApplication::processEvents();
     main.UpdateMenuItems();
@@ -226,12 +203,12 @@ void mHistFuncClick(TMainForm& main)
 
 void mAuto1Click(TMainForm& main)
 {
-    AutoCorrection(main, {0}, &GlobalSettings::IppatsuAContrast);
+    RunAutoCorrection(main, AutoCorrection::BrightnessContrast);
 }
 
 void mAuto2Click(TMainForm& main)
 {
-    AutoCorrection(main, {1, 2, 3}, &GlobalSettings::IppatsuBContrast);
+    RunAutoCorrection(main, AutoCorrection::WithColour);
 }
 
 void mAutoCustomClick(TMainForm& main)
@@ -269,15 +246,14 @@ void mScanNoiseClick(TMainForm& main)
     // The smoothing works on 24 bits: 16 and 32-bit pictures go through the full-colour command first.
     if (child->bitDepth != 24) main.tb14Click();
     {
-        // Away from edges, both directions, degree 1, edge threshold 50, in-plane smoothing; the
-        // window's OK also keeps them as its remembered settings.
+        // Through the soften window, whose OK also keeps these settings as its remembered ones.
         TSoftenForm form(&main);
         form.Setup(child);
-        form.rgArea->SetItemIndex(1);
-        form.RadioGroup->SetItemIndex(2);
-        form.TrackBar->setValue(1);
-        form.tbIki->setValue(50);
-        form.rgMethod->SetItemIndex(0);
+        form.rgArea->SetItemIndex(kNoiseRemovalB.area);
+        form.RadioGroup->SetItemIndex(kNoiseRemovalB.direction);
+        form.TrackBar->setValue(kNoiseRemovalB.degree);
+        form.tbIki->setValue(kNoiseRemovalB.threshold);
+        form.rgMethod->SetItemIndex(kNoiseRemovalB.method);
         form.bOKClick();
     }
     main.WaitMessage()->Finish();

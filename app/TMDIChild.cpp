@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "adjust/colour_depth.h"
 #include "app/PictureView.h"
 #include "app/TMainForm.h"
 #include "app/image_transfer.h"
@@ -84,11 +85,9 @@ void TMDIChild::RefreshImageInfo()
     pictureHeight = info.height;
     xDpi = info.xDpi;
     yDpi = info.yDpi;
-    static constexpr int kDepth[8] = {1, 4, 4, 8, 8, 24, 16, 32};
-    static constexpr bool kGray[8] = {true, true, false, false, true, false, false, false};
-    if (info.kind >= 0 && info.kind < 8) {
-        bitDepth = kDepth[info.kind];
-        gray = kGray[info.kind];
+    if (const PictureDepth depth = DepthOfKind(info.kind); depth.bitDepth != 0) {
+        bitDepth = depth.bitDepth;
+        gray = depth.gray;
     }
 }
 

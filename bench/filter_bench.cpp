@@ -1,4 +1,5 @@
-// The neighbourhood filters and the high-quality resampling on a 6000 x 4000 24-bit picture.
+// The neighbourhood filters, the one-click corrections and the high-quality resampling on a
+// 6000 x 4000 24-bit picture.
 // Arg(1) runs on one thread, Arg(0) on every core the machine has; the sweeps of in-plane
 // smoothing are recursive and always run on one thread.
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "adjust/auto_correct.h"
 #include "adjust/median.h"
 #include "adjust/noise.h"
 #include "adjust/resize.h"
@@ -87,6 +89,15 @@ void BM_InPlaneSmooth(benchmark::State& state)
     RunFilter(state, [](ImageBlock& dst, ImageBlock& src) { InPlaneSmooth(dst, src, 0, 1, 0, 64); });
 }
 
+// The whole of automatic correction 2: the histograms and the three channel stretches at the
+// default clip of 4 thousandths, in place on the fresh copy.
+void BM_AutoCorrection2(benchmark::State& state)
+{
+    AutoCorrectionOptions options;
+    options.clip = 4;
+    RunFilter(state, [&](ImageBlock& dst, ImageBlock&) { AutoCorrect(dst, AutoCorrection::WithColour, options); });
+}
+
 void BM_NoiseRemovalA(benchmark::State& state)
 {
     UseThreads(state);
@@ -127,6 +138,7 @@ void BM_ResampleBilinear(benchmark::State& state)
 BENCHMARK(BM_Sharpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MedianFilter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InPlaneSmooth)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoCorrection2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoiseRemovalA)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleAreaAverage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleBilinear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

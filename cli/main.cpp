@@ -81,6 +81,8 @@ void PrintHelp()
                 "  convert IN OUT [--quality N]    write IN as OUT, in the format of OUT's extension\n"
                 "  apply IN OUT OP... [--quality N]\n"
                 "                                  run the operations in order, then write OUT as convert does\n"
+                "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
+                "                                  histograms, one line each: NAME low=L high=H\n"
                 "\n"
                 "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png\n"
                 "  Pictures a JPEG (or BMP) file cannot hold are converted to 24 bits first.\n"
@@ -88,6 +90,7 @@ void PrintHelp()
                 "Options:\n"
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
+                "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --help           this text\n"
                 "  --version        the program's version\n"
                 "\n"
@@ -126,6 +129,17 @@ int Info(const std::vector<std::string>& files)
     return status;
 }
 
+int Histogram(const std::string& file, const std::optional<std::string>& clipText)
+{
+    std::string error;
+    int clip = cli::kDefaultClip;
+    if (clipText && !cli::ParseClip(*clipText, clip, error)) return UsageError(error);
+    const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
+    if (!picture) return FileError(file, ImgKitLastError());
+    std::printf("%s", cli::LevelsReport(picture, clip).c_str());
+    return 0;
+}
+
 // convert (no operations) and apply.
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
               const std::optional<std::string>& qualityText, Progress& progress)
@@ -152,7 +166,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args;
-    std::optional<std::string> settings, quality;
+    std::optional<std::string> settings, quality, clip;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -162,8 +176,8 @@ int Run(int argc, char** argv)
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name == "--settings" || name == "--quality") {
-            std::optional<std::string>& slot = name == "--settings" ? settings : quality;
+        if (name == "--settings" || name == "--quality" || name == "--clip") {
+            std::optional<std::string>& slot = name == "--settings" ? settings : name == "--quality" ? quality : clip;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
@@ -185,7 +199,7 @@ int Run(int argc, char** argv)
         std::printf("%s\n", kVersion.data());
         return 0;
     }
-    if (args.empty()) return UsageError("no command given (info, convert or apply)");
+    if (args.empty()) return UsageError("no command given (info, convert, apply or histogram)");
     if (settings) {
         if (settings->empty()) return UsageError("--settings needs a folder");
         SetSettingsLocation(*settings);
@@ -197,6 +211,12 @@ int Run(int argc, char** argv)
 
     const std::string command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (clip && command != "histogram") return UsageError("--clip is for histogram");
+    if (command == "histogram") {
+        if (quality) return UsageError("--quality is for convert and apply");
+        if (rest.size() != 1) return UsageError("histogram needs one FILE");
+        return Histogram(rest[0], clip);
+    }
     if (command == "info") {
         if (quality) return UsageError("--quality is for convert and apply");
         if (rest.empty()) return UsageError("info needs at least one FILE");
@@ -210,7 +230,7 @@ int Run(int argc, char** argv)
         if (rest.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
         return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, progress);
     }
-    return UsageError("unknown command \"" + command + "\" (info, convert or apply)");
+    return UsageError("unknown command \"" + command + "\" (info, convert, apply or histogram)");
 }
 
 } // namespace

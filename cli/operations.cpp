@@ -9,6 +9,18 @@
 #include <cstdio>
 #include <utility>
 
+#include "adjust/auto_correct.h"
+#include "adjust/auto_levels.h"
+#include "adjust/colour_balance.h"
+#include "adjust/colour_depth.h"
+#include "adjust/median.h"
+#include "adjust/noise.h"
+#include "adjust/one_step.h"
+#include "adjust/resize.h"
+#include "adjust/sharpen.h"
+#include "adjust/soften.h"
+#include "adjust/variations.h"
+#include "app/settings_store.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
 #include "imagekit/imgkit.h"
@@ -80,15 +92,138 @@ bool Smooth(ImageBlock& picture, Progress& progress, std::string_view text, std:
     return Needs24(picture, reason) && RunOnView(picture, progress, text, op);
 }
 
+// The window commands that work on 24 bits make a palette, 16 or 32-bit picture full colour first.
+bool MadeFullColour(ImageBlock& picture, std::string& reason)
+{
+    picture = FullColour(std::move(picture), kCaption, "増色処理中");
+    return Expect(picture && picture.BitCount() == 24, reason, "conversion to 24 bits failed");
+}
+
+// Those that the program offers only from 16 bits refuse palette pictures, and make 16 and
+// 32-bit ones full colour.
+bool MadeFullColourFrom16(ImageBlock& picture, std::string& reason)
+{
+    if (picture.BitCount() < 16) {
+        reason = "needs a picture of 16 bits or more (this one has " + DepthText(picture.BitCount()) +
+                 "); convert it first with full-colour";
+        return false;
+    }
+    return MadeFullColour(picture, reason);
+}
+
+// A filter reading the picture and writing its copy, with a progress job of one step per row.
+template <typename Op>
+bool Filter(ImageBlock& picture, Progress& progress, std::string& reason, Op op)
+{
+    ImageBlock work = ImgKitCopy(picture, "", "");
+    if (!work) return KitFailed(reason, "out of memory");
+    progress.Begin(kCaption, "画像処理実行中", picture.Height());
+    {
+        TMDIB dst(work), src(picture);
+        op(dst, src, progress);
+    }
+    progress.End();
+    picture = std::move(work);
+    return true;
+}
+
+// A new picture made from the old one inside a progress job; an empty result is a failure.
+template <typename Op>
+bool Replace(ImageBlock& picture, Progress& progress, std::string_view text, int steps, std::string& reason, Op op)
+{
+    progress.Begin(kCaption, text, steps);
+    ImageBlock result = op(progress);
+    progress.End();
+    if (!result) return KitFailed(reason, "out of memory");
+    picture = std::move(result);
+    return true;
+}
+
+std::string SizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool ResizeLimit(int width, int height, std::string& reason)
+{
+    if (ResizeAllowed(width, height)) return true;
+    reason = SizeText(width, height) + " is more than the " + std::to_string(kResizeMaxPixels) +
+             " pixels a resize may make";
+    return false;
+}
+
+// The resize window's OK (method 0 plain, 1 oversampling, 2 bilinear), its limit included.
+bool Resize(ImageBlock& picture, int method, int width, int height, Progress& progress, std::string& reason)
+{
+    if (method != 0 && !MadeFullColourFrom16(picture, reason)) return false;
+    if (!ResizeLimit(width, height, reason)) return false;
+    if (method != 0) progress.Begin(kCaption, "拡大縮小処理中", ResizeSteps(height));
+    picture = ResizePicture(std::move(picture), method, width, height, progress);
+    if (method != 0) progress.End();
+    return Expect(picture && picture.Width() == width && picture.Height() == height, reason, "resizing failed");
+}
+
+bool RunAutoCorrection(ImageBlock& picture, AutoCorrection kind, const OperationArgs& args, Progress& progress,
+                       std::string& reason)
+{
+    if (!MadeFullColour(picture, reason)) return false;
+    LoadSettings();
+    AutoCorrectionOptions options = AutoCorrectionFromSettings(Settings(), kind);
+    if (args.Given("clip")) options.clip = args.Int("clip");
+    progress.Begin(kCaption, "画像処理実行中", AutoCorrectionSteps(picture.Height(), kind, options));
+    AutoCorrect(picture, kind, options, progress);
+    progress.End();
+    return true;
+}
+
+bool Offsets(ImageBlock& picture, const RgbOffsets& o, std::string& reason)
+{
+    return ImgKitRGB(picture, kCaption, "色調補正中", o.r, o.g, o.b) || KitFailed(reason, "colour balance failed");
+}
+
+// The colour reduction window's depth rules: what it would not let be chosen is refused.
+bool Dither(ImageBlock& picture, const OperationArgs& args, std::string& reason)
+{
+    const int bits = args.Int("bits"), depth = picture.BitCount();
+    const int count = bits == 8 ? 0 : bits == 4 ? 1 : 2;
+    const DitherChoices allowed = DitherChoicesFor(depth, count, 0, 0);
+    if (!allowed.countGroup) {
+        reason = "a 1-bit picture has no fewer colours to reduce to";
+        return false;
+    }
+    if (!allowed.countItems[static_cast<std::size_t>(count)]) {
+        std::string offered;
+        std::size_t item = 0;
+        for (int b : {8, 4, 1}) {
+            if (!allowed.countItems[item++]) continue;
+            if (!offered.empty()) offered += " or ";
+            offered += std::to_string(b);
+        }
+        reason = "cannot reduce a picture of " + DepthText(depth) + " to " + DepthText(bits) + " (bits=" + offered +
+                 " can be chosen)";
+        return false;
+    }
+    const DitherCall call = DitherCallFor(count, args.Int("diffuse") ? 0 : 1, args.Int("fixed"));
+    picture = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion, kCaption,
+                                 "減色処理中");
+    return Expect(picture && picture.BitCount() == bits, reason, "colour reduction failed");
+}
+
 ParamSpec Int(std::string_view key, int low, int high, std::optional<double> def = std::nullopt,
               std::vector<int> choices = {})
 {
-    return {key, ParamType::Int, static_cast<double>(low), static_cast<double>(high), def, std::move(choices)};
+    return {key, ParamType::Int, static_cast<double>(low), static_cast<double>(high), def, std::move(choices), {}};
+}
+
+// A key that may be left out: the run then takes its value from where whenAbsent says.
+ParamSpec IntOr(std::string_view key, int low, int high, std::string_view whenAbsent)
+{
+    return {key, ParamType::Int, static_cast<double>(low), static_cast<double>(high), std::nullopt, {}, whenAbsent};
 }
 
 ParamSpec Decimal(std::string_view key, double low, double high, std::optional<double> def = std::nullopt)
 {
-    return {key, ParamType::Double, low, high, def, {}};
+    return {key, ParamType::Double, low, high, def, {}, {}};
 }
 
 const std::vector<ParamSpec> kSelectiveParams = {
@@ -256,6 +391,155 @@ const std::vector<OperationSpec>& Operations()
              p = std::move(resized);
              return true;
          }},
+        {"sharpen", "sharpen: type 0 fine, 1 strong (eight neighbours), 2 strong (diagonal weights); makes the "
+                    "picture full colour first",
+         {Int("type", 0, 2, 0), Int("strength", 10, 90, 50)},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             return MadeFullColour(p, r) && Filter(p, g, r, [&](TMDIB& d, const TMDIB& s, Progress& q) {
+                        Sharpen(d, s, a.Int("type"), a.Int("strength"), q);
+                    });
+         }},
+        {"soften", "soften: area 0 everywhere, 1 away from edges, 2 on edges only; direction 0 horizontal, 1 "
+                   "vertical, 2 both; method 0 in-plane smoothing, 1 adjacent-point averaging (which with area 1 "
+                   "or 2 turns direction 2 into 0); makes the picture full colour first",
+         {Int("area", 0, 2, 0), Int("direction", 0, 2, 2), Int("degree", 1, 4, 1), Int("threshold", 0, 255, 64),
+          Int("method", 0, 1, 0)},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             if (!MadeFullColour(p, r)) return false;
+             const SoftenSettings settings = WithAllowedDirection(
+                 {a.Int("area"), a.Int("direction"), a.Int("degree"), a.Int("threshold"), a.Int("method")});
+             return Replace(p, g, "画像処理実行中", p.Height() * settings.degree, r,
+                            [&](Progress& q) { return Soften(p, settings, q); });
+         }},
+        {"median", "3 x 3 median: mode 0 everywhere, 1 keeping edges (neighbours more than threshold apart); "
+                   "16 bits or more",
+         {Int("mode", 0, 1, 0), Int("threshold", 16, 128, 72)},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             return MadeFullColourFrom16(p, r) && Filter(p, g, r, [&](TMDIB& d, const TMDIB& s, Progress& q) {
+                        MedianFilter(d, s, a.Int("mode"), a.Int("threshold"), q);
+                    });
+         }},
+        {"auto1", "automatic brightness and contrast: the brightness levels stretched to 0..255, clip in "
+                  "thousandths of the pixels; then the settings' gamma and colour offsets when they are ticked",
+         {IntOr("clip", 1, 10, "IppatsuAContrast of the settings")},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             return RunAutoCorrection(p, AutoCorrection::BrightnessContrast, a, g, r);
+         }},
+        {"auto2", "automatic brightness, contrast and colour: red, green and blue each stretched on its own "
+                  "levels; otherwise as auto1",
+         {IntOr("clip", 1, 10, "IppatsuBContrast of the settings")},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             return RunAutoCorrection(p, AutoCorrection::WithColour, a, g, r);
+         }},
+        {"noise-a", "noise removal A: enlarge twice, median, reduce back; makes the picture full colour first",
+         {},
+         [](ImageBlock& p, const OperationArgs&, Progress& g, std::string& r) {
+             return MadeFullColour(p, r) && Replace(p, g, "画像処理実行中", 5 * p.Height(), r,
+                                                    [&](Progress& q) { return NoiseRemovalA(p, q); });
+         }},
+        {"noise-b", "noise removal B: soften away from edges, both directions, degree 1, threshold 50; 16 bits or more",
+         {},
+         [](ImageBlock& p, const OperationArgs&, Progress& g, std::string& r) {
+             return MadeFullColourFrom16(p, r) &&
+                    Replace(p, g, "画像処理実行中", p.Height() * kNoiseRemovalB.degree, r,
+                            [&](Progress& q) { return Soften(p, kNoiseRemovalB, q); });
+         }},
+        {"bilinear", "bilinear interpolation to width x height; 16 bits or more",
+         {Int("width", 1, 65535), Int("height", 1, 65535)},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             if (!MadeFullColourFrom16(p, r)) return false;
+             ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
+             if (!resized) return KitFailed(r, "cannot make a picture of that size");
+             g.Begin(kCaption, "拡大縮小処理中", resized.Height());
+             ResampleBilinear(resized, p, g);
+             g.End();
+             p = std::move(resized);
+             return true;
+         }},
+        {"resize", "resize to width x height: method 0 plain, 1 oversampling (16 bits or more), 2 bilinear (16 bits "
+                   "or more); at most 22000000 pixels",
+         {Int("method", 0, 2, std::nullopt, {0, 1, 2}), Int("width", 1, 65535), Int("height", 1, 65535)},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             return Resize(p, a.Int("method"), a.Int("width"), a.Int("height"), g, r);
+         }},
+        {"aspect", "aspect correction keeping the width: 54 from a 4:3 to a 5:4 screen (height x 16 / 15), 43 back "
+                   "(height x 15 / 16); oversampling above 8 bits",
+         {Int("to", 43, 54, std::nullopt, {54, 43})},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             const AspectTarget t = AspectCorrection(p.Width(), p.Height(), p.BitCount(), a.Int("to") == 54);
+             if (t.oversampling) return Resize(p, 1, t.width, t.height, g, r);
+             p = AspectScalePlain(std::move(p), t.width, t.height);
+             return Expect(p && p.Width() == t.width && p.Height() == t.height, r, "scaling failed");
+         }},
+        {"crop", "keep width x height pixels placed by anchor: 1 top-left, 2 top, 3 top-right, 4 left, 5 centre, "
+                 "6 right, 7 bottom-left, 8 bottom, 9 bottom-right",
+         {Int("width", 1, 65535), Int("height", 1, 65535), Int("anchor", 1, 9, 5)},
+         [](ImageBlock& p, const OperationArgs& a, Progress&, std::string& r) {
+             const int w = a.Int("width"), h = a.Int("height");
+             if (w > p.Width() || h > p.Height()) {
+                 r = "a " + SizeText(w, h) + " crop does not fit in the " + SizeText(p.Width(), p.Height()) + " picture";
+                 return false;
+             }
+             p = CutCropRect(std::move(p), AnchorCrop(p.Width(), p.Height(), w, h, a.Int("anchor")));
+             return Expect(p && p.Width() == w && p.Height() == h, r, "cropping failed");
+         }},
+        {"rgb-balance", "colour balance in percent towards red, green, blue (negative: cyan, magenta, yellow); keep "
+                        "1 keeps the brightness (each loses half of the other two)",
+         {Int("r", -50, 50, 0), Int("g", -50, 50, 0), Int("b", -50, 50, 0), Int("keep", 0, 1, 1)},
+         [](ImageBlock& p, const OperationArgs& a, Progress&, std::string& r) {
+             return Offsets(p, RgbBalanceOffsets(a.Int("r"), a.Int("g"), a.Int("b"), a.Int("keep") == 1), r);
+         }},
+        {"yuv", "colour balance in YUV: y brightness, u blueness, v redness, in percent",
+         {Int("y", -50, 50, 0), Int("u", -50, 50, 0), Int("v", -50, 50, 0)},
+         [](ImageBlock& p, const OperationArgs& a, Progress&, std::string& r) {
+             return Offsets(p, YuvOffsets(a.Int("y"), a.Int("u"), a.Int("v")), r);
+         }},
+        {"grayscale", "grey scale as the program's command makes it: an 8-bit grey picture; grey and black-and-white "
+                      "pictures stay as they are",
+         {},
+         [](ImageBlock& p, const OperationArgs&, Progress&, std::string& r) {
+             ImgKitInfo info;
+             if (!ImgKitImageInfo(p, info)) return KitFailed(r, "not a picture");
+             const PictureDepth depth = DepthOfKind(info.kind);
+             if (!GrayscaleAccepted(depth.bitDepth, depth.gray)) return true;
+             p = ImgKitSetGray(std::move(p), kCaption, "ｸﾞﾚｰｽｹｰﾙ化");
+             return Expect(p && p.BitCount() == 8, r, "grey scale failed");
+         }},
+        {"sepia", "sepia: grey, tinted warm (red +30, blue -30), as a full-colour picture",
+         {},
+         [](ImageBlock& p, const OperationArgs&, Progress& g, std::string& r) {
+             g.Begin(kCaption, "画像処理実行中", kSepiaSteps);
+             p = Sepia(std::move(p), g);
+             g.End();
+             return Expect(p && p.BitCount() == 24, r, "sepia failed");
+         }},
+        {"full-colour", "full colour: a palette, 16 or 32-bit picture as 24 bits",
+         {},
+         [](ImageBlock& p, const OperationArgs&, Progress&, std::string& r) { return MadeFullColour(p, r); }},
+        {"dither", "colour reduction to fewer bits than the picture has, as the reduction window allows; diffuse "
+                   "1 spreads the error, 0 takes the nearest colour; fixed 1 the standard colours, 0 an optimised "
+                   "palette",
+         {Int("bits", 1, 8, std::nullopt, {8, 4, 1}), Int("diffuse", 0, 1, 1), Int("fixed", 0, 1, 0)},
+         [](ImageBlock& p, const OperationArgs& a, Progress&, std::string& r) { return Dither(p, a, r); }},
+        {"colour-variation", "the colour variation's offsets: u towards blue (negative: yellow), v towards red "
+                             "(negative: green)",
+         {Int("u", -50, 50, 0), Int("v", -50, 50, 0)},
+         [](ImageBlock& p, const OperationArgs& a, Progress&, std::string& r) {
+             return Offsets(p, ColourVariationOffsets({a.Int("u"), a.Int("v")}), r);
+         }},
+        {"variation", "the tone variation at value (100 unchanged): mode 0 gamma, 1 saturation, 2 brightness, 3 "
+                      "contrast (saturation and contrast stop at 200, brightness works within 50..150)",
+         {Int("mode", 0, 3), Int("value", 30, 300)},
+         [](ImageBlock& p, const OperationArgs& a, Progress& g, std::string& r) {
+             const auto mode = static_cast<ToneVariation>(a.Int("mode"));
+             // Brightness is the kit's, with the kit's own progress; the others are tone curves.
+             const bool brightness = mode == ToneVariation::Brightness;
+             if (!brightness && !NeedsToneDepth(p, r)) return false;
+             if (!brightness) g.Begin(kCaption, "画像処理実行中", p.Height());
+             ApplyToneVariation(p, mode, a.Int("value"), g);
+             if (!brightness) g.End();
+             return true;
+         }},
     };
     return table;
 }
@@ -368,6 +652,13 @@ int OperationArgs::Int(std::string_view key) const
     return static_cast<int>(Double(key));
 }
 
+bool OperationArgs::Given(std::string_view key) const
+{
+    const std::size_t i = ParamIndex(*spec_, key);
+    assert(i < given_.size());
+    return given_[i];
+}
+
 double OperationArgs::Double(std::string_view key) const
 {
     const std::size_t i = ParamIndex(*spec_, key);
@@ -425,13 +716,14 @@ bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& er
     for (std::size_t i = 0; i < spec->params.size(); ++i) {
         if (given[i]) continue;
         const ParamSpec& p = spec->params[i];
+        if (!p.whenAbsent.empty()) continue;
         if (!p.defaultValue) {
             error = prefix + "missing " + std::string(p.key) + "=VALUE (" + RangeText(p) + ")";
             return false;
         }
         values[i] = *p.defaultValue;
     }
-    OperationArgs args(spec, std::move(values));
+    OperationArgs args(spec, std::move(values), std::move(given));
     std::string problem;
     if (spec->check && !spec->check(args, problem)) {
         error = prefix + problem;
@@ -463,7 +755,13 @@ std::string OperationsHelp()
             if (i) text += "  ";
             text += std::string(p.key) + "=" + RangeText(p);
             if (p.type == ParamType::Double) text += " (decimal)";
-            text += p.defaultValue ? " [" + FormatNumber(*p.defaultValue) + "]" : " (required)";
+            if (!p.whenAbsent.empty()) {
+                text += " [";
+                text += p.whenAbsent;
+                text += "]";
+            } else {
+                text += p.defaultValue ? " [" + FormatNumber(*p.defaultValue) + "]" : " (required)";
+            }
         }
         text += "\n";
     }
@@ -481,20 +779,52 @@ std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file)
     return std::nullopt;
 }
 
-bool ParseQuality(std::string_view text, int& quality, std::string& error)
+namespace {
+
+// A whole-number option of the command line within low..high.
+bool ParseOptionInt(std::string_view option, std::string_view text, int low, int high, int& out, std::string& error)
 {
-    static const ParamSpec kQuality = Int("quality", 30, 100);
+    const std::string range = " (" + std::to_string(low) + ".." + std::to_string(high) + ")";
     double value = 0;
     if (!ParseNumber(text, ParamType::Int, value)) {
-        error = "--quality: \"" + std::string(text) + "\" is not a whole number (30..100)";
+        error = std::string(option) + ": \"" + std::string(text) + "\" is not a whole number" + range;
         return false;
     }
-    if (value < kQuality.low || value > kQuality.high) {
-        error = "--quality: " + std::string(text) + " is out of range (30..100)";
+    if (value < low || value > high) {
+        error = std::string(option) + ": " + std::string(text) + " is out of range" + range;
         return false;
     }
-    quality = static_cast<int>(value);
+    out = static_cast<int>(value);
     return true;
+}
+
+} // namespace
+
+bool ParseQuality(std::string_view text, int& quality, std::string& error)
+{
+    return ParseOptionInt("--quality", text, 30, 100, quality, error);
+}
+
+bool ParseClip(std::string_view text, int& clip, std::string& error)
+{
+    return ParseOptionInt("--clip", text, 0, 499, clip, error);
+}
+
+std::string LevelsReport(const ImageBlock& picture, int clip)
+{
+    static constexpr std::string_view kNames[] = {"brightness", "red", "green", "blue"};
+    const Histograms histograms = ComputeHistograms(picture);
+    std::string text;
+    for (int channel = 0; channel < 4; ++channel) {
+        const Levels levels = DetectLevels(histograms.Channel(channel), histograms.pixelCount, clip);
+        text += kNames[channel];
+        text += " low=";
+        text += std::to_string(levels.low);
+        text += " high=";
+        text += std::to_string(levels.high);
+        text += '\n';
+    }
+    return text;
 }
 
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,

@@ -24,8 +24,10 @@ struct ParamSpec {
     ParamType type = ParamType::Int;
     double low = 0;                     // inclusive range
     double high = 0;
-    std::optional<double> defaultValue; // none: the key must be given
+    std::optional<double> defaultValue; // none: the key must be given, unless whenAbsent says otherwise
     std::vector<int> choices;           // when not empty, the only values allowed (within the range)
+    std::string_view whenAbsent;        // not empty: the key may be left out, and the run then takes
+                                        // the value from where this text (shown by --help) says
 };
 
 class OperationArgs;
@@ -49,14 +51,17 @@ struct OperationSpec {
 class OperationArgs {
 public:
     OperationArgs() = default;
-    OperationArgs(const OperationSpec* spec, std::vector<double> values)
-        : spec_(spec), values_(std::move(values)) {}
+    OperationArgs(const OperationSpec* spec, std::vector<double> values, std::vector<bool> given)
+        : spec_(spec), values_(std::move(values)), given_(std::move(given)) {}
     int Int(std::string_view key) const;
     double Double(std::string_view key) const;
+    // False for a key left out (its default, or nothing for a whenAbsent key).
+    bool Given(std::string_view key) const;
 
 private:
     const OperationSpec* spec_ = nullptr;
     std::vector<double> values_;
+    std::vector<bool> given_;
 };
 
 struct ParsedOperation {
@@ -80,6 +85,14 @@ std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file);
 
 // A JPEG quality given on the command line: a whole number 30..100.
 bool ParseQuality(std::string_view text, int& quality, std::string& error);
+
+// The clip amount of the histogram command, in thousandths of the pixels at each end: 0..499.
+bool ParseClip(std::string_view text, int& clip, std::string& error);
+inline constexpr int kDefaultClip = 3;
+
+// One line per histogram (brightness, red, green, blue): "NAME low=L high=H", the automatic levels
+// at clip thousandths.
+std::string LevelsReport(const ImageBlock& picture, int clip);
 
 // Converts what the chosen writer refuses (JPEG: anything but 24 bits and 8-bit grey; BMP: 16 and
 // 32 bits) to 24 bits, then saves. quality is used for JPEG only.

@@ -396,12 +396,306 @@ TEST_F(Cli, EveryOperationRunsOnAFullColourPicture)
         "saturation:amount=50", "levels:low=20,high=200,channel=2", "hue:degrees=-180",
         "emphasize-hue:center=0", "emphasize-hue:center=-180,width=180,in=100,out=-100", "smooth-forward",
         "smooth-forward:mode=0", "smooth-backward:mode=1", "selective-smooth-forward:direction=1,threshold=255,mode=1",
-        "selective-smooth-backward", "area-average:width=1,height=1", "area-average:width=30,height=25"};
+        "selective-smooth-backward", "area-average:width=1,height=1", "area-average:width=30,height=25",
+        "sharpen:type=2,strength=90", "soften:area=2,direction=1,degree=4,threshold=0,method=1", "median:mode=1,threshold=128",
+        "auto1", "auto2:clip=1", "noise-a", "noise-b", "bilinear:width=1,height=1", "resize:method=2,width=3,height=40",
+        "aspect:to=43", "crop:width=12,height=10,anchor=1", "rgb-balance:r=-50,g=50,b=0,keep=0", "yuv:y=-50,u=50,v=-50",
+        "grayscale", "sepia", "full-colour", "dither:bits=1,diffuse=0,fixed=1", "colour-variation:u=-50,v=50",
+        "variation:mode=3,value=30", "variation:mode=2,value=300"};
     for (const std::string& op : ops) {
         const CliResult r = Run({"apply", in.string(), out.string(), op});
         EXPECT_EQ(r.status, 0) << op << ": " << r.err;
         EXPECT_EQ(r.err, "") << op;
     }
+}
+
+// --- the tool windows' operations -------------------------------------------------------------
+
+// Runs one chain on a picture and gives back what it wrote (an empty block when it failed).
+class CliOps : public Cli {
+protected:
+    ImageBlock Apply(const ImageBlock& picture, const std::vector<std::string>& chain)
+    {
+        const fs::path in = Fixture("op-in.bmp", picture), out = *this / "op-out.bmp";
+        fs::remove(out);
+        std::vector<std::string> args = {"apply", in.string(), out.string()};
+        args.insert(args.end(), chain.begin(), chain.end());
+        last_ = Run(args);
+        EXPECT_EQ(last_.status, 0) << chain.front() << ": " << last_.err;
+        return last_.status == 0 ? Load(out) : ImageBlock();
+    }
+    CliResult last_;
+};
+
+TEST_F(CliOps, SharpenMedianAndNoiseRemovalOnSmallPictures)
+{
+    // An isolated bright pixel: 100 - 50 x (-200) / 100 = 200, the border untouched.
+    ImageBlock spike = MakeDib24(5, 5, Gray(50));
+    SetPixel24(spike, 2, 2, Gray(100));
+    const ImageBlock sharp = Apply(spike, {"sharpen"});
+    EXPECT_EQ(PixelAt(sharp, 2, 2), Gray(200));
+    EXPECT_EQ(PixelAt(sharp, 2, 1), Gray(25)); // 50 - 50 x 50 / 100
+    EXPECT_EQ(PixelAt(sharp, 2, 0), Gray(50));
+
+    // A white speck on black: the median takes it away, the edge-keeping mode leaves it.
+    ImageBlock speck = MakeDib24(5, 5, Gray(0));
+    SetPixel24(speck, 2, 2, Gray(255));
+    EXPECT_EQ(PixelAt(Apply(speck, {"median"}), 2, 2), Gray(0));
+    EXPECT_EQ(PixelAt(Apply(speck, {"median:mode=1,threshold=16"}), 2, 2), Gray(255));
+
+    // Noise removal A keeps the size, makes a palette picture full colour and takes a speck away.
+    const ImageBlock grey = MakeDib8Gray(9, 7, [](int x, int y) { return x == 4 && y == 3 ? 255 : 0; });
+    const ImageBlock cleaned = Apply(grey, {"noise-a"});
+    ASSERT_EQ(cleaned.BitCount(), 24);
+    EXPECT_EQ(cleaned.Width(), 9);
+    EXPECT_EQ(cleaned.Height(), 7);
+    EXPECT_LT(PixelAt(cleaned, 4, 3).r, 64);
+
+    // Noise removal B evens out a fine checkerboard (no edge at threshold 50).
+    const ImageBlock checks = Apply(MakeDib24(8, 8, [](int x, int y) { return Gray((x + y) % 2 ? 100 : 110); }), {"noise-b"});
+    for (int y = 1; y < 7; ++y)
+        for (int x = 1; x < 7; ++x) EXPECT_NEAR(PixelAt(checks, x, y).g, 105, 2) << x << "," << y;
+}
+
+TEST_F(CliOps, AutomaticCorrections)
+{
+    // Levels 20 .. 230, one column each: the brightness levels stretch to the full range.
+    const ImageBlock ramp = MakeDib24(211, 2, [](int x, int) { return Gray(20 + x); });
+    const ImageBlock one = Apply(ramp, {"auto1"});
+    EXPECT_EQ(PixelAt(one, 0, 0), Gray(0));
+    EXPECT_EQ(PixelAt(one, 105, 1), Gray(127)); // 105 x 255 / 210 = 127.5
+    EXPECT_EQ(PixelAt(one, 210, 0), Gray(255));
+
+    // Red and green span 20 .. 220, blue sits high at 120 .. 250: each channel on its own levels
+    // takes the cast away.
+    const ImageBlock cast = MakeDib24(201, 4, [](int x, int) { return Rgb{20 + x, 20 + x, 120 + x * 130 / 200}; });
+    const ImageBlock two = Apply(cast, {"auto2"});
+    for (int x : {0, 50, 100, 150, 200}) EXPECT_NEAR(PixelAt(two, x, 1).b, PixelAt(two, x, 1).r, 3) << x;
+
+    // A palette picture comes back full colour.
+    EXPECT_EQ(Apply(MakeDib8Gray(64, 4, [](int x, int) { return 80 + x; }), {"auto2"}).BitCount(), 24);
+}
+
+TEST_F(CliOps, AutomaticCorrectionsTakeTheClipAndTheExtrasFromTheSettings)
+{
+    // 101 levels of 1 % each: a clip of 3 or 4 thousandths keeps 60, a clip of 10 passes over it.
+    const ImageBlock ramp = MakeDib24(101, 4, [](int x, int) { return Gray(60 + x); });
+    const ImageBlock colours = MakeDib24(101, 4, [](int x, int) { return Rgb{60 + x, 100 + x, 160 - x}; });
+    SetSettingsLocation(SettingsDir().string());
+    WriteSetting("IppatsuAContrast", "10");
+    WriteSetting("IppatsuBContrast", "10");
+    const ImageBlock stored1 = Apply(ramp, {"auto1"});
+    const ImageBlock stored2 = Apply(colours, {"auto2"});
+    EXPECT_TRUE(SamePixels(stored1, Apply(ramp, {"auto1:clip=10"})));
+    EXPECT_TRUE(SamePixels(stored2, Apply(colours, {"auto2:clip=10"})));
+    WriteSetting("IppatsuAContrast", "3");
+    WriteSetting("IppatsuBContrast", "4");
+    EXPECT_FALSE(SamePixels(stored1, Apply(ramp, {"auto1"})));
+    EXPECT_FALSE(SamePixels(stored2, Apply(colours, {"auto2"})));
+
+    // The options' gamma and colour offsets follow the stretch when their boxes are ticked.
+    const ImageBlock plain = Apply(ramp, {"auto1", "gamma:value=150", "rgb:r=10,g=0,b=-8"});
+    WriteSetting("GammaInIppatsu", "1");
+    WriteSetting("GammaInIppatsuParam", "150");
+    WriteSetting("ColorInIppatsu", "1");
+    WriteSetting("ColorInIppatsuR", "10");
+    WriteSetting("ColorInIppatsuB", "-8");
+    const ImageBlock extras = Apply(ramp, {"auto1"});
+    SetSettingsLocation("");
+    EXPECT_TRUE(SamePixels(extras, plain));
+}
+
+TEST_F(CliOps, ResizeAspectAndCrop)
+{
+    // Bilinear from (black, white) to four columns: black, half grey, white, white.
+    const ImageBlock pair = MakeDib24(2, 1, [](int x, int) { return Gray(x * 255); });
+    const ImageBlock wide = Apply(pair, {"bilinear:width=4,height=1"});
+    ASSERT_EQ(wide.Width(), 4);
+    EXPECT_EQ(PixelAt(wide, 0, 0), Gray(0));
+    EXPECT_EQ(PixelAt(wide, 1, 0), Gray(127));
+    EXPECT_EQ(PixelAt(wide, 2, 0), Gray(255));
+    EXPECT_EQ(PixelAt(wide, 3, 0), Gray(255));
+
+    // 640 x 480 to 5:4 and back; a palette picture is scaled plainly and keeps its depth.
+    const ImageBlock screen = MakeDib24(640, 480, [](int x, int y) { return Rgb{x % 256, y % 256, 90}; });
+    const ImageBlock tall = Apply(screen, {"aspect:to=54"});
+    EXPECT_EQ(tall.Width(), 640);
+    EXPECT_EQ(tall.Height(), 512);
+    EXPECT_EQ(Apply(tall, {"aspect:to=43"}).Height(), 480);
+    const ImageBlock palette = Apply(MakeDib8Gray(640, 480, [](int x, int) { return x % 256; }), {"aspect:to=54"});
+    EXPECT_EQ(palette.BitCount(), 8);
+    EXPECT_EQ(palette.Height(), 512);
+
+    // Anchor 9: the bottom-right 3 x 2 pixels.
+    const ImageBlock source = Colourful(7, 5);
+    const ImageBlock corner = Apply(source, {"crop:width=3,height=2,anchor=9"});
+    ASSERT_EQ(corner.Width(), 3);
+    ASSERT_EQ(corner.Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(corner, x, y), PixelAt(source, 4 + x, 3 + y)) << x << "," << y;
+}
+
+// Operations that must do exactly what another chain does on the same picture.
+struct SameAsCase {
+    const char* name;
+    std::vector<std::string> chain, same;
+};
+
+class OperationSameAs : public CliOps, public ::testing::WithParamInterface<SameAsCase> {};
+
+TEST_P(OperationSameAs, OnAFullColourPicture)
+{
+    const SameAsCase& c = GetParam();
+    const ImageBlock picture = Colourful(12, 30);
+    const ImageBlock a = Apply(picture, c.chain);
+    const ImageBlock b = Apply(picture, c.same);
+    EXPECT_TRUE(SamePixels(a, b));
+    EXPECT_EQ(a.BitCount(), b.BitCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, OperationSameAs,
+    ::testing::Values(
+        SameAsCase{"soften_both_directions_become_horizontal_in_selective_averaging",
+                   {"soften:method=1,area=1,direction=2"}, {"soften:method=1,area=1,direction=0"}},
+        SameAsCase{"soften_averaging_everywhere", {"soften:method=1,degree=2,direction=1"},
+                   {"smooth-forward:mode=1", "smooth-backward:mode=1"}},
+        SameAsCase{"noise_b_is_the_soften_window_with_fixed_settings", {"noise-b"},
+                   {"soften:area=1,direction=2,degree=1,threshold=50,method=0"}},
+        SameAsCase{"resize_plain", {"resize:method=0,width=5,height=17"}, {"size:width=5,height=17"}},
+        SameAsCase{"resize_oversampling", {"resize:method=1,width=5,height=3"}, {"area-average:width=5,height=3"}},
+        SameAsCase{"resize_bilinear", {"resize:method=2,width=30,height=25"}, {"bilinear:width=30,height=25"}},
+        SameAsCase{"aspect_54_oversamples", {"aspect:to=54"}, {"resize:method=1,width=12,height=32"}},
+        SameAsCase{"crop_centre_by_default", {"crop:width=4,height=4"}, {"cut:left=4,top=13,right=7,bottom=16"}},
+        SameAsCase{"variation_gamma", {"variation:mode=0,value=148"}, {"gamma:value=148"}},
+        SameAsCase{"variation_saturation_stops_at_200", {"variation:mode=1,value=300"}, {"saturation:amount=100"}},
+        SameAsCase{"variation_brightness_stops_at_150", {"variation:mode=2,value=200"}, {"bright:factor=1.25"}},
+        SameAsCase{"variation_contrast", {"variation:mode=3,value=50"}, {"contrast:amount=-50"}},
+        SameAsCase{"full_colour_leaves_24_bits_alone", {"full-colour"}, {"rotate:code=0", "rotate:code=0"}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct ColourCase {
+    const char* name;
+    const char* op;
+    int grey;     // the picture's one colour
+    Rgb expected; // worked out from the offsets, v + (255 - v) x p / 100 or v + v x p / 100
+};
+
+class ColourOnGrey : public CliOps, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourOnGrey, GivesTheWorkedOutColour)
+{
+    const ColourCase& c = GetParam();
+    const ImageBlock result = Apply(MakeDib24(3, 2, Gray(c.grey)), {c.op});
+    EXPECT_EQ(result.BitCount(), 24);
+    EXPECT_EQ(PixelAt(result, 2, 1), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, ColourOnGrey,
+    ::testing::Values(
+        ColourCase{"rgb_balance_keeping_brightness", "rgb-balance:r=30,b=-30", 100, {169, 100, 55}},  // 45, 0, -45
+        ColourCase{"rgb_balance_plain", "rgb-balance:r=30,b=-30,keep=0", 100, {146, 100, 70}},
+        ColourCase{"yuv_brightness", "yuv:y=10", 100, {115, 115, 115}},                                // 10, 10, 10
+        ColourCase{"yuv_redness", "yuv:v=10", 100, {117, 95, 100}},                                    // 11, -5, 0
+        ColourCase{"colour_variation_redder", "colour-variation:v=8", 100, {113, 96, 100}},            // 9, -4, 0
+        ColourCase{"colour_variation_bluer", "colour-variation:u=8", 100, {100, 97, 124}},             // 0, -3, 16
+        ColourCase{"sepia", "sepia", 128, {166, 128, 90}}),                                            // 30, 0, -30
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(CliOps, GrayscaleSepiaFullColourAndDitherByDepth)
+{
+    ImgKitInfo info;
+    const ImageBlock grey = Apply(Colourful(), {"grayscale"});
+    ASSERT_TRUE(ImgKitImageInfo(grey, info));
+    EXPECT_EQ(info.kind, 4) << "an 8-bit grey picture";
+    // Grey and black-and-white pictures stay as they are.
+    std::vector<ImageBlock> alreadyGrey;
+    alreadyGrey.push_back(MakeDib8Gray(6, 3, [](int x, int y) { return x * 40 + y; }));
+    alreadyGrey.push_back(MakeDibIndexed(6, 3, 4, {Gray(0), Gray(90), Gray(200)}, [](int x, int) { return x % 3; }));
+    alreadyGrey.push_back(MakeDibIndexed(6, 3, 1, {Gray(0), Gray(255)}, [](int x, int y) { return (x + y) % 2; }));
+    for (const ImageBlock& picture : alreadyGrey) {
+        const ImageBlock same = Apply(picture, {"grayscale"});
+        EXPECT_EQ(same.BitCount(), picture.BitCount());
+        EXPECT_TRUE(SamePixels(same, picture)) << picture.BitCount() << " bits";
+    }
+
+    // Sepia and full colour return 24 bits from a palette picture, with the same colours for the latter.
+    const ImageBlock palette = MakeDibIndexed(5, 3, 8, {{255, 0, 0}, {0, 90, 30}, {10, 20, 240}},
+                                              [](int x, int y) { return (x + y) % 3; });
+    EXPECT_EQ(Apply(palette, {"sepia"}).BitCount(), 24);
+    const ImageBlock full = Apply(palette, {"full-colour"});
+    EXPECT_EQ(full.BitCount(), 24);
+    EXPECT_TRUE(SamePixels(full, palette));
+
+    // The reduction goes only to fewer bits than the picture has.
+    EXPECT_EQ(Apply(Colourful(), {"dither:bits=8"}).BitCount(), 8);
+    EXPECT_EQ(Apply(palette, {"dither:bits=4,diffuse=0,fixed=1"}).BitCount(), 4);
+    EXPECT_EQ(Apply(palette, {"dither:bits=1"}).BitCount(), 1);
+}
+
+struct RefusalCase {
+    const char* name;
+    int bits; // of the fixture
+    const char* op;
+    const char* message;
+};
+
+class OperationRefusals : public Cli, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(OperationRefusals, ExitOneWithTheReason)
+{
+    const RefusalCase& c = GetParam();
+    const std::vector<Rgb> colours = {{255, 0, 0}, {0, 0, 255}};
+    const ImageBlock picture = c.bits == 24 ? Colourful(12, 10)
+                                            : MakeDibIndexed(12, 10, c.bits, colours, [](int x, int) { return x % 2; });
+    const fs::path in = Fixture("in.bmp", picture), out = *this / "out.bmp";
+    const CliResult r = Run({"apply", in.string(), out.string(), c.op});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "kumirona-cli: " + in.string() + ": " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, OperationRefusals,
+    ::testing::Values(
+        RefusalCase{"median_8bit", 8, "median", "median: needs a picture of 16 bits or more (this one has 8 bits); "
+                                                "convert it first with full-colour"},
+        RefusalCase{"noise_b_8bit", 8, "noise-b", "noise-b: needs a picture of 16 bits or more (this one has 8 "
+                                                  "bits); convert it first with full-colour"},
+        RefusalCase{"oversampling_8bit", 8, "resize:method=1,width=3,height=3",
+                    "resize: needs a picture of 16 bits or more (this one has 8 bits); convert it first with full-colour"},
+        RefusalCase{"bilinear_4bit", 4, "bilinear:width=3,height=3",
+                    "bilinear: needs a picture of 16 bits or more (this one has 4 bits); convert it first with full-colour"},
+        RefusalCase{"resize_over_the_limit", 24, "resize:method=0,width=5000,height=4401",
+                    "resize: 5000 x 4401 is more than the 22000000 pixels a resize may make"},
+        RefusalCase{"oversampling_over_the_limit", 24, "resize:method=1,width=22001,height=1000",
+                    "resize: 22001 x 1000 is more than the 22000000 pixels a resize may make"},
+        RefusalCase{"crop_wider_than_the_picture", 24, "crop:width=13,height=2",
+                    "crop: a 13 x 2 crop does not fit in the 12 x 10 picture"},
+        RefusalCase{"dither_8_bits_from_8", 8, "dither:bits=8", "dither: cannot reduce a picture of 8 bits to 8 bits "
+                                                              "(bits=4 or 1 can be chosen)"},
+        RefusalCase{"dither_4_bits_from_4", 4, "dither:bits=4", "dither: cannot reduce a picture of 4 bits to 4 bits "
+                                                              "(bits=1 can be chosen)"},
+        RefusalCase{"dither_from_1_bit", 1, "dither:bits=1", "dither: a 1-bit picture has no fewer colours to reduce to"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Cli, HistogramPrintsTheAutomaticLevelsOfEachChannel)
+{
+    // Red 20 .. 219 one level per column; green one level; blue 100 .. 199 two columns a level.
+    const fs::path in = Fixture("levels.bmp", MakeDib24(200, 5, [](int x, int) { return Rgb{20 + x, 77, 100 + x / 2}; }));
+    CliResult r = Run({"histogram", in.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Brightness (197 + x + x / 2) / 3 runs from 65 to 165.
+    EXPECT_EQ(r.out, "brightness low=65 high=165\nred low=20 high=219\ngreen low=0 high=255\nblue low=100 high=199\n");
+    r = Run({"histogram", "--clip", "20", in.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "brightness low=67 high=163\nred low=24 high=216\ngreen low=0 high=255\nblue low=102 high=198\n");
+
+    const fs::path missing = *this / "missing.bmp";
+    r = Run({"histogram", missing.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("kumirona-cli: " + missing.string() + ": ", 0), 0u) << r.err;
 }
 
 // --- errors -----------------------------------------------------------------------------------
@@ -441,6 +735,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"no_parameters", {"apply", "IN", "OUT", "gray:level=1"}, "gray: takes no parameters"},
         ErrorCase{"given_twice", {"apply", "IN", "OUT", "rgb:r=1,r=2"}, "rgb: r: given twice"},
         ErrorCase{"empty_after_colon", {"apply", "IN", "OUT", "mosaic:"}, "mosaic: nothing after \":\""},
+        ErrorCase{"resize_method", {"apply", "IN", "OUT", "resize:method=3,width=2,height=2"}, "resize: method: 3 is not one of 0|1|2"},
+        ErrorCase{"aspect_without_to", {"apply", "IN", "OUT", "aspect"}, "aspect: missing to=VALUE (54|43)"},
+        ErrorCase{"clip_out_of_range", {"apply", "IN", "OUT", "auto2:clip=11"}, "auto2: clip: 11 is out of range (1..10)"},
+        ErrorCase{"histogram_clip", {"histogram", "IN", "--clip", "500"}, "--clip: 500 is out of range (0..499)"},
+        ErrorCase{"histogram_arity", {"histogram", "IN", "IN"}, "histogram needs one FILE"},
+        ErrorCase{"clip_elsewhere", {"apply", "IN", "OUT", "negative", "--clip=3"}, "--clip is for histogram"},
         ErrorCase{"cut_corners_crossed", {"apply", "IN", "OUT", "cut:left=5,top=0,right=4,bottom=9"}, "cut: right must not be less than left"},
         ErrorCase{"later_operation_bad", {"apply", "IN", "OUT", "negative", "levels:low=0,high=256"}, "levels: high: 256 is out of range (0..255)"},
         ErrorCase{"no_operation", {"apply", "IN", "OUT"}, "apply needs IN, OUT and at least one operation"},
@@ -532,15 +832,20 @@ TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
 {
     const CliResult r = Run({"--help"});
     ASSERT_EQ(r.status, 0);
-    for (const char* text : {"info FILE", "convert IN OUT", "apply IN OUT OP", "--settings DIR", "--quality N"})
+    for (const char* text : {"info FILE", "convert IN OUT", "apply IN OUT OP", "histogram FILE [--clip C]",
+                             "--settings DIR", "--quality N", "--clip C"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
     const std::vector<std::string> operations = {
         "bright", "rgb", "gray", "negative", "rotate", "size", "cut", "convert-color", "mosaic", "emboss", "filter",
         "contrast", "gamma", "saturation", "levels", "hue", "emphasize-hue", "smooth-forward", "smooth-backward",
-        "selective-smooth-forward", "selective-smooth-backward", "area-average"};
+        "selective-smooth-forward", "selective-smooth-backward", "area-average", "sharpen", "soften", "median", "auto1",
+        "auto2", "noise-a", "noise-b", "bilinear", "resize", "aspect", "crop", "rgb-balance", "yuv", "grayscale", "sepia",
+        "full-colour", "dither", "colour-variation", "variation"};
     for (const std::string& op : operations) EXPECT_NE(r.out.find("\n  " + op + " "), std::string::npos) << op;
     for (const char* key : {"factor=-2.5..2.5", "code=0..4", "bits=1|4|8|24", "amount=-100..100", "value=10..300",
-                            "channel=0..3 [0]", "center=-180..180 (required)", "threshold=0..255", "kind=3|4"})
+                            "channel=0..3 [0]", "center=-180..180 (required)", "threshold=0..255", "kind=3|4",
+                            "clip=1..10 [IppatsuAContrast of the settings]", "method=0|1|2 (required)", "to=54|43",
+                            "anchor=1..9 [5]", "bits=8|4|1 (required)"})
         EXPECT_NE(r.out.find(key), std::string::npos) << key;
     EXPECT_EQ(RunRaw({KUMIRONA_CLI, "apply", "a.bmp", "b.bmp", "--help"}).status, 0);
 }
