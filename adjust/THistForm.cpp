@@ -12,12 +12,7 @@
 
 const std::array<std::uint32_t, 256>& ChildHistogram(const TMDIChild& child, int channel)
 {
-    switch (channel) {
-    case 1: return child.histRed;
-    case 2: return child.histGreen;
-    case 3: return child.histBlue;
-    default: return child.histBright;
-    }
+    return child.histograms.Channel(channel);
 }
 
 QImage DrawHistogram(const std::array<std::uint32_t, 256>& counts, QSize size, int ox, int channel)

@@ -242,7 +242,7 @@ void THistFuncForm::PlaceBar(int low, int high)
 Levels THistFuncForm::AutoLevels() const
 {
     if (!ImageWindow()) return {};
-    return DetectLevels(ChildHistogram(*ImageWindow(), channel_), ImageWindow()->histPixels, kAutoClip);
+    return DetectLevels(ChildHistogram(*ImageWindow(), channel_), ImageWindow()->histograms.pixelCount, kAutoClip);
 }
 
 void THistFuncForm::Button2Click()

@@ -1,5 +1,7 @@
 #include "app/TMDIChild.h"
 
+#include "adjust/auto_levels.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -161,33 +163,7 @@ void TMDIChild::SetClientSize(QSize size)
 
 void TMDIChild::ComputeHistograms()
 {
-    histRed.fill(0);
-    histGreen.fill(0);
-    histBlue.fill(0);
-    histBright.fill(0);
-    histPixels = 0;
-    if (!picture) return;
-    TMDIB dib(picture);
-    const auto add = [this](int r, int g, int b) {
-        ++histRed[static_cast<std::size_t>(r)];
-        ++histGreen[static_cast<std::size_t>(g)];
-        ++histBlue[static_cast<std::size_t>(b)];
-        ++histBright[static_cast<std::size_t>((r + g + b) / 3)];
-    };
-    if (bitDepth > 8) {
-        const int bytes = picture.BitCount() / 8;
-        for (int y = 0; y < dib.height; ++y) {
-            const std::uint8_t* row = dib.MemoryRow(y);
-            for (int x = 0; x < dib.width; ++x, row += bytes) add(row[2], row[1], row[0]);
-        }
-    } else {
-        for (int k = 0; k < dib.pixelCount; ++k) {
-            int r = 0, g = 0, b = 0;
-            dib.GetPixelColor(k, r, g, b);
-            add(r, g, b);
-        }
-    }
-    histPixels = std::int64_t{pictureWidth} * pictureHeight;
+    histograms = ::ComputeHistograms(picture);
 }
 
 void TMDIChild::TakeUndoSnapshot()

@@ -8,6 +8,7 @@
 
 #include <QMdiSubWindow>
 
+#include "adjust/auto_levels.h"
 #include "app/undo_history.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
@@ -85,8 +86,7 @@ public:
     bool busy = false;
     bool closeWithoutAsking = false;
     bool directPaint = false;
-    std::array<std::uint32_t, 256> histRed{}, histGreen{}, histBlue{}, histBright{};
-    std::int64_t histPixels = 0;
+    Histograms histograms; // filled by ComputeHistograms
 
 protected:
     void closeEvent(QCloseEvent* event) override { FormClose(event); }

@@ -256,8 +256,8 @@ private Q_SLOTS:
         tone_commands::mHistgramClick(bed_.Main());
         tone_commands::mHistFuncClick(bed_.Main());
         QCOMPARE(opened, (QStringList{"THistForm", "THistFuncForm"}));
-        QCOMPARE(child->histBright[77], 100u);
-        QCOMPARE(child->histPixels, 100);
+        QCOMPARE(child->histograms.brightness[77], 100u);
+        QCOMPARE(child->histograms.pixelCount, 100);
     }
 
     void customisingOpensTheOneClickPage()
