@@ -7,7 +7,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TCVarForm.h"
 #include "adjust/balance_commands.h"
-#include "tests/adjust/balance_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 class TCVarFormTest : public QObject {
     Q_OBJECT
@@ -88,7 +88,7 @@ private Q_SLOTS:
     }
 
 private:
-    BalanceUiFixture fixture_;
+    UiFixture fixture_;
 };
 
 QTEST_MAIN(TCVarFormTest)

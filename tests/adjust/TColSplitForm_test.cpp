@@ -8,7 +8,7 @@
 #include "adjust/TColSplitForm.h"
 #include "adjust/balance_commands.h"
 #include "app/dialog_memory.h"
-#include "tests/adjust/balance_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 class TColSplitFormTest : public QObject {
     Q_OBJECT
@@ -62,12 +62,12 @@ private Q_SLOTS:
         QCOMPARE(form.tb3->value(), 50);
         QCOMPARE(form.tb4->value(), -20);
         QVERIFY(SamePixels(form.ShownPreview(),
-                           WithTmdib(child->previewImage, [](TMDIB& d) { d.EmphasizeHue(120, 30, 50, -20); })));
+                           Expected(child->previewImage, [](TMDIB& d) { d.EmphasizeHue(120, 30, 50, -20); })));
         form.bResetClick();
         QCOMPARE(form.tb1->value(), 0);
         QCOMPARE(form.tb4->value(), -100);
         QVERIFY(SamePixels(form.ShownPreview(),
-                           WithTmdib(child->previewImage, [](TMDIB& d) { d.EmphasizeHue(0, 65, 0, -100); })));
+                           Expected(child->previewImage, [](TMDIB& d) { d.EmphasizeHue(0, 65, 0, -100); })));
         form.bCancelClick();
         QCOMPARE(child->UndoCount(), 0);
     }
@@ -98,7 +98,7 @@ private Q_SLOTS:
     }
 
 private:
-    BalanceUiFixture fixture_;
+    UiFixture fixture_;
 };
 
 QTEST_MAIN(TColSplitFormTest)

@@ -9,7 +9,7 @@
 #include "adjust/colour_commands.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
-#include "tests/adjust/colour_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
     }
 
 private:
-    ColourUiFixture f_;
+    UiFixture f_;
 };
 
 QTEST_MAIN(TDitherFormTest)

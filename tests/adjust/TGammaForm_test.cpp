@@ -11,7 +11,7 @@
 #include "adjust/TGammaForm.h"
 #include "adjust/TKidoForm.h"
 #include "adjust/TSaidoForm.h"
-#include "tests/adjust/tone_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 class TGammaFormTest : public QObject {
     Q_OBJECT
@@ -253,7 +253,7 @@ private:
         }
     }
 
-    ToneUiFixture bed_;
+    UiFixture bed_;
 };
 
 QTEST_MAIN(TGammaFormTest)

@@ -8,7 +8,7 @@
 
 #include "adjust/THistForm.h"
 #include "adjust/THistFuncForm.h"
-#include "tests/adjust/tone_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 namespace {
 
@@ -233,7 +233,7 @@ private:
         return form;
     }
 
-    ToneUiFixture bed_;
+    UiFixture bed_;
 };
 
 QTEST_MAIN(THistFuncFormTest)

@@ -8,7 +8,7 @@
 #include "adjust/TMozicForm.h"
 #include "adjust/colour_commands.h"
 #include "app/dialog_memory.h"
-#include "tests/adjust/colour_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
     }
 
 private:
-    ColourUiFixture f_;
+    UiFixture f_;
 };
 
 QTEST_MAIN(TMozicFormTest)

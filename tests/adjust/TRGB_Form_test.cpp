@@ -8,7 +8,7 @@
 #include "adjust/TRGB_Form.h"
 #include "adjust/balance_commands.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/balance_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 class TRGB_FormTest : public QObject {
     Q_OBJECT
@@ -103,7 +103,7 @@ private Q_SLOTS:
     }
 
 private:
-    BalanceUiFixture fixture_;
+    UiFixture fixture_;
 };
 
 QTEST_MAIN(TRGB_FormTest)

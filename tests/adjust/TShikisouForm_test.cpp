@@ -8,7 +8,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TShikisouForm.h"
 #include "adjust/balance_commands.h"
-#include "tests/adjust/balance_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 class TShikisouFormTest : public QObject {
     Q_OBJECT
@@ -19,7 +19,7 @@ private Q_SLOTS:
     void bothSlidersAddUpAndOkRotatesThePicture()
     {
         TMDIChild* child = fixture_.Make(ColourBands(60, 40));
-        const ImageBlock expected = WithTmdib(child->picture, [](TMDIB& d) { d.RotateHue(180); });
+        const ImageBlock expected = Expected(child->picture, [](TMDIB& d) { d.RotateHue(180); });
         int red = 255, green = 0, blue = 0;
         RotateHueOfColor(red, green, blue, 180);
         QCOMPARE(Rgb(red, green, blue), (Rgb{0, 127, 127}));
@@ -30,7 +30,7 @@ private Q_SLOTS:
             form.TrackBar->setValue(170);
             form.TrackBarB->setValue(10);
             QCOMPARE(form.StaticText1->text(), QStringLiteral("180"));
-            QVERIFY(SamePixels(form.Preview(), WithTmdib(start, [](TMDIB& d) { d.RotateHue(180); })));
+            QVERIFY(SamePixels(form.Preview(), Expected(start, [](TMDIB& d) { d.RotateHue(180); })));
             form.bOKClick();
         };
         fixture_.Drive([&](QDialog& dialog) {
@@ -101,7 +101,7 @@ private Q_SLOTS:
     }
 
 private:
-    BalanceUiFixture fixture_;
+    UiFixture fixture_;
 };
 
 QTEST_MAIN(TShikisouFormTest)

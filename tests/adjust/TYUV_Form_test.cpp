@@ -8,7 +8,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TYUV_Form.h"
 #include "adjust/balance_commands.h"
-#include "tests/adjust/balance_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 class TYUV_FormTest : public QObject {
     Q_OBJECT
@@ -74,7 +74,7 @@ private Q_SLOTS:
     }
 
 private:
-    BalanceUiFixture fixture_;
+    UiFixture fixture_;
 };
 
 QTEST_MAIN(TYUV_FormTest)

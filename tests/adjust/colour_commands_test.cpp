@@ -8,7 +8,7 @@
 #include "adjust/colour_commands.h"
 #include "app/RadioGroup.h"
 #include "app/TfWaitMess.h"
-#include "tests/adjust/colour_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
     }
 
 private:
-    ColourUiFixture f_;
+    UiFixture f_;
 };
 
 QTEST_MAIN(ColourCommandsTest)

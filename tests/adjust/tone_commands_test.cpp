@@ -17,7 +17,7 @@
 #include "app/PictureButton.h"
 #include "app/TOptionForm.h"
 #include "app/settings_store.h"
-#include "tests/adjust/tone_ui_fixture.h"
+#include "tests/adjust/ui_fixture.h"
 
 namespace {
 
@@ -297,7 +297,7 @@ private:
         }
     }
 
-    ToneUiFixture bed_;
+    UiFixture bed_;
 };
 
 QTEST_MAIN(ToneCommandsTest)

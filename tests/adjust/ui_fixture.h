@@ -1,9 +1,12 @@
 #pragma once
-// What the tone window tests share: settings in a temporary folder, a shown main window, an image
-// window on a made picture, and a stand-in for the modal loop that lets a test drive the window.
+// What the tool window tests share: settings in a temporary folder, a shown main window, image
+// windows on made pictures, a stand-in for the modal loop that lets a test drive a window, and
+// pictures and expected results made with the kit and TMDIB directly.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
 #include <QProgressBar>
@@ -15,10 +18,11 @@
 #include "app/ToolForm.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
+#include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 
-class ToneUiFixture {
+class UiFixture {
 public:
     void Init()
     {
@@ -51,6 +55,7 @@ public:
         child->RefreshImageInfo();
         child->RefreshDisplay();
         child->RebuildPreviewImage();
+        main_->FitImageWindow(child);
         main_->UpdateMenuItems();
         return child;
     }
@@ -86,4 +91,40 @@ inline ImageBlock MakeRamp(int width, int height)
     return MakeDib24(width, height, [width](int x, int y) {
         return Rgb{x * 255 / (width - 1), (x * 7 + y * 3) % 256, 255 - x * 255 / (width - 1)};
     });
+}
+
+// A copy of image with ImgKitRGB(offsets) applied, as the windows should leave it.
+inline ImageBlock WithRgb(const ImageBlock& image, int r, int g, int b)
+{
+    ImageBlock copy = ImgKitCopy(image, "", "");
+    ImgKitRGB(copy, "", "", r, g, b);
+    return copy;
+}
+
+// Bands of colour, so that hue and colour operations have something to move.
+inline ImageBlock ColourBands(int width, int height)
+{
+    return MakeDib24(width, height, [width](int x, int y) {
+        const int band = x * 6 / width;
+        const Rgb colours[] = {{220, 40, 30}, {230, 200, 40}, {40, 180, 60}, {40, 170, 200}, {50, 60, 210}, {128, 128, 128}};
+        Rgb c = colours[band];
+        c.r = std::min(255, c.r + y % 16);
+        return c;
+    });
+}
+
+// A 16-entry grey table and a few colours, for 4-bit pictures.
+inline std::vector<Rgb> GreyTable16()
+{
+    std::vector<Rgb> t;
+    for (int i = 0; i < 16; ++i) t.push_back(Gray(i * 17));
+    return t;
+}
+inline std::vector<Rgb> ColourTable16()
+{
+    std::vector<Rgb> t = GreyTable16();
+    t[1] = {200, 30, 40};
+    t[2] = {20, 180, 60};
+    t[3] = {30, 40, 220};
+    return t;
 }
