@@ -18,20 +18,11 @@
 namespace filter_commands {
 namespace {
 
-// The filters work on 24-bit pixels: the main window's full-colour conversion first, and our
-// own when that left the picture at another depth.
+// The filters work on 24-bit pixels: the main window's full-colour conversion first (a picture it
+// could not convert is left alone by the filters, which take 24 bits only).
 void MakeFullColour(TMainForm& main, TMDIChild& child)
 {
-    if (child.bitDepth == 24) return;
-    main.tb14Click();
-    if (child.bitDepth == 24 || !child.picture) return;
-    child.TakeUndoSnapshot();
-    const bool quiet = main.WaitMessage() && main.WaitMessage()->isVisible();
-    child.picture = ImgKitConvertColor(std::move(child.picture), 24, 0, 0, quiet ? "" : "Kumirona",
-                                       quiet ? "" : "増色処理中");
-    child.RefreshImageInfo();
-    child.RefreshDisplay();
-    child.RebuildPreviewImage();
+    if (child.bitDepth != 24) main.tb14Click();
 }
 
 void Finish(TMainForm& main)
