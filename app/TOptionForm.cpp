@@ -70,7 +70,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(QStringLiteral("オプション設定"));
-    setMinimumSize(620, 400); // room for all eight page tabs without scrolling
+    setMinimumSize(700, 400); // room for all eight page tabs without scrolling
     auto* outer = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     outer->addWidget(PageControl1);
