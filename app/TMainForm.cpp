@@ -21,13 +21,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -48,6 +51,20 @@
 namespace {
 
 TMainForm* theMainForm = nullptr;
+
+// Qt's own texts (standard buttons such as "キャンセル", the file dialogs) in Japanese like the rest
+// of the program, whatever the user's locale; once per application.
+void InstallJapaneseQtTexts()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->property("kumironaQtTexts").toBool()) return;
+    app->setProperty("kumironaQtTexts", true);
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 QString NewImageCaption()
 {
@@ -157,6 +174,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::FormCreate()
 {
+    InstallJapaneseQtTexts();
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
@@ -575,8 +593,17 @@ TMDIChild* TMainForm::CreateImageWindow(const QString& caption)
     auto* child = new TMDIChild(nullptr);
     child->SetCaption(caption);
     child->screenPaletteSize = screenPaletteSize;
+    const auto earlier = static_cast<int>(Children().size());
     MDIClient->addSubWindow(child);
     child->show();
+    // The platform's cascade: each new window one title bar lower and further right than the one
+    // before, back to the top left after half the area. The area's own placement would put it in
+    // the emptiest corner, where fitting then squeezes it to a sliver.
+    const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child) +
+                     child->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
+    const QSize room = MDIClient->viewport()->size();
+    const int steps = std::max(1, std::min(room.width(), room.height()) / 2 / std::max(1, step));
+    child->move(QPoint(step, step) * (earlier % steps));
     MDIClient->setActiveSubWindow(child);
     return child;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -26,6 +27,14 @@ TfWaitMess::TfWaitMess(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowT
     ProgressBar->setTextVisible(false);
     layout->addWidget(LabelJob1);
     layout->addWidget(ProgressBar);
+    // Commands that disable the main window while they work disable this owned window with it;
+    // it still has to read as the live progress display, so its disabled colours are its normal ones.
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        colours.setColor(QPalette::Disabled, r, colours.color(QPalette::Active, r));
+    }
+    setPalette(colours);
 }
 
 void TfWaitMess::Open(const QString& text, int maximum)

@@ -8,6 +8,9 @@
 #include <QStatusBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/TOptionForm.h"
+#include "app/TfWaitMess.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
@@ -63,6 +67,35 @@ private Q_SLOTS:
         QCOMPARE(Q(ReadSetting("SetupPath", "")).endsWith(QLatin1Char('/')), true);
     }
 
+    void qtsOwnButtonsSpeakJapanese()
+    {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
+            QSKIP("Qt's Japanese translations are not installed");
+        // The save question and the file dialogs use Qt's standard texts.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("x"), QStringLiteral("y"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        QVERIFY(!box.button(QMessageBox::Yes)->text().contains(QStringLiteral("Yes")));
+        QVERIFY(!box.button(QMessageBox::No)->text().contains(QStringLiteral("No")));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:").contains(QStringLiteral("Look")), false);
+    }
+
+    void waitMessageLooksTheSameWhileTheMainWindowIsDisabled()
+    {
+        // Noise removal disables the main window while it works; its wait message must still read
+        // as a live window, not greyed out.
+        TfWaitMess* wait = form_->WaitMessage();
+        wait->Open(QStringLiteral("画像処理実行中"), 10);
+        wait->Advance(5);
+        const QImage enabled = wait->grab().toImage();
+        form_->setEnabled(false);
+        const QImage disabled = wait->grab().toImage();
+        form_->setEnabled(true);
+        wait->Finish();
+        QVERIFY(!enabled.isNull());
+        QVERIFY(disabled == enabled);
+    }
+
     void dropWithAnEmptyFileFirstOpensNothing()
     {
         const QString good = Picture("good.bmp", MakeDib24(6, 4, Gray(9)));
@@ -103,6 +136,27 @@ private Q_SLOTS:
         QVERIFY(!panelWasEnabled_);
         QVERIFY(form_->Panel4->isEnabled());
         QCOMPARE(Q(ReadSetting("LastOpenPath", "")), dir_->path());
+    }
+
+    void eachNewWindowCascadesFromTheTopLeftAtAUsableSize()
+    {
+        // Pictures larger than the window area: each new window must start one step lower and
+        // further right than the one before, not be squeezed into a free corner of the area.
+        const QSize room = form_->MDIClient->viewport()->size();
+        QVERIFY(form_->OpenImageFile(Picture("first.bmp", MakeDib24(1200, 900, Gray(9)))));
+        QVERIFY(form_->OpenImageFile(Picture("second.bmp", MakeDib24(1200, 900, Gray(9)))));
+        QVERIFY(form_->OpenImageFile(Picture("third.bmp", MakeDib24(1200, 900, Gray(9)))));
+        const QList<TMDIChild*> children = form_->Children();
+        QCOMPARE(children.size(), 3);
+        QCOMPARE(children.at(0)->pos(), QPoint(0, 0));
+        const QPoint step = children.at(1)->pos();
+        QVERIFY(step.x() > 0 && step.x() == step.y());
+        QCOMPARE(children.at(2)->pos(), 2 * step);
+        for (TMDIChild* child : children) {
+            QVERIFY(child->width() > room.width() / 2);
+            QVERIFY(child->height() > room.height() / 2);
+            QVERIFY(child->geometry().right() < room.width() && child->geometry().bottom() < room.height());
+        }
     }
 
     void sixteenBitFilesOpenAsFullColour()
