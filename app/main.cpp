@@ -24,7 +24,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kumirona"));
     QStringList files = QApplication::arguments();
     files.removeFirst();
 

@@ -90,7 +90,8 @@ bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view 
 bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind);
 // Blocks of size x size pixels take their average colour (palette pictures: the nearest table colour).
 bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size);
-// factor -2.5..2.5: each component v becomes 255 (v / 255)^(2^-factor); 0 changes nothing.
+// factor -2.5..2.5 with k = 2^|factor|: brightening maps x = v / 255 to 1 - (1 - x)^k, darkening
+// to x^k; 0 changes nothing, black and white stay where they are.
 bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view text, double factor);
 // Offsets -50..50 per channel, in percent of the room left: a positive offset moves a component
 // that far towards 255, a negative one towards 0 (black and white stay where they are).

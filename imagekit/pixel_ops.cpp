@@ -301,10 +301,17 @@ bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view 
         kit::SetError("brightness factor is not a number");
         return false;
     }
-    const double exponent = std::exp2(-std::clamp(factor, -2.5, 2.5));
+    // Brightening lifts the shadows along 1 - (1 - x)^k and darkening lowers the highlights along
+    // x^k: both curves have a finite slope at black, so no dark noise is blown up into speckles,
+    // and neither clips white or black.
+    const double f = std::clamp(factor, -2.5, 2.5);
+    const double k = std::exp2(std::abs(f));
     Lut lut;
-    for (int v = 0; v < 256; ++v)
-        lut[v] = static_cast<std::uint8_t>(std::lround(255.0 * std::pow(v / 255.0, exponent)));
+    for (int v = 0; v < 256; ++v) {
+        const double x = v / 255.0;
+        const double y = f >= 0 ? 1.0 - std::pow(1.0 - x, k) : std::pow(x, k);
+        lut[v] = static_cast<std::uint8_t>(std::lround(255.0 * y));
+    }
     kit::KitJob job(caption, text);
     ApplyLuts(image, lut, lut, lut, job);
     return true;

@@ -147,7 +147,7 @@ struct BrightCase {
 };
 void PrintTo(const BrightCase& c, std::ostream* os) { *os << c.name; }
 class BrightTable : public ::testing::TestWithParam<BrightCase> {};
-TEST_P(BrightTable, ComponentFollowsThePowerCurve)
+TEST_P(BrightTable, ComponentFollowsTheCurve)
 {
     const BrightCase& c = GetParam();
     ImageBlock image = MakeDib24(2, 2, Gray(c.in));
@@ -156,14 +156,15 @@ TEST_P(BrightTable, ComponentFollowsThePowerCurve)
 }
 INSTANTIATE_TEST_SUITE_P(PixelOps, BrightTable,
                          ::testing::Values(BrightCase{"zero_keeps_mid_grey", 0.0, 128, 128},
-                                           BrightCase{"quarter_lifts_mid_grey", 0.25, 128, 143}, // 142.83
+                                           BrightCase{"quarter_lifts_mid_grey", 0.25, 128, 144}, // 143.68
                                            BrightCase{"quarter_keeps_white", 0.25, 255, 255},
                                            BrightCase{"quarter_keeps_black", 0.25, 0, 0},
-                                           BrightCase{"quarter_rounds_up", 0.25, 1, 2},          // 2.41
+                                           BrightCase{"quarter_lifts_shadows_gently", 0.25, 1, 1}, // 1.19
+                                           BrightCase{"strong_lift_keeps_near_black_dark", 2.05, 1, 4},
                                            BrightCase{"minus_quarter_darkens", -0.25, 128, 112}, // 112.35
-                                           BrightCase{"one_is_square_root", 1.0, 128, 181},
-                                           BrightCase{"largest", 2.5, 64, 200},
-                                           BrightCase{"clamped_above", 40.0, 64, 200},
+                                           BrightCase{"one_squares_the_shadow", 1.0, 128, 192},
+                                           BrightCase{"largest", 2.5, 64, 205},
+                                           BrightCase{"clamped_above", 40.0, 64, 205},
                                            BrightCase{"clamped_below", -40.0, 64, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
@@ -173,8 +174,8 @@ TEST(PixelOps, BrightPaletteGoesThroughTheTable)
     ASSERT_TRUE(ImgKitBright(image, "", "", 0.25));
     EXPECT_EQ(image.Header()->biClrUsed, 2u);
     EXPECT_EQ(IndexAt(image, 1, 0), 1);
-    EXPECT_EQ(PixelAt(image, 0, 0), Gray(143));
-    EXPECT_EQ(PixelAt(image, 1, 0), (Rgb{255, 0, 2}));
+    EXPECT_EQ(PixelAt(image, 0, 0), Gray(144));
+    EXPECT_EQ(PixelAt(image, 1, 0), (Rgb{255, 0, 1}));
 }
 
 struct RgbCase {
