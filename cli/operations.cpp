@@ -209,31 +209,31 @@ bool Dither(ImageBlock& picture, const OperationArgs& args, std::string& reason)
     return Expect(picture && picture.BitCount() == bits, reason, "colour reduction failed");
 }
 
-ParamSpec Int(std::string_view key, int low, int high, std::optional<double> def = std::nullopt,
+ParamDef Int(std::string_view key, int low, int high, std::optional<double> fallback = std::nullopt,
               std::vector<int> choices = {})
 {
-    return {key, ParamType::Int, static_cast<double>(low), static_cast<double>(high), def, std::move(choices), {}};
+    return {key, ParamType::Int, static_cast<double>(low), static_cast<double>(high), fallback, std::move(choices), {}};
 }
 
 // A key that may be left out: the run then takes its value from where whenAbsent says.
-ParamSpec IntOr(std::string_view key, int low, int high, std::string_view whenAbsent)
+ParamDef IntOr(std::string_view key, int low, int high, std::string_view whenAbsent)
 {
     return {key, ParamType::Int, static_cast<double>(low), static_cast<double>(high), std::nullopt, {}, whenAbsent};
 }
 
-ParamSpec Decimal(std::string_view key, double low, double high, std::optional<double> def = std::nullopt)
+ParamDef Decimal(std::string_view key, double low, double high, std::optional<double> fallback = std::nullopt)
 {
-    return {key, ParamType::Double, low, high, def, {}, {}};
+    return {key, ParamType::Double, low, high, fallback, {}, {}};
 }
 
-const std::vector<ParamSpec> kSelectiveParams = {
+const std::vector<ParamDef> kSelectiveParams = {
     Int("direction", 0, 1, 0), Int("threshold", 0, 255, 16), Int("mode", 0, 1, 0)};
 
 } // namespace
 
-const std::vector<OperationSpec>& Operations()
+const std::vector<OperationDef>& Operations()
 {
-    static const std::vector<OperationSpec> table = {
+    static const std::vector<OperationDef> table = {
         {"bright", "brightness curve: positive brightens, negative darkens",
          {Decimal("factor", -2.5, 2.5, 0.25)},
          [](ImageBlock& p, const OperationArgs& a, Progress&, std::string& r) {
@@ -544,20 +544,20 @@ const std::vector<OperationSpec>& Operations()
     return table;
 }
 
-const OperationSpec* FindOperation(std::string_view name)
+const OperationDef* FindOperation(std::string_view name)
 {
-    for (const OperationSpec& op : Operations())
+    for (const OperationDef& op : Operations())
         if (op.name == name) return &op;
     return nullptr;
 }
 
 namespace {
 
-std::size_t ParamIndex(const OperationSpec& spec, std::string_view key)
+std::size_t ParamIndex(const OperationDef& operation, std::string_view key)
 {
-    for (std::size_t i = 0; i < spec.params.size(); ++i)
-        if (spec.params[i].key == key) return i;
-    return spec.params.size();
+    for (std::size_t i = 0; i < operation.params.size(); ++i)
+        if (operation.params[i].key == key) return i;
+    return operation.params.size();
 }
 
 std::string FormatNumber(double v)
@@ -567,7 +567,7 @@ std::string FormatNumber(double v)
     return text;
 }
 
-std::string RangeText(const ParamSpec& p)
+std::string RangeText(const ParamDef& p)
 {
     if (!p.choices.empty()) {
         std::string text;
@@ -580,10 +580,10 @@ std::string RangeText(const ParamSpec& p)
     return FormatNumber(p.low) + ".." + FormatNumber(p.high);
 }
 
-std::string KeysText(const OperationSpec& spec)
+std::string KeysText(const OperationDef& operation)
 {
     std::string text;
-    for (const ParamSpec& p : spec.params) {
+    for (const ParamDef& p : operation.params) {
         if (!text.empty()) text += ", ";
         text += p.key;
     }
@@ -618,10 +618,10 @@ bool ParseNumber(std::string_view text, ParamType type, double& value)
     return true;
 }
 
-bool ParseValue(const OperationSpec& spec, const ParamSpec& p, std::string_view text, double& value,
+bool ParseValue(const OperationDef& operation, const ParamDef& p, std::string_view text, double& value,
                 std::string& error)
 {
-    const std::string where = std::string(spec.name) + ": " + std::string(p.key) + ": ";
+    const std::string where = std::string(operation.name) + ": " + std::string(p.key) + ": ";
     if (text.empty()) {
         error = where + "missing value (" + RangeText(p) + ")";
         return false;
@@ -654,14 +654,14 @@ int OperationArgs::Int(std::string_view key) const
 
 bool OperationArgs::Given(std::string_view key) const
 {
-    const std::size_t i = ParamIndex(*spec_, key);
+    const std::size_t i = ParamIndex(*operation_, key);
     assert(i < given_.size());
     return given_[i];
 }
 
 double OperationArgs::Double(std::string_view key) const
 {
-    const std::size_t i = ParamIndex(*spec_, key);
+    const std::size_t i = ParamIndex(*operation_, key);
     assert(i < values_.size());
     return values_[i];
 }
@@ -670,22 +670,22 @@ bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& er
 {
     const std::size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
-    const OperationSpec* spec = FindOperation(name);
-    if (!spec) {
+    const OperationDef* operation = FindOperation(name);
+    if (!operation) {
         error = "unknown operation \"" + std::string(name) + "\" (kumirona-cli --help lists them)";
         return false;
     }
-    const std::string prefix = std::string(spec->name) + ": ";
-    std::vector<double> values(spec->params.size());
-    std::vector<bool> given(spec->params.size(), false);
+    const std::string prefix = std::string(operation->name) + ": ";
+    std::vector<double> values(operation->params.size());
+    std::vector<bool> given(operation->params.size(), false);
     if (colon != std::string_view::npos) {
         std::string_view rest = text.substr(colon + 1);
-        if (spec->params.empty()) {
+        if (operation->params.empty()) {
             error = prefix + "takes no parameters";
             return false;
         }
         if (rest.empty()) {
-            error = prefix + "nothing after \":\" (keys: " + KeysText(*spec) + ")";
+            error = prefix + "nothing after \":\" (keys: " + KeysText(*operation) + ")";
             return false;
         }
         while (true) {
@@ -693,13 +693,13 @@ bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& er
             const std::string_view item = rest.substr(0, comma);
             const std::size_t equals = item.find('=');
             const std::string_view key = item.substr(0, equals);
-            const std::size_t i = ParamIndex(*spec, key);
+            const std::size_t i = ParamIndex(*operation, key);
             if (key.empty()) {
-                error = prefix + "\"" + std::string(item) + "\" is not key=value (keys: " + KeysText(*spec) + ")";
+                error = prefix + "\"" + std::string(item) + "\" is not key=value (keys: " + KeysText(*operation) + ")";
                 return false;
             }
-            if (i == spec->params.size()) {
-                error = prefix + "unknown key \"" + std::string(key) + "\" (keys: " + KeysText(*spec) + ")";
+            if (i == operation->params.size()) {
+                error = prefix + "unknown key \"" + std::string(key) + "\" (keys: " + KeysText(*operation) + ")";
                 return false;
             }
             if (given[i]) {
@@ -707,15 +707,15 @@ bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& er
                 return false;
             }
             const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
-            if (!ParseValue(*spec, spec->params[i], value, values[i], error)) return false;
+            if (!ParseValue(*operation, operation->params[i], value, values[i], error)) return false;
             given[i] = true;
             if (comma == std::string_view::npos) break;
             rest = rest.substr(comma + 1);
         }
     }
-    for (std::size_t i = 0; i < spec->params.size(); ++i) {
+    for (std::size_t i = 0; i < operation->params.size(); ++i) {
         if (given[i]) continue;
-        const ParamSpec& p = spec->params[i];
+        const ParamDef& p = operation->params[i];
         if (!p.whenAbsent.empty()) continue;
         if (!p.defaultValue) {
             error = prefix + "missing " + std::string(p.key) + "=VALUE (" + RangeText(p) + ")";
@@ -723,35 +723,35 @@ bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& er
         }
         values[i] = *p.defaultValue;
     }
-    OperationArgs args(spec, std::move(values), std::move(given));
+    OperationArgs args(operation, std::move(values), std::move(given));
     std::string problem;
-    if (spec->check && !spec->check(args, problem)) {
+    if (operation->check && !operation->check(args, problem)) {
         error = prefix + problem;
         return false;
     }
-    out.spec = spec;
+    out.operation = operation;
     out.args = std::move(args);
     return true;
 }
 
 bool RunOperation(const ParsedOperation& op, ImageBlock& picture, Progress& progress, std::string& reason)
 {
-    if (op.spec->run(picture, op.args, progress, reason)) return true;
-    reason = std::string(op.spec->name) + ": " + reason;
+    if (op.operation->run(picture, op.args, progress, reason)) return true;
+    reason = std::string(op.operation->name) + ": " + reason;
     return false;
 }
 
 std::string OperationsHelp()
 {
     std::size_t width = 0;
-    for (const OperationSpec& op : Operations()) width = std::max(width, op.name.size());
+    for (const OperationDef& op : Operations()) width = std::max(width, op.name.size());
     std::string text;
-    for (const OperationSpec& op : Operations()) {
+    for (const OperationDef& op : Operations()) {
         text += "  " + std::string(op.name) + std::string(width + 2 - op.name.size(), ' ') + std::string(op.help) + "\n";
         if (op.params.empty()) continue;
         text += std::string(width + 4, ' ');
         for (std::size_t i = 0; i < op.params.size(); ++i) {
-            const ParamSpec& p = op.params[i];
+            const ParamDef& p = op.params[i];
             if (i) text += "  ";
             text += std::string(p.key) + "=" + RangeText(p);
             if (p.type == ParamType::Double) text += " (decimal)";

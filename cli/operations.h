@@ -19,7 +19,7 @@ namespace cli {
 
 enum class ParamType { Int, Double };
 
-struct ParamSpec {
+struct ParamDef {
     std::string_view key;
     ParamType type = ParamType::Int;
     double low = 0;                     // inclusive range
@@ -39,38 +39,38 @@ using OperationRun = bool (*)(ImageBlock& picture, const OperationArgs& args, Pr
 // A rule between several keys of one operation, checked while parsing (false with the problem).
 using OperationCheck = bool (*)(const OperationArgs& args, std::string& problem);
 
-struct OperationSpec {
+struct OperationDef {
     std::string_view name;
     std::string_view help;
-    std::vector<ParamSpec> params;
+    std::vector<ParamDef> params;
     OperationRun run = nullptr;
     OperationCheck check = nullptr;
 };
 
-// The values of one parsed operation, one per parameter of its spec (given or defaulted).
+// The values of one parsed operation, one per parameter (given or defaulted).
 class OperationArgs {
 public:
     OperationArgs() = default;
-    OperationArgs(const OperationSpec* spec, std::vector<double> values, std::vector<bool> given)
-        : spec_(spec), values_(std::move(values)), given_(std::move(given)) {}
+    OperationArgs(const OperationDef* operation, std::vector<double> values, std::vector<bool> given)
+        : operation_(operation), values_(std::move(values)), given_(std::move(given)) {}
     int Int(std::string_view key) const;
     double Double(std::string_view key) const;
     // False for a key left out (its default, or nothing for a whenAbsent key).
     bool Given(std::string_view key) const;
 
 private:
-    const OperationSpec* spec_ = nullptr;
+    const OperationDef* operation_ = nullptr;
     std::vector<double> values_;
     std::vector<bool> given_;
 };
 
 struct ParsedOperation {
-    const OperationSpec* spec = nullptr;
+    const OperationDef* operation = nullptr;
     OperationArgs args;
 };
 
-const std::vector<OperationSpec>& Operations();
-const OperationSpec* FindOperation(std::string_view name);
+const std::vector<OperationDef>& Operations();
+const OperationDef* FindOperation(std::string_view name);
 
 // "name" or "name:key=value,key=value". False with a message naming the operation and the key.
 bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& error);
