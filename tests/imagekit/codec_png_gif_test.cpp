@@ -18,7 +18,7 @@ using Buffer = std::vector<std::uint8_t>;
 
 // ---------------------------------------------------------------- PNG fixtures, written with libpng
 
-struct PngSpec {
+struct PngFixture {
     int width = 13, height = 11; // odd sizes: every interlace pass is partial
     int colorType = PNG_COLOR_TYPE_RGB;
     int depth = 8;
@@ -49,7 +49,7 @@ void AppendToBuffer(png_structp png, png_bytep data, png_size_t length)
 void NoFlush(png_structp) {}
 
 // Plain: libpng longjmps here on an error in the fixture itself.
-bool WritePngFixture(const PngSpec* s, png_bytep* rows, Buffer* out)
+bool WritePngFixture(const PngFixture* s, png_bytep* rows, Buffer* out)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -74,7 +74,7 @@ bool WritePngFixture(const PngSpec* s, png_bytep* rows, Buffer* out)
     return true;
 }
 
-Buffer MakePng(const PngSpec& s)
+Buffer MakePng(const PngFixture& s)
 {
     const int channels = Channels(s.colorType);
     const std::size_t rowBytes = (static_cast<std::size_t>(s.width) * channels * s.depth + 7) / 8;
@@ -145,7 +145,7 @@ void FixCrc(Buffer& b, std::size_t chunk)
 // A PNG whose IHDR is patched (with a good CRC): offset 0 width, 4 height, 8 depth, 9 colour type.
 Buffer PatchedIhdr(const std::function<void(Buffer&, std::size_t data)>& patch)
 {
-    PngSpec s;
+    PngFixture s;
     s.samples = [](int x, int y) { return std::vector<int>{x, y, 7}; };
     Buffer b = MakePng(s);
     const std::size_t ihdr = ChunkAt(b, "IHDR");
@@ -191,7 +191,7 @@ std::vector<png_color> Palette(int n)
 
 struct PngCase {
     const char* name;
-    std::function<PngSpec()> spec;
+    std::function<PngFixture()> fixture;
     int bits;       // of the decoded block
     int colours;    // its colour-table entries
     std::function<Rgb(int x, int y)> expected;
@@ -203,28 +203,28 @@ class PngDecodeTable : public ::testing::TestWithParam<std::tuple<PngCase, bool>
 TEST_P(PngDecodeTable, GivesBlockOfDepthAndColours)
 {
     const auto& [c, interlace] = GetParam();
-    PngSpec spec = c.spec();
-    spec.interlace = interlace;
-    ImageBlock image = DecodePng(MakePng(spec));
+    PngFixture fixture = c.fixture();
+    fixture.interlace = interlace;
+    ImageBlock image = DecodePng(MakePng(fixture));
     ASSERT_TRUE(image) << ImgKitLastError();
-    EXPECT_EQ(image.Width(), spec.width);
-    EXPECT_EQ(image.Height(), spec.height);
+    EXPECT_EQ(image.Width(), fixture.width);
+    EXPECT_EQ(image.Height(), fixture.height);
     ASSERT_EQ(image.BitCount(), c.bits);
     EXPECT_EQ(image.ColorCount(), c.colours);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) ASSERT_EQ(PixelAt(image, x, y), c.expected(x, y)) << x << ", " << y;
+    for (int y = 0; y < fixture.height; ++y)
+        for (int x = 0; x < fixture.width; ++x) ASSERT_EQ(PixelAt(image, x, y), c.expected(x, y)) << x << ", " << y;
     ImgKitFileInfo info;
-    const Buffer bytes = MakePng(spec);
+    const Buffer bytes = MakePng(fixture);
     ASSERT_TRUE(kit::PngProbe(kit::Bytes(bytes.data(), bytes.size()), info));
     EXPECT_EQ(info.format, "PNG");
-    EXPECT_EQ(info.width, spec.width);
-    EXPECT_EQ(info.height, spec.height);
+    EXPECT_EQ(info.width, fixture.width);
+    EXPECT_EQ(info.height, fixture.height);
     EXPECT_EQ(info.bitCount, c.bits);
 }
 
-PngSpec PaletteSpec(int depth, int colours, std::function<int(int, int)> index)
+PngFixture PaletteFixture(int depth, int colours, std::function<int(int, int)> index)
 {
-    PngSpec s;
+    PngFixture s;
     s.colorType = PNG_COLOR_TYPE_PALETTE;
     s.depth = depth;
     s.palette = Palette(colours);
@@ -232,9 +232,9 @@ PngSpec PaletteSpec(int depth, int colours, std::function<int(int, int)> index)
     return s;
 }
 
-PngSpec GreySpec(int depth, std::function<int(int, int)> value)
+PngFixture GreyFixture(int depth, std::function<int(int, int)> value)
 {
-    PngSpec s;
+    PngFixture s;
     s.colorType = PNG_COLOR_TYPE_GRAY;
     s.depth = depth;
     s.samples = [value](int x, int y) { return std::vector<int>{value(x, y)}; };
@@ -242,19 +242,19 @@ PngSpec GreySpec(int depth, std::function<int(int, int)> value)
 }
 
 const PngCase kPngCases[] = {
-    {"palette_1bit", [] { return PaletteSpec(1, 2, [](int x, int y) { return (x + y) % 2; }); }, 1, 2,
+    {"palette_1bit", [] { return PaletteFixture(1, 2, [](int x, int y) { return (x + y) % 2; }); }, 1, 2,
      [](int x, int y) { return Colour(Palette(2)[static_cast<std::size_t>((x + y) % 2)]); }},
-    {"palette_2bit_to_4bit", [] { return PaletteSpec(2, 3, [](int x, int y) { return (x * y) % 3; }); }, 4, 3,
+    {"palette_2bit_to_4bit", [] { return PaletteFixture(2, 3, [](int x, int y) { return (x * y) % 3; }); }, 4, 3,
      [](int x, int y) { return Colour(Palette(3)[static_cast<std::size_t>((x * y) % 3)]); }},
-    {"palette_4bit", [] { return PaletteSpec(4, 16, [](int x, int y) { return (x + 2 * y) % 16; }); }, 4, 16,
+    {"palette_4bit", [] { return PaletteFixture(4, 16, [](int x, int y) { return (x + 2 * y) % 16; }); }, 4, 16,
      [](int x, int y) { return Colour(Palette(16)[static_cast<std::size_t>((x + 2 * y) % 16)]); }},
-    {"palette_8bit", [] { return PaletteSpec(8, 200, [](int x, int y) { return (x * 7 + y * 3) % 200; }); }, 8, 200,
+    {"palette_8bit", [] { return PaletteFixture(8, 200, [](int x, int y) { return (x * 7 + y * 3) % 200; }); }, 8, 200,
      [](int x, int y) { return Colour(Palette(200)[static_cast<std::size_t>((x * 7 + y * 3) % 200)]); }},
-    {"palette_index_beyond_plte_is_0", [] { return PaletteSpec(8, 4, [](int x, int) { return x % 6; }); }, 8, 4,
+    {"palette_index_beyond_plte_is_0", [] { return PaletteFixture(8, 4, [](int x, int) { return x % 6; }); }, 8, 4,
      [](int x, int) { return Colour(Palette(4)[static_cast<std::size_t>(x % 6 < 4 ? x % 6 : 0)]); }},
     {"palette_trns_onto_white",
      [] {
-         PngSpec s = PaletteSpec(8, 3, [](int x, int) { return x % 3; });
+         PngFixture s = PaletteFixture(8, 3, [](int x, int) { return x % 3; });
          s.palette = {{10, 20, 30}, {200, 0, 100}, {50, 60, 70}};
          s.paletteAlpha = {0, 128}; // the third entry is opaque
          return s;
@@ -265,19 +265,19 @@ const PngCase kPngCases[] = {
          const Rgb t[3] = {{255, 255, 255}, half, {50, 60, 70}};
          return t[x % 3];
      }},
-    {"grey_1bit", [] { return GreySpec(1, [](int x, int y) { return (x + y) % 2; }); }, 8, 256,
+    {"grey_1bit", [] { return GreyFixture(1, [](int x, int y) { return (x + y) % 2; }); }, 8, 256,
      [](int x, int y) { return Gray((x + y) % 2 * 255); }},
-    {"grey_2bit", [] { return GreySpec(2, [](int x, int y) { return (x + y) % 4; }); }, 8, 256,
+    {"grey_2bit", [] { return GreyFixture(2, [](int x, int y) { return (x + y) % 4; }); }, 8, 256,
      [](int x, int y) { return Gray((x + y) % 4 * 85); }},
-    {"grey_4bit", [] { return GreySpec(4, [](int x, int y) { return (x + y) % 16; }); }, 8, 256,
+    {"grey_4bit", [] { return GreyFixture(4, [](int x, int y) { return (x + y) % 16; }); }, 8, 256,
      [](int x, int y) { return Gray((x + y) % 16 * 17); }},
-    {"grey_8bit", [] { return GreySpec(8, [](int x, int y) { return x * 19 + y; }); }, 8, 256,
+    {"grey_8bit", [] { return GreyFixture(8, [](int x, int y) { return x * 19 + y; }); }, 8, 256,
      [](int x, int y) { return Gray(x * 19 + y); }},
-    {"grey_16bit_high_byte", [] { return GreySpec(16, [](int x, int y) { return x * 5000 + y * 7 + 0xFF; }); }, 8, 256,
+    {"grey_16bit_high_byte", [] { return GreyFixture(16, [](int x, int y) { return x * 5000 + y * 7 + 0xFF; }); }, 8, 256,
      [](int x, int y) { return Gray((x * 5000 + y * 7 + 0xFF) >> 8); }},
     {"grey_key_onto_white",
      [] {
-         PngSpec s = GreySpec(8, [](int x, int) { return x * 10; });
+         PngFixture s = GreyFixture(8, [](int x, int) { return x * 10; });
          s.colourKey = true;
          s.key.gray = 30;
          return s;
@@ -285,7 +285,7 @@ const PngCase kPngCases[] = {
      8, 256, [](int x, int) { return Gray(x == 3 ? 255 : x * 10); }},
     {"grey_alpha_onto_white",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
          s.samples = [](int x, int y) { return std::vector<int>{x * 19, y * 25}; };
          return s;
@@ -293,7 +293,7 @@ const PngCase kPngCases[] = {
      8, 256, [](int x, int y) { return Gray(OntoWhite(x * 19, y * 25)); }},
     {"grey_alpha_16bit",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
          s.depth = 16;
          s.samples = [](int x, int y) { return std::vector<int>{x * 19 * 257, y * 25 * 257}; };
@@ -302,14 +302,14 @@ const PngCase kPngCases[] = {
      8, 256, [](int x, int y) { return Gray(OntoWhite(x * 19, y * 25)); }},
     {"rgb_8bit",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.samples = [](int x, int y) { return std::vector<int>{x * 19, y * 23, 255 - x - y}; };
          return s;
      },
      24, 0, [](int x, int y) { return Rgb{x * 19, y * 23, 255 - x - y}; }},
     {"rgb_16bit_high_byte",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.depth = 16;
          s.samples = [](int x, int y) { return std::vector<int>{x * 19 * 256 + 200, y * 23 * 256 + 1, 0xFFFF}; };
          return s;
@@ -317,7 +317,7 @@ const PngCase kPngCases[] = {
      24, 0, [](int x, int y) { return Rgb{x * 19, y * 23, 255}; }},
     {"rgb_key_onto_white",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.samples = [](int x, int y) { return std::vector<int>{x, y, 9}; };
          s.colourKey = true;
          s.key.red = 2;
@@ -328,7 +328,7 @@ const PngCase kPngCases[] = {
      24, 0, [](int x, int y) { return x == 2 && y == 5 ? Rgb{255, 255, 255} : Rgb{x, y, 9}; }},
     {"rgba_onto_white",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
          s.samples = [](int x, int y) { return std::vector<int>{x * 19, 100, 200, y * 25}; };
          return s;
@@ -337,7 +337,7 @@ const PngCase kPngCases[] = {
      [](int x, int y) { return Rgb{OntoWhite(x * 19, y * 25), OntoWhite(100, y * 25), OntoWhite(200, y * 25)}; }},
     {"rgba_16bit",
      [] {
-         PngSpec s;
+         PngFixture s;
          s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
          s.depth = 16;
          s.samples = [](int x, int y) { return std::vector<int>{x * 19 * 257, 0, 65535, y * 25 * 257}; };
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(PngCodec, PngDecodeTable,
 
 TEST(PngCodec, HalfTransparentBlackBecomesMiddleGrey)
 {
-    PngSpec rgba;
+    PngFixture rgba;
     rgba.width = rgba.height = 1;
     rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba.samples = [](int, int) { return std::vector<int>{0, 0, 0, 128}; };
@@ -363,7 +363,7 @@ TEST(PngCodec, HalfTransparentBlackBecomesMiddleGrey)
     ASSERT_TRUE(colour);
     EXPECT_EQ(PixelAt(colour, 0, 0), Gray(127));
 
-    PngSpec ga = rgba;
+    PngFixture ga = rgba;
     ga.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
     ga.samples = [](int, int) { return std::vector<int>{0, 128}; };
     ImageBlock grey = DecodePng(MakePng(ga));
@@ -499,7 +499,7 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 Buffer SmallPng()
 {
-    PngSpec s;
+    PngFixture s;
     s.width = 40;
     s.height = 30;
     s.samples = [](int x, int y) { return std::vector<int>{x * y % 256, x, y}; };
@@ -571,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- GIF fixtures, written byte by byte
 
-struct GifSpec {
+struct GifFixture {
     int screenWidth = 4, screenHeight = 3;
     std::vector<Rgb> global = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     int background = 0;
@@ -647,7 +647,7 @@ std::string SubBlocks(const std::string& data)
     return s;
 }
 
-std::string MakeGif(const GifSpec& g)
+std::string MakeGif(const GifFixture& g)
 {
     std::string s = "GIF89a";
     Put16(s, g.screenWidth);
@@ -699,7 +699,7 @@ ImageBlock DecodeGif(const std::string& bytes)
 
 TEST(GifCodec, DecodesFirstFrameWithGlobalMapAndKeepsTransparentIndexColour)
 {
-    GifSpec g;
+    GifFixture g;
     g.transparencyExtension = true;
     g.secondFrame = true;
     g.pixels = Pixels(4, 3, [](int x, int y) { return (x + y) % 4; });
@@ -734,7 +734,7 @@ class GifFramePlacement : public ::testing::TestWithParam<GifPlacement> {};
 TEST_P(GifFramePlacement, FrameLandsInsideScreenWithBackgroundAround)
 {
     const GifPlacement& c = GetParam();
-    GifSpec g;
+    GifFixture g;
     g.screenWidth = c.screenWidth;
     g.screenHeight = c.screenHeight;
     g.left = c.left;
@@ -764,7 +764,7 @@ INSTANTIATE_TEST_SUITE_P(GifCodec, GifFramePlacement,
 
 TEST(GifCodec, LocalMapWinsAndIndexesBeyondTheMapBecomeZero)
 {
-    GifSpec g;
+    GifFixture g;
     g.local = {{10, 20, 30}, {40, 50, 60}}; // 2 entries, while the 2-bit code can say 0..3
     g.pixels = Pixels(4, 3, [](int x, int) { return x; });
     ImageBlock image = DecodeGif(MakeGif(g));
@@ -773,7 +773,7 @@ TEST(GifCodec, LocalMapWinsAndIndexesBeyondTheMapBecomeZero)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(IndexAt(image, x, 1), x < 2 ? x : 0);
     EXPECT_EQ(PixelAt(image, 1, 0), (Rgb{40, 50, 60}));
 
-    GifSpec small;
+    GifFixture small;
     small.global = {{1, 1, 1}, {2, 2, 2}};
     small.pixels = Pixels(4, 3, [](int x, int) { return 3 - x; });
     ImageBlock clamped = DecodeGif(MakeGif(small));
@@ -785,7 +785,7 @@ TEST(GifCodec, LocalMapWinsAndIndexesBeyondTheMapBecomeZero)
 TEST(GifCodec, InterlacedRowsComeInTheirPassOrder)
 {
     for (int height : {1, 2, 5, 10, 17}) {
-        GifSpec g;
+        GifFixture g;
         g.screenWidth = g.width = 3;
         g.screenHeight = g.height = height;
         g.interlace = true;
@@ -812,16 +812,16 @@ struct BadGif {
 };
 void PrintTo(const BadGif& c, std::ostream* os) { *os << c.name; }
 
-GifSpec Plain()
+GifFixture Plain()
 {
-    GifSpec g;
+    GifFixture g;
     g.pixels = Pixels(4, 3, [](int x, int y) { return (x * y) % 4; });
     return g;
 }
 
-std::string Modified(const std::function<void(GifSpec&)>& change)
+std::string Modified(const std::function<void(GifFixture&)>& change)
 {
-    GifSpec g = Plain();
+    GifFixture g = Plain();
     change(g);
     return MakeGif(g);
 }
@@ -836,7 +836,7 @@ std::string Replaced(std::size_t at, const std::string& with)
 
 std::string Sized(int screenWidth, int screenHeight, int width, int height)
 {
-    return Modified([=](GifSpec& g) {
+    return Modified([=](GifFixture& g) {
         g.screenWidth = screenWidth;
         g.screenHeight = screenHeight;
         g.width = width;
@@ -876,15 +876,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadGif{"code_size_0", [] { return Replaced(kDescriptor + 10, std::string(1, '\0')); }, "code size"},
         // A clear code, then code 7 while the table ends at 5.
         BadGif{"code_beyond_table", [] { return Replaced(kDescriptor + 11, std::string("\x02\x3C\x00", 3)); }, ""},
-        BadGif{"no_colour_map", [] { return Modified([](GifSpec& g) { g.global.clear(); }); }, "colour map"},
-        BadGif{"screen_zero", [] { return Modified([](GifSpec& g) { g.screenWidth = 0; }); }, "limits"},
+        BadGif{"no_colour_map", [] { return Modified([](GifFixture& g) { g.global.clear(); }); }, "colour map"},
+        BadGif{"screen_zero", [] { return Modified([](GifFixture& g) { g.screenWidth = 0; }); }, "limits"},
         BadGif{"screen_65535_squared", [] { return Sized(65535, 65535, 4, 3); }, "limits"},
-        BadGif{"frame_zero_height", [] { return Modified([](GifSpec& g) { g.height = 0; }); }, "limits"},
+        BadGif{"frame_zero_height", [] { return Modified([](GifFixture& g) { g.height = 0; }); }, "limits"},
         BadGif{"frame_65535_squared", [] { return Sized(4, 3, 65535, 65535); }, "limits"},
         // 100 megapixels are within the caps, but a dozen bytes of LZW data cannot hold them.
         BadGif{"frame_far_beyond_its_data", [] { return Sized(10000, 10000, 10000, 10000); }, "data"},
-        BadGif{"frame_right_of_screen", [] { return Modified([](GifSpec& g) { g.left = 4; }); }, "outside"},
-        BadGif{"frame_below_screen", [] { return Modified([](GifSpec& g) { g.top = 60000; }); }, "outside"}),
+        BadGif{"frame_right_of_screen", [] { return Modified([](GifFixture& g) { g.left = 4; }); }, "outside"},
+        BadGif{"frame_below_screen", [] { return Modified([](GifFixture& g) { g.top = 60000; }); }, "outside"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
