@@ -16,6 +16,7 @@
 #include "app/settings_store.h"
 #include "cli/operations.h"
 #include "core/Progress.h"
+#include "core/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -116,15 +117,30 @@ int FileError(const std::string& file, const std::string& reason)
 
 int Info(const std::vector<std::string>& files)
 {
-    int status = 0;
-    for (const std::string& file : files) {
+    // Headers are read on several threads (each file is one "row" of the job); the lines come out
+    // in the order the files were named.
+    struct Result {
         ImgKitFileInfo info;
-        if (!ImgKitFileType(file, info)) {
-            status = FileError(file, ImgKitLastError().empty() ? "not a picture" : ImgKitLastError());
+        bool ok = false;
+        std::string reason;
+    };
+    std::vector<Result> results(files.size());
+    ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 20, NoProgress(), [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            Result& r = results[static_cast<std::size_t>(i)];
+            r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
+            if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
+        }
+    });
+    int status = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Result& r = results[i];
+        if (!r.ok) {
+            status = FileError(files[i], r.reason);
             continue;
         }
-        std::printf("%s: %s %dx%d %d-bit\n", file.c_str(), info.format.c_str(), info.width, info.height,
-                    info.bitCount);
+        std::printf("%s: %s %dx%d %d-bit\n", files[i].c_str(), r.info.format.c_str(), r.info.width, r.info.height,
+                    r.info.bitCount);
     }
     return status;
 }
