@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "app/TMainForm.h"
+#include "app/data_folder.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(DataFolder()) + QStringLiteral("icons/kumirona.svg")));
     QStringList files = QApplication::arguments();
     files.removeFirst();
 

@@ -166,11 +166,21 @@ ICONS = {
 }
 
 
+# The program's own icon: a photograph with a retouching sparkle.
+APP_ICON = ('<rect x="5" y="9" width="38" height="30" rx="3" fill="#9fd0f0" stroke="#27406b" stroke-width="2.5"/>'
+            '<circle cx="15" cy="18" r="4" fill="#ffd75e"/>'
+            '<path d="M6 38 L19 24 L27 31 L34 23 L42 31 L42 38 Z" fill="#3fa34d"/>'
+            '<path d="M37 3 L39.5 9.5 L46 12 L39.5 14.5 L37 21 L34.5 14.5 L28 12 L34.5 9.5 Z" fill="#e07b24"'
+            ' stroke="#ffffff" stroke-width="1"/>')
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for number, body in ICONS.items():
         with open(os.path.join(OUT, f"Image{number}.svg"), "w", encoding="utf-8") as f:
             f.write(tile(body))
+    with open(os.path.join(OUT, "kumirona.svg"), "w", encoding="utf-8") as f:
+        f.write(tile(APP_ICON, fill="#f9fbff"))
 
 
 if __name__ == "__main__":
