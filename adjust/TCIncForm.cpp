@@ -21,10 +21,7 @@ TCIncForm::TCIncForm(QWidget* parent) : ToolForm(parent)
     RadioGroup1 = new RadioGroup(QStringLiteral("変更後のﾊﾟﾚｯﾄ色数"),
                                  {QStringLiteral("１６７０万色"), QStringLiteral("２５６色"), QStringLiteral("１６色")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    CreateOkCancel();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup1);
     auto* buttons = new QHBoxLayout;
@@ -32,8 +29,6 @@ TCIncForm::TCIncForm(QWidget* parent) : ToolForm(parent)
     buttons->addWidget(bOK);
     buttons->addWidget(bCancel);
     layout->addLayout(buttons);
-    connect(bOK, &QPushButton::clicked, this, &TCIncForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TCIncForm::bCancelClick);
 }
 
 void TCIncForm::Setup(TMDIChild* child)

@@ -19,8 +19,6 @@ public:
     void ApplyWithoutUndo();
 
     RadioGroup* RadioGroup1;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 private:
     void Convert(bool takeUndo);

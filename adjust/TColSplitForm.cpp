@@ -75,20 +75,15 @@ TColSplitForm::TColSplitForm(QWidget* parent) : ToolForm(parent)
     QSlider* sliders[] = {tb1, tb2, tb3, tb4};
     for (int i = 0; i < 4; ++i) sliders[i]->setValue(kStart[i]);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(164, 348, 60, 26);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(230, 348, 70, 26);
     bReset = new QPushButton(QStringLiteral("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(306, 348, 58, 26);
-    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+    bReset->setAutoDefault(false);
 
     for (QSlider* s : sliders) connect(s, &QSlider::valueChanged, this, &TColSplitForm::tb1Change);
-    connect(bOK, &QPushButton::clicked, this, &TColSplitForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TColSplitForm::bCancelClick);
     connect(bReset, &QPushButton::clicked, this, &TColSplitForm::bResetClick);
 }
 

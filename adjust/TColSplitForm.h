@@ -31,8 +31,6 @@ public:
     QLabel* C0;
     QLabel* C1;
     QLabel* C2;
-    QPushButton* bOK;
-    QPushButton* bCancel;
     QPushButton* bReset;
 
 private:

@@ -124,13 +124,9 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     Shape->setPalette(outline);
     Shape->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(340, 262, 76, 28);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(424, 262, 84, 28);
-    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
 
     connect(RadioButton1, &QRadioButton::clicked, this, &TCutForm::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TCutForm::RadioButton2Click);
@@ -140,8 +136,6 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     connect(anchors, &QButtonGroup::idClicked, this, &TCutForm::SpeedButtonClick);
     connect(Edit1, &QLineEdit::textChanged, this, &TCutForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TCutForm::Edit2Change);
-    connect(bOK, &QPushButton::clicked, this, &TCutForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TCutForm::bCancelClick);
 }
 
 void TCutForm::Setup(TMDIChild* child)

@@ -51,8 +51,6 @@ public:
     QToolButton* SpeedButton8;
     QToolButton* SpeedButton9;
     QFrame* Shape;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 private:
     void CalcRect();

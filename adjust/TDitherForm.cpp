@@ -32,10 +32,7 @@ TDitherForm::TDitherForm(QWidget* parent) : ToolForm(parent)
     RadioGroup3 = new RadioGroup(QStringLiteral("減色時のﾊﾟﾚｯﾄ"),
                                  {QStringLiteral("最適化ﾊﾟﾚｯﾄ"), QStringLiteral("固定(Windows標準色)")}, this);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    CreateOkCancel();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup1);
@@ -47,8 +44,6 @@ TDitherForm::TDitherForm(QWidget* parent) : ToolForm(parent)
     buttons->addWidget(bCancel);
     layout->addLayout(buttons);
     connect(RadioGroup1, &RadioGroup::Clicked, this, &TDitherForm::RadioGroup1Click);
-    connect(bOK, &QPushButton::clicked, this, &TDitherForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TDitherForm::bCancelClick);
 }
 
 void TDitherForm::Setup(TMDIChild* child)

@@ -21,6 +21,4 @@ public:
     RadioGroup* RadioGroup1;
     RadioGroup* RadioGroup2;
     RadioGroup* RadioGroup3;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 };

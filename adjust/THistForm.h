@@ -39,7 +39,6 @@ public:
     QRadioButton* rbG;
     QRadioButton* rbB;
     QRadioButton* rbA;
-    QPushButton* bOK;
 
 private:
     void Draw(int channel);

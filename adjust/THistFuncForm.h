@@ -71,7 +71,6 @@ public:
     QPushButton* Button2;
     QPushButton* bReset;
     QPushButton* Button1;
-    QPushButton* bOK;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -38,18 +38,12 @@ TMedianForm::TMedianForm(QWidget* parent) : ToolForm(parent)
     tbIki->setTickInterval(16);
     tbIki->setTickPosition(QSlider::TicksBelow);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(64, 160, 76, 28);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(148, 160, 84, 28);
-    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
 
     connect(RadioGroup, &::RadioGroup::Clicked, this, &TMedianForm::RadioGroupClick);
     connect(tbIki, &QSlider::valueChanged, this, &TMedianForm::tbIkiChange);
-    connect(bOK, &QPushButton::clicked, this, &TMedianForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TMedianForm::bCancelClick);
 }
 
 void TMedianForm::Setup(TMDIChild* child)

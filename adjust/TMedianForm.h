@@ -22,8 +22,6 @@ public:
     ::RadioGroup* RadioGroup;
     QSlider* tbIki;
     QLabel* Label2;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 private:
     void RebuildPreview();

@@ -40,10 +40,7 @@ TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
     row->addWidget(TrackBar);
     row->addWidget(tSize);
     row->addWidget(new QLabel(QStringLiteral("ピクセル"), group));
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    CreateOkCancel();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     auto* buttons = new QHBoxLayout;
@@ -52,8 +49,6 @@ TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
     buttons->addWidget(bCancel);
     layout->addLayout(buttons);
     connect(TrackBar, &QSlider::valueChanged, this, &TMozicForm::TrackBarChange);
-    connect(bOK, &QPushButton::clicked, this, &TMozicForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TMozicForm::bCancelClick);
 }
 
 void TMozicForm::Setup(TMDIChild* child)

@@ -21,8 +21,6 @@ public:
 
     QSlider* TrackBar;
     QLabel* tSize;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 protected:
     void showEvent(QShowEvent* event) override;

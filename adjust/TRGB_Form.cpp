@@ -85,21 +85,16 @@ TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
     rgKido->setGeometry(8, 138, 148, 68);
     rgKido->SetItemIndex(kKeep);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(162, 144, 48, 26);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(212, 144, 72, 26);
     bReset = new QPushButton(QStringLiteral("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(162, 176, 122, 26);
-    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+    bReset->setAutoDefault(false);
 
     for (QSlider* s : sliders) connect(s, &QSlider::valueChanged, this, &TRGB_Form::TrackBarChange);
     connect(rgKido, &RadioGroup::Clicked, this, &TRGB_Form::rgKidoClick);
-    connect(bOK, &QPushButton::clicked, this, &TRGB_Form::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TRGB_Form::bCancelClick);
     connect(bReset, &QPushButton::clicked, this, &TRGB_Form::bResetClick);
 }
 

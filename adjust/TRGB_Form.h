@@ -36,8 +36,6 @@ public:
     QLabel* StaticText2;
     QLabel* StaticText3;
     RadioGroup* rgKido;
-    QPushButton* bOK;
-    QPushButton* bCancel;
     QPushButton* bReset;
 
 private:

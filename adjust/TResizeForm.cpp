@@ -66,19 +66,13 @@ TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(184, 16, 120, 84);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(152, 194, 76, 28);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(236, 194, 84, 28);
-    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TResizeForm::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TResizeForm::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TResizeForm::Edit3Change);
-    connect(bOK, &QPushButton::clicked, this, &TResizeForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TResizeForm::bCancelClick);
     SetMethod(0);
 }
 

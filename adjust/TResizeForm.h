@@ -31,8 +31,6 @@ public:
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     ::RadioGroup* RadioGroup;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 private:
     bool RatioKept() const;

@@ -21,10 +21,7 @@ TRotateForm::TRotateForm(QWidget* parent) : ToolForm(parent)
                                    QStringLiteral("左右反転")},
                                   this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    CreateOkCancel();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup);
     auto* buttons = new QHBoxLayout;
@@ -32,8 +29,6 @@ TRotateForm::TRotateForm(QWidget* parent) : ToolForm(parent)
     buttons->addWidget(bOK);
     buttons->addWidget(bCancel);
     layout->addLayout(buttons);
-    connect(bOK, &QPushButton::clicked, this, &TRotateForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TRotateForm::bCancelClick);
 }
 
 void TRotateForm::Setup(TMDIChild* child)

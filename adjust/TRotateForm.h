@@ -16,6 +16,4 @@ public:
     void bOKClick() override;
 
     ::RadioGroup* RadioGroup; // the member keeps the control's name, so the class is named in full
-    QPushButton* bOK;
-    QPushButton* bCancel;
 };

@@ -39,19 +39,12 @@ TSharpenForm::TSharpenForm(QWidget* parent) : ToolForm(parent)
     TrackBar->setTickInterval(10);
     TrackBar->setTickPosition(QSlider::TicksBelow);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(256, 178, 76, 28);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(340, 178, 84, 28);
-    // Enter belongs to the window (OK), whichever button has the focus.
-    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
 
     connect(RadioGroup, &::RadioGroup::Clicked, this, &TSharpenForm::RadioGroupClick);
     connect(TrackBar, &QSlider::valueChanged, this, &TSharpenForm::TrackBarChange);
-    connect(bOK, &QPushButton::clicked, this, &TSharpenForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TSharpenForm::bCancelClick);
 }
 
 void TSharpenForm::Setup(TMDIChild* child)

@@ -22,8 +22,6 @@ public:
     ::RadioGroup* RadioGroup;
     QSlider* TrackBar;
     QLabel* Label1;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 private:
     void RebuildPreview();

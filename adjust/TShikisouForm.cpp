@@ -85,21 +85,16 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
     StaticText1->setFrameShape(QFrame::Panel);
     StaticText1->setFrameShadow(QFrame::Sunken);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(8, 222, 76, 26);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(98, 222, 76, 26);
     bReset = new QPushButton(QStringLiteral("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(188, 222, 76, 26);
-    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+    bReset->setAutoDefault(false);
 
     connect(TrackBar, &QSlider::valueChanged, this, &TShikisouForm::TrackBarChange);
     connect(TrackBarB, &QSlider::valueChanged, this, &TShikisouForm::TrackBarChange);
-    connect(bOK, &QPushButton::clicked, this, &TShikisouForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TShikisouForm::bCancelClick);
     connect(bReset, &QPushButton::clicked, this, &TShikisouForm::bResetClick);
 }
 

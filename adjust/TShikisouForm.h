@@ -34,8 +34,6 @@ public:
     QLabel* RC;
     QLabel* GC;
     QLabel* BC;
-    QPushButton* bOK;
-    QPushButton* bCancel;
     QPushButton* bReset;
     PreviewFrame* previewFrame; // Shape1
 

@@ -67,13 +67,9 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     SpeedButton1->setText(QStringLiteral("プレビュー更新"));
     SpeedButton1->setGeometry(8, 216, 200, 28);
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(272, 298, 76, 28);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(356, 298, 84, 28);
-    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
 
     connect(rgArea, &::RadioGroup::Clicked, this, &TSoftenForm::rgAreaClick);
     connect(RadioGroup, &::RadioGroup::Clicked, this, &TSoftenForm::RadioGroupClick);
@@ -81,8 +77,6 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     connect(tbIki, &QSlider::valueChanged, this, &TSoftenForm::tbIkiChange);
     connect(rgMethod, &::RadioGroup::Clicked, this, &TSoftenForm::rgMethodClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TSoftenForm::SpeedButton1Click);
-    connect(bOK, &QPushButton::clicked, this, &TSoftenForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TSoftenForm::bCancelClick);
 }
 
 void TSoftenForm::Setup(TMDIChild* child)

@@ -33,8 +33,6 @@ public:
     QSlider* tbIki;
     ::RadioGroup* rgMethod;
     QToolButton* SpeedButton1;
-    QPushButton* bOK;
-    QPushButton* bCancel;
 
 private:
     // Every change: the enabling rules first, then the preview once setup is done.

@@ -55,20 +55,15 @@ TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
     StaticText2 = values[1];
     StaticText3 = values[2];
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(188, 132, 60, 26);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(252, 132, 72, 26);
     bReset = new QPushButton(QStringLiteral("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(328, 132, 60, 26);
-    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+    bReset->setAutoDefault(false);
 
     for (QSlider* s : sliders) connect(s, &QSlider::valueChanged, this, &TYUV_Form::TrackBarChange);
-    connect(bOK, &QPushButton::clicked, this, &TYUV_Form::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &TYUV_Form::bCancelClick);
     connect(bReset, &QPushButton::clicked, this, &TYUV_Form::bResetClick);
 }
 

@@ -29,8 +29,6 @@ public:
     QLabel* StaticText1;
     QLabel* StaticText2;
     QLabel* StaticText3;
-    QPushButton* bOK;
-    QPushButton* bCancel;
     QPushButton* bReset;
     PreviewFrame* previewFrame; // Shape1
 

@@ -39,20 +39,15 @@ ToneSliderForm::ToneSliderForm(QWidget* parent, const Layout& layout) : ToolForm
         high->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
+    CreateOkCancel();
     bOK->setGeometry(224, 176, 60, 28);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(290, 176, 70, 28);
     bReset = new QPushButton(QStringLiteral("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(366, 176, 60, 28);
-    for (QPushButton* b : {bOK, bCancel, bReset}) b->setAutoDefault(false);
+    bReset->setAutoDefault(false);
 
     connect(TrackBar, &QSlider::valueChanged, this, &ToneSliderForm::TrackBarChange);
-    connect(bOK, &QPushButton::clicked, this, &ToneSliderForm::bOKClick);
-    connect(bCancel, &QPushButton::clicked, this, &ToneSliderForm::bCancelClick);
     connect(bReset, &QPushButton::clicked, this, &ToneSliderForm::bResetClick);
 }
 

@@ -20,8 +20,6 @@ public:
     QLabel* Label4;
     QLabel* StaticText1;
     QSlider* TrackBar;
-    QPushButton* bOK;
-    QPushButton* bCancel;
     QPushButton* bReset;
 
 protected:

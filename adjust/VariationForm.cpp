@@ -72,13 +72,10 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
     bReset = new QPushButton(QStringLiteral("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(left, buttonTop - 32, buttonWidth, 26);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
+    CreateOkCancel();
     bCancel->setGeometry(left, buttonTop, buttonWidth, 26);
-    bOK = new QPushButton(QStringLiteral("OK"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setGeometry(left + buttonWidth + 6, buttonTop, buttonWidth, 26);
-    for (QPushButton* b : {bReset, bCancel, bOK}) b->setAutoDefault(false);
+    bReset->setAutoDefault(false);
 
     connect(tbStep, &QSlider::valueChanged, this, &VariationForm::tbStepChange);
     connect(s1, &PreviewFrame::Pressed, this, &VariationForm::s1MouseDown);
@@ -86,8 +83,6 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
     connect(s3, &PreviewFrame::Pressed, this, &VariationForm::s3MouseDown);
     connect(s4, &PreviewFrame::Pressed, this, &VariationForm::s4MouseDown);
     connect(bReset, &QPushButton::clicked, this, &VariationForm::bResetClick);
-    connect(bCancel, &QPushButton::clicked, this, &VariationForm::bCancelClick);
-    connect(bOK, &QPushButton::clicked, this, &VariationForm::bOKClick);
 }
 
 void VariationForm::Setup(TMDIChild* child)

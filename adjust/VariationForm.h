@@ -37,8 +37,6 @@ public:
     QLabel* StaticText1;
     QSlider* tbStep;
     QPushButton* bReset;
-    QPushButton* bCancel;
-    QPushButton* bOK;
 
 protected:
     VariationForm(QWidget* parent, const Layout& layout);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include "app/TMDIChild.h"
@@ -61,6 +62,17 @@ ToolForm::ToolForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
 }
 
 ToolForm::~ToolForm() = default;
+
+void ToolForm::CreateOkCancel()
+{
+    bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
+    connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
+    connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
+}
 
 void ToolForm::Setup(TMDIChild* child)
 {

@@ -20,6 +20,7 @@
 #include "imagekit/ImageBlock.h"
 
 class QFrame;
+class QPushButton;
 class TMDIChild;
 class TfWaitMess;
 
@@ -49,6 +50,8 @@ public:
     bool SetupDone() const { return setupDone_; }
 
     QFrame* Shape1 = nullptr; // made by SetPreviewFrame
+    QPushButton* bOK = nullptr;     // made by CreateOkCancel
+    QPushButton* bCancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,9 @@ protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The window's "OK" and "キャンセル" buttons, named, wired to bOKClick and bCancelClick, and
+    // never the dialog's default button (Enter is the window's own OK); the subclass places them.
+    void CreateOkCancel();
     // Windows without a preview (the histogram display) make no copies and draw none.
     void SetUsesPreview(bool uses) { usesPreview_ = uses; }
 
