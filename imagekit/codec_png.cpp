@@ -106,6 +106,24 @@ struct PngReader {
 constexpr png_byte kSkippedChunks[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT\0eXIf";
 constexpr int kSkippedChunkCount = 6;
 
+// Whether libpng's rows, after the transforms, hold what PutPixels reads for the layout.
+bool RowsAsExpected(png_structp png, png_infop info, const PngHeader& h)
+{
+    int channels = 1, depth = 8;
+    switch (h.layout) {
+    case PngLayout::Index1: depth = 1; break;
+    case PngLayout::Index2: depth = 2; break;
+    case PngLayout::Index4: depth = 4; break;
+    case PngLayout::Index8:
+    case PngLayout::Gray8: break;
+    case PngLayout::GrayAlpha: channels = 2; break;
+    case PngLayout::Bgr: channels = 3; break;
+    case PngLayout::Bgra: channels = 4; break;
+    }
+    const std::size_t needed = (static_cast<std::size_t>(h.width) * static_cast<std::size_t>(channels * depth) + 7) / 8;
+    return png_get_channels(png, info) == channels && png_get_bit_depth(png, info) == depth && h.rowBytes >= needed;
+}
+
 // Reads up to the image data, checks the size and sets the transforms. Plain: png_error longjmps here.
 bool ReadPngHeader(PngReader* r, const std::uint8_t* data, std::size_t size, PngHeader* header)
 {
@@ -141,7 +159,11 @@ bool ReadPngHeader(PngReader* r, const std::uint8_t* data, std::size_t size, Png
     header->height = static_cast<int>(height);
     const int depth = png_get_bit_depth(png, info);
     const int colorType = png_get_color_type(png, info);
-    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // A tRNS that libpng set aside (one before a PLTE, say) stays flagged valid with no entries, and
+    // the transforms then add no alpha: only a key with entries counts.
+    int trnsCount = 0;
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_get_tRNS(png, info, nullptr, &trnsCount, nullptr);
+    const bool hasTrns = trnsCount > 0;
     header->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (depth == 16) png_set_strip_16(png);
 
@@ -190,6 +212,10 @@ bool ReadPngHeader(PngReader* r, const std::uint8_t* data, std::size_t size, Png
     // so no whole-picture buffer is needed for the layouts that get converted.
     png_read_update_info(png, info);
     header->rowBytes = png_get_rowbytes(png, info);
+    if (!RowsAsExpected(png, info, *header)) {
+        SetReason(&r->failure, "PNG rows do not come out in the expected layout");
+        return false;
+    }
 
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;

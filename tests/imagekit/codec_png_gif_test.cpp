@@ -533,6 +533,36 @@ Buffer WithIhdr(std::uint32_t width, std::uint32_t height, int depth = 8, int co
     });
 }
 
+// The small RGB PNG with a colour key (tRNS) and then a PLTE put right after its IHDR: libpng
+// sets that key aside ("tRNS must be after") but still flags it valid, so no alpha comes out.
+Buffer KeyBeforePalette()
+{
+    Buffer b = SmallPng();
+    auto chunk = [](const char* type, const Buffer& data) {
+        Buffer c(12 + data.size(), 0);
+        PutBe32(c, 0, static_cast<std::uint32_t>(data.size()));
+        std::memcpy(&c[4], type, 4);
+        for (std::size_t i = 0; i < data.size(); ++i) c[8 + i] = data[i];
+        FixCrc(c, 0);
+        return c;
+    };
+    Buffer extra = chunk("tRNS", {0, 2, 0, 5, 0, 9});
+    const Buffer plte = chunk("PLTE", {10, 20, 30, 200, 0, 100, 51, 60, 70});
+    extra.insert(extra.end(), plte.begin(), plte.end());
+    const std::size_t after = ChunkAt(b, "IHDR") + 12 + 13;
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(after), extra.begin(), extra.end());
+    return b;
+}
+
+TEST(PngCodec, ColourKeySetAsideByLibpngLeavesPlainRgb)
+{
+    const ImageBlock image = DecodePng(KeyBeforePalette());
+    ASSERT_TRUE(image) << ImgKitLastError();
+    EXPECT_EQ(image.BitCount(), 24);
+    for (int y = 0; y < 30; y += 7)
+        for (int x = 0; x < 40; x += 9) EXPECT_EQ(PixelAt(image, x, y), (Rgb{x * y % 256, x, y})) << x << "," << y;
+}
+
 class PngHostile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(PngHostile, RefusedWithReason)
@@ -566,7 +596,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"width_zero", [] { return WithIhdr(0, 30); }, false},
         BadFile{"bit_depth_3", [] { return WithIhdr(40, 30, 3); }, false},
         BadFile{"colour_type_5", [] { return WithIhdr(40, 30, 8, 5); }, false},
-        BadFile{"palette_without_plte", [] { return WithIhdr(40, 30, 8, PNG_COLOR_TYPE_PALETTE); }, false}),
+        BadFile{"palette_without_plte", [] { return WithIhdr(40, 30, 8, PNG_COLOR_TYPE_PALETTE); }, false},
+        // Every row is read (and once overran libpng's 3-byte rows) before the missing IEND is seen.
+        BadFile{"key_before_plte_cut_before_iend", [] { Buffer b = KeyBeforePalette(); return Cut(b, b.size() - 12); },
+                true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- GIF fixtures, written byte by byte
