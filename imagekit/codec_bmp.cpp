@@ -172,31 +172,6 @@ bool ParseHeader(Bytes d, Layout& L)
     return true;
 }
 
-int GetIndex(const std::uint8_t* row, int x, int bits)
-{
-    switch (bits) {
-    case 8: return row[x];
-    case 4: return (x & 1) ? row[x / 2] & 0xF : row[x / 2] >> 4;
-    default: return (row[x / 8] >> (7 - x % 8)) & 1;
-    }
-}
-
-void SetIndex(std::uint8_t* row, int x, int bits, int v)
-{
-    switch (bits) {
-    case 8: row[x] = static_cast<std::uint8_t>(v); break;
-    case 4: {
-        const int shift = (x & 1) ? 0 : 4;
-        row[x / 2] = static_cast<std::uint8_t>((row[x / 2] & ~(0xF << shift)) | ((v & 0xF) << shift));
-        break;
-    }
-    default: {
-        const int shift = 7 - x % 8;
-        row[x / 8] = static_cast<std::uint8_t>((row[x / 8] & ~(1 << shift)) | ((v & 1) << shift));
-    }
-    }
-}
-
 // RLE8 and RLE4. Whatever the stream asks, nothing is written outside the picture: runs stop at
 // the row's end, a delta or end-of-line past the last row ends the decoding, pixels never reached
 // keep index 0.
@@ -212,7 +187,7 @@ void DecodeRle(Bytes d, const Layout& L, ImageBlock& out, KitJob& job)
         return out.MemoryRow(L.topDown ? h - 1 - static_cast<int>(fileRow) : static_cast<int>(fileRow));
     };
     auto put = [&](int v) {
-        if (x < w && y < h) SetIndex(rowAt(y), static_cast<int>(x), L.bits, v);
+        if (x < w && y < h) kit::PutIndex(rowAt(y), static_cast<int>(x), L.bits, v);
         ++x;
     };
     while (y < h && end - p >= 2) {
@@ -330,7 +305,7 @@ ImageBlock BmpDecode(Bytes data, KitJob& job)
         for (int r = 0; r < h; ++r) {
             std::uint8_t* row = out.MemoryRow(r);
             for (int x = 0; x < w; ++x)
-                if (GetIndex(row, x, L.bits) >= L.tableEntries) SetIndex(row, x, L.bits, 0);
+                if (kit::GetIndex(row, x, L.bits) >= L.tableEntries) kit::PutIndex(row, x, L.bits, 0);
         }
     }
     return out;

@@ -102,14 +102,7 @@ public:
     }
 
     // Colour-table index of column x in a palette row.
-    int Index(const std::uint8_t* row, int x) const
-    {
-        switch (bits_) {
-        case 8: return row[x];
-        case 4: return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
-        default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        }
-    }
+    int Index(const std::uint8_t* row, int x) const { return kit::GetIndex(row, x, bits_); }
 
 private:
     static std::uint8_t Expand5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }

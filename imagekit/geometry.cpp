@@ -27,26 +27,6 @@ ImageBlock LikeSource(const ImageBlock& src, int width, int height, bool swapRes
     return out;
 }
 
-int GetIndex(const std::uint8_t* row, int x, int bits)
-{
-    if (bits == 8) return row[x];
-    if (bits == 4) return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-    return (row[x >> 3] >> (7 - (x & 7))) & 1;
-}
-
-void PutIndex(std::uint8_t* row, int x, int bits, int v)
-{
-    if (bits == 8) {
-        row[x] = static_cast<std::uint8_t>(v);
-    } else if (bits == 4) {
-        const int shift = (x & 1) ? 0 : 4;
-        row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & ~(0x0F << shift)) | ((v & 0x0F) << shift));
-    } else {
-        const int shift = 7 - (x & 7);
-        row[x >> 3] = static_cast<std::uint8_t>((row[x >> 3] & ~(1 << shift)) | ((v & 1) << shift));
-    }
-}
-
 // Output pixel x of one output row comes from source pixel (x0 + x dx, y0 + x dy), picture
 // coordinates from the top-left.
 struct Walk {
@@ -67,7 +47,7 @@ void WalkRow(const ImageBlock& src, const Walk& w, std::uint8_t* out, int count)
     if (bits < 8) {
         for (int x = 0; x < count; ++x) {
             const int sx = w.x0 + x * w.dx, sy = w.y0 + x * w.dy;
-            PutIndex(out, x, bits, GetIndex(bitsPtr + (height - 1 - sy) * stride, sx, bits));
+            kit::PutIndex(out, x, bits, kit::GetIndex(bitsPtr + (height - 1 - sy) * stride, sx, bits));
         }
         return;
     }
@@ -138,7 +118,7 @@ ImageBlock ScaleNearest(const ImageBlock& src, ImageBlock out, kit::KitJob& job)
             const std::uint8_t* s = src.PictureRow(ys[y].first);
             std::uint8_t* d = out.PictureRow(y);
             if (bits < 8) {
-                for (int x = 0; x < dstW; ++x) PutIndex(d, x, bits, GetIndex(s, xs[x].first, bits));
+                for (int x = 0; x < dstW; ++x) kit::PutIndex(d, x, bits, kit::GetIndex(s, xs[x].first, bits));
             } else {
                 for (int x = 0; x < dstW; ++x, d += bpp)
                     std::memcpy(d, s + std::ptrdiff_t{xs[x].first} * bpp, static_cast<std::size_t>(bpp));

@@ -67,6 +67,28 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
 // error when not.
 bool UsableBlock(const ImageBlock& image);
 
+// Colour-table index of column x in a row of a 1, 4 or 8-bit picture (left pixel in the high bits).
+inline int GetIndex(const std::uint8_t* row, int x, int bits)
+{
+    if (bits == 8) return row[x];
+    if (bits == 4) return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+// Stores index v into column x, leaving the row's other pixels as they are.
+inline void PutIndex(std::uint8_t* row, int x, int bits, int v)
+{
+    if (bits == 8) {
+        row[x] = static_cast<std::uint8_t>(v);
+    } else if (bits == 4) {
+        const int shift = (x & 1) ? 0 : 4;
+        row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & ~(0x0F << shift)) | ((v & 0x0F) << shift));
+    } else {
+        const int shift = 7 - (x & 7);
+        row[x >> 3] = static_cast<std::uint8_t>((row[x >> 3] & ~(1 << shift)) | ((v & 1) << shift));
+    }
+}
+
 // True for a colour table whose entries all have red = green = blue.
 bool IsGrayTable(const RgbQuad* table, int count);
 

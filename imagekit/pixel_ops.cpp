@@ -17,26 +17,6 @@
 
 namespace {
 
-int GetIndex(const std::uint8_t* row, int x, int bits)
-{
-    if (bits == 8) return row[x];
-    if (bits == 4) return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
-    return (row[x >> 3] >> (7 - (x & 7))) & 1;
-}
-
-void PutIndex(std::uint8_t* row, int x, int bits, int v)
-{
-    if (bits == 8) {
-        row[x] = static_cast<std::uint8_t>(v);
-    } else if (bits == 4) {
-        const int shift = (x & 1) ? 0 : 4;
-        row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & ~(0x0F << shift)) | ((v & 0x0F) << shift));
-    } else {
-        const int shift = 7 - (x & 7);
-        row[x >> 3] = static_cast<std::uint8_t>((row[x >> 3] & ~(1 << shift)) | ((v & 1) << shift));
-    }
-}
-
 // 5-bit fields of 16-bit pixels go through the same 8-bit formulas: widened by repeating their top
 // bits, narrowed to the nearest 5-bit level (Narrow5(Widen5(c)) == c, so neutral stays neutral).
 int Widen5(int c)
@@ -189,7 +169,7 @@ Plane MakePlane(const ImageBlock& image, const Table& table, bool grey)
             std::uint8_t* d = plane.Row(y);
             for (int x = 0; x < plane.width; ++x) {
                 if (bits <= 8) {
-                    const int i = GetIndex(s, x, bits);
+                    const int i = kit::GetIndex(s, x, bits);
                     if (grey) {
                         *d++ = levels[i];
                     } else {
@@ -246,7 +226,7 @@ void RunKernel(ImageBlock& image, const Plane& plane, const Table& table, Kernel
             const std::uint8_t* o = out.data();
             for (int x = 0; x < w; ++x, o += ch) {
                 if (bits <= 8) {
-                    PutIndex(d, x, bits, ch == 1 ? nearestGrey[o[0]] : nearest.Find(o[0], o[1], o[2]));
+                    kit::PutIndex(d, x, bits, ch == 1 ? nearestGrey[o[0]] : nearest.Find(o[0], o[1], o[2]));
                 } else if (bits == 16) {
                     std::uint8_t* p = d + x * 2;
                     const int v =
@@ -406,7 +386,7 @@ bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view 
                     const std::uint8_t* s = image.PictureRow(y);
                     for (int x = x0; x < x1; ++x) {
                         if (bits <= 8) {
-                            const RgbQuad& q = table[GetIndex(s, x, bits)];
+                            const RgbQuad& q = table[kit::GetIndex(s, x, bits)];
                             sum[0] += q.rgbBlue;
                             sum[1] += q.rgbGreen;
                             sum[2] += q.rgbRed;
@@ -430,7 +410,7 @@ bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view 
                     std::uint8_t* d = image.PictureRow(y);
                     for (int x = x0; x < x1; ++x) {
                         if (bits <= 8) {
-                            PutIndex(d, x, bits, index);
+                            kit::PutIndex(d, x, bits, index);
                         } else if (bits == 16) {
                             std::uint8_t* p = d + x * 2;
                             const int v = ((p[0] | (p[1] << 8)) & 0x8000) | packed;
