@@ -1,12 +1,13 @@
 #pragma once
-// Helpers the core tests share: a progress that counts its steps, a scoped thread limit, and an
-// exact comparison of two blocks.
+// Helpers the core tests share: a progress that counts its steps, a scoped thread limit and a
+// byte-for-byte copy (SameBytes, the exact comparison, is in tests/support).
 
 #include <cstring>
 
 #include "core/Progress.h"
 #include "core/parallel.h"
 #include "imagekit/ImageBlock.h"
+#include "tests/support/dib_builders.h"
 
 class CountingProgress : public Progress {
 public:
@@ -34,8 +35,3 @@ inline ImageBlock CopyBlock(const ImageBlock& b)
     return copy;
 }
 
-// Every byte alike: header, colour table, pixels and row padding.
-inline bool SameBytes(const ImageBlock& a, const ImageBlock& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}

@@ -10,44 +10,6 @@
 
 namespace {
 
-const int kDepths[] = {1, 4, 8, 16, 24, 32};
-
-// A picture of any depth whose pixel (x, y) holds raw(x, y): a palette index (the table has
-// 2^bits distinct colours), a 5-5-5 word, 0xRRGGBB or 0xAARRGGBB.
-ImageBlock MakeRaw(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& raw)
-{
-    if (bits <= 8) {
-        const int n = 1 << bits;
-        std::vector<Rgb> table(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) table[i] = {i * 255 / (n - 1), 255 - i * 255 / (n - 1), (i * 7) & 255};
-        const auto mask = static_cast<std::uint32_t>(n - 1);
-        return MakeDibIndexed(width, height, bits, table,
-                              [&](int x, int y) { return static_cast<int>(raw(x, y) & mask); });
-    }
-    ImageBlock block = NewDib(width, height, bits, 0);
-    const int bytes = bits / 8;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t v = raw(x, y);
-            for (int k = 0; k < bytes; ++k)
-                block.PictureRow(y)[x * bytes + k] = static_cast<std::uint8_t>(v >> (8 * k));
-        }
-    return block;
-}
-
-std::uint32_t Noise(int x, int y)
-{
-    std::uint32_t v = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-    v ^= v >> 13;
-    return v * 2654435761u;
-}
-
-// The same pixel rows byte for byte, padding included (sub-byte results must not leave stray bits).
-bool SameBytes(const ImageBlock& a, const ImageBlock& b)
-{
-    return a && b && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 ImageBlock Turn(ImageBlock image, int mode)
 {
     return ImgKitRotation(std::move(image), "", "", mode);
@@ -105,7 +67,7 @@ TEST(Rotation, PackedPixelsAtOddWidthsMapExactly)
 {
     for (int bits : {1, 4}) {
         const int w = 13, h = 7;
-        ImageBlock src = MakeRaw(w, h, bits, Noise);
+        ImageBlock src = MakeRaw(w, h, bits, NoiseValue);
         for (int mode = 0; mode <= 4; ++mode) {
             ImageBlock out = ImgKitRotation(ImgKitCopy(src, "", ""), "", "", mode);
             const bool turn = mode == 1 || mode == 2;
@@ -133,7 +95,7 @@ TEST(Rotation, TurnsAndFlipsThatCancelGiveTheSameBytes)
     for (int bits : kDepths)
         for (auto [w, h] : {std::pair{5, 3}, std::pair{13, 7}})
             for (const auto& modes : cancelling) {
-                const ImageBlock src = MakeRaw(w, h, bits, Noise);
+                const ImageBlock src = MakeRaw(w, h, bits, NoiseValue);
                 ImageBlock image = ImgKitCopy(src, "", "");
                 for (int mode : modes) image = Turn(std::move(image), mode);
                 EXPECT_TRUE(SameBytes(image, src))
@@ -169,7 +131,7 @@ TEST(Rotation, UnknownModeKeepsThePicture)
 
 TEST(Rotation, ThreadedRunMatchesOneThread)
 {
-    const ImageBlock src = MakeRaw(701, 523, 24, Noise);
+    const ImageBlock src = MakeRaw(701, 523, 24, NoiseValue);
     ImageBlock one[5], many[5];
     SetThreadLimit(1);
     for (int mode = 0; mode <= 4; ++mode) one[mode] = Turn(ImgKitCopy(src, "", ""), mode);
@@ -239,10 +201,10 @@ TEST(Cut, SubBytePixelsShiftIntoPlace)
     } cases[] = {{1, 3, 1, 11, 3}, {1, 9, 0, 16, 4}, {1, 0, 2, 12, 2}, {1, 8, 0, 8, 4},
                  {4, 1, 1, 6, 2},  {4, 3, 0, 16, 4}, {4, 2, 1, 2, 1}};
     for (const Case& c : cases) {
-        const ImageBlock src = MakeRaw(17, 5, c.bits, Noise);
+        const ImageBlock src = MakeRaw(17, 5, c.bits, NoiseValue);
         ImageBlock out = ImgKitRectCut(ImgKitCopy(src, "", ""), "", "", c.left, c.top, c.right, c.bottom);
         const ImageBlock expected = MakeRaw(c.right - c.left + 1, c.bottom - c.top + 1, c.bits,
-                                            [&](int x, int y) { return Noise(x + c.left, y + c.top); });
+                                            [&](int x, int y) { return NoiseValue(x + c.left, y + c.top); });
         EXPECT_TRUE(SameBytes(out, expected)) << c.bits << " bits from column " << c.left;
     }
 }
@@ -250,7 +212,7 @@ TEST(Cut, SubBytePixelsShiftIntoPlace)
 TEST(Cut, EveryDepthKeepsItsTableAndResolution)
 {
     for (int bits : kDepths) {
-        ImageBlock src = MakeRaw(9, 6, bits, Noise);
+        ImageBlock src = MakeRaw(9, 6, bits, NoiseValue);
         src.Header()->biXPelsPerMeter = 3780;
         ImageBlock out = ImgKitRectCut(ImgKitCopy(src, "", ""), "", "", 2, 1, 6, 4);
         ASSERT_EQ(out.BitCount(), bits);
@@ -300,7 +262,7 @@ TEST(Size, ReductionByANonDivisorCoversSharedPixels)
 TEST(Size, EnlargingDoublesEveryPixelOnEveryDepth)
 {
     for (int bits : kDepths) {
-        const ImageBlock src = MakeRaw(2, 2, bits, [](int x, int y) { return Noise(x, y) | (x + 2u * y); });
+        const ImageBlock src = MakeRaw(2, 2, bits, [](int x, int y) { return NoiseValue(x, y) | (x + 2u * y); });
         ImageBlock out = ImgKitImageSize(ImgKitCopy(src, "", ""), "", "", 4, 4);
         ASSERT_EQ(out.Width(), 4);
         ASSERT_EQ(out.Height(), 4);
@@ -337,14 +299,14 @@ TEST(Size, PalettePicturesTakeTheNearestPixelAndKeepTheirTable)
 TEST(Size, PackedPixelsScaleToOddSizes)
 {
     for (int bits : {1, 4}) {
-        const ImageBlock src = MakeRaw(5, 3, bits, Noise);
+        const ImageBlock src = MakeRaw(5, 3, bits, NoiseValue);
         ImageBlock out = ImgKitImageSize(ImgKitCopy(src, "", ""), "", "", 11, 7);
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 11; ++x)
                 ASSERT_EQ(IndexAt(out, x, y), IndexAt(src, (2 * x + 1) * 5 / 22, (2 * y + 1) * 3 / 14)) << bits;
         // Unused bits at the row ends stay clear.
         const ImageBlock expected =
-            MakeRaw(11, 7, bits, [&](int x, int y) { return Noise((2 * x + 1) * 5 / 22, (2 * y + 1) * 3 / 14); });
+            MakeRaw(11, 7, bits, [&](int x, int y) { return NoiseValue((2 * x + 1) * 5 / 22, (2 * y + 1) * 3 / 14); });
         EXPECT_TRUE(SameBytes(out, expected)) << bits;
     }
 }
@@ -366,7 +328,7 @@ TEST(Size, BadSizesAreRefusedAndTheSameSizeReturnsTheInput)
 
 TEST(Size, ThreadedRunMatchesOneThread)
 {
-    const ImageBlock src = MakeRaw(1201, 913, 24, Noise);
+    const ImageBlock src = MakeRaw(1201, 913, 24, NoiseValue);
     SetThreadLimit(1);
     ImageBlock oneSmall = ImgKitImageSize(ImgKitCopy(src, "", ""), "", "", 397, 301);
     ImageBlock oneLarge = ImgKitImageSize(ImgKitCopy(src, "", ""), "", "", 1500, 1100);

@@ -10,43 +10,6 @@
 
 namespace {
 
-const int kDepths[] = {1, 4, 8, 16, 24, 32};
-
-// A picture of any depth whose pixel (x, y) holds raw(x, y): a palette index (the table has
-// 2^bits distinct colours), a 5-5-5 word, 0xRRGGBB or 0xAARRGGBB.
-ImageBlock MakeRaw(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& raw)
-{
-    if (bits <= 8) {
-        const int n = 1 << bits;
-        std::vector<Rgb> table(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) table[i] = {i * 255 / (n - 1), 255 - i * 255 / (n - 1), (i * 7) & 255};
-        const auto mask = static_cast<std::uint32_t>(n - 1);
-        return MakeDibIndexed(width, height, bits, table,
-                              [&](int x, int y) { return static_cast<int>(raw(x, y) & mask); });
-    }
-    ImageBlock block = NewDib(width, height, bits, 0);
-    const int bytes = bits / 8;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t v = raw(x, y);
-            for (int k = 0; k < bytes; ++k)
-                block.PictureRow(y)[x * bytes + k] = static_cast<std::uint8_t>(v >> (8 * k));
-        }
-    return block;
-}
-
-std::uint32_t Noise(int x, int y)
-{
-    std::uint32_t v = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
-    v ^= v >> 13;
-    return v * 2654435761u;
-}
-
-bool SameBytes(const ImageBlock& a, const ImageBlock& b)
-{
-    return a && b && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 std::uint16_t Word(const ImageBlock& image, int x, int y)
 {
     return static_cast<std::uint16_t>(image.PictureRow(y)[x * 2] | (image.PictureRow(y)[x * 2 + 1] << 8));
@@ -126,7 +89,7 @@ TEST(PixelOps, ReversePaletteChangesOnlyTheTable)
 TEST(PixelOps, NeutralSettingsChangeNoByteOnAnyDepth)
 {
     for (int bits : kDepths) {
-        const ImageBlock src = MakeRaw(7, 3, bits, Noise);
+        const ImageBlock src = MakeRaw(7, 3, bits, NoiseValue);
         ImageBlock twice = ImgKitCopy(src, "", "");
         ASSERT_TRUE(ImgKitColorReverse(twice, "", ""));
         ASSERT_TRUE(ImgKitColorReverse(twice, "", ""));
@@ -258,7 +221,7 @@ TEST(PixelOps, EmbossOfAColourTableUsesGreyLevels)
 TEST(PixelOps, EmbossRefusesOtherDepths)
 {
     for (int bits : {1, 16, 32}) {
-        ImageBlock image = MakeRaw(3, 3, bits, Noise);
+        ImageBlock image = MakeRaw(3, 3, bits, NoiseValue);
         const ImageBlock before = ImgKitCopy(image, "", "");
         EXPECT_FALSE(ImgKitEmboss(image, "", "")) << bits;
         EXPECT_TRUE(SameBytes(image, before));
@@ -360,7 +323,7 @@ TEST(PixelOps, FilterOnPalettePicturesMapsToTheNearestEntry)
 TEST(PixelOps, UnknownFilterKindIsRefused)
 {
     for (int kind : {0, 1, 2, 5}) {
-        ImageBlock image = MakeRaw(4, 4, 24, Noise);
+        ImageBlock image = MakeRaw(4, 4, 24, NoiseValue);
         const ImageBlock before = ImgKitCopy(image, "", "");
         EXPECT_FALSE(ImgKitFilter(image, "", "", kind));
         EXPECT_TRUE(SameBytes(image, before));
@@ -453,7 +416,7 @@ TEST(PixelOps, ThreadedRunsMatchOneThread)
         [](ImageBlock& i) { return ImgKitBright(i, "", "", 0.6); },
     };
     for (int bits : {8, 24}) {
-        const ImageBlock src = MakeRaw(800, 600, bits, Noise);
+        const ImageBlock src = MakeRaw(800, 600, bits, NoiseValue);
         for (std::size_t k = 0; k < ops.size(); ++k) {
             ImageBlock one = ImgKitCopy(src, "", ""), many = ImgKitCopy(src, "", "");
             SetThreadLimit(1);

@@ -1,6 +1,7 @@
 #include "tests/support/dib_builders.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -56,6 +57,39 @@ ImageBlock MakeDib8Gray(int width, int height, const std::function<int(int x, in
     std::vector<Rgb> table(256);
     for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = Gray(i);
     return MakeDibIndexed(width, height, 8, table, fn);
+}
+
+ImageBlock MakeRaw(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& raw)
+{
+    if (bits <= 8) {
+        const int n = 1 << bits;
+        std::vector<Rgb> table(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) table[i] = {i * 255 / (n - 1), 255 - i * 255 / (n - 1), (i * 7) & 255};
+        const auto mask = static_cast<std::uint32_t>(n - 1);
+        return MakeDibIndexed(width, height, bits, table,
+                              [&](int x, int y) { return static_cast<int>(raw(x, y) & mask); });
+    }
+    ImageBlock block = NewDib(width, height, bits, 0);
+    const int bytes = bits / 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = raw(x, y);
+            for (int k = 0; k < bytes; ++k)
+                block.PictureRow(y)[x * bytes + k] = static_cast<std::uint8_t>(v >> (8 * k));
+        }
+    return block;
+}
+
+std::uint32_t NoiseValue(int x, int y)
+{
+    std::uint32_t v = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    v ^= v >> 13;
+    return v * 2654435761u;
+}
+
+bool SameBytes(const ImageBlock& a, const ImageBlock& b)
+{
+    return a && b && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 int IndexAt(const ImageBlock& image, int x, int y)

@@ -26,6 +26,16 @@ ImageBlock MakeDib8Gray(int width, int height, const std::function<int(int x, in
 ImageBlock MakeDibIndexed(int width, int height, int bits, const std::vector<Rgb>& table,
                           const std::function<int(int x, int y)>& fn);
 
+// The depths the kit holds, for tests that run over all of them.
+inline constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
+// A picture of any depth whose pixel (x, y) holds raw(x, y): a palette index (the table has
+// 2^bits distinct colours), a 5-5-5 word, 0xRRGGBB or 0xAARRGGBB.
+ImageBlock MakeRaw(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& raw);
+// A well-mixed 32-bit value for pixel (x, y).
+std::uint32_t NoiseValue(int x, int y);
+// The same block byte for byte, row padding included (sub-byte results must not leave stray bits).
+bool SameBytes(const ImageBlock& a, const ImageBlock& b);
+
 // Colour of the pixel (x, y from the top) of any depth the kit holds (16 bits as 5-5-5).
 Rgb PixelAt(const ImageBlock& image, int x, int y);
 // Palette index of the pixel (x, y from the top) of a 1, 4 or 8-bit picture.
