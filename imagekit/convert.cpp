@@ -455,57 +455,44 @@ ImageBlock Reindex(const SourceRows& src, const ImageBlock& image, int bits, Pro
     return out;
 }
 
-// Every pixel's colour is in the sorted table: look it up exactly.
-void MapExact(const SourceRows& src, const std::vector<std::uint32_t>& sorted, ImageBlock& out, int bits,
-              Progress& progress)
+// Every pixel of a zero-filled palette result from the colour of its source pixel: indexOf(red,
+// green, blue) gives the entry. Rows are independent, so they run in parallel.
+template <typename IndexOf>
+void MapToIndices(const SourceRows& src, ImageBlock& out, int bits, int workPerPixel, Progress& progress,
+                  const IndexOf& indexOf)
 {
-    ParallelRows(src.Height(), std::int64_t{src.Width()} * 8, progress, [&](int first, int last) {
+    ParallelRows(src.Height(), std::int64_t{src.Width()} * workPerPixel, progress, [&](int first, int last) {
         std::uint8_t bgr[3 * kChunk];
         for (int y = first; y < last; ++y) {
             std::uint8_t* row = out.PictureRow(y);
             for (int x0 = 0; x0 < src.Width(); x0 += kChunk) {
                 const int n = std::min(kChunk, src.Width() - x0);
                 src.Read(y, x0, n, bgr);
-                for (int i = 0; i < n; ++i) {
-                    const std::uint32_t c = Pack(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]);
-                    const auto at = std::lower_bound(sorted.begin(), sorted.end(), c);
-                    PutIndex(row, x0 + i, bits, static_cast<int>(at - sorted.begin()));
-                }
+                for (int i = 0; i < n; ++i)
+                    PutIndex(row, x0 + i, bits, indexOf(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]));
             }
         }
+    });
+}
+
+// Every pixel's colour is in the sorted table: look it up exactly.
+void MapExact(const SourceRows& src, const std::vector<std::uint32_t>& sorted, ImageBlock& out, int bits,
+              Progress& progress)
+{
+    MapToIndices(src, out, bits, 8, progress, [&](int r, int g, int b) {
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), Pack(r, g, b));
+        return static_cast<int>(at - sorted.begin());
     });
 }
 
 void MapNearest(const SourceRows& src, const Matcher& matcher, ImageBlock& out, int bits, Progress& progress)
 {
-    ParallelRows(src.Height(), std::int64_t{src.Width()} * 8, progress, [&](int first, int last) {
-        std::uint8_t bgr[3 * kChunk];
-        for (int y = first; y < last; ++y) {
-            std::uint8_t* row = out.PictureRow(y);
-            for (int x0 = 0; x0 < src.Width(); x0 += kChunk) {
-                const int n = std::min(kChunk, src.Width() - x0);
-                src.Read(y, x0, n, bgr);
-                for (int i = 0; i < n; ++i)
-                    PutIndex(row, x0 + i, bits, matcher.Nearest(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]));
-            }
-        }
-    });
+    MapToIndices(src, out, bits, 8, progress, [&](int r, int g, int b) { return matcher.Nearest(r, g, b); });
 }
 
 void ThresholdMono(const SourceRows& src, ImageBlock& out, Progress& progress)
 {
-    ParallelRows(src.Height(), std::int64_t{src.Width()} * 4, progress, [&](int first, int last) {
-        std::uint8_t bgr[3 * kChunk];
-        for (int y = first; y < last; ++y) {
-            std::uint8_t* row = out.PictureRow(y);
-            for (int x0 = 0; x0 < src.Width(); x0 += kChunk) {
-                const int n = std::min(kChunk, src.Width() - x0);
-                src.Read(y, x0, n, bgr);
-                for (int i = 0; i < n; ++i)
-                    if (Luminance(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]) >= 128) PutIndex(row, x0 + i, 1, 1);
-            }
-        }
-    });
+    MapToIndices(src, out, 1, 4, progress, [](int r, int g, int b) { return Luminance(r, g, b) >= 128 ? 1 : 0; });
 }
 
 // Floyd-Steinberg over `channels` values per pixel (1: luminance, 3: blue, green, red), rows top to
