@@ -29,7 +29,7 @@ public:
     void Init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
-        SetSettingsLocation(dir_->path().toStdString());
+        SetSettingsLocation((dir_->path() + QStringLiteral("/settings")).toStdString());
         Settings() = GlobalSettings{};
         ImgKitSetSystemPaletteForTesting(0);
         messages_.clear();
@@ -43,6 +43,12 @@ public:
             shownNames_.push_back(dialog.objectName());
             return drive_ ? drive_(dialog) : int(QDialog::Rejected);
         });
+        RestartMain();
+    }
+    // A new main window in place of the old one (after a change of the display, say).
+    void RestartMain()
+    {
+        main_.reset();
         main_ = std::make_unique<TMainForm>();
         main_->show();
     }
@@ -81,9 +87,12 @@ public:
     // The object names of the windows shown since Init or ClearShown, in order.
     const QStringList& ShownNames() const { return shownNames_; }
     void ClearShown() { shownNames_.clear(); }
+    // A folder of the test's own for files (the settings live in its "settings" folder).
+    const QTemporaryDir& Dir() const { return *dir_; }
     // Every message shown, as "text|caption", answered with answer (QMessageBox::No unless set).
     const QStringList& Messages() const { return messages_; }
     void AnswerMessagesWith(QMessageBox::StandardButton answer) { answer_ = answer; }
+    void ClearMessages() { messages_.clear(); }
     TMainForm& Main() { return *main_; }
     QProgressBar& Bar() { return *main_->WaitMessage()->ProgressBar; }
 
