@@ -67,6 +67,18 @@ void Full(TMainForm& main)
     RunToolCommand<Form>(main, *child);
 }
 
+// The histogram windows read the image window's histograms, counted afresh.
+template <class Form>
+void Histogram(TMainForm& main)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child) return;
+    RunToolCommand<Form>(main, ToolRun::Show, [child](Form& form) {
+        child->ComputeHistograms();
+        form.Setup(child);
+    });
+}
+
 // The one-click commands work on 24 bits. The snapshot is taken before the conversion, so that
 // the command stays one undo step and undo brings back the picture as it was. True when the
 // snapshot was taken here.
@@ -165,22 +177,12 @@ void mBrightClick(TMainForm& main, QObject*)
 
 void mHistgramClick(TMainForm& main, QObject*)
 {
-    TMDIChild* child = main.ActiveChild();
-    if (!child) return;
-    RunToolCommand<THistForm>(main, ToolRun::Show, [child](THistForm& form) {
-        child->ComputeHistograms();
-        form.Setup(child);
-    });
+    Histogram<THistForm>(main);
 }
 
 void mHistFuncClick(TMainForm& main, QObject*)
 {
-    TMDIChild* child = main.ActiveChild();
-    if (!child) return;
-    RunToolCommand<THistFuncForm>(main, ToolRun::Show, [child](THistFuncForm& form) {
-        child->ComputeHistograms();
-        form.Setup(child);
-    });
+    Histogram<THistFuncForm>(main);
 }
 
 void mAuto1Click(TMainForm& main, QObject*)
