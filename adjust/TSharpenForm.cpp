@@ -8,6 +8,7 @@
 #include "adjust/sharpen.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
+#include "app/operation_list.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ void TSharpenForm::Setup(TMDIChild* child)
     CResumeDialog memory;
     int type = kDefaultType, strength = kDefaultStrength;
     if (memory.Load("Sharp") == 0) {
-        type = memory.GetInt(0, 0, 2);
-        strength = memory.GetInt(1, 10, 90);
+        // Brought within the ranges the operation declares.
+        type = ClampRemembered("sharpen", "type", memory.GetInt(0));
+        strength = ClampRemembered("sharpen", "strength", memory.GetInt(1));
         if (memory.Failed()) {
             type = kDefaultType;
             strength = kDefaultStrength;

@@ -13,6 +13,7 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_support.h"
+#include "app/operation_list.h"
 #include "imagekit/imgkit.h"
 
 namespace filter_commands {
@@ -43,7 +44,7 @@ void QuickOrShow(TMainForm& main, QObject* sender)
 void Median(TMainForm& main, ToolRun run)
 {
     TMDIChild* child = main.ActiveChild();
-    if (!child || child->bitDepth < 16) return;
+    if (!child || !OperationAcceptsDepth("median", child->bitDepth)) return;
     MakeFullColour(main, *child);
     RunToolCommand<TMedianForm>(main, *child, run);
 }

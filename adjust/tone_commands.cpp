@@ -23,6 +23,7 @@
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/command_support.h"
+#include "app/operation_list.h"
 #include "app/TOptionForm.h"
 #include "app/ToolForm.h"
 #include "app/RadioGroup.h"
@@ -225,7 +226,7 @@ void BS1Click(TMainForm& main, QObject*)
 void mScanNoiseClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
-    if (!child || !child->picture || child->bitDepth < 16) return;
+    if (!child || !child->picture || !OperationAcceptsDepth("noise-b", child->bitDepth)) return;
     PanelDisabledScope busy(&main);
     // The smoothing works on 24 bits: 16 and 32-bit pictures go through the full-colour command first.
     MakeFullColour(main, *child);
