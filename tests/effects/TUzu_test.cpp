@@ -1,0 +1,61 @@
+// The swirl window: direction and centre reach the mapping, OK as one undo step remembered under
+// "Uzu", Cancel leaving everything alone.
+
+#include <QObject>
+#include <QSlider>
+#include <QTest>
+
+#include "app/RadioGroup.h"
+#include "effects/TUzu.h"
+#include "effects/distort.h"
+#include "tests/adjust/form_fixture.h"
+
+class TUzuTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        f_.Start(MakeDib24(80, 120, [](int x, int y) { return Rgb{x * 3, y * 2, 90}; }));
+        original_ = f_.CopyOfPicture();
+    }
+    void cleanup() { f_.Stop(); }
+
+    void rememberedValuesDriveThePreviewAndOk()
+    {
+        SetMemory("Uzu", "65280,40,1,0,0");
+        TUzu form(f_.main.get());
+        form.Setup(f_.child);
+        QCOMPARE(form.PreviewSource().Width(), 66); // 80 * 100 / 120
+        QCOMPARE(form.TrackBar->value(), 40);
+        QCOMPARE(form.rgDir->ItemIndex(), 1);
+        QCOMPARE(form.BackgroundColour(), 0x00FF00u);
+        QVERIFY(SameBytes(form.WorkingCopy(), SwirlMap(form.PreviewSource(), 0xFF00, 40, 1, 0, 0)));
+        form.rgDir->SetItemIndex(0);
+        form.TrackBarChange();
+        QVERIFY(SameBytes(form.WorkingCopy(), SwirlMap(form.PreviewSource(), 0xFF00, 40, 0, 0, 0)));
+        form.Button1Click();
+        QVERIFY(SameBytes(f_.child->picture, SwirlMap(original_, 0xFF00, 40, 0, 0, 0)));
+        QCOMPARE(f_.child->UndoCount(), 1);
+        QCOMPARE(Memory("Uzu"), QStringLiteral("65280,40,0,0,0"));
+    }
+
+    void cancelLeavesEverything()
+    {
+        TUzu form(f_.main.get());
+        form.Setup(f_.child);
+        QCOMPARE(form.TrackBar->value(), 5);
+        QCOMPARE(form.rgDir->ItemIndex(), 0);
+        form.TrackBar->setValue(90);
+        form.Button2Click();
+        QVERIFY(SamePixels(f_.child->picture, original_));
+        QCOMPARE(f_.child->UndoCount(), 0);
+        QCOMPARE(Memory("Uzu"), QString());
+    }
+
+private:
+    FormFixture f_;
+    ImageBlock original_;
+};
+
+QTEST_MAIN(TUzuTest)
+#include "TUzu_test.moc"
