@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "adjust/adjust_operations.h"
+#include "compose/compose_operations.h"
 #include "effects/distort_operations.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
-    for (std::span<const Operation> table : {AdjustOperations(), DistortOperations()})
+    for (std::span<const Operation> table : {AdjustOperations(), DistortOperations(), ComposeOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }
