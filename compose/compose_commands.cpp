@@ -2,6 +2,7 @@
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "app/command_support.h"
 #include "compose/TBubble.h"
 #include "compose/TPicFrame.h"
 
@@ -13,26 +14,29 @@ void OpenTemplateWindow(TMainForm& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    if (child->bitDepth != 24) main.tb14Click();
-    {
-        PanelDisabledScope busy(&main);
-        RunToolWindow<Form>(&main, child);
-    }
-    main.UpdateMenuItems();
-    main.raise();
-    main.activateWindow();
+    MakeFullColour(main, *child);
+    RunToolCommand<Form>(main, *child);
 }
 
 } // namespace
 
-void PhotoFrameClick(TMainForm& main)
+void PicFrameClick(TMainForm& main, QObject*)
 {
     OpenTemplateWindow<TPicFrame>(main);
 }
 
-void BubbleClick(TMainForm& main)
+void BubbleClick(TMainForm& main, QObject*)
 {
     OpenTemplateWindow<TBubble>(main);
 }
 
 } // namespace compose_commands
+
+CommandTable ComposeCommands()
+{
+    using namespace compose_commands;
+    return {
+        {.name = "PicFrame", .panel = {"Image37"}, .handler = PicFrameClick},
+        {.name = "Bubble", .panel = {"Image8"}, .handler = BubbleClick},
+    };
+}

@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include "adjust/tone_commands.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
@@ -356,10 +357,10 @@ void TSaiForm::ImageViewClick(int button)
     case 3: main->sbZoomOutClick(); break;
     case 4: main->sbZoomInClick(); break;
     case 5: main->FileCloseItemClick(); break;
-    case 6: main->tb06Click(main->ToolButton(QStringLiteral("tb06"))); break;
-    case 7: main->tb06Click(main->ToolButton(QStringLiteral("tb07"))); break;
-    case 8: main->tb12Click(main->ToolButton(QStringLiteral("tb12"))); break;
-    case 9: main->tb12Click(main->ToolButton(QStringLiteral("tb13"))); break;
+    case 6: tone_commands::tb06Click(*main, main->ToolButton(QStringLiteral("tb06"))); break;
+    case 7: tone_commands::tb06Click(*main, main->ToolButton(QStringLiteral("tb07"))); break;
+    case 8: tone_commands::tb12Click(*main, main->ToolButton(QStringLiteral("tb12"))); break;
+    case 9: tone_commands::tb12Click(*main, main->ToolButton(QStringLiteral("tb13"))); break;
     default: break;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
-#include "app/ToolForm.h"
+#include "app/command_support.h"
 #include "effects/TGlass.h"
 #include "effects/TRotateAngle.h"
 #include "effects/TSaiForm.h"
@@ -17,33 +17,27 @@ void Distort(TMainForm& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture || child->bitDepth < 16) return;
-    {
-        Form form(&main);
-        form.Setup(child);
-        ShowModal(form);
-    }
-    main.raise();
-    main.activateWindow();
+    RunToolCommand<Form>(main, *child);
 }
 
 } // namespace
 
-void mNamiClick(TMainForm& main)
+void mNamiClick(TMainForm& main, QObject*)
 {
     Distort<TWave>(main);
 }
 
-void mUzuClick(TMainForm& main)
+void mUzuClick(TMainForm& main, QObject*)
 {
     Distort<TUzu>(main);
 }
 
-void mGlassClick(TMainForm& main)
+void mGlassClick(TMainForm& main, QObject*)
 {
     Distort<TGlass>(main);
 }
 
-void mRotateExClick(TMainForm& main)
+void mRotateExClick(TMainForm& main, QObject*)
 {
     Distort<TRotateAngle>(main);
 }
@@ -53,7 +47,7 @@ TSaiForm* PaintingWindow(TMainForm& main)
     return main.findChild<TSaiForm*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void btnSaiClick(TMainForm& main)
+void btnSaiClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -66,3 +60,15 @@ void btnSaiClick(TMainForm& main)
 }
 
 } // namespace distort_commands
+
+CommandTable DistortCommands()
+{
+    using namespace distort_commands;
+    return {
+        {.name = "mNami", .caption = "波紋(&W)", .tools = {"SpeedButton44"}, .handler = mNamiClick},
+        {.name = "mUzu", .caption = "渦巻(&C)", .tools = {"SpeedButton45"}, .handler = mUzuClick},
+        {.name = "mGlass", .caption = "透かしｶﾞﾗｽ(&G)", .tools = {"SpeedButton46"}, .handler = mGlassClick},
+        {.name = "mRotateEx", .caption = "任意角度の回転(&E)", .tools = {"SpeedButton24"}, .handler = mRotateExClick},
+        {.name = "S3", .caption = "絵画・イラスト調画像の作成(&S)", .tools = {"btnSai"}, .handler = btnSaiClick},
+    };
+}

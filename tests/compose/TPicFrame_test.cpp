@@ -11,12 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/PictureButton.h"
 #include "compose/TBubble.h"
 #include "compose/TPicFrame.h"
 #include "compose/compose_commands.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -53,29 +54,31 @@ private Q_SLOTS:
         user_ = std::make_unique<QTemporaryDir>();
         ::setenv("KUMIRONA_DATA_DIR", data_->path().toLocal8Bit().constData(), 1);
         ::setenv("XDG_DATA_HOME", user_->path().toLocal8Bit().constData(), 1);
-        f_.Start(Photo(600, 400));
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Photo(600, 400));
     }
     void cleanup()
     {
-        f_.Stop();
+        f_.Cleanup();
         ::unsetenv("KUMIRONA_DATA_DIR");
         ::unsetenv("XDG_DATA_HOME");
     }
 
     void noTemplatesSaysSoAndOffersNoOk()
     {
-        TPicFrame frame(f_.main.get());
-        frame.Setup(f_.child);
+        TPicFrame frame(&f_.Main());
+        frame.Setup(child_);
         frame.ShowTemplates();
-        QCOMPARE(f_.messages, QStringList{QStringLiteral("枠画像が存在しないので本機能はご利用いただけません|写真枠作成")});
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("枠画像が存在しないので本機能はご利用いただけません|写真枠作成")});
         QVERIFY(!frame.Image10->isEnabled());
         frame.bOKClick();
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QCOMPARE(child_->UndoCount(), 0);
 
-        TBubble bubble(f_.main.get());
-        bubble.Setup(f_.child);
+        TBubble bubble(&f_.Main());
+        bubble.Setup(child_);
         bubble.ShowTemplates();
-        QCOMPARE(f_.messages.last(), QStringLiteral("吹き出し画像が存在しないので本機能はご利用いただけません|吹き出し挿入"));
+        QCOMPARE(f_.Messages().last(), QStringLiteral("吹き出し画像が存在しないので本機能はご利用いただけません|吹き出し挿入"));
         QVERIFY(!bubble.findChild<QComboBox*>(QStringLiteral("ComboBox1")));
         QCOMPARE(bubble.UpDown1->maximum(), 300);
     }
@@ -85,8 +88,8 @@ private Q_SLOTS:
         const char* names[] = {"f", "b", "a", "e", "d", "c"};
         for (const char* n : names) Write("frame", n, 8, 6, true);
         std::filesystem::create_directories(std::filesystem::path(user_->path().toStdString()) / "kumirona/frame");
-        TPicFrame form(f_.main.get());
-        form.Setup(f_.child);
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         QCOMPARE(form.TemplateCount(), 6);
         QCOMPARE(form.StaticText1->text(), QStringLiteral("a"));
@@ -110,8 +113,8 @@ private Q_SLOTS:
         const std::filesystem::path user = std::filesystem::path(user_->path().toStdString()) / "kumirona/frame";
         std::filesystem::create_directories(user);
         QVERIFY(SaveTemplate(user / "mine.dfi", *Artwork(8, 6)));
-        TPicFrame form(f_.main.get());
-        form.Setup(f_.child);
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         QCOMPARE(form.StaticText1->text(), QStringLiteral("installed"));
         QCOMPARE(form.StaticText2->text(), QString()); // no thumbnail: blank, still usable
@@ -123,26 +126,26 @@ private Q_SLOTS:
     void okAtZeroFramesTheWholePicture()
     {
         Write("frame", "rim", 30, 20, true);
-        const ImageBlock original = f_.CopyOfPicture();
-        TPicFrame form(f_.main.get());
-        form.Setup(f_.child);
+        const ImageBlock original = ImgKitCopy(child_->picture, "", "");
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         form.SlotClick(0);
         QVERIFY(!form.TestImage->isHidden());
         QCOMPARE(form.MarkerSize(), form.PreviewSize()); // S = 0, stretched: the preview's size
         form.bOKClick();
         const auto t = Artwork(30, 20);
-        QVERIFY(SamePixels(f_.child->picture, ComposeOnPicture(original, *t, {600, 400}, 0, 0)));
-        QCOMPARE(PixelAt(f_.child->picture, 0, 0), (Rgb{255, 0, 0}));
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QVERIFY(SamePixels(child_->picture, ComposeOnPicture(original, *t, {600, 400}, 0, 0)));
+        QCOMPARE(PixelAt(child_->picture, 0, 0), (Rgb{255, 0, 0}));
+        QCOMPARE(child_->UndoCount(), 1);
     }
 
     void cropToFrameWithTheMarkerDraggedLeftAndUp()
     {
         Write("frame", "rim", 30, 30, true);
-        const ImageBlock original = f_.CopyOfPicture();
-        TPicFrame form(f_.main.get());
-        form.Setup(f_.child);
+        const ImageBlock original = ImgKitCopy(child_->picture, "", "");
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         form.SlotClick(0);
         form.ComboBox2->setCurrentIndex(1); // keep proportions: reloads the template
@@ -155,23 +158,23 @@ private Q_SLOTS:
         QCOMPARE(form.StaticText5->text(), QString::number(-pw / 10));
         form.bOKClick();
         // At S = -50 in proportion on 600 x 400: 200 x 200.
-        QCOMPARE(f_.child->picture.Width(), 200);
-        QCOMPARE(f_.child->picture.Height(), 200);
+        QCOMPARE(child_->picture.Width(), 200);
+        QCOMPARE(child_->picture.Height(), 200);
         const int x = ScaleOffset(-pw / 10, 600, pw), y = ScaleOffset(-5, 400, form.PreviewSize().height());
-        QVERIFY(SamePixels(f_.child->picture, ComposeOnFrameCanvas(original, *Artwork(30, 30), {200, 200}, x, y)));
+        QVERIFY(SamePixels(child_->picture, ComposeOnFrameCanvas(original, *Artwork(30, 30), {200, 200}, x, y)));
     }
 
     void unreadableTemplateIsReportedAndOkStaysOff()
     {
         Write("frame", "good", 8, 8, true);
         WriteBytes(std::filesystem::path(data_->path().toStdString()) / "frame/zz.dfi", "\x05\x00\x00\x00");
-        TPicFrame form(f_.main.get());
-        form.Setup(f_.child);
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         form.SlotClick(0);
         QVERIFY(form.Image10->isEnabled());
         form.SlotClick(1);
-        QCOMPARE(f_.messages.last(), QStringLiteral("フレーム画像の読み込みに失敗しました。|エラー"));
+        QCOMPARE(f_.Messages().last(), QStringLiteral("フレーム画像の読み込みに失敗しました。|エラー"));
         QVERIFY(!form.TemplateLoaded());
         QVERIFY(!form.Image10->isEnabled());
         QVERIFY(form.TestImage->isHidden());
@@ -179,25 +182,25 @@ private Q_SLOTS:
 
     void frameThatWouldBeEmptyIsRefused()
     {
-        f_.SetPicture(Photo(1, 1));
+        f_.SetPicture(child_, Photo(1, 1));
         Write("frame", "rim", 8, 8, true);
-        TPicFrame form(f_.main.get());
-        form.Setup(f_.child);
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         form.SlotClick(0);
         form.UpDown1->setValue(-50);
         form.bOKClick();
-        QCOMPARE(f_.messages.last(), QStringLiteral("写真枠が小さくなりすぎるため作成できません。|写真枠作成"));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QCOMPARE(f_.Messages().last(), QStringLiteral("写真枠が小さくなりすぎるため作成できません。|写真枠作成"));
+        QCOMPARE(child_->UndoCount(), 0);
     }
 
     void bubbleIsAThirdOfTheSquarePicture()
     {
-        f_.SetPicture(Photo(300, 300));
+        f_.SetPicture(child_, Photo(300, 300));
         Write("bubble", "round", 40, 40, true);
-        const ImageBlock original = f_.CopyOfPicture();
-        TBubble form(f_.main.get());
-        form.Setup(f_.child);
+        const ImageBlock original = ImgKitCopy(child_->picture, "", "");
+        TBubble form(&f_.Main());
+        form.Setup(child_);
         form.ShowTemplates();
         form.SlotClick(0);
         QCOMPARE(form.MarkerSize(), form.PreviewSize() / 3);
@@ -205,24 +208,42 @@ private Q_SLOTS:
         form.bOKClick();
         const QSize p = form.PreviewSize();
         const int x = ScaleOffset(20, 300, p.width()), y = ScaleOffset(30, 300, p.height());
-        QVERIFY(SamePixels(f_.child->picture, ComposeOnPicture(original, *Artwork(40, 40), {100, 100}, x, y)));
+        QVERIFY(SamePixels(child_->picture, ComposeOnPicture(original, *Artwork(40, 40), {100, 100}, x, y)));
     }
 
     void commandMakesFullColourThenOpensTheWindow()
     {
-        f_.SetPicture(MakeDib8Gray(40, 30, [](int x, int) { return x; }));
-        QCOMPARE(f_.child->bitDepth, 8);
+        f_.SetPicture(child_, MakeDib8Gray(40, 30, [](int x, int) { return x; }));
+        QCOMPARE(child_->bitDepth, 8);
         QString opened;
-        const ModalRunner old = SetModalRunner([&](QDialog& dialog) {
+        f_.Drive([&](QDialog& dialog) {
             opened = dialog.windowTitle();
             return 0;
         });
-        compose_commands::PhotoFrameClick(*f_.main);
+        compose_commands::PicFrameClick(f_.Main(), nullptr);
         QCOMPARE(opened, QStringLiteral("写真枠"));
-        QCOMPARE(f_.child->bitDepth, 24);
-        compose_commands::BubbleClick(*f_.main);
+        QCOMPARE(child_->bitDepth, 24);
+        compose_commands::BubbleClick(f_.Main(), nullptr);
         QCOMPARE(opened, QStringLiteral("吹き出しの挿入"));
-        SetModalRunner(old);
+    }
+
+    void panelPicturesOpenTheirWindows()
+    {
+        QStringList opened;
+        bool panelOff = true;
+        f_.Drive([&](QDialog& dialog) {
+            opened << dialog.windowTitle();
+            panelOff = panelOff && !f_.Main().Panel4->isEnabled();
+            return 0;
+        });
+        for (const char* name : {"Image37", "Image8"}) {
+            PictureButton* button = f_.Main().PanelButton(QLatin1String(name));
+            QVERIFY(button);
+            Q_EMIT button->Clicked(button);
+        }
+        QCOMPARE(opened, (QStringList{QStringLiteral("写真枠"), QStringLiteral("吹き出しの挿入")}));
+        QVERIFY(panelOff);
+        QVERIFY(f_.Main().Panel4->isEnabled());
     }
 
 private:
@@ -234,7 +255,8 @@ private:
         if (thumbnail) QVERIFY(ImgKitBmpFileSave(folder / (std::string(name) + ".dft"), MakeDib24(20, 20, Gray(80)), "", ""));
     }
 
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     std::unique_ptr<QTemporaryDir> data_, user_;
 };
 

@@ -8,22 +8,24 @@
 #include "app/RadioGroup.h"
 #include "effects/TGlass.h"
 #include "effects/distort.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TGlassTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        f_.Start(MakeDib24(120, 90, [](int x, int y) { return Rgb{(x * 11) % 256, (y * 9) % 256, 40}; }));
-        original_ = f_.CopyOfPicture();
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(MakeDib24(120, 90, [](int x, int y) { return Rgb{(x * 11) % 256, (y * 9) % 256, 40}; }));
+        original_ = ImgKitCopy(child_->picture, "", "");
     }
-    void cleanup() { f_.Stop(); }
+    void cleanup() { f_.Cleanup(); }
 
     void okIsOneUndoStepAndRemembers()
     {
-        TGlass form(f_.main.get());
-        form.Setup(f_.child);
+        TGlass form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.tb1->value(), 50);
         QCOMPARE(form.tb2->value(), 50);
         form.tb1->setValue(80);
@@ -31,35 +33,36 @@ private Q_SLOTS:
         form.TrackBarChange();
         QVERIFY(SameBytes(form.WorkingCopy(), GlassMap(form.PreviewSource(), 0, 80, 50, 2)));
         QTest::keyClick(&form, Qt::Key_Enter);
-        QVERIFY(SameBytes(f_.child->picture, GlassMap(original_, 0, 80, 50, 2)));
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QVERIFY(SameBytes(child_->picture, GlassMap(original_, 0, 80, 50, 2)));
+        QCOMPARE(child_->UndoCount(), 1);
         QCOMPARE(Memory("Glass"), QStringLiteral("0,80,50,2"));
     }
 
     void cancelLeavesEverything()
     {
-        TGlass form(f_.main.get());
-        form.Setup(f_.child);
+        TGlass form(&f_.Main());
+        form.Setup(child_);
         form.tb2->setValue(10);
         QTest::keyClick(&form, Qt::Key_Escape);
-        QVERIFY(SamePixels(f_.child->picture, original_));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
         QCOMPARE(Memory("Glass"), QString());
     }
 
     void sixteenBitPictureBecomes24Bits()
     {
-        f_.SetPicture(MakeRaw(40, 30, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 700 + y); }));
-        TGlass form(f_.main.get());
-        form.Setup(f_.child);
+        f_.SetPicture(child_, MakeRaw(40, 30, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 700 + y); }));
+        TGlass form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.PreviewSource().BitCount(), 24);
         form.Button1Click();
-        QCOMPARE(f_.child->picture.BitCount(), 24);
-        QCOMPARE(f_.child->bitDepth, 24);
+        QCOMPARE(child_->picture.BitCount(), 24);
+        QCOMPARE(child_->bitDepth, 24);
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     ImageBlock original_;
 };
 

@@ -9,22 +9,24 @@
 
 #include "effects/TRotateAngle.h"
 #include "effects/distort.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TRotateAngleTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        f_.Start(MakeDib24(60, 40, [](int x, int y) { return Rgb{x * 4, y * 6, 128}; }));
-        original_ = f_.CopyOfPicture();
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(MakeDib24(60, 40, [](int x, int y) { return Rgb{x * 4, y * 6, 128}; }));
+        original_ = ImgKitCopy(child_->picture, "", "");
     }
-    void cleanup() { f_.Stop(); }
+    void cleanup() { f_.Cleanup(); }
 
     void angleFromTrackBarAndFineButtons()
     {
-        TRotateAngle form(f_.main.get());
-        form.Setup(f_.child);
+        TRotateAngle form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.Angle->text(), QStringLiteral("0"));
         form.TrackBar->setValue(30);
         QCOMPARE(form.Angle->text(), QStringLiteral("30"));
@@ -44,8 +46,8 @@ private Q_SLOTS:
 
     void tenthsAddUpToTheExactQuarterTurn()
     {
-        TRotateAngle form(f_.main.get());
-        form.Setup(f_.child);
+        TRotateAngle form(&f_.Main());
+        form.Setup(child_);
         form.TrackBar->setValue(89);
         for (int k = 0; k < 10; ++k) form.SpeedButton4Click();
         QCOMPARE(form.Angle->text(), QStringLiteral("90"));
@@ -56,8 +58,8 @@ private Q_SLOTS:
 
     void fineButtonsStopAtTheEnds()
     {
-        TRotateAngle form(f_.main.get());
-        form.Setup(f_.child);
+        TRotateAngle form(&f_.Main());
+        form.Setup(child_);
         form.TrackBar->setValue(180);
         form.SpeedButton4Click();
         form.SpeedButton2Click();
@@ -75,8 +77,8 @@ private Q_SLOTS:
     void okIsOneUndoStepAndTheAngleIsNotRemembered()
     {
         SetMemory("RotateEx", "255,0");
-        TRotateAngle form(f_.main.get());
-        form.Setup(f_.child);
+        TRotateAngle form(&f_.Main());
+        form.Setup(child_);
         QVERIFY(!form.CheckBox1->isChecked());
         QVERIFY(form.Shape1->isHidden());
         QCOMPARE(form.BackgroundColour(), 0xFFu);
@@ -84,32 +86,33 @@ private Q_SLOTS:
         QVERIFY(!form.Shape1->isHidden());
         form.TrackBar->setValue(20);
         form.Button1Click();
-        QVERIFY(SameBytes(f_.child->picture, RotateAngleMap(original_, 0xFF, 20.0)));
+        QVERIFY(SameBytes(child_->picture, RotateAngleMap(original_, 0xFF, 20.0)));
         const PictureSize size = RotateAngleSize(60, 40, 20.0);
-        QCOMPARE(f_.child->pictureWidth, size.width);
-        QCOMPARE(f_.child->pictureHeight, size.height);
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QCOMPARE(child_->pictureWidth, size.width);
+        QCOMPARE(child_->pictureHeight, size.height);
+        QCOMPARE(child_->UndoCount(), 1);
         QCOMPARE(Memory("RotateEx"), QStringLiteral("255,1"));
 
-        TRotateAngle again(f_.main.get());
-        again.Setup(f_.child);
+        TRotateAngle again(&f_.Main());
+        again.Setup(child_);
         QCOMPARE(again.TrackBar->value(), 0);
         QCOMPARE(again.Angle->text(), QStringLiteral("0"));
     }
 
     void cancelLeavesEverything()
     {
-        TRotateAngle form(f_.main.get());
-        form.Setup(f_.child);
+        TRotateAngle form(&f_.Main());
+        form.Setup(child_);
         form.TrackBar->setValue(-45);
         form.Button2Click();
-        QVERIFY(SamePixels(f_.child->picture, original_));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
         QCOMPARE(Memory("RotateEx"), QString());
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     ImageBlock original_;
 };
 

@@ -2,6 +2,8 @@
 // the command was given, with the progress steps shown; the brush-to-black link; the 34
 // remembered values; the clipboard untouched; the "Image View Control" buttons.
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +18,7 @@
 #include "effects/TSaiForm.h"
 #include "effects/distort_commands.h"
 #include "effects/painting.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -32,15 +34,17 @@ class TSaiFormTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        f_.Start(Scene());
-        original_ = f_.CopyOfPicture();
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Scene());
+        original_ = ImgKitCopy(child_->picture, "", "");
     }
-    void cleanup() { f_.Stop(); }
+    void cleanup() { f_.Cleanup(); }
 
     void runOpensANewWindowFromTheSource()
     {
-        distort_commands::btnSaiClick(*f_.main);
-        TSaiForm* form = distort_commands::PaintingWindow(*f_.main);
+        distort_commands::btnSaiClick(f_.Main());
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QVERIFY(!form->isModal());
@@ -49,15 +53,15 @@ private Q_SLOTS:
         QCOMPARE(form->PageControl->tabText(8), QStringLiteral("線画"));
         QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
 
-        const int before = static_cast<int>(f_.main->Children().size());
+        const int before = static_cast<int>(f_.Main().Children().size());
         QVERIFY(form->RunStyle(1));
-        QCOMPARE(static_cast<int>(f_.main->Children().size()), before + 1);
-        TMDIChild* made = f_.main->ActiveChild();
+        QCOMPARE(static_cast<int>(f_.Main().Children().size()), before + 1);
+        TMDIChild* made = f_.Main().ActiveChild();
         QCOMPARE(made->Caption(), QStringLiteral("新規画像"));
         QVERIFY(SameBytes(made->picture, PaintPicture(original_, 1, DefaultPaintSettings(1))));
         QCOMPARE(made->bitDepth, 24);
-        QVERIFY(SamePixels(f_.child->picture, original_)); // no existing picture changes
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original_)); // no existing picture changes
+        QCOMPARE(child_->UndoCount(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
         QList<int> steps;
         for (int k = 0; k <= 10; ++k) steps.push_back(k);
@@ -70,8 +74,8 @@ private Q_SLOTS:
         // front paints the same picture again.
         form->ImageViewClick(1);
         QVERIFY(form->RunStyle(1));
-        QCOMPARE(static_cast<int>(f_.main->Children().size()), before + 2);
-        QVERIFY(SameBytes(f_.main->ActiveChild()->picture, made->picture));
+        QCOMPARE(static_cast<int>(f_.Main().Children().size()), before + 2);
+        QVERIFY(SameBytes(f_.Main().ActiveChild()->picture, made->picture));
         form->Button1Click();
         QVERIFY(!form->isVisible());
         QVERIFY(!form->Source());
@@ -79,8 +83,8 @@ private Q_SLOTS:
 
     void stylesUseTheirTabsValues()
     {
-        distort_commands::btnSaiClick(*f_.main);
-        TSaiForm* form = distort_commands::PaintingWindow(*f_.main);
+        distort_commands::btnSaiClick(f_.Main());
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
         form->Slider(QStringLiteral("TB6_4"))->setValue(10);
         form->Slider(QStringLiteral("TB7_1"))->setValue(2);
         form->Pen(QStringLiteral("RG7_1"))->SetItemIndex(1);
@@ -92,7 +96,7 @@ private Q_SLOTS:
         form->Slider(QStringLiteral("TB21_1"))->setValue(10);
         form->Pen(QStringLiteral("RG21_1"))->SetItemIndex(1);
         QVERIFY(form->RunStyle(9));
-        const ImageBlock& line = f_.main->ActiveChild()->picture;
+        const ImageBlock& line = f_.Main().ActiveChild()->picture;
         QVERIFY(SameBytes(line, PaintPicture(original_, 9, form->SettingsOf(9))));
         const Rgb c = PixelAt(line, 5, 5);
         QVERIFY(c.r == c.g && c.g == c.b); // black pen: grey at 24 bits
@@ -101,8 +105,8 @@ private Q_SLOTS:
 
     void brushSetsBlackOnItsTab()
     {
-        distort_commands::btnSaiClick(*f_.main);
-        TSaiForm* form = distort_commands::PaintingWindow(*f_.main);
+        distort_commands::btnSaiClick(f_.Main());
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
         form->Slider(QStringLiteral("TB1_1"))->setValue(4);
         QCOMPARE(form->Slider(QStringLiteral("TB1_3"))->value(), 1); // 5 * 4 - 20 = 0, at least 1
         form->Slider(QStringLiteral("TB1_1"))->setValue(7);
@@ -116,8 +120,8 @@ private Q_SLOTS:
 
     void thirtyFourValuesRemembered()
     {
-        distort_commands::btnSaiClick(*f_.main);
-        TSaiForm* form = distort_commands::PaintingWindow(*f_.main);
+        distort_commands::btnSaiClick(f_.Main());
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
         form->Slider(QStringLiteral("TB2_1"))->setValue(3);
         form->Pen(QStringLiteral("RG8_1"))->SetItemIndex(1);
         form->move(40, 30);
@@ -130,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(items[33], QString::number(form->pos().x()));
 
         SetMemory("Sai", "7,20,15,1,0,0,10,7,1,4,0,1,5,1,7,20,20,10,1,5,5,5,5,0,0,3,1,10,7,0,6,1,50,60");
-        distort_commands::btnSaiClick(*f_.main);
-        QCOMPARE(distort_commands::PaintingWindow(*f_.main), form); // made once
+        distort_commands::btnSaiClick(f_.Main());
+        QCOMPARE(distort_commands::PaintingWindow(f_.Main()), form); // made once
         QCOMPARE(form->Slider(QStringLiteral("TB1_1"))->value(), 7);
         QCOMPARE(form->Slider(QStringLiteral("TB1_3"))->value(), 15);
         QCOMPARE(form->Pen(QStringLiteral("RG1_1"))->ItemIndex(), 1);
@@ -143,20 +147,20 @@ private Q_SLOTS:
 
     void paletteSourceStaysAndResultIs24Bits()
     {
-        f_.SetPicture(MakeDib8Gray(24, 18, [](int x, int y) { return (x * 9 + y * 4) % 256; }));
-        distort_commands::btnSaiClick(*f_.main);
-        TSaiForm* form = distort_commands::PaintingWindow(*f_.main);
+        f_.SetPicture(child_, MakeDib8Gray(24, 18, [](int x, int y) { return (x * 9 + y * 4) % 256; }));
+        distort_commands::btnSaiClick(f_.Main());
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
         QVERIFY(form->RunStyle(3));
-        QCOMPARE(f_.child->picture.BitCount(), 8);
-        QCOMPARE(f_.main->ActiveChild()->picture.BitCount(), 24);
+        QCOMPARE(child_->picture.BitCount(), 8);
+        QCOMPARE(f_.Main().ActiveChild()->picture.BitCount(), 24);
     }
 
     void imageViewButtonsReachTheActiveWindow()
     {
-        distort_commands::btnSaiClick(*f_.main);
-        TSaiForm* form = distort_commands::PaintingWindow(*f_.main);
+        distort_commands::btnSaiClick(f_.Main());
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
         QVERIFY(form->RunStyle(2));
-        TMDIChild* made = f_.main->ActiveChild();
+        TMDIChild* made = f_.Main().ActiveChild();
         const int zoom = made->zoomStep;
         form->findChild<QPushButton*>(QStringLiteral("SpeedButton4"))->click();
         QVERIFY(made->zoomStep != zoom);
@@ -168,15 +172,29 @@ private Q_SLOTS:
 
     void commandWithoutWindowDoesNothing()
     {
-        f_.child->closeWithoutAsking = true;
-        f_.child->close();
+        child_->closeWithoutAsking = true;
+        child_->close();
         QCoreApplication::processEvents();
-        distort_commands::btnSaiClick(*f_.main);
-        QVERIFY(!distort_commands::PaintingWindow(*f_.main));
+        distort_commands::btnSaiClick(f_.Main());
+        QVERIFY(!distort_commands::PaintingWindow(f_.Main()));
+    }
+
+    void toolButtonAndMenuItemOpenTheWindow()
+    {
+        QAbstractButton* button = f_.Main().ToolButton(QStringLiteral("btnSai"));
+        QVERIFY(button);
+        Q_EMIT button->clicked(); // its row stays disabled until the normal screen shows it
+        TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
+        QVERIFY(form && form->isVisible());
+        form->hide();
+        f_.Main().Action(QStringLiteral("S3"))->trigger();
+        QCOMPARE(distort_commands::PaintingWindow(f_.Main()), form);
+        QVERIFY(form->isVisible());
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     ImageBlock original_;
 };
 
