@@ -68,6 +68,26 @@ ImageBlock MakeDragThumbnail(const CDIB32& image)
     return marker;
 }
 
+ImageBlock MakeTemplateThumbnail(const CDIB32& image)
+{
+    constexpr int kSide = 150, kBox = 140;
+    if (!image) return {};
+    ImageBlock ground = NewDib(kSide, kSide, 24, 0);
+    if (!ground) return {};
+    for (int y = 0; y < kSide; ++y) {
+        std::uint8_t* row = ground.PictureRow(y);
+        for (int x = 0; x < kSide; ++x, row += 3) {
+            row[0] = 232;
+            row[1] = 226;
+            row[2] = 222;
+        }
+    }
+    TemplateSize size = KeepProportions(kBox, kBox, image.width, image.height);
+    size.width = std::max(size.width, 1);
+    size.height = std::max(size.height, 1);
+    return ComposeOnPicture(ground, image, size, (kSide - size.width) / 2, (kSide - size.height) / 2);
+}
+
 ImageBlock ComposeOnPicture(const ImageBlock& picture, const CDIB32& image, TemplateSize size, int x, int y)
 {
     if (!Usable(picture, image, size)) return {};

@@ -26,6 +26,11 @@ int ScaleOffset(int previewOffset, int full, int preview);
 // (each 0 raised to 1), the rest, and always the bottom-left pixel, are black.
 ImageBlock MakeDragThumbnail(const CDIB32& image);
 
+// A 150 x 150, 24-bit thumbnail for a template of the user's: the template fitted with its
+// proportions into the middle 140 x 140 (each side at least 1) and blended over a light grey
+// ground (222, 226, 232). Empty when memory runs out.
+ImageBlock MakeTemplateThumbnail(const CDIB32& image);
+
 // A copy of the 24-bit picture with the template, resampled to size, blended at (x, y) from the
 // top-left and clipped to the picture. Empty when memory runs out or a side of size is 0.
 ImageBlock ComposeOnPicture(const ImageBlock& picture, const CDIB32& image, TemplateSize size, int x, int y);
