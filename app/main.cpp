@@ -11,6 +11,8 @@
 #include "app/TMainForm.h"
 #include "app/data_folder.h"
 #include "app/file_names.h"
+#include "app/message_box.h"
+#include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 
@@ -36,6 +38,14 @@ int main(int argc, char** argv)
     // QApplication has already taken its own options out of argv.
     QStringList files;
     for (int i = 1; i < argc; ++i) files.push_back(NameFromBytes(AbsoluteBytes(argv[i])));
+
+    // Settings problems are shown once the window is up, never from inside a settings call.
+    SetSettingsProblemHandler([](const std::string& text) {
+        const QString message = QString::fromStdString(text);
+        QMetaObject::invokeMethod(
+            qApp, [message] { ShowMessage(nullptr, message, kAppTitle, QMessageBox::Ok, QMessageBox::Warning); },
+            Qt::QueuedConnection);
+    });
 
     InstanceServer server;
     if (const int exitCode = BecomeFirstOrHandOver(server, files); exitCode != 0) return exitCode;
