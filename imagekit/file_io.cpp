@@ -112,6 +112,11 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::
     return true;
 }
 
+bool HeaderMayLieFurther(Format format)
+{
+    return format == Format::Tiff || format == Format::Jpeg;
+}
+
 bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
 {
     switch (format) {
@@ -333,9 +338,10 @@ bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info)
     if (format == Format::Unknown) return Fail("not a picture format the kit reads");
     ImgKitFileInfo found;
     // Most headers sit in the first 64 KiB; a TIFF directory or a JPEG frame header after large
-    // metadata may lie further on, and then the whole file is read.
+    // metadata may lie further on, and then the whole file is read. BMP, GIF and PNG headers are
+    // always at the start.
     bool ok = Probe(format, data, found);
-    if (!ok && fileSize > data.size()) {
+    if (!ok && fileSize > data.size() && HeaderMayLieFurther(format)) {
         if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
         ok = Probe(format, data, found);
     }
@@ -365,9 +371,18 @@ ImageBlock ImgKitMemoryLoad(const void* data, std::size_t size, std::string_view
 
 ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text)
 {
+    // The header first: a file no decoder accepts is never read whole.
     std::vector<std::uint8_t> data;
     std::uint64_t fileSize = 0;
-    if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return {};
+    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return {};
+    const Format format = Sniff(data);
+    if (format == Format::Unknown) {
+        Fail("not a picture format the kit reads");
+        return {};
+    }
+    ImgKitFileInfo info;
+    if (!Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return {};
+    if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return {};
     return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
 }
 
