@@ -206,6 +206,12 @@ bool IsOurThumbnailFile(const fs::path& file)
 
 ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fallback, const std::atomic<bool>* cancel)
 {
+    return MakeReducedPicture(image, ThumbnailSize, fallback, cancel);
+}
+
+ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& sizeOf, const FallbackDecoder& fallback,
+                              const std::atomic<bool>* cancel)
+{
     ImageBlock picture;
     std::vector<std::uint8_t> bytes;
     int width = 0, height = 0;
@@ -213,7 +219,7 @@ ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fa
         if (LooksLikeJpeg(bytes.data(), bytes.size())) {
             // Decode at the smallest DCT size that still covers the thumbnail on both sides.
             if (ReadJpegSize(bytes.data(), bytes.size(), width, height)) {
-                const ThumbSize t = ThumbnailSize(width, height);
+                const ThumbSize t = sizeOf(width, height);
                 picture = DecodeJpegScaled(bytes.data(), bytes.size(), t.width, t.height, cancel).image;
             }
         } else {
@@ -232,7 +238,8 @@ ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fa
     // 24 bits and grey, and the reduction averages only true colour.
     picture = To24Bits(std::move(picture));
     if (!picture) return {};
-    const ThumbSize t = ThumbnailSize(width, height);
+    const ThumbSize t = sizeOf(width, height);
+    if (t.width <= 0 || t.height <= 0) return {};
     if (picture.Width() == t.width && picture.Height() == t.height) return picture;
     ImageBlock reduced = ImgKitImageSize(std::move(picture), "", "", t.width, t.height);
     if (!reduced || reduced.Width() != t.width || reduced.Height() != t.height) return {};

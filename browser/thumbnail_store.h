@@ -66,6 +66,10 @@ using FallbackDecoder = std::function<ImageBlock(const std::filesystem::path& fi
 // reduced DCT size first. Empty when no decoder reads the file or cancel was set.
 ImageBlock MakeThumbnailPicture(const std::filesystem::path& image, const FallbackDecoder& fallback = {},
                                 const std::atomic<bool>* cancel = nullptr);
+// The same with another size rule (the catalogue's thumbnails).
+using ReducedSizeRule = std::function<ThumbSize(int width, int height)>;
+ImageBlock MakeReducedPicture(const std::filesystem::path& image, const ReducedSizeRule& sizeOf,
+                              const FallbackDecoder& fallback = {}, const std::atomic<bool>* cancel = nullptr);
 // Writes the thumbnail picture as JPEG quality 50 to file, atomically. With keepUserFiles an
 // existing file that is not one of our thumbnails is left alone and false returned.
 bool WriteThumbnailFile(const std::filesystem::path& file, const ImageBlock& thumbnail, bool keepUserFiles);
