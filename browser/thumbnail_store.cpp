@@ -56,7 +56,7 @@ ImageBlock To24Bits(ImageBlock image)
 
 } // namespace
 
-ThumbSize ThumbnailSize(int width, int height)
+ThumbSize ThumbnailFileSize(int width, int height)
 {
     if (width <= 0 || height <= 0) return {};
     ThumbSize s;
@@ -206,7 +206,7 @@ bool IsOurThumbnailFile(const fs::path& file)
 
 ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fallback, const std::atomic<bool>* cancel)
 {
-    return MakeReducedPicture(image, ThumbnailSize, fallback, cancel);
+    return MakeReducedPicture(image, ThumbnailFileSize, fallback, cancel);
 }
 
 ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& sizeOf, const FallbackDecoder& fallback,

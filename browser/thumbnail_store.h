@@ -29,7 +29,7 @@ struct ThumbSize {
 };
 
 // The longer side becomes 100, the other side x 100 / longer side (truncated, at least 1).
-ThumbSize ThumbnailSize(int width, int height);
+ThumbSize ThumbnailFileSize(int width, int height);
 
 // IMG_0001.JPG gives IMG_0001.sam (only the last extension is replaced; a name without one gets
 // ".sam" added). Works on the file name part only.
@@ -62,7 +62,7 @@ bool IsOurThumbnailFile(const std::filesystem::path& file);
 // A decoder for files the kit cannot read (the plug-ins); empty block when it cannot either.
 using FallbackDecoder = std::function<ImageBlock(const std::filesystem::path& file)>;
 
-// The thumbnail picture of an image: 24 bits at ThumbnailSize. JPEG files are decoded at a
+// The thumbnail picture of an image: 24 bits at ThumbnailFileSize. JPEG files are decoded at a
 // reduced DCT size first. Empty when no decoder reads the file or cancel was set.
 ImageBlock MakeThumbnailPicture(const std::filesystem::path& image, const FallbackDecoder& fallback = {},
                                 const std::atomic<bool>* cancel = nullptr);
