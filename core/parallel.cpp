@@ -241,6 +241,8 @@ void ParallelRows(int rows, std::int64_t workPerRow, Progress& progress,
     std::unique_lock lock(job.mutex);
     for (;;) {
         job.changed.wait(lock, [&] { return job.done.load() != reported || job.piecesLeft == 0; });
+        // Once every piece has ended, every row is counted in done.
+        const bool finished = job.piecesLeft == 0;
         const int now = job.done.load();
         if (now != reported && !job.failed && !progressError) {
             lock.unlock();
@@ -254,7 +256,7 @@ void ParallelRows(int rows, std::int64_t workPerRow, Progress& progress,
             lock.lock();
         }
         reported = now;
-        if (job.piecesLeft == 0) break;
+        if (finished) break;
     }
     lock.unlock();
     if (job.error) std::rethrow_exception(job.error);
