@@ -4,12 +4,12 @@
 
 #include "imagekit/imgkit.h"
 
-void InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
+bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
                    Progress& progress)
 {
     if (!dst || !src || src.BitCount() != 24 || dst.BitCount() != 24 || dst.Width() != src.Width() ||
         dst.Height() != src.Height())
-        return;
+        return false;
     const int w = src.Width(), h = src.Height();
     const int ax = shape == 1 ? 0 : radius; // half width of the window
     const int ay = shape == 2 ? 0 : radius; // half height
@@ -43,6 +43,7 @@ void InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius,
         }
         progress.Step();
     }
+    return true;
 }
 
 void AdjacentAverage(TMDIB& image, int area, int direction, int degree, int threshold, Progress& progress)
@@ -71,6 +72,21 @@ SoftenSettings WithAllowedDirection(SoftenSettings settings)
     return settings;
 }
 
+namespace {
+
+// Forwards each step as factor steps: one in-plane pass fills the job counted per degree.
+class ScaledSteps : public Progress {
+public:
+    ScaledSteps(Progress& to, int factor) : to_(to), factor_(factor) {}
+    void Step(int count) override { to_.Step(count * factor_); }
+
+private:
+    Progress& to_;
+    int factor_;
+};
+
+} // namespace
+
 ImageBlock Soften(const ImageBlock& picture, const SoftenSettings& settings, Progress& progress)
 {
     if (!picture || picture.BitCount() != 24) return {};
@@ -80,9 +96,11 @@ ImageBlock Soften(const ImageBlock& picture, const SoftenSettings& settings, Pro
     if (s.method == 1) {
         TMDIB dib(work);
         AdjacentAverage(dib, s.area, s.direction, s.degree, s.threshold, progress);
+        progress.Step(s.degree); // each sweep visits every row but one
     } else {
         // The window's directions read as the in-plane window's shapes the other way round.
-        InPlaneSmooth(work, picture, s.area, s.degree, 2 - s.direction, s.threshold, progress);
+        ScaledSteps perDegree(progress, std::max(s.degree, 1));
+        InPlaneSmooth(work, picture, s.area, s.degree, 2 - s.direction, s.threshold, perDegree);
     }
     return work;
 }

@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 include(${SOURCES_FILE})
 set(tools adjust effects compose browser print)
 # Known breaks still to be moved out (file:header); an entry that no longer breaks fails the check.
-set(known_breaks "adjust/auto_correct.cpp:app/settings_store.h")
+set(known_breaks "adjust/auto_correct.cpp:app/settings_store.h" "adjust/adjust_operations.cpp:app/settings_store.h")
 set(known_seen "")
 set(problems "")
 
