@@ -118,7 +118,7 @@ void TMainForm::FormCreate()
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
     screenPaletteSize = ImgKitSystemPalette();
-    SetProgramFolder(QCoreApplication::applicationDirPath().toStdString() + "/");
+    SetProgramFolder(PluginFolder()); // the plug-ins' folder, installed or in the build tree
     LoadSettings();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         connect(clipboard, &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
