@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "cli/operations.h"
@@ -81,7 +83,7 @@ private:
 void PrintHelp()
 {
     std::printf("%s",
-                "Usage: kumirona-cli [--settings DIR] COMMAND ...\n"
+                "Usage: kumirona-cli [--settings DIR] [--threads N] COMMAND ...\n"
                 "\n"
                 "Commands:\n"
                 "  info FILE...                    format, width, height and bit depth of each file\n"
@@ -101,6 +103,8 @@ void PrintHelp()
                 "\n"
                 "Options:\n"
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
+                "  --threads N      use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\n"
+                "                   this process may use)\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --help           this text\n"
@@ -112,6 +116,7 @@ void PrintHelp()
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
                 "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
+    std::printf("Data folder: %s\n", DataFolder().c_str());
 }
 
 int UsageError(const std::string& message)
@@ -225,7 +230,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args;
-    std::optional<std::string> settings, quality, clip;
+    std::optional<std::string> settings, quality, clip, threads;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -235,8 +240,11 @@ int Run(int argc, char** argv)
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name == "--settings" || name == "--quality" || name == "--clip") {
-            std::optional<std::string>& slot = name == "--settings" ? settings : name == "--quality" ? quality : clip;
+        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads") {
+            std::optional<std::string>& slot = name == "--settings" ? settings
+                                               : name == "--quality"  ? quality
+                                               : name == "--clip"     ? clip
+                                                                      : threads;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
@@ -259,6 +267,13 @@ int Run(int argc, char** argv)
         return 0;
     }
     if (args.empty()) return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
+    if (threads) {
+        char* end = nullptr;
+        const long n = std::strtol(threads->c_str(), &end, 10);
+        if (threads->empty() || *end != '\0' || n < 1 || n > 64)
+            return UsageError("--threads needs a number from 1 to 64");
+        SetThreadLimit(static_cast<int>(n));
+    }
     if (settings) {
         if (settings->empty()) return UsageError("--settings needs a folder");
         SetSettingsLocation(*settings);
