@@ -12,14 +12,18 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QGuiApplication>
 
 #include "app/data_folder.h"
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "cli/operations.h"
+#include "compose/text_operations.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
 #include "core/Progress.h"
@@ -80,6 +84,23 @@ private:
     std::vector<Job> jobs_;
 };
 
+// Every operation of the kit, then those that draw text.
+std::span<const Operation* const> CliOperations()
+{
+    static const std::vector<const Operation*> all = [] {
+        std::vector<const Operation*> list(AllOperations().begin(), AllOperations().end());
+        for (const Operation& op : TextOperations()) list.push_back(&op);
+        return list;
+    }();
+    return all;
+}
+
+bool DrawsText(const Operation* operation)
+{
+    const std::span<const Operation> text = TextOperations();
+    return std::any_of(text.begin(), text.end(), [operation](const Operation& op) { return &op == operation; });
+}
+
 void PrintHelp()
 {
     std::printf("%s",
@@ -111,7 +132,7 @@ void PrintHelp()
                 "  --version        the program's version\n"
                 "\n"
                 "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
-    std::printf("%s", OperationsHelp(AllOperations()).c_str());
+    std::printf("%s", OperationsHelp(CliOperations()).c_str());
     std::printf("%s",
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
@@ -209,12 +230,22 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
     for (std::size_t i = 0; i < ops.size(); ++i)
-        if (!ParseOperation(ops[i], chain[i], error)) return UsageError(error);
+        if (!ParseOperation(ops[i], CliOperations(), chain[i], error)) return UsageError(error);
     int quality = 0;
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
+
+    // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
+    int guiArgc = 1;
+    char guiName[] = "kumirona-cli";
+    char* guiArgv[] = {guiName, nullptr};
+    std::unique_ptr<QGuiApplication> gui;
+    if (std::any_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return DrawsText(op.operation); })) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    }
 
     ImageBlock picture = ImgKitFileLoad(in, "Kumirona", "画像読込中");
     if (!picture) return FileError(in, ImgKitLastError());

@@ -4,13 +4,14 @@
 #include "app/TMainForm.h"
 #include "app/command_support.h"
 #include "compose/TBubble.h"
+#include "compose/TDateInForm.h"
 #include "compose/TPicFrame.h"
 
 namespace compose_commands {
 namespace {
 
 template <typename Form>
-void OpenTemplateWindow(TMainForm& main)
+void OpenWindow(TMainForm& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -22,12 +23,17 @@ void OpenTemplateWindow(TMainForm& main)
 
 void PicFrameClick(TMainForm& main, QObject*)
 {
-    OpenTemplateWindow<TPicFrame>(main);
+    OpenWindow<TPicFrame>(main);
 }
 
 void BubbleClick(TMainForm& main, QObject*)
 {
-    OpenTemplateWindow<TBubble>(main);
+    OpenWindow<TBubble>(main);
+}
+
+void DateInClick(TMainForm& main, QObject*)
+{
+    OpenWindow<TDateInForm>(main);
 }
 
 } // namespace compose_commands
@@ -38,5 +44,6 @@ CommandTable ComposeCommands()
     return {
         {.name = "PicFrame", .panel = {"Image37"}, .handler = PicFrameClick},
         {.name = "Bubble", .panel = {"Image8"}, .handler = BubbleClick},
+        {.name = "DateIn", .panel = {"Image39"}, .handler = DateInClick},
     };
 }

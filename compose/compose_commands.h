@@ -1,6 +1,6 @@
 #pragma once
-// The main window's composition commands: the photo frame (panel picture Image37) and the speech
-// bubble (Image8). Each acts on the active image window and does nothing without one; a picture
+// The main window's composition commands: the photo frame (panel picture Image37), the speech
+// bubble (Image8) and the date stamp (Image39). Each acts on the active image window and does nothing without one; a picture
 // below 24 bits is made full colour first. The sender is ignored.
 
 #include "app/command_table.h"
@@ -9,6 +9,7 @@ namespace compose_commands {
 
 void PicFrameClick(TMainForm& main, QObject* sender = nullptr);
 void BubbleClick(TMainForm& main, QObject* sender = nullptr);
+void DateInClick(TMainForm& main, QObject* sender = nullptr);
 
 } // namespace compose_commands
 
