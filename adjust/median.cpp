@@ -28,9 +28,9 @@ inline int Median9(int p0, int p1, int p2, int p3, int p4, int p5, int p6, int p
 
 } // namespace
 
-void MedianFilter(TMDIB& dst, const TMDIB& src, int mode, int threshold, Progress& progress)
+bool MedianFilter(TMDIB& dst, const TMDIB& src, int mode, int threshold, Progress& progress)
 {
-    if (src.formatCode != 6 || dst.width != src.width || dst.height != src.height) return;
+    if (src.formatCode != 6 || dst.width != src.width || dst.height != src.height) return false;
     const int w = src.width, h = src.height;
     const int limit = threshold * threshold;
     ParallelRows(h, std::int64_t{w} * 60, progress, [&](int first, int last) {
@@ -61,4 +61,5 @@ void MedianFilter(TMDIB& dst, const TMDIB& src, int mode, int threshold, Progres
             }
         }
     });
+    return true;
 }

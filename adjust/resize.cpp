@@ -7,9 +7,9 @@
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
 
-void ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress)
+bool ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress)
 {
-    if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return;
+    if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return false;
     const int w = source.Width(), h = source.Height();
     const int dw = destination.Width(), dh = destination.Height();
     const int sx = static_cast<int>(std::int64_t{w} * 1000 / dw);
@@ -48,6 +48,7 @@ void ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progres
             }
         }
     });
+    return true;
 }
 
 int HeightForWidth(int width, int w0, int h0)

@@ -9,8 +9,8 @@
 
 // Fills the already-sized 24-bit destination from the 24-bit source by linear interpolation in
 // thousandths of a source pixel (destination pixel 0 sits on source pixel 0); steps progress once
-// per destination row.
-void ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());
+// per destination row. False, with the destination untouched, when either is not 24 bits.
+bool ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());
 
 // The largest picture the resize window makes.
 inline constexpr std::int64_t kResizeMaxPixels = 22'000'000;

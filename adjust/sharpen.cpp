@@ -4,9 +4,9 @@
 
 #include "core/parallel.h"
 
-void Sharpen(TMDIB& dst, const TMDIB& src, int type, int strength, Progress& progress)
+bool Sharpen(TMDIB& dst, const TMDIB& src, int type, int strength, Progress& progress)
 {
-    if (type < 0 || type > 2 || src.formatCode != 6 || dst.width != src.width || dst.height != src.height) return;
+    if (type < 0 || type > 2 || src.formatCode != 6 || dst.width != src.width || dst.height != src.height) return false;
     const int w = src.width, h = src.height;
     // Picture row y (0 = top) lives in memory row h - 1 - y.
     ParallelRows(h, std::int64_t{w} * 30, progress, [&](int first, int last) {
@@ -31,4 +31,5 @@ void Sharpen(TMDIB& dst, const TMDIB& src, int type, int strength, Progress& pro
             }
         }
     });
+    return true;
 }

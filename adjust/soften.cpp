@@ -4,12 +4,12 @@
 
 #include "imagekit/imgkit.h"
 
-void InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
+bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
                    Progress& progress)
 {
     if (!dst || !src || src.BitCount() != 24 || dst.BitCount() != 24 || dst.Width() != src.Width() ||
         dst.Height() != src.Height())
-        return;
+        return false;
     const int w = src.Width(), h = src.Height();
     const int ax = shape == 1 ? 0 : radius; // half width of the window
     const int ay = shape == 2 ? 0 : radius; // half height
@@ -43,6 +43,7 @@ void InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius,
         }
         progress.Step();
     }
+    return true;
 }
 
 void AdjacentAverage(TMDIB& image, int area, int direction, int degree, int threshold, Progress& progress)

@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "cli/operations.h"
 #include "core/Progress.h"
+#include "core/operation.h"
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
 
@@ -96,7 +98,7 @@ void PrintHelp()
                 "  --version        the program's version\n"
                 "\n"
                 "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
-    std::printf("%s", cli::OperationsHelp().c_str());
+    std::printf("%s", OperationsHelp(AllOperations()).c_str());
     std::printf("%s",
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
@@ -161,9 +163,9 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
               const std::optional<std::string>& qualityText, Progress& progress)
 {
     std::string error;
-    std::vector<cli::ParsedOperation> chain(ops.size());
+    std::vector<ParsedOperation> chain(ops.size());
     for (std::size_t i = 0; i < ops.size(); ++i)
-        if (!cli::ParseOperation(ops[i], chain[i], error)) return UsageError(error);
+        if (!ParseOperation(ops[i], chain[i], error)) return UsageError(error);
     int quality = 0;
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
@@ -172,8 +174,10 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 
     ImageBlock picture = ImgKitFileLoad(in, "Kumirona", "画像読込中");
     if (!picture) return FileError(in, ImgKitLastError());
-    for (const cli::ParsedOperation& op : chain)
-        if (!cli::RunOperation(op, picture, progress, error)) return FileError(in, error);
+    for (const ParsedOperation& op : chain) {
+        const OperationResult done = RunOperation(op, picture, progress);
+        if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
+    }
     if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
     if (!cli::WritePicture(out, picture, *format, quality, error)) return FileError(out, error);
     return 0;

@@ -1,83 +1,16 @@
 #pragma once
-// The operations of `kumirona-cli apply` and the writing of its results. Every operation lives in
-// one explicit table (name, help, parameters with ranges and defaults, the call); `--help` is
-// printed from it. Parsing checks everything it can before any file is read, so a mistyped chain
-// fails at once with exit status 2; running reports why a picture could not be processed.
+// The writing of `kumirona-cli`'s results and its options other than the operations. The
+// operations themselves are declared in their tool folders (app/operation_list.h lists them);
+// the command line parses and runs them through those declarations.
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 namespace cli {
-
-enum class ParamType { Int, Double };
-
-struct ParamDef {
-    std::string_view key;
-    ParamType type = ParamType::Int;
-    double low = 0;                     // inclusive range
-    double high = 0;
-    std::optional<double> defaultValue; // none: the key must be given, unless whenAbsent says otherwise
-    std::vector<int> choices;           // when not empty, the only values allowed (within the range)
-    std::string_view whenAbsent;        // not empty: the key may be left out, and the run then takes
-                                        // the value from where this text (shown by --help) says
-};
-
-class OperationArgs;
-// Runs on the picture, which it may replace; false with a reason when the picture cannot be
-// processed (it is then left as it was or as far as a kit call got with it).
-using OperationRun = bool (*)(ImageBlock& picture, const OperationArgs& args, Progress& progress,
-                              std::string& reason);
-
-// A rule between several keys of one operation, checked while parsing (false with the problem).
-using OperationCheck = bool (*)(const OperationArgs& args, std::string& problem);
-
-struct OperationDef {
-    std::string_view name;
-    std::string_view help;
-    std::vector<ParamDef> params;
-    OperationRun run = nullptr;
-    OperationCheck check = nullptr;
-};
-
-// The values of one parsed operation, one per parameter (given or defaulted).
-class OperationArgs {
-public:
-    OperationArgs() = default;
-    OperationArgs(const OperationDef* operation, std::vector<double> values, std::vector<bool> given)
-        : operation_(operation), values_(std::move(values)), given_(std::move(given)) {}
-    int Int(std::string_view key) const;
-    double Double(std::string_view key) const;
-    // False for a key left out (its default, or nothing for a whenAbsent key).
-    bool Given(std::string_view key) const;
-
-private:
-    const OperationDef* operation_ = nullptr;
-    std::vector<double> values_;
-    std::vector<bool> given_;
-};
-
-struct ParsedOperation {
-    const OperationDef* operation = nullptr;
-    OperationArgs args;
-};
-
-const std::vector<OperationDef>& Operations();
-const OperationDef* FindOperation(std::string_view name);
-
-// "name" or "name:key=value,key=value". False with a message naming the operation and the key.
-bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& error);
-bool RunOperation(const ParsedOperation& op, ImageBlock& picture, Progress& progress, std::string& reason);
-
-// The operations part of --help: one block per operation with its keys, ranges and defaults.
-std::string OperationsHelp();
 
 enum class OutputFormat { Jpeg, Bmp, Tiff, Png };
 // From the extension, without regard to case; nothing for an extension the tool does not write.

@@ -1,0 +1,54 @@
+#include "app/operation_list.h"
+
+#include <vector>
+
+#include "adjust/adjust_operations.h"
+
+namespace {
+
+// One line per tool folder's table. A folder that declares operations adds its own here
+// (effects/effects_operations.h: EffectsOperations(), compose/, browser/ likewise); nothing
+// registers itself, as a static library leaves out objects nothing refers to.
+std::vector<const Operation*> Collect()
+{
+    std::vector<const Operation*> all;
+    for (std::span<const Operation> table : {AdjustOperations()})
+        for (const Operation& op : table) all.push_back(&op);
+    return all;
+}
+
+} // namespace
+
+std::span<const Operation* const> AllOperations()
+{
+    static const std::vector<const Operation*> all = Collect();
+    return all;
+}
+
+const Operation* FindOperation(std::string_view name)
+{
+    return FindOperationIn(AllOperations(), name);
+}
+
+bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& error)
+{
+    return ParseOperation(text, AllOperations(), out, error);
+}
+
+bool OperationAcceptsDepth(std::string_view name, int bits)
+{
+    const Operation* op = FindOperation(name);
+    return op && AcceptsDepth(*op, bits);
+}
+
+double ClampRemembered(std::string_view operation, std::string_view key, double value)
+{
+    const Operation* op = FindOperation(operation);
+    const ParamDecl* p = op ? op->Param(key) : nullptr;
+    return p ? ClampToParam(*p, value) : value;
+}
+
+int ClampRemembered(std::string_view operation, std::string_view key, int value)
+{
+    return static_cast<int>(ClampRemembered(operation, key, static_cast<double>(value)));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Every operation of every tool folder, in one list: what the command line, its help, the batch
+// job, the enabling rules and the dialog-memory clamps look operations up in.
+
+#include <span>
+#include <string_view>
+
+#include "core/operation.h"
+
+// The folders' tables in order (adjust first), one pointer per operation.
+std::span<const Operation* const> AllOperations();
+// nullptr for a name no folder declares.
+const Operation* FindOperation(std::string_view name);
+
+// "name" or "name:key=value,..." against every operation (see ParseOperation in core/operation.h).
+bool ParseOperation(std::string_view text, ParsedOperation& out, std::string& error);
+
+// Whether the named operation runs on a picture of bits (1, 4, 8, 16, 24 or 32); false for an
+// unknown name.
+bool OperationAcceptsDepth(std::string_view name, int bits);
+
+// A remembered value of the named operation's key brought within what the key allows; the value
+// as it is for an unknown operation or key.
+int ClampRemembered(std::string_view operation, std::string_view key, int value);
+double ClampRemembered(std::string_view operation, std::string_view key, double value);
