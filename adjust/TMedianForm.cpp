@@ -8,6 +8,7 @@
 #include "adjust/median.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
+#include "app/operation_list.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ void TMedianForm::Setup(TMDIChild* child)
     CResumeDialog memory;
     int mode = kDefaultMode, threshold = kDefaultThreshold;
     if (memory.Load("Median") == 0) {
-        mode = memory.GetInt(0, 0, 1);
-        threshold = memory.GetInt(1, 16, 128);
+        // Brought within the ranges the operation declares.
+        mode = ClampRemembered("median", "mode", memory.GetInt(0));
+        threshold = ClampRemembered("median", "threshold", memory.GetInt(1));
         if (memory.Failed()) {
             mode = kDefaultMode;
             threshold = kDefaultThreshold;
@@ -92,8 +94,8 @@ void TMedianForm::bOKClick()
     if (mode < 0) return;
     ApplyOptions options;
     options.waitText = QStringLiteral("画像処理実行中");
-    ApplyFilter([&](TMDIB& dst, const TMDIB& src, Progress& progress) { MedianFilter(dst, src, mode, threshold, progress); },
-                options);
+    const auto median = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { MedianFilter(dst, src, mode, threshold, progress); };
+    if (!ApplyFilter(median, options)) return; // the window has said why; nothing to remember
     CResumeDialog memory;
     memory.AddInt(mode);
     memory.AddInt(threshold);

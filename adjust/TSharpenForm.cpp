@@ -8,6 +8,7 @@
 #include "adjust/sharpen.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
+#include "app/operation_list.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ void TSharpenForm::Setup(TMDIChild* child)
     CResumeDialog memory;
     int type = kDefaultType, strength = kDefaultStrength;
     if (memory.Load("Sharp") == 0) {
-        type = memory.GetInt(0, 0, 2);
-        strength = memory.GetInt(1, 10, 90);
+        // Brought within the ranges the operation declares.
+        type = ClampRemembered("sharpen", "type", memory.GetInt(0));
+        strength = ClampRemembered("sharpen", "strength", memory.GetInt(1));
         if (memory.Failed()) {
             type = kDefaultType;
             strength = kDefaultStrength;
@@ -92,8 +94,8 @@ void TSharpenForm::bOKClick()
     if (type < 0) return;
     ApplyOptions options;
     options.waitText = QStringLiteral("画像処理実行中");
-    ApplyFilter([&](TMDIB& dst, const TMDIB& src, Progress& progress) { Sharpen(dst, src, type, strength, progress); },
-                options);
+    const auto sharpen = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { Sharpen(dst, src, type, strength, progress); };
+    if (!ApplyFilter(sharpen, options)) return; // the window has said why; nothing to remember
     CResumeDialog memory;
     memory.AddInt(type);
     memory.AddInt(strength);

@@ -30,6 +30,18 @@ int PictureRows(const ImageBlock& picture, const OperationArgs&)
     return picture.Height();
 }
 
+// Tone curves change the colour table of a palette picture, with no rows to count.
+int ToneRows(const ImageBlock& picture, const OperationArgs&)
+{
+    return picture.BitCount() <= 8 ? 0 : picture.Height();
+}
+
+// The smoothing sweeps visit every row but the first (or the last) one.
+int SweepRows(const ImageBlock& picture, const OperationArgs&)
+{
+    return picture.Height() - 1;
+}
+
 int HeightKey(const ImageBlock&, const OperationArgs& args)
 {
     return args.Int("height");
@@ -273,7 +285,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("amount", -100, 100)},
          .depths = kToneDepths,
          .progressText = "コントラスト調整中",
-         .steps = PictureRows,
+         .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.AdjustContrast(a.Int("amount"), g); });
          },
@@ -283,7 +295,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("value", 10, 300)},
          .depths = kToneDepths,
          .progressText = "ガンマ補正中",
-         .steps = PictureRows,
+         .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.AdjustGamma(a.Int("value"), g); });
          },
@@ -293,7 +305,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("amount", -100, 100)},
          .depths = kToneDepths,
          .progressText = "彩度調整中",
-         .steps = PictureRows,
+         .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.AdjustSaturation(a.Int("amount"), g); });
          },
@@ -303,7 +315,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("low", 0, 255), Int("high", 0, 255), Int("channel", 0, 3, 0)},
          .depths = kToneDepths,
          .progressText = "レベル補正中",
-         .steps = PictureRows,
+         .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
                  return d.StretchLevels(a.Int("low"), a.Int("high"), a.Int("channel"), g);
@@ -315,7 +327,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("degrees", -180, 180)},
          .depths = kToneDepths,
          .progressText = "色相調整中",
-         .steps = PictureRows,
+         .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.RotateHue(a.Int("degrees"), g); });
          },
@@ -339,7 +351,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 2, 2)},
          .depths = k24Bits,
          .progressText = "スムージング中",
-         .steps = PictureRows,
+         .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.SmoothForward(a.Int("mode"), g); });
          }},
@@ -348,7 +360,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 2, 2)},
          .depths = k24Bits,
          .progressText = "スムージング中",
-         .steps = PictureRows,
+         .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.SmoothBackward(a.Int("mode"), g); });
          }},
@@ -358,7 +370,7 @@ std::vector<Operation> MakeTable()
          .params = SelectiveParams(),
          .depths = k24Bits,
          .progressText = "スムージング中",
-         .steps = PictureRows,
+         .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
                  return d.SelectiveSmoothForward(a.Int("direction"), a.Int("threshold"), a.Int("mode"), g);
@@ -369,7 +381,7 @@ std::vector<Operation> MakeTable()
          .params = SelectiveParams(),
          .depths = k24Bits,
          .progressText = "スムージング中",
-         .steps = PictureRows,
+         .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
                  return d.SelectiveSmoothBackward(a.Int("direction"), a.Int("threshold"), a.Int("mode"), g);
@@ -568,7 +580,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 3), Int("value", 30, 300)},
          .progressText = kProcessing,
          .steps = [](const ImageBlock& p, const OperationArgs& a) {
-             return static_cast<ToneVariation>(a.Int("mode")) == ToneVariation::Brightness ? 0 : p.Height();
+             return static_cast<ToneVariation>(a.Int("mode")) == ToneVariation::Brightness ? 0 : ToneRows(p, a);
          },
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              const auto mode = static_cast<ToneVariation>(a.Int("mode"));

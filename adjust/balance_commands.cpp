@@ -7,49 +7,52 @@
 #include "adjust/TShikisouForm.h"
 #include "adjust/TYUV_Form.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_support.h"
 
 namespace balance_commands {
 
 namespace {
-
-void BackToFront(TMainForm& main)
-{
-    main.raise();
-    main.activateWindow();
-}
 
 template <class Form>
 void Open(TMainForm& main, bool fullColourOnly)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || (fullColourOnly && child->bitDepth < 16)) return;
-    RunToolWindow<Form>(&main, child);
-    BackToFront(main);
+    RunToolCommand<Form>(main, *child);
 }
 
 void OpenToneVariation(TMainForm& main, ToneVariation mode)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    {
-        TGVarForm form(&main);
-        form.Setup(child, mode);
-        ShowModal(form);
-    }
-    BackToFront(main);
+    RunToolCommand<TGVarForm>(main, ToolRun::Show, [&](TGVarForm& form) { form.Setup(child, mode); });
 }
 
 } // namespace
 
-void RBG1Click(TMainForm& main) { Open<TRGB_Form>(main, false); }
-void mYUVClick(TMainForm& main) { Open<TYUV_Form>(main, false); }
-void mShikisouClick(TMainForm& main) { Open<TShikisouForm>(main, true); }
-void mKyochoClick(TMainForm& main) { Open<TColSplitForm>(main, true); }
-void mGVarClick(TMainForm& main) { OpenToneVariation(main, ToneVariation::Gamma); }
-void S1Click(TMainForm& main) { OpenToneVariation(main, ToneVariation::Saturation); }
-void B1Click(TMainForm& main) { OpenToneVariation(main, ToneVariation::Brightness); }
-void C1Click(TMainForm& main) { OpenToneVariation(main, ToneVariation::Contrast); }
-void V1Clicky(TMainForm& main) { Open<TCVarForm>(main, false); }
+void RBG1Click(TMainForm& main, QObject*) { Open<TRGB_Form>(main, false); }
+void mYUVClick(TMainForm& main, QObject*) { Open<TYUV_Form>(main, false); }
+void mShikisouClick(TMainForm& main, QObject*) { Open<TShikisouForm>(main, true); }
+void mKyochoClick(TMainForm& main, QObject*) { Open<TColSplitForm>(main, true); }
+void mGVarClick(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Gamma); }
+void S1Click(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Saturation); }
+void B1Click(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Brightness); }
+void C1Click(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Contrast); }
+void V1Clicky(TMainForm& main, QObject*) { Open<TCVarForm>(main, false); }
+
+CommandTable Commands()
+{
+    return {
+        {.name = "RBG1", .caption = "ＲＧＢによる色補正(&C)", .tools = {"SpeedButton28"}, .handler = RBG1Click},
+        {.name = "mYUV", .caption = "ＹＵＶによる色補正(&Y)", .tools = {"SpeedButton29"}, .handler = mYUVClick},
+        {.name = "mShikisou", .caption = "色相変更(&T)", .tools = {"tb32"}, .handler = mShikisouClick},
+        {.name = "mKyocho", .caption = "特定色相の強調(&S)", .tools = {"tb21"}, .handler = mKyochoClick},
+        {.name = "mGVar", .caption = "ｶﾞﾝﾏﾊﾞﾘｴｰｼｮﾝ(&Z)", .tools = {"sbGamma"}, .handler = mGVarClick},
+        {.name = "S1", .caption = "彩度ﾊﾞﾘｴｰｼｮﾝ(&S)", .tools = {"SpeedButton7"}, .handler = S1Click},
+        {.name = "B1", .caption = "輝度ﾊﾞﾘｴｰｼｮﾝ(&B)", .tools = {"SpeedButton5"}, .handler = B1Click},
+        {.name = "C1", .caption = "ｺﾝﾄﾗｽﾄﾊﾞﾘｴｰｼｮﾝ(&C)", .tools = {"SpeedButton6"}, .handler = C1Click},
+        {.name = "V1", .caption = "ｶﾗｰﾊﾞﾘｴｰｼｮﾝ(&V)", .tools = {"sbYUV"}, .panel = {"Image5"}, .handler = V1Clicky},
+    };
+}
 
 } // namespace balance_commands

@@ -3,18 +3,20 @@
 // an image window, opens its tool window modally over the active one and brings the main window
 // to the front again; the two hue commands do nothing on pictures of fewer than 16 bits.
 
-class TMainForm;
+#include "app/command_table.h"
 
 namespace balance_commands {
 
-void RBG1Click(TMainForm& main);      // TRGB_Form
-void mYUVClick(TMainForm& main);      // TYUV_Form
-void mShikisouClick(TMainForm& main); // TShikisouForm
-void mKyochoClick(TMainForm& main);   // TColSplitForm
-void mGVarClick(TMainForm& main);     // TGVarForm, gamma
-void S1Click(TMainForm& main);        // TGVarForm, saturation
-void B1Click(TMainForm& main);        // TGVarForm, brightness
-void C1Click(TMainForm& main);        // TGVarForm, contrast
-void V1Clicky(TMainForm& main);       // TCVarForm
+void RBG1Click(TMainForm& main, QObject* sender = nullptr);      // TRGB_Form
+void mYUVClick(TMainForm& main, QObject* sender = nullptr);      // TYUV_Form
+void mShikisouClick(TMainForm& main, QObject* sender = nullptr); // TShikisouForm
+void mKyochoClick(TMainForm& main, QObject* sender = nullptr);   // TColSplitForm
+void mGVarClick(TMainForm& main, QObject* sender = nullptr);     // TGVarForm, gamma
+void S1Click(TMainForm& main, QObject* sender = nullptr);        // TGVarForm, saturation
+void B1Click(TMainForm& main, QObject* sender = nullptr);        // TGVarForm, brightness
+void C1Click(TMainForm& main, QObject* sender = nullptr);        // TGVarForm, contrast
+void V1Clicky(TMainForm& main, QObject* sender = nullptr);       // TCVarForm
+
+CommandTable Commands();
 
 } // namespace balance_commands

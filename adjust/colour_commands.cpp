@@ -17,28 +17,13 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "app/command_support.h"
 #include "app/TfWaitMess.h"
 #include "imagekit/imgkit.h"
 
 namespace colour_commands {
 
 namespace {
-
-void BringToFront(TMainForm& main)
-{
-    main.raise();
-    main.activateWindow();
-}
-
-// After an edit made here rather than through a tool window: size, depth, display and preview.
-void RefreshImageWindow(TMainForm& main, TMDIChild* child)
-{
-    child->RefreshImageInfo();
-    child->RefreshDisplay();
-    child->RebuildPreviewImage();
-    child->update();
-    main.UpdateMenuItems();
-}
 
 int QuickRotationCode(const TMainForm& main, const QObject* sender)
 {
@@ -85,20 +70,17 @@ void RunDirectEffect(TMainForm& main, bool (*accepted)(int, bool), Effect effect
     if (!child || !child->picture || !accepted(child->bitDepth, child->gray)) return;
     child->TakeUndoSnapshot();
     effect(child->picture);
-    RefreshImageWindow(main, child);
-    BringToFront(main);
+    child->PictureChanged();
+    FinishCommand(main);
 }
 
 } // namespace
 
-void mRotateClick(TMainForm& main)
+void mRotateClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    PanelDisabledScope busy(&main);
-    if (RunToolWindow<TRotateForm>(&main, child) == QDialog::Accepted) main.FitImageWindow(child);
-    main.UpdateMenuItems();
-    BringToFront(main);
+    if (RunToolCommand<TRotateForm>(main, *child) == QDialog::Accepted) main.FitImageWindow(child);
 }
 
 void tb01Click(TMainForm& main, QObject* sender)
@@ -107,66 +89,63 @@ void tb01Click(TMainForm& main, QObject* sender)
     if (!child) return;
     const int code = QuickRotationCode(main, sender);
     if (code < 0) return;
-    PanelDisabledScope busy(&main);
-    RunQuickAction<TRotateForm>(&main, child, [code](TRotateForm& form) { form.RadioGroup->SetItemIndex(code); });
+    RunToolCommand<TRotateForm>(main, ToolRun::Quick, [child, code](TRotateForm& form) {
+        form.Setup(child);
+        form.RadioGroup->SetItemIndex(code);
+    });
     child->RefreshImageInfo();
     main.FitImageWindow(child);
 }
 
-void mDitherClick(TMainForm& main)
+void mDitherClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    PanelDisabledScope busy(&main);
-    RunToolWindow<TDitherForm>(&main, child);
-    main.UpdateMenuItems();
-    BringToFront(main);
+    RunToolCommand<TDitherForm>(main, *child);
 }
 
-void tb15Click(TMainForm& main)
+void tb15Click(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || child->bitDepth < 16) return;
-    PanelDisabledScope busy(&main);
-    RunQuickAction<TDitherForm>(&main, child, [](TDitherForm& form) {
+    RunToolCommand<TDitherForm>(main, ToolRun::Quick, [child](TDitherForm& form) {
+        form.Setup(child);
         form.RadioGroup1->SetItemIndex(0); // ２５６色
         form.RadioGroup2->SetItemIndex(0); // 誤差拡散法
         form.RadioGroup3->SetItemIndex(1); // 固定(Windows標準色)
     });
-    main.UpdateMenuItems();
 }
 
-void mIncColorClick(TMainForm& main)
+void mIncColorClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    PanelDisabledScope busy(&main);
-    RunToolWindow<TCIncForm>(&main, child);
-    main.UpdateMenuItems();
-    BringToFront(main);
+    RunToolCommand<TCIncForm>(main, *child);
 }
 
-void tb14Click(TMainForm& main)
+void tb14Click(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     // Already full colour: no conversion and no undo step for the callers that ask first.
     if (!child || child->bitDepth == 24) return;
-    PanelDisabledScope busy(&main);
-    RunQuickAction<TCIncForm>(&main, child, [](TCIncForm& form) { form.RadioGroup1->SetItemIndex(0); });
-    main.UpdateMenuItems();
+    RunToolCommand<TCIncForm>(main, ToolRun::Quick, [child](TCIncForm& form) {
+        form.Setup(child);
+        form.RadioGroup1->SetItemIndex(0);
+    });
 }
 
-void mGrayClick(TMainForm& main)
+void mGrayClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture || !GrayscaleAccepted(child->bitDepth, child->gray)) return;
     PanelDisabledScope busy(&main);
     child->TakeUndoSnapshot();
     child->picture = ImgKitSetGray(std::move(child->picture), "Kumirona", "ｸﾞﾚｰｽｹｰﾙ化");
-    RefreshImageWindow(main, child);
+    child->PictureChanged();
+    main.UpdateMenuItems();
 }
 
-void mSepiaClick(TMainForm& main)
+void mSepiaClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -191,50 +170,66 @@ void mSepiaClick(TMainForm& main)
         SepiaBar bar(waitWindow, ours, 30);
         child->picture = SepiaTone(std::move(child->picture), bar);
     }
-    child->RefreshImageInfo();
-    child->RefreshDisplay();
-    child->RebuildPreviewImage();
+    child->PictureChanged();
     toFullColour(false);
     SetWaitPosition(waitWindow, ours, kSepiaSteps);
     main.UpdateMenuItems();
 }
 
-void mReverseClick(TMainForm& main)
+void mReverseClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
     PanelDisabledScope busy(&main);
     child->TakeUndoSnapshot();
     ImgKitColorReverse(child->picture, "Kumirona", "色反転");
-    RefreshImageWindow(main, child);
+    child->PictureChanged();
+    main.UpdateMenuItems();
 }
 
-void mMozaicClick(TMainForm& main)
+void mMozaicClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !EdgeEffectAccepted(child->bitDepth, child->gray)) return;
-    PanelDisabledScope busy(&main);
-    RunToolWindow<TMozicForm>(&main, child);
-    main.UpdateMenuItems();
-    BringToFront(main);
+    RunToolCommand<TMozicForm>(main, *child);
 }
 
-void mEmbossClick(TMainForm& main)
+void mEmbossClick(TMainForm& main, QObject*)
 {
     RunDirectEffect(main, EmbossAccepted,
                     [](ImageBlock& picture) { ImgKitEmboss(picture, "Kumirona", "画像処理実行中"); });
 }
 
-void mRobertsClick(TMainForm& main)
+void mRobertsClick(TMainForm& main, QObject*)
 {
     RunDirectEffect(main, EdgeEffectAccepted,
                     [](ImageBlock& picture) { ImgKitFilter(picture, "Kumirona", "画像処理実行中", 3); });
 }
 
-void mLapratianClick(TMainForm& main)
+void mLapratianClick(TMainForm& main, QObject*)
 {
     RunDirectEffect(main, EdgeEffectAccepted,
                     [](ImageBlock& picture) { ImgKitFilter(picture, "Kumirona", "画像処理実行中", 4); });
+}
+
+CommandTable Commands()
+{
+    return {
+        {.name = "tb14", .tools = {"tb14"}, .handler = tb14Click},
+        {.name = "tb01", .tools = {"tb01", "tb02", "tb03", "tb04", "tb05"},
+         .panel = {"Image27", "Image26", "Image24", "Image23"}, .handler = tb01Click},
+        {.name = "mGray", .caption = "ｸﾞﾚｰｽｹｰﾙ化(G)", .tools = {"SpeedButton22"}, .panel = {"Image2"}, .handler = mGrayClick},
+        {.name = "mSepia", .caption = "ｾﾋﾟｱ色化(&S)", .tools = {"SpeedButton26"}, .panel = {"Image4"}, .handler = mSepiaClick},
+        {.name = "mRotate", .caption = "回転／反転(&R)", .handler = mRotateClick},
+        {.name = "mDither", .caption = "減色処理(&D)", .tools = {"SpeedButton34"}, .handler = mDitherClick},
+        {.name = "tb15", .tools = {"tb15"}, .handler = tb15Click},
+        {.name = "mIncColor", .caption = "ﾊﾟﾚｯﾄ色数を増加(I)", .tools = {"SpeedButton35"}, .handler = mIncColorClick},
+        {.name = "mReverse", .caption = "色反転(&R)", .tools = {"SpeedButton23"}, .handler = mReverseClick},
+        {.name = "mMozaic", .caption = "ﾓｻﾞｲｸ(&M)", .handler = mMozaicClick},
+        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .handler = mEmbossClick},
+        {.name = "mRoberts", .caption = "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)", .handler = mRobertsClick},
+        {.name = "mLapratian", .caption = "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)", .handler = mLapratianClick},
+    };
 }
 
 } // namespace colour_commands

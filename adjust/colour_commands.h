@@ -4,30 +4,31 @@
 // negative, mosaic, emboss and the two edge extractions. Each acts on the active image window and
 // does nothing without one or on a depth it does not take.
 
-class QObject;
-class TMainForm;
+#include "app/command_table.h"
 
 namespace colour_commands {
 
 // "回転／反転": the rotation window.
-void mRotateClick(TMainForm& main);
+void mRotateClick(TMainForm& main, QObject* sender = nullptr);
 // The quick rotations: the sender (tool button tb01..tb05 or panel button Image23, 24, 26, 27)
 // names the turn or flip; afterwards the image window is fitted to the new size.
 void tb01Click(TMainForm& main, QObject* sender);
 // The colour reduction window, and its quick form: 256 colours, error diffusion, fixed palette.
-void mDitherClick(TMainForm& main);
-void tb15Click(TMainForm& main);
+void mDitherClick(TMainForm& main, QObject* sender = nullptr);
+void tb15Click(TMainForm& main, QObject* sender = nullptr);
 // The colour increase window, and "フルカラー画像へ変換" without showing it (nothing for a
 // picture that is already 24 bits). Other commands call tb14Click to get full colour first.
-void mIncColorClick(TMainForm& main);
-void tb14Click(TMainForm& main);
-void mGrayClick(TMainForm& main);
+void mIncColorClick(TMainForm& main, QObject* sender = nullptr);
+void tb14Click(TMainForm& main, QObject* sender = nullptr);
+void mGrayClick(TMainForm& main, QObject* sender = nullptr);
 // Grey, tinted warm, back to full colour: one undo step for the whole command.
-void mSepiaClick(TMainForm& main);
-void mReverseClick(TMainForm& main);
-void mMozaicClick(TMainForm& main);
-void mEmbossClick(TMainForm& main);
-void mRobertsClick(TMainForm& main);
-void mLapratianClick(TMainForm& main);
+void mSepiaClick(TMainForm& main, QObject* sender = nullptr);
+void mReverseClick(TMainForm& main, QObject* sender = nullptr);
+void mMozaicClick(TMainForm& main, QObject* sender = nullptr);
+void mEmbossClick(TMainForm& main, QObject* sender = nullptr);
+void mRobertsClick(TMainForm& main, QObject* sender = nullptr);
+void mLapratianClick(TMainForm& main, QObject* sender = nullptr);
+
+CommandTable Commands();
 
 } // namespace colour_commands

@@ -12,68 +12,41 @@
 #include "adjust/resize.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_support.h"
+#include "app/operation_list.h"
 #include "imagekit/imgkit.h"
 
 namespace filter_commands {
 namespace {
-
-// The filters work on 24-bit pixels: the main window's full-colour conversion first (a picture it
-// could not convert is left alone by the filters, which take 24 bits only).
-void MakeFullColour(TMainForm& main, TMDIChild& child)
-{
-    if (child.bitDepth != 24) main.tb14Click();
-}
-
-void Finish(TMainForm& main)
-{
-    main.UpdateMenuItems();
-    main.raise();
-    main.activateWindow();
-}
 
 // After a change of size: the preview area and the scroll position start again at the top left.
 void ResetView(TMainForm& main, TMDIChild& child)
 {
     child.areaLeft = 0;
     child.areaTop = 0;
-    child.RefreshImageInfo();
-    child.RefreshDisplay();
-    child.RebuildPreviewImage();
+    child.PictureChanged();
     child.ScrollBox1->horizontalScrollBar()->setValue(0);
     child.ScrollBox1->verticalScrollBar()->setValue(0);
     main.FitImageWindow(&child);
 }
 
-// Sharpen and soften: remembered settings at once with a sender, the window without one.
+// Sharpen and soften: remembered settings at once with a sender, the window without one. The
+// filters take 24 bits: a picture the conversion could not make full colour is left alone.
 template <typename Form>
 void QuickOrShow(TMainForm& main, QObject* sender)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
     MakeFullColour(main, *child);
-    {
-        PanelDisabledScope busy(&main);
-        Form form(&main);
-        form.Setup(child);
-        if (sender) form.bOKClick();
-        else form.exec();
-    }
-    Finish(main);
+    RunToolCommand<Form>(main, *child, sender ? ToolRun::Quick : ToolRun::Show);
 }
 
-void Median(TMainForm& main, bool show)
+void Median(TMainForm& main, ToolRun run)
 {
     TMDIChild* child = main.ActiveChild();
-    if (!child || child->bitDepth < 16) return;
+    if (!child || !OperationAcceptsDepth("median", child->bitDepth)) return;
     MakeFullColour(main, *child);
-    {
-        TMedianForm form(&main);
-        form.Setup(child);
-        if (show) form.exec();
-        else form.bOKClick();
-    }
-    Finish(main);
+    RunToolCommand<TMedianForm>(main, *child, run);
 }
 
 void Resize(TMainForm& main, int method)
@@ -84,15 +57,12 @@ void Resize(TMainForm& main, int method)
         if (child->bitDepth < 16) return;
         MakeFullColour(main, *child);
     }
-    {
-        PanelDisabledScope busy(&main);
-        TResizeForm form(&main);
+    RunToolCommand<TResizeForm>(main, ToolRun::Show, [&](TResizeForm& form) {
         form.SetMethod(method);
         form.Setup(child);
-        form.exec();
-    }
+    });
     ResetView(main, *child);
-    Finish(main);
+    FinishCommand(main);
 }
 
 void Aspect(TMainForm& main, bool to54)
@@ -102,78 +72,57 @@ void Aspect(TMainForm& main, bool to54)
     const AspectTarget target = AspectCorrection(child->pictureWidth, child->pictureHeight, child->bitDepth, to54);
     if (target.oversampling) {
         MakeFullColour(main, *child);
-        TResizeForm form(&main);
-        form.SetMethod(1);
-        form.Setup(child);
-        form.RadioGroup->SetItemIndex(1);
-        form.Edit1->setText(QString::number(target.width));
-        form.Edit2->setText(QString::number(target.height));
-        form.bOKClick();
+        RunToolCommand<TResizeForm>(main, ToolRun::Quick, [&](TResizeForm& form) {
+            form.SetMethod(1);
+            form.Setup(child);
+            form.RadioGroup->SetItemIndex(1);
+            form.Edit1->setText(QString::number(target.width));
+            form.Edit2->setText(QString::number(target.height));
+        });
     } else {
         child->TakeUndoSnapshot();
         child->picture = AspectScalePlain(std::move(child->picture), target.width, target.height);
     }
     ResetView(main, *child);
-    Finish(main);
+    FinishCommand(main);
 }
 
 } // namespace
 
-void mSharpClick(TMainForm& main, QObject* sender)
-{
-    QuickOrShow<TSharpenForm>(main, sender);
-}
+void mSharpClick(TMainForm& main, QObject* sender) { QuickOrShow<TSharpenForm>(main, sender); }
+void mSoftenClick(TMainForm& main, QObject* sender) { QuickOrShow<TSoftenForm>(main, sender); }
+void mMedianClick(TMainForm& main, QObject*) { Median(main, ToolRun::Show); }
+void tb16Click(TMainForm& main, QObject*) { Median(main, ToolRun::Quick); }
+void mBitBltClick(TMainForm& main, QObject*) { Resize(main, 0); }
+void mHQSmallClick(TMainForm& main, QObject*) { Resize(main, 1); }
+void mHQLargeClick(TMainForm& main, QObject*) { Resize(main, 2); }
+void m54Click(TMainForm& main, QObject*) { Aspect(main, true); }
+void m43Click(TMainForm& main, QObject*) { Aspect(main, false); }
 
-void mSoftenClick(TMainForm& main, QObject* sender)
-{
-    QuickOrShow<TSoftenForm>(main, sender);
-}
-
-void mMedianClick(TMainForm& main)
-{
-    Median(main, true);
-}
-
-void tb16Click(TMainForm& main)
-{
-    Median(main, false);
-}
-
-void mBitBltClick(TMainForm& main)
-{
-    Resize(main, 0);
-}
-
-void mHQSmallClick(TMainForm& main)
-{
-    Resize(main, 1);
-}
-
-void mHQLargeClick(TMainForm& main)
-{
-    Resize(main, 2);
-}
-
-void m54Click(TMainForm& main)
-{
-    Aspect(main, true);
-}
-
-void m43Click(TMainForm& main)
-{
-    Aspect(main, false);
-}
-
-void mSmallClick(TMainForm& main)
+void mSmallClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    {
-        TCutForm form(&main);
-        form.Setup(child);
-        form.exec();
-    }
-    Finish(main);
+    RunToolCommand<TCutForm>(main, *child);
+}
+
+CommandTable Commands()
+{
+    return {
+        {.name = "mSharp", .caption = "シャープ化(&E)", .tools = {"SpeedButton9"}, .panel = {"Image10"}, .panelRight = {"Image10"},
+         .handler = mSharpClick},
+        {.name = "mSoften", .caption = "ソフト化(&S)", .tools = {"SpeedButton8"}, .panel = {"Image11"}, .panelRight = {"Image11"},
+         .handler = mSoftenClick},
+        {.name = "mMedian", .caption = "ノイズ除去［ﾒﾃﾞｨｱﾝﾌｨﾙﾀ](&N)", .handler = mMedianClick},
+        {.name = "tb16", .tools = {"tb16"}, .handler = tb16Click},
+        {.name = "mBitBlt", .caption = "通常法での拡大/縮小(&N)", .tools = {"SpeedButton2"}, .panel = {"Image34"}, .panelRight = {"Image34"},
+         .handler = mBitBltClick},
+        {.name = "mHQSmall", .caption = "高画質拡大/縮小 [ｵｰﾊﾞｰｻﾝﾌﾟﾘﾝｸﾞ](&O)", .tools = {"SpeedButton3"}, .handler = mHQSmallClick},
+        {.name = "mHQLarge", .caption = "高画質拡大/縮小 [2次元線形補間](&L)", .tools = {"SpeedButton4"}, .handler = mHQLargeClick},
+        {.name = "m54", .caption = "4:3画面用画像を5:4画面用に補正(&1)", .handler = m54Click},
+        {.name = "m43", .caption = "5:4画面用画像を4:3画面用に補正(&2)", .handler = m43Click},
+        {.name = "mSmall", .caption = "切取(&U)", .tools = {"SpeedButton25"}, .panel = {"Image6"}, .handler = mSmallClick},
+    };
 }
 
 } // namespace filter_commands

@@ -72,6 +72,21 @@ SoftenSettings WithAllowedDirection(SoftenSettings settings)
     return settings;
 }
 
+namespace {
+
+// Forwards each step as factor steps: one in-plane pass fills the job counted per degree.
+class ScaledSteps : public Progress {
+public:
+    ScaledSteps(Progress& to, int factor) : to_(to), factor_(factor) {}
+    void Step(int count) override { to_.Step(count * factor_); }
+
+private:
+    Progress& to_;
+    int factor_;
+};
+
+} // namespace
+
 ImageBlock Soften(const ImageBlock& picture, const SoftenSettings& settings, Progress& progress)
 {
     if (!picture || picture.BitCount() != 24) return {};
@@ -81,9 +96,11 @@ ImageBlock Soften(const ImageBlock& picture, const SoftenSettings& settings, Pro
     if (s.method == 1) {
         TMDIB dib(work);
         AdjacentAverage(dib, s.area, s.direction, s.degree, s.threshold, progress);
+        progress.Step(s.degree); // each sweep visits every row but one
     } else {
         // The window's directions read as the in-plane window's shapes the other way round.
-        InPlaneSmooth(work, picture, s.area, s.degree, 2 - s.direction, s.threshold, progress);
+        ScaledSteps perDegree(progress, std::max(s.degree, 1));
+        InPlaneSmooth(work, picture, s.area, s.degree, 2 - s.direction, s.threshold, perDegree);
     }
     return work;
 }

@@ -22,6 +22,8 @@
 #include "app/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "app/command_support.h"
+#include "app/operation_list.h"
 #include "app/TOptionForm.h"
 #include "app/ToolForm.h"
 #include "app/RadioGroup.h"
@@ -52,14 +54,10 @@ void Quick(TMainForm& main, QObject* sender, std::initializer_list<QuickStep> st
     if (!child) return;
     const std::optional<int> value = QuickValue(main, sender, steps);
     if (!value) return;
-    PanelDisabledScope busy(&main);
-    RunQuickAction<Form>(&main, child, [&](Form& form) { form.TrackBar->setValue(*value); });
-}
-
-void BringToFront(TMainForm& main)
-{
-    main.raise();
-    main.activateWindow();
+    RunToolCommand<Form>(main, ToolRun::Quick, [&](Form& form) {
+        form.Setup(child);
+        form.TrackBar->setValue(*value);
+    });
 }
 
 template <class Form>
@@ -67,18 +65,19 @@ void Full(TMainForm& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
-    PanelDisabledScope busy(&main);
-    RunToolWindow<Form>(&main, child);
-    main.UpdateMenuItems();
-    BringToFront(main);
+    RunToolCommand<Form>(main, *child);
 }
 
-void RefreshChild(TMDIChild& child)
+// The histogram windows read the image window's histograms, counted afresh.
+template <class Form>
+void Histogram(TMainForm& main)
 {
-    child.RefreshImageInfo();
-    child.RefreshDisplay();
-    child.RebuildPreviewImage();
-    child.update();
+    TMDIChild* child = main.ActiveChild();
+    if (!child) return;
+    RunToolCommand<Form>(main, ToolRun::Show, [child](Form& form) {
+        child->ComputeHistograms();
+        form.Setup(child);
+    });
 }
 
 // The one-click commands work on 24 bits. The snapshot is taken before the conversion, so that
@@ -89,7 +88,7 @@ bool SnapshotAndMakeFullColour(TMDIChild& child)
     if (child.bitDepth == 24) return false;
     child.TakeUndoSnapshot();
     child.picture = ImgKitConvertColor(std::move(child.picture), 24, 0, 0, "", "");
-    RefreshChild(child);
+    child.PictureChanged();
     return true;
 }
 
@@ -106,11 +105,10 @@ void RunAutoCorrection(TMainForm& main, AutoCorrection kind)
         // One undo step for the whole command, the conversion to full colour included.
         if (!SnapshotAndMakeFullColour(*child)) child->TakeUndoSnapshot();
         AutoCorrect(child->picture, kind, options, wait);
-        RefreshChild(*child);
+        child->PictureChanged();
     }
     QApplication::processEvents();
-    main.UpdateMenuItems();
-    BringToFront(main);
+    FinishCommand(main);
 }
 
 // Disables the main window for one command and enables it again on every return path.
@@ -158,60 +156,47 @@ void tb12Click(TMainForm& main, QObject* sender)
     Quick<TSaidoForm>(main, sender, {{"tb12", -10}, {"tb13", 10}, {"Image18", -20}, {"Image17", 20}});
 }
 
-void G1Click(TMainForm& main)
+void G1Click(TMainForm& main, QObject*)
 {
     Full<TGammaForm>(main);
 }
 
-void mContrastClick(TMainForm& main)
+void mContrastClick(TMainForm& main, QObject*)
 {
     Full<TContrastForm>(main);
 }
 
-void mSaidoClick(TMainForm& main)
+void mSaidoClick(TMainForm& main, QObject*)
 {
     Full<TSaidoForm>(main);
 }
 
-void mBrightClick(TMainForm& main)
+void mBrightClick(TMainForm& main, QObject*)
 {
     Full<TKidoForm>(main);
 }
 
-void mHistgramClick(TMainForm& main)
+void mHistgramClick(TMainForm& main, QObject*)
 {
-    TMDIChild* child = main.ActiveChild();
-    if (!child) return;
-    THistForm form(&main);
-    child->ComputeHistograms();
-    form.Setup(child);
-    ShowModal(form);
-    BringToFront(main);
+    Histogram<THistForm>(main);
 }
 
-void mHistFuncClick(TMainForm& main)
+void mHistFuncClick(TMainForm& main, QObject*)
 {
-    TMDIChild* child = main.ActiveChild();
-    if (!child) return;
-    THistFuncForm form(&main);
-    child->ComputeHistograms();
-    form.Setup(child);
-    ShowModal(form);
-    main.UpdateMenuItems();
-    BringToFront(main);
+    Histogram<THistFuncForm>(main);
 }
 
-void mAuto1Click(TMainForm& main)
+void mAuto1Click(TMainForm& main, QObject*)
 {
     RunAutoCorrection(main, AutoCorrection::BrightnessContrast);
 }
 
-void mAuto2Click(TMainForm& main)
+void mAuto2Click(TMainForm& main, QObject*)
 {
     RunAutoCorrection(main, AutoCorrection::WithColour);
 }
 
-void mAutoCustomClick(TMainForm& main)
+void mAutoCustomClick(TMainForm& main, QObject*)
 {
     LoadSettings();
     {
@@ -222,7 +207,7 @@ void mAutoCustomClick(TMainForm& main)
     SaveSettings();
 }
 
-void BS1Click(TMainForm& main)
+void BS1Click(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -234,30 +219,49 @@ void BS1Click(TMainForm& main)
         // A failed step (memory) keeps the picture as it was.
         if (ImageBlock cleaned = NoiseRemovalA(child->picture, wait)) child->picture = std::move(cleaned);
     }
-    RefreshChild(*child);
+    child->PictureChanged();
     main.UpdateMenuItems();
 }
 
-void mScanNoiseClick(TMainForm& main)
+void mScanNoiseClick(TMainForm& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
-    if (!child || !child->picture || child->bitDepth < 16) return;
+    if (!child || !child->picture || !OperationAcceptsDepth("noise-b", child->bitDepth)) return;
     PanelDisabledScope busy(&main);
     // The smoothing works on 24 bits: 16 and 32-bit pictures go through the full-colour command first.
-    if (child->bitDepth != 24) main.tb14Click();
-    {
-        // Through the soften window, whose OK also keeps these settings as its remembered ones.
-        TSoftenForm form(&main);
+    MakeFullColour(main, *child);
+    // Through the soften window, whose OK also keeps these settings as its remembered ones.
+    RunToolCommand<TSoftenForm>(main, ToolRun::Quick, [child](TSoftenForm& form) {
         form.Setup(child);
         form.rgArea->SetItemIndex(kNoiseRemovalB.area);
         form.RadioGroup->SetItemIndex(kNoiseRemovalB.direction);
         form.TrackBar->setValue(kNoiseRemovalB.degree);
         form.tbIki->setValue(kNoiseRemovalB.threshold);
         form.rgMethod->SetItemIndex(kNoiseRemovalB.method);
-        form.bOKClick();
-    }
+    });
     main.WaitMessage()->Finish();
-    main.UpdateMenuItems();
+}
+
+CommandTable Commands()
+{
+    return {
+        {.name = "tb06", .tools = {"tb06", "tb07"}, .panel = {"Image22", "Image21"}, .handler = tb06Click},
+        {.name = "tb08", .tools = {"tb08", "tb09"}, .panel = {"Image16", "Image15"}, .handler = tb08Click},
+        {.name = "tb10", .tools = {"tb10", "tb11"}, .panel = {"Image20", "Image19"}, .handler = tb10Click},
+        {.name = "tb12", .tools = {"tb12", "tb13"}, .panel = {"Image18", "Image17"}, .handler = tb12Click},
+        {.name = "G1", .caption = "ｶﾞﾝﾏ補正(&G)", .tools = {"SpeedButton33"}, .panelRight = {"Image21", "Image22"}, .handler = G1Click},
+        {.name = "mContrast", .caption = "ｺﾝﾄﾗｽﾄ調整(&C)", .tools = {"SpeedButton31"}, .panelRight = {"Image19", "Image20"},
+         .handler = mContrastClick},
+        {.name = "mSaido", .caption = "彩度調整(&H)", .tools = {"SpeedButton32"}, .panelRight = {"Image17", "Image18"}, .handler = mSaidoClick},
+        {.name = "mBright", .caption = "輝度調整(&B)", .tools = {"SpeedButton30"}, .panelRight = {"Image15", "Image16"}, .handler = mBrightClick},
+        {.name = "mAuto1", .caption = "輝度・ｺﾝﾄﾗｽﾄを自動補正(&A)", .tools = {"sbAuto1"}, .panel = {"Image14"}, .handler = mAuto1Click},
+        {.name = "mAuto2", .caption = "輝度・ｺﾝﾄﾗｽﾄ・ｶﾗｰﾊﾞﾗﾝｽを自動補正(&C)", .tools = {"sbAuto2"}, .panel = {"Image13"}, .handler = mAuto2Click},
+        {.name = "BS1", .caption = "ﾉｲｽﾞ取り名人Ａ(&N)", .tools = {"tb17"}, .panel = {"Image12"}, .handler = BS1Click},
+        {.name = "mHistgram", .caption = "ﾋｽﾄｸﾞﾗﾑ(&H)", .tools = {"sbHist"}, .handler = mHistgramClick},
+        {.name = "mHistFunc", .caption = "ﾋｽﾄｸﾞﾗﾑ調整(&H)", .tools = {"sbHistFunc"}, .handler = mHistFuncClick},
+        {.name = "mScanNoise", .caption = "ﾉｲｽﾞ取り名人Ｂ(&M)", .tools = {"SpeedButton27"}, .handler = mScanNoiseClick},
+        {.name = "mAutoCustom", .caption = "自動補正方法のｶｽﾀﾏｲｽﾞ(&P)", .handler = mAutoCustomClick},
+    };
 }
 
 } // namespace tone_commands

@@ -7,8 +7,7 @@
 // A quick step tells its two (or four) senders apart by identity: the panel picture, the tool
 // button or the menu action of that name. An unknown sender does nothing.
 
-class QObject;
-class TMainForm;
+#include "app/command_table.h"
 
 namespace tone_commands {
 
@@ -20,21 +19,23 @@ void tb08Click(TMainForm& main, QObject* sender); // brightness -5 / 5
 void tb10Click(TMainForm& main, QObject* sender); // contrast -10 / 10
 void tb12Click(TMainForm& main, QObject* sender); // saturation -10 / 10 (tool row), -20 / 20 (panel)
 
-void G1Click(TMainForm& main);        // TGammaForm
-void mContrastClick(TMainForm& main); // TContrastForm
-void mSaidoClick(TMainForm& main);    // TSaidoForm
-void mBrightClick(TMainForm& main);   // TKidoForm
+void G1Click(TMainForm& main, QObject* sender = nullptr);        // TGammaForm
+void mContrastClick(TMainForm& main, QObject* sender = nullptr); // TContrastForm
+void mSaidoClick(TMainForm& main, QObject* sender = nullptr);    // TSaidoForm
+void mBrightClick(TMainForm& main, QObject* sender = nullptr);   // TKidoForm
 
-void mHistgramClick(TMainForm& main); // THistForm
-void mHistFuncClick(TMainForm& main); // THistFuncForm
+void mHistgramClick(TMainForm& main, QObject* sender = nullptr); // THistForm
+void mHistFuncClick(TMainForm& main, QObject* sender = nullptr); // THistFuncForm
 
 // Brightness and contrast from the luminance levels; mAuto2Click stretches red, green and blue
 // each on its own levels. Both record one undo step, a conversion to full colour included, and
 // apply the options' gamma and colour offsets afterwards when their check boxes are set.
-void mAuto1Click(TMainForm& main);
-void mAuto2Click(TMainForm& main);
-void mAutoCustomClick(TMainForm& main); // the options dialog on its "一発補正" page
-void BS1Click(TMainForm& main);         // noise removal A: one undo step, 5 x height progress steps
-void mScanNoiseClick(TMainForm& main);  // noise removal B: in-plane smoothing away from edges
+void mAuto1Click(TMainForm& main, QObject* sender = nullptr);
+void mAuto2Click(TMainForm& main, QObject* sender = nullptr);
+void mAutoCustomClick(TMainForm& main, QObject* sender = nullptr); // the options dialog on its "一発補正" page
+void BS1Click(TMainForm& main, QObject* sender = nullptr);         // noise removal A: one undo step, 5 x height progress steps
+void mScanNoiseClick(TMainForm& main, QObject* sender = nullptr);  // noise removal B: in-plane smoothing away from edges
+
+CommandTable Commands();
 
 } // namespace tone_commands

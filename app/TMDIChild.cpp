@@ -166,30 +166,40 @@ void TMDIChild::ComputeHistograms()
     histograms = ::ComputeHistograms(picture);
 }
 
-void TMDIChild::TakeUndoSnapshot()
+bool TMDIChild::TakeUndoSnapshot()
 {
-    history.TakeSnapshot(picture, Settings().UndoDepth);
+    const bool kept = history.TakeSnapshot(picture, Settings().UndoDepth);
     if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    return kept;
+}
+
+ImageBlock TMDIChild::DropUndoSnapshot()
+{
+    ImageBlock newest = history.DropSnapshot();
+    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    return newest;
+}
+
+void TMDIChild::PictureChanged()
+{
+    RefreshImageInfo();
+    RefreshDisplay();
+    RebuildPreviewImage();
+    update();
 }
 
 void TMDIChild::UndoLast()
 {
     if (!history.Undo(picture, Settings().UndoDepth)) return;
-    RefreshImageInfo();
-    RefreshDisplay();
-    RebuildPreviewImage();
+    PictureChanged();
     if (TMainForm* main = MainForm()) main->UpdateMenuItems();
-    update();
 }
 
 void TMDIChild::RedoLast()
 {
     if (!history.Redo(picture, Settings().UndoDepth)) return;
-    RefreshImageInfo();
-    RefreshDisplay();
-    RebuildPreviewImage();
+    PictureChanged();
     if (TMainForm* main = MainForm()) main->UpdateMenuItems();
-    update();
 }
 
 void TMDIChild::ClearUndo()

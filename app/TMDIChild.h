@@ -36,7 +36,13 @@ public:
     QSize DisplaySize() const;
     void SetClientSize(QSize size);
 
-    void TakeUndoSnapshot();
+    // After the picture was replaced or changed in place: size and depth, display, preview image.
+    void PictureChanged();
+
+    // False when no copy was kept (undo depth 0, or no memory for it).
+    bool TakeUndoSnapshot();
+    // Takes back the newest snapshot of a command that failed and returns it.
+    ImageBlock DropUndoSnapshot();
     void UndoLast();
     void RedoLast();
     void ClearUndo();

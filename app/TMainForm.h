@@ -3,15 +3,22 @@
 // Panel4 along its left edge (the only command surface of the start layout: the main menu is
 // built but detached, the speed bar, the second button row and the status bar are hidden). It
 // owns the wait message and the version dialog, opens and saves files, keeps every command's
-// enabled state with UpdateMenuItems, and writes the settings when it closes.
+// enabled state with UpdateMenuItems, and writes the settings when it closes. The tools' commands
+// come from the folders' command tables (app/command_table.h); the shell's own are below.
+//
+// TMainForm.cpp: creation, image windows, command states, start and end;
+// TMainForm_menu.cpp: the menu layout, tool rows and panel, and binding the command tables;
+// TMainForm_file.cpp: file commands; TMainForm_window.cpp: undo, zoom, preview and window commands.
 
 #include <memory>
+#include <vector>
 
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
 #include "app/TfWaitMess.h"
+#include "app/command_table.h"
 
 class PictureButton;
 class QAbstractButton;
@@ -85,65 +92,6 @@ public:
     void HelpAboutItemClick();
     void mHelpClick();
     void mBrowseClick();
-    void tb14Click(QObject* sender = nullptr);
-
-    // Editing commands reached from the command panel; their tool windows and pixel work come
-    // with the tools themselves. sender is the panel button (or menu item) that started them.
-    void tb06Click(QObject* sender);
-    void tb10Click(QObject* sender);
-    void tb01Click(QObject* sender);
-    void tb12Click(QObject* sender);
-    void tb08Click(QObject* sender);
-    void mBitBltClick(QObject* sender);
-    void BS1Click(QObject* sender);
-    void mAuto1Click(QObject* sender);
-    void mAuto2Click(QObject* sender);
-    void mSoftenClick(QObject* sender);
-    void mSharpClick(QObject* sender);
-    void mGrayClick(QObject* sender);
-    void mSepiaClick(QObject* sender);
-    void V1Clicky(QObject* sender);
-    void mSmallClick(QObject* sender);
-    void P1Click(QObject* sender);
-    void S2Click(QObject* sender);
-    void mLiteningClick(QObject* sender);
-    void mFadeOutClick(QObject* sender);
-    void G1Click(QObject* sender);
-    void mContrastClick(QObject* sender);
-    void mSaidoClick(QObject* sender);
-    void mBrightClick(QObject* sender);
-    void mLetterClick(QObject* sender);
-    void BubbleClick(QObject* sender);
-    void PicFrameClick(QObject* sender);
-
-    // Commands of the normal screen's menu and tool rows (their logic lives with the tools).
-    void mRotateClick();
-    void mDitherClick();
-    void tb15Click();
-    void mIncColorClick();
-    void mReverseClick();
-    void mMozaicClick();
-    void mEmbossClick();
-    void mRobertsClick();
-    void mLapratianClick();
-    void mHistgramClick();
-    void mHistFuncClick();
-    void mScanNoiseClick();
-    void mAutoCustomClick();
-    void mMedianClick();
-    void tb16Click();
-    void mHQSmallClick();
-    void mHQLargeClick();
-    void m54Click();
-    void m43Click();
-    void RBG1Click();
-    void mYUVClick();
-    void mShikisouClick();
-    void mKyochoClick();
-    void mGVarClick();
-    void S1Click();
-    void B1Click();
-    void C1Click();
 
     void FormCreate();
     void FormShow();
@@ -176,11 +124,10 @@ private:
     void BuildToolPanels();
     void BuildCommandPanel();
     void BuildFileMess();
-    void ConnectToolCommands(); // in TMainForm_commands.cpp, beside the tool handlers
+    // Puts every command of the folders' tables on its menu item, tool buttons and panel pictures.
+    void BindCommands();
     QAction* Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
     QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
-    void Connect(const char* name, void (TMainForm::*handler)());
-    void Connect(const char* name, void (TMainForm::*handler)(QObject*));
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
     void ShowFileMess(bool visible);
@@ -189,6 +136,9 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QAbstractButton*> toolButtons_;
     QHash<QString, PictureButton*> panelButtons_;
+    std::vector<Command> commands_;
+    QHash<QString, const Command*> panelCommands_;      // picture name -> its click
+    QHash<QString, const Command*> panelRightCommands_; // picture name -> its right press
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* previewGroup_ = nullptr;
     QStringList commandLineFiles_;

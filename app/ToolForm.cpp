@@ -14,9 +14,12 @@
 #include "app/TMainForm.h"
 #include "app/TfWaitMess.h"
 #include "app/image_transfer.h"
+#include "app/message_box.h"
 #include "imagekit/imgkit.h"
 
 namespace {
+
+const QString kApplyFailedText = QStringLiteral("画像処理を実行できませんでした");
 
 ModalRunner& Runner()
 {
@@ -232,13 +235,10 @@ TfWaitMess* ToolForm::WaitMessage() const
     return main ? main->WaitMessage() : nullptr;
 }
 
-void ToolForm::RefreshImageWindow(bool refreshInfo)
+void ToolForm::RefreshImageWindow(bool)
 {
     if (!child_) return;
-    if (refreshInfo) child_->RefreshImageInfo();
-    child_->RefreshDisplay();
-    child_->RebuildPreviewImage();
-    child_->update();
+    child_->PictureChanged();
     if (TMainForm* main = MainForm()) main->UpdateMenuItems();
 }
 
@@ -248,11 +248,20 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
     setEnabled(false);
     const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
     WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
-    if (!options.skipUndo) child_->TakeUndoSnapshot();
+    const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
     const bool done = work(wait);
     if (done) {
         RefreshImageWindow(options.refreshInfo);
         if (options.remember) options.remember();
+    } else {
+        // Nothing happened: the snapshot goes again, and a picture the work lost comes back from it.
+        if (snapshot) {
+            ImageBlock before = child_->DropUndoSnapshot();
+            if (!child_->picture) child_->picture = std::move(before);
+        }
+        const std::string& reason = ImgKitLastError();
+        ShowError(this, reason.empty() ? kApplyFailedText
+                                       : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
     }
     setEnabled(true);
     if (options.closeWindow) accept();

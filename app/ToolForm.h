@@ -79,8 +79,8 @@ protected:
     // not already open (maximum steps; alwaysOpenWait reinitialises it in any case), takes the
     // undo snapshot unless skipUndo, runs the operation, replaces the picture, refreshes the
     // image window, stores the dialog memory (remember), enables and closes the window, and
-    // closes the wait message it opened. False when there is no image window or memory ran out
-    // (the picture then stays as it was).
+    // closes the wait message it opened. False when there is no image window or the work failed
+    // (memory): the picture then stays as it was, the snapshot is dropped and the window says so.
     struct ApplyOptions {
         int maximum = -1; // -1: the picture's height
         bool alwaysOpenWait = false;
@@ -99,6 +99,8 @@ protected:
     bool ApplyKit(const std::function<ImageBlock(ImageBlock picture, Progress& progress)>& op,
                   const ApplyOptions& options);
 
+    // The image window after the change (TMDIChild::PictureChanged) and every command's state;
+    // the flag is kept for callers and no longer matters: size and depth are always read again.
     void RefreshImageWindow(bool refreshInfo);
     TfWaitMess* WaitMessage() const;
 

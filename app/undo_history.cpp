@@ -4,16 +4,18 @@
 
 #include "imagekit/imgkit.h"
 
-void UndoStack::Push(const ImageBlock& picture, int depth)
+bool UndoStack::Push(const ImageBlock& picture, int depth)
 {
     depth = std::clamp(depth, 0, kUndoSlots);
     if (depth == 0) {
         slots_.clear();
-        return;
+        return false;
     }
     while (Count() >= depth) slots_.pop_back();
     ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (copy) slots_.push_front(std::move(copy));
+    if (!copy) return false;
+    slots_.push_front(std::move(copy));
+    return true;
 }
 
 ImageBlock UndoStack::Pop()
@@ -24,11 +26,17 @@ ImageBlock UndoStack::Pop()
     return newest;
 }
 
-void UndoHistory::TakeSnapshot(const ImageBlock& picture, int depth)
+bool UndoHistory::TakeSnapshot(const ImageBlock& picture, int depth)
 {
     redo_.Clear();
-    undo_.Push(picture, depth);
     ++modifications_;
+    return undo_.Push(picture, depth);
+}
+
+ImageBlock UndoHistory::DropSnapshot()
+{
+    if (modifications_ > 0) --modifications_;
+    return undo_.Pop();
 }
 
 bool UndoHistory::Undo(ImageBlock& picture, int depth)

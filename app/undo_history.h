@@ -14,7 +14,7 @@ class UndoStack {
 public:
     // Keeps a copy of picture as the newest entry; a stack longer than depth - 1 first loses its
     // oldest entries. Depth 0 keeps nothing. A copy the kit cannot make is not stored.
-    void Push(const ImageBlock& picture, int depth);
+    bool Push(const ImageBlock& picture, int depth); // false when nothing was stored
     // The newest entry (empty block when the stack is empty).
     ImageBlock Pop();
     void Clear() { slots_.clear(); }
@@ -29,7 +29,9 @@ private:
 class UndoHistory {
 public:
     // Before an edit: the redo stack empties, a copy of picture goes onto the undo stack.
-    void TakeSnapshot(const ImageBlock& picture, int depth);
+    bool TakeSnapshot(const ImageBlock& picture, int depth); // false when no copy was stored
+    // Takes back the newest snapshot of an edit that did not happen, with its modification.
+    ImageBlock DropSnapshot();
     // Undo: picture goes onto the redo stack and the newest undo entry becomes the picture.
     // False (nothing changed) when the undo stack is empty.
     bool Undo(ImageBlock& picture, int depth);

@@ -84,7 +84,9 @@ std::string DepthText(int bits)
 std::string FormatNumber(double v)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
+    // Whole numbers in full (a seed's 2147483647, not 2.14748e+09).
+    if (std::trunc(v) == v && std::abs(v) < 1e15) std::snprintf(text, sizeof text, "%.0f", v);
+    else std::snprintf(text, sizeof text, "%g", v);
     return text;
 }
 

@@ -7,7 +7,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TCVarForm.h"
 #include "adjust/balance_commands.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TCVarFormTest : public QObject {
     Q_OBJECT

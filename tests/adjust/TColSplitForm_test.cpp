@@ -8,7 +8,7 @@
 #include "adjust/TColSplitForm.h"
 #include "adjust/balance_commands.h"
 #include "app/dialog_memory.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TColSplitFormTest : public QObject {
     Q_OBJECT

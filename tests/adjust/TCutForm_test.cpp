@@ -11,7 +11,7 @@
 #include "adjust/TCutForm.h"
 #include "adjust/filter_commands.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -37,13 +37,18 @@ void Type(QLineEdit* edit, const QString& text)
 class TCutFormTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { f_.Start(Picture(640, 480)); }
-    void cleanup() { f_.Stop(); }
+    void init()
+    {
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Picture(640, 480));
+    }
+    void cleanup() { f_.Cleanup(); }
 
     void bottomRightCropCutsTheCorner()
     {
-        TCutForm form(f_.main.get());
-        form.Setup(f_.child);
+        TCutForm form(&f_.Main());
+        form.Setup(child_);
         QVERIFY(form.RadioButton3->isChecked());
         QVERIFY(form.SpeedButton5->isChecked());
         QCOMPARE(form.Edit1->text(), QStringLiteral("640"));
@@ -59,12 +64,12 @@ private Q_SLOTS:
 
         QTest::keyClick(&form, Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(f_.child->picture.Width(), 100);
-        QCOMPARE(f_.child->picture.Height(), 50);
-        QCOMPARE(PixelAt(f_.child->picture, 0, 0), Colour(540, 430));
-        QCOMPARE(PixelAt(f_.child->picture, 99, 49), Colour(639, 479));
-        QCOMPARE(f_.child->pictureWidth, 100);
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QCOMPARE(child_->picture.Width(), 100);
+        QCOMPARE(child_->picture.Height(), 50);
+        QCOMPARE(PixelAt(child_->picture, 0, 0), Colour(540, 430));
+        QCOMPARE(PixelAt(child_->picture, 99, 49), Colour(639, 479));
+        QCOMPARE(child_->pictureWidth, 100);
+        QCOMPARE(child_->UndoCount(), 1);
     }
 
     void anchorsPlaceTheRectangle_data()
@@ -81,8 +86,8 @@ private Q_SLOTS:
     {
         QFETCH(int, anchor);
         QFETCH(QPoint, corner);
-        TCutForm form(f_.main.get());
-        form.Setup(f_.child);
+        TCutForm form(&f_.Main());
+        form.Setup(child_);
         Type(form.Edit1, QStringLiteral("101"));
         Type(form.Edit2, QStringLiteral("51"));
         QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(anchor)), Qt::LeftButton);
@@ -91,18 +96,18 @@ private Q_SLOTS:
 
     void fixedSizesNeedARoomyPicture()
     {
-        f_.SetPicture(Picture(600, 400));
+        f_.SetPicture(child_, Picture(600, 400));
         {
-            TCutForm form(f_.main.get());
-            form.Setup(f_.child);
+            TCutForm form(&f_.Main());
+            form.Setup(child_);
             QVERIFY(!form.RadioButton1->isEnabled());
             form.RadioButton1Click();
             QVERIFY(form.RadioGroup1->isEnabled());
             for (int i = 0; i < 5; ++i) QVERIFY(!form.RadioGroup1->ItemEnabled(i));
         }
-        f_.SetPicture(Picture(1100, 800));
-        TCutForm form(f_.main.get());
-        form.Setup(f_.child);
+        f_.SetPicture(child_, Picture(1100, 800));
+        TCutForm form(&f_.Main());
+        form.Setup(child_);
         QVERIFY(form.RadioButton1->isEnabled());
         QTest::mouseClick(form.RadioButton1, Qt::LeftButton);
         QVERIFY(form.RadioGroup1->isEnabled());
@@ -114,15 +119,15 @@ private Q_SLOTS:
         form.RadioGroup1Click();
         QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
         form.bOKClick();
-        QCOMPARE(f_.child->picture.Width(), 800);
-        QCOMPARE(f_.child->picture.Height(), 600);
-        QCOMPARE(PixelAt(f_.child->picture, 799, 599), Colour(799, 599));
+        QCOMPARE(child_->picture.Width(), 800);
+        QCOMPARE(child_->picture.Height(), 600);
+        QCOMPARE(PixelAt(child_->picture, 799, 599), Colour(799, 599));
     }
 
     void fixedRatioRules()
     {
-        TCutForm form(f_.main.get());
-        form.Setup(f_.child);
+        TCutForm form(&f_.Main());
+        form.Setup(child_);
         QTest::mouseClick(form.RadioButton2, Qt::LeftButton);
         QVERIFY(form.RadioGroup2->isEnabled());
         QVERIFY(!form.RadioGroup1->isEnabled());
@@ -161,35 +166,36 @@ private Q_SLOTS:
     {
         QFETCH(QString, width);
         QFETCH(QString, height);
-        const ImageBlock original = f_.CopyOfPicture();
-        TCutForm form(f_.main.get());
-        form.Setup(f_.child);
+        const ImageBlock original = ImgKitCopy(child_->picture, "", "");
+        TCutForm form(&f_.Main());
+        form.Setup(child_);
         form.Edit1->setText(width);
         form.Edit2->setText(height);
         QTest::keyClick(&form, Qt::Key_Return);
         QCOMPARE(form.result(), 0); // stays open
-        QVERIFY(SamePixels(f_.child->picture, original));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original));
+        QCOMPARE(child_->UndoCount(), 0);
     }
 
     void cancelAndTheCommand()
     {
         {
-            TCutForm form(f_.main.get());
-            form.Setup(f_.child);
+            TCutForm form(&f_.Main());
+            form.Setup(child_);
             Type(form.Edit1, QStringLiteral("10"));
             QTest::keyClick(&form, Qt::Key_Escape);
             QCOMPARE(form.result(), int(QDialog::Rejected));
         }
-        ModalCatcher catcher;
-        filter_commands::mSmallClick(*f_.main);
-        QCOMPARE(catcher.shown, QStringList{QStringLiteral("CutForm")});
-        QCOMPARE(f_.child->picture.Width(), 640);
-        QCOMPARE(f_.child->UndoCount(), 0);
+        f_.ClearShown();
+        filter_commands::mSmallClick(f_.Main());
+        QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("CutForm")});
+        QCOMPARE(child_->picture.Width(), 640);
+        QCOMPARE(child_->UndoCount(), 0);
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
 };
 
 QTEST_MAIN(TCutFormTest)

@@ -9,7 +9,7 @@
 #include "adjust/colour_commands.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TGVarForm.h"
 #include "adjust/balance_commands.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -130,9 +130,9 @@ private Q_SLOTS:
         QFETCH(int, command);
         QFETCH(int, mode);
         QFETCH(QString, caption);
-        void (*const commands[])(TMainForm&) = {balance_commands::mGVarClick, balance_commands::S1Click,
-                                                balance_commands::B1Click, balance_commands::C1Click};
-        commands[command](fixture_.Main()); // no image window: nothing opens
+        void (*const commands[])(TMainForm&, QObject*) = {balance_commands::mGVarClick, balance_commands::S1Click,
+                                                          balance_commands::B1Click, balance_commands::C1Click};
+        commands[command](fixture_.Main(), nullptr); // no image window: nothing opens
         QCOMPARE(fixture_.Shown(), 0);
         fixture_.Make(ColourBands(20, 20));
         int seenMode = -1;
@@ -143,7 +143,7 @@ private Q_SLOTS:
             seenCaption = form.windowTitle();
             return int(QDialog::Rejected);
         });
-        commands[command](fixture_.Main());
+        commands[command](fixture_.Main(), nullptr);
         QCOMPARE(fixture_.Shown(), 1);
         QCOMPARE(seenMode, mode);
         QCOMPARE(seenCaption, caption);

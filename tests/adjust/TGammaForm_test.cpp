@@ -11,7 +11,7 @@
 #include "adjust/TGammaForm.h"
 #include "adjust/TKidoForm.h"
 #include "adjust/TSaidoForm.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TGammaFormTest : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 
 #include "adjust/THistForm.h"
 #include "adjust/THistFuncForm.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "adjust/filter_commands.h"
 #include "adjust/median.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -39,79 +39,82 @@ class TMedianFormTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        f_.Start(Speckled());
-        original_ = f_.CopyOfPicture();
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Speckled());
+        original_ = ImgKitCopy(child_->picture, "", "");
     }
-    void cleanup() { f_.Stop(); }
+    void cleanup() { f_.Cleanup(); }
 
     void enterAppliesAndRemembers()
     {
-        TMedianForm form(f_.main.get());
-        form.Setup(f_.child);
+        TMedianForm form(&f_.Main());
+        form.Setup(child_);
         form.RadioGroup->SetItemIndex(1);
         form.RadioGroupClick();
         form.tbIki->setValue(32);
         QVERIFY(SamePixels(form.ShownPreview(), Filtered(form.SourcePreview(), 1, 32)));
         QTest::keyClick(&form, Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QVERIFY(SamePixels(f_.child->picture, Filtered(original_, 1, 32)));
+        QVERIFY(SamePixels(child_->picture, Filtered(original_, 1, 32)));
         QCOMPARE(Memory("Median"), QStringLiteral("1,32"));
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QCOMPARE(child_->UndoCount(), 1);
 
-        TMedianForm again(f_.main.get());
-        again.Setup(f_.child);
+        TMedianForm again(&f_.Main());
+        again.Setup(child_);
         QCOMPARE(again.RadioGroup->ItemIndex(), 1);
         QCOMPARE(again.tbIki->value(), 32);
     }
 
     void startsFromDefaultsAndCancelLeavesEverything()
     {
-        TMedianForm form(f_.main.get());
-        form.Setup(f_.child);
+        TMedianForm form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.RadioGroup->ItemIndex(), 0);
         QCOMPARE(form.tbIki->value(), 72);
         QVERIFY(SamePixels(form.ShownPreview(), Filtered(form.SourcePreview(), 0, 72)));
         form.tbIki->setValue(100);
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(form.result(), int(QDialog::Rejected));
-        QVERIFY(SamePixels(f_.child->picture, original_));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
         QCOMPARE(Memory("Median"), QString());
     }
 
     void quickButtonAppliesRememberedSettingsWithoutWindow()
     {
         SetMemory("Median", "1,16");
-        ModalCatcher catcher;
-        filter_commands::tb16Click(*f_.main);
-        QCOMPARE(catcher.shown, QStringList());
-        QVERIFY(SamePixels(f_.child->picture, Filtered(original_, 1, 16)));
-        QCOMPARE(f_.child->UndoCount(), 1);
+        f_.ClearShown();
+        filter_commands::tb16Click(f_.Main());
+        QCOMPARE(f_.ShownNames(), QStringList());
+        QVERIFY(SamePixels(child_->picture, Filtered(original_, 1, 16)));
+        QCOMPARE(child_->UndoCount(), 1);
     }
 
     void menuShowsTheWindow()
     {
-        ModalCatcher catcher;
-        filter_commands::mMedianClick(*f_.main);
-        QCOMPARE(catcher.shown, QStringList{QStringLiteral("MedianForm")});
-        QVERIFY(SamePixels(f_.child->picture, original_));
+        f_.ClearShown();
+        filter_commands::mMedianClick(f_.Main());
+        QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("MedianForm")});
+        QVERIFY(SamePixels(child_->picture, original_));
     }
 
     void palettePicturesAreRefused()
     {
-        f_.SetPicture(MakeDib8Gray(16, 16, [](int x, int y) { return (x * y) % 256; }));
-        const ImageBlock before = f_.CopyOfPicture();
-        ModalCatcher catcher;
-        filter_commands::mMedianClick(*f_.main);
-        filter_commands::tb16Click(*f_.main);
-        QCOMPARE(catcher.shown, QStringList());
-        QCOMPARE(f_.child->picture.BitCount(), 8);
-        QVERIFY(SamePixels(f_.child->picture, before));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        f_.SetPicture(child_, MakeDib8Gray(16, 16, [](int x, int y) { return (x * y) % 256; }));
+        const ImageBlock before = ImgKitCopy(child_->picture, "", "");
+        f_.ClearShown();
+        filter_commands::mMedianClick(f_.Main());
+        filter_commands::tb16Click(f_.Main());
+        QCOMPARE(f_.ShownNames(), QStringList());
+        QCOMPARE(child_->picture.BitCount(), 8);
+        QVERIFY(SamePixels(child_->picture, before));
+        QCOMPARE(child_->UndoCount(), 0);
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     ImageBlock original_;
 };
 

@@ -8,7 +8,7 @@
 #include "adjust/TMozicForm.h"
 #include "adjust/colour_commands.h"
 #include "app/dialog_memory.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 

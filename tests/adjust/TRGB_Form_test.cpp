@@ -8,7 +8,7 @@
 #include "adjust/TRGB_Form.h"
 #include "adjust/balance_commands.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TRGB_FormTest : public QObject {
     Q_OBJECT

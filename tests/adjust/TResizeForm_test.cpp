@@ -12,7 +12,7 @@
 #include "app/RadioGroup.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -33,13 +33,18 @@ void Type(QLineEdit* edit, const QString& text)
 class TResizeFormTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { f_.Start(Texture(1024, 768)); }
-    void cleanup() { f_.Stop(); }
+    void init()
+    {
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Texture(1024, 768));
+    }
+    void cleanup() { f_.Cleanup(); }
 
     void fieldsFollowTyping()
     {
-        TResizeForm form(f_.main.get());
-        form.Setup(f_.child);
+        TResizeForm form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.Edit1->text(), QStringLiteral("1024"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("768"));
         QCOMPARE(form.Edit3->text(), QStringLiteral("100"));
@@ -70,61 +75,61 @@ private Q_SLOTS:
 
     void enterResizesAndCancelLeavesEverything()
     {
-        const ImageBlock original = f_.CopyOfPicture();
+        const ImageBlock original = ImgKitCopy(child_->picture, "", "");
         {
-            TResizeForm form(f_.main.get());
-            form.Setup(f_.child);
+            TResizeForm form(&f_.Main());
+            form.Setup(child_);
             Type(form.Edit3, QStringLiteral("50"));
             QTest::keyClick(&form, Qt::Key_Escape);
             QCOMPARE(form.result(), int(QDialog::Rejected));
-            QVERIFY(SamePixels(f_.child->picture, original));
-            QCOMPARE(f_.child->UndoCount(), 0);
+            QVERIFY(SamePixels(child_->picture, original));
+            QCOMPARE(child_->UndoCount(), 0);
         }
-        TResizeForm form(f_.main.get());
-        form.Setup(f_.child);
+        TResizeForm form(&f_.Main());
+        form.Setup(child_);
         Type(form.Edit3, QStringLiteral("50"));
         QTest::keyClick(form.Edit3, Qt::Key_Return); // from inside the field, too
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(f_.child->picture.Width(), 512);
-        QCOMPARE(f_.child->picture.Height(), 384);
-        QCOMPARE(f_.child->pictureWidth, 512);
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QCOMPARE(child_->picture.Width(), 512);
+        QCOMPARE(child_->picture.Height(), 384);
+        QCOMPARE(child_->pictureWidth, 512);
+        QCOMPARE(child_->UndoCount(), 1);
     }
 
     void sizeLimit()
     {
-        f_.SetPicture(Texture(50, 44));
-        TResizeForm form(f_.main.get());
-        form.Setup(f_.child);
+        f_.SetPicture(child_, Texture(50, 44));
+        TResizeForm form(&f_.Main());
+        form.Setup(child_);
         form.RadioGroup->SetItemIndex(1);
         form.Edit1->setText(QStringLiteral("5000"));
         form.Edit2->setText(QStringLiteral("4401"));
         form.bOKClick();
-        QCOMPARE(f_.messages, QStringList{QStringLiteral("画像サイズが大きすぎます|Kumirona")});
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("画像サイズが大きすぎます|Kumirona")});
         QCOMPARE(form.result(), 0); // still open
-        QCOMPARE(f_.child->picture.Width(), 50);
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QCOMPARE(child_->picture.Width(), 50);
+        QCOMPARE(child_->UndoCount(), 0);
 
         form.Edit2->setText(QStringLiteral("4400"));
         form.bOKClick();
-        QCOMPARE(f_.messages.size(), 1);
+        QCOMPARE(f_.Messages().size(), 1);
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(f_.child->picture.Width(), 5000);
-        QCOMPARE(f_.child->picture.Height(), 4400);
+        QCOMPARE(child_->picture.Width(), 5000);
+        QCOMPARE(child_->picture.Height(), 4400);
     }
 
     void emptyOrNonPositiveSizeDoesNothing()
     {
-        TResizeForm form(f_.main.get());
-        form.Setup(f_.child);
+        TResizeForm form(&f_.Main());
+        form.Setup(child_);
         form.RadioGroup->SetItemIndex(1);
         for (const char* width : {"", "0", "-5", "abc"}) {
             form.Edit1->setText(QString::fromLatin1(width));
             form.bOKClick();
         }
-        QCOMPARE(f_.messages, QStringList());
+        QCOMPARE(f_.Messages(), QStringList());
         QCOMPARE(form.result(), 0);
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QCOMPARE(child_->UndoCount(), 0);
     }
 
     void highQualityMethodsUseTheirResamplers_data()
@@ -140,30 +145,30 @@ private Q_SLOTS:
         QFETCH(int, method);
         QFETCH(int, width);
         QFETCH(int, height);
-        f_.SetPicture(Texture(64, 40));
-        const ImageBlock original = f_.CopyOfPicture();
+        f_.SetPicture(child_, Texture(64, 40));
+        const ImageBlock original = ImgKitCopy(child_->picture, "", "");
         ImageBlock expected = CreateBlankDib(width, height, 3);
         if (method == 1) ResampleAreaAverage(expected, original);
         else ResampleBilinear(expected, original);
 
-        TResizeForm form(f_.main.get());
+        TResizeForm form(&f_.Main());
         form.SetMethod(method);
-        form.Setup(f_.child);
+        form.Setup(child_);
         form.RadioGroup->SetItemIndex(1);
         form.Edit1->setText(QString::number(width));
         form.Edit2->setText(QString::number(height));
         form.bOKClick();
-        QVERIFY(SamePixels(f_.child->picture, expected));
+        QVERIFY(SamePixels(child_->picture, expected));
         // 10 + 10 steps before the resampling, then one per destination row.
-        QCOMPARE(f_.main->WaitMessage()->ProgressBar->maximum(), height + 20);
-        QCOMPARE(f_.main->WaitMessage()->ProgressBar->value(), height + 20);
-        QVERIFY(!f_.main->WaitMessage()->isVisible());
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QCOMPARE(f_.Main().WaitMessage()->ProgressBar->maximum(), height + 20);
+        QCOMPARE(f_.Main().WaitMessage()->ProgressBar->value(), height + 20);
+        QVERIFY(!f_.Main().WaitMessage()->isVisible());
+        QCOMPARE(child_->UndoCount(), 1);
     }
 
     void captionsFollowTheMethod()
     {
-        TResizeForm form(f_.main.get());
+        TResizeForm form(&f_.Main());
         const QString captions[3] = {QStringLiteral("拡大縮小"), QStringLiteral("高画質縮小（オーバーサンプリング法）"),
                                      QStringLiteral("高画質拡大（２次元線形補間法）")};
         for (int m = 0; m < 3; ++m) {
@@ -174,19 +179,19 @@ private Q_SLOTS:
 
     void commandsShowTheWindowWithTheirMethod()
     {
-        ModalCatcher catcher;
-        filter_commands::mBitBltClick(*f_.main);
-        filter_commands::mHQSmallClick(*f_.main);
-        filter_commands::mHQLargeClick(*f_.main);
-        QCOMPARE(catcher.shown.size(), 3);
+        f_.ClearShown();
+        filter_commands::mBitBltClick(f_.Main());
+        filter_commands::mHQSmallClick(f_.Main());
+        filter_commands::mHQLargeClick(f_.Main());
+        QCOMPARE(f_.ShownNames().size(), 3);
         // The high-quality ones leave palette pictures alone.
-        f_.SetPicture(MakeDib8Gray(64, 48, [](int x, int) { return x; }));
-        filter_commands::mHQSmallClick(*f_.main);
-        filter_commands::mHQLargeClick(*f_.main);
-        QCOMPARE(catcher.shown.size(), 3);
-        filter_commands::mBitBltClick(*f_.main);
-        QCOMPARE(catcher.shown.size(), 4);
-        QCOMPARE(f_.child->UndoCount(), 0);
+        f_.SetPicture(child_, MakeDib8Gray(64, 48, [](int x, int) { return x; }));
+        filter_commands::mHQSmallClick(f_.Main());
+        filter_commands::mHQLargeClick(f_.Main());
+        QCOMPARE(f_.ShownNames().size(), 3);
+        filter_commands::mBitBltClick(f_.Main());
+        QCOMPARE(f_.ShownNames().size(), 4);
+        QCOMPARE(child_->UndoCount(), 0);
     }
 
     void aspectCorrections_data()
@@ -198,22 +203,23 @@ private Q_SLOTS:
     void aspectCorrections()
     {
         QFETCH(bool, palette);
-        if (palette) f_.SetPicture(MakeDib8Gray(640, 480, [](int x, int y) { return (x + y) % 256; }));
-        else f_.SetPicture(Texture(640, 480));
-        filter_commands::m54Click(*f_.main);
-        QCOMPARE(f_.child->picture.Width(), 640);
-        QCOMPARE(f_.child->picture.Height(), 512);
-        QCOMPARE(f_.child->picture.BitCount(), palette ? 8 : 24);
-        filter_commands::m43Click(*f_.main);
-        QCOMPARE(f_.child->picture.Width(), 640);
-        QCOMPARE(f_.child->picture.Height(), 480);
-        QCOMPARE(f_.child->pictureHeight, 480);
-        QCOMPARE(f_.child->UndoCount(), 2);
-        QCOMPARE(f_.messages, QStringList());
+        if (palette) f_.SetPicture(child_, MakeDib8Gray(640, 480, [](int x, int y) { return (x + y) % 256; }));
+        else f_.SetPicture(child_, Texture(640, 480));
+        filter_commands::m54Click(f_.Main());
+        QCOMPARE(child_->picture.Width(), 640);
+        QCOMPARE(child_->picture.Height(), 512);
+        QCOMPARE(child_->picture.BitCount(), palette ? 8 : 24);
+        filter_commands::m43Click(f_.Main());
+        QCOMPARE(child_->picture.Width(), 640);
+        QCOMPARE(child_->picture.Height(), 480);
+        QCOMPARE(child_->pictureHeight, 480);
+        QCOMPARE(child_->UndoCount(), 2);
+        QCOMPARE(f_.Messages(), QStringList());
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
 };
 
 QTEST_MAIN(TResizeFormTest)

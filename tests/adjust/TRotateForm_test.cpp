@@ -9,7 +9,7 @@
 #include "adjust/colour_commands.h"
 #include "app/PictureButton.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "adjust/filter_commands.h"
 #include "adjust/sharpen.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -36,36 +36,38 @@ class TSharpenFormTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        f_.Start(Texture(48, 32));
-        original_ = f_.CopyOfPicture();
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Texture(48, 32));
+        original_ = ImgKitCopy(child_->picture, "", "");
     }
-    void cleanup() { f_.Stop(); }
+    void cleanup() { f_.Cleanup(); }
 
     void enterAndOkApplyTheSameFilter()
     {
         for (const bool byEnter : {true, false}) {
-            f_.SetPicture(ImgKitCopy(original_, "", ""));
-            TSharpenForm form(f_.main.get());
-            form.Setup(f_.child);
+            f_.SetPicture(child_, ImgKitCopy(original_, "", ""));
+            TSharpenForm form(&f_.Main());
+            form.Setup(child_);
             form.RadioGroup->SetItemIndex(1);
             form.RadioGroupClick();
             form.findChild<QSlider*>(QStringLiteral("TrackBar"))->setValue(90);
             if (byEnter) QTest::keyClick(&form, Qt::Key_Return);
             else QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
             QCOMPARE(form.result(), int(QDialog::Accepted));
-            QVERIFY(SamePixels(f_.child->picture, Sharpened(original_, 1, 90)));
+            QVERIFY(SamePixels(child_->picture, Sharpened(original_, 1, 90)));
             QCOMPARE(Memory("Sharp"), QStringLiteral("1,90"));
         }
-        QCOMPARE(f_.child->UndoCount(), 2);
-        f_.child->UndoLast();
-        f_.child->UndoLast();
-        QVERIFY(SamePixels(f_.child->picture, original_));
+        QCOMPARE(child_->UndoCount(), 2);
+        child_->UndoLast();
+        child_->UndoLast();
+        QVERIFY(SamePixels(child_->picture, original_));
     }
 
     void previewFollowsAndCancelLeavesPictureAndUndo()
     {
-        TSharpenForm form(f_.main.get());
-        form.Setup(f_.child);
+        TSharpenForm form(&f_.Main());
+        form.Setup(child_);
         QVERIFY(SamePixels(form.ShownPreview(), Sharpened(form.SourcePreview(), 0, 50)));
         for (int v = 10; v <= 90; v += 5) form.TrackBar->setValue(v);
         form.RadioGroup->SetItemIndex(2);
@@ -73,8 +75,8 @@ private Q_SLOTS:
         QVERIFY(SamePixels(form.ShownPreview(), Sharpened(form.SourcePreview(), 2, 90)));
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(form.result(), int(QDialog::Rejected));
-        QVERIFY(SamePixels(f_.child->picture, original_));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
         QCOMPARE(Memory("Sharp"), QString());
     }
 
@@ -94,8 +96,8 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(int, strength);
         if (!stored.isEmpty()) SetMemory("Sharp", stored.toUtf8().constData());
-        TSharpenForm form(f_.main.get());
-        form.Setup(f_.child);
+        TSharpenForm form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.RadioGroup->ItemIndex(), type);
         QCOMPARE(form.TrackBar->value(), strength);
     }
@@ -104,51 +106,52 @@ private Q_SLOTS:
     {
         SetMemory("Sharp", "1,70");
         QObject menuItem;
-        ModalCatcher catcher;
-        filter_commands::mSharpClick(*f_.main, &menuItem);
-        QCOMPARE(catcher.shown, QStringList());
-        QVERIFY(SamePixels(f_.child->picture, Sharpened(original_, 1, 70)));
-        QCOMPARE(f_.child->UndoCount(), 1);
-        QVERIFY(f_.main->Panel4->isEnabled());
+        f_.ClearShown();
+        filter_commands::mSharpClick(f_.Main(), &menuItem);
+        QCOMPARE(f_.ShownNames(), QStringList());
+        QVERIFY(SamePixels(child_->picture, Sharpened(original_, 1, 70)));
+        QCOMPARE(child_->UndoCount(), 1);
+        QVERIFY(f_.Main().Panel4->isEnabled());
     }
 
     void commandWithoutSenderShowsTheWindow()
     {
-        ModalCatcher catcher;
-        filter_commands::mSharpClick(*f_.main, nullptr);
-        QCOMPARE(catcher.shown, QStringList{QStringLiteral("SharpenForm")});
-        QVERIFY(SamePixels(f_.child->picture, original_));
-        QCOMPARE(f_.child->UndoCount(), 0);
-        QVERIFY(f_.main->Panel4->isEnabled());
+        f_.ClearShown();
+        filter_commands::mSharpClick(f_.Main(), nullptr);
+        QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("SharpenForm")});
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
+        QVERIFY(f_.Main().Panel4->isEnabled());
     }
 
     void palettePictureIsMadeFullColourFirst()
     {
-        f_.SetPicture(MakeDib8Gray(20, 12, [](int x, int y) { return (x * 29 + y * 53) % 256; }));
+        f_.SetPicture(child_, MakeDib8Gray(20, 12, [](int x, int y) { return (x * 29 + y * 53) % 256; }));
         QObject menuItem;
-        filter_commands::mSharpClick(*f_.main, &menuItem);
-        QCOMPARE(f_.child->bitDepth, 24);
-        QCOMPARE(f_.child->picture.BitCount(), 24);
-        f_.child->UndoLast();
-        f_.child->UndoLast();
-        QCOMPARE(f_.child->picture.BitCount(), 8);
+        filter_commands::mSharpClick(f_.Main(), &menuItem);
+        QCOMPARE(child_->bitDepth, 24);
+        QCOMPARE(child_->picture.BitCount(), 24);
+        child_->UndoLast();
+        child_->UndoLast();
+        QCOMPARE(child_->picture.BitCount(), 8);
     }
 
     void noImageWindowDoesNothing()
     {
-        f_.child->closeWithoutAsking = true;
-        f_.child->close();
+        child_->closeWithoutAsking = true;
+        child_->close();
         QApplication::processEvents();
-        ModalCatcher catcher;
+        f_.ClearShown();
         QObject menuItem;
-        filter_commands::mSharpClick(*f_.main, &menuItem);
-        filter_commands::mSharpClick(*f_.main, nullptr);
-        QCOMPARE(catcher.shown, QStringList());
-        f_.child = f_.main->ActiveChild();
+        filter_commands::mSharpClick(f_.Main(), &menuItem);
+        filter_commands::mSharpClick(f_.Main(), nullptr);
+        QCOMPARE(f_.ShownNames(), QStringList());
+        child_ = f_.Main().ActiveChild();
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     ImageBlock original_;
 };
 

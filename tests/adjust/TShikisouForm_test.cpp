@@ -8,7 +8,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TShikisouForm.h"
 #include "adjust/balance_commands.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 class TShikisouFormTest : public QObject {
     Q_OBJECT

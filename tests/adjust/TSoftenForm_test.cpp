@@ -10,7 +10,7 @@
 #include "adjust/filter_commands.h"
 #include "adjust/soften.h"
 #include "app/RadioGroup.h"
-#include "tests/adjust/form_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -52,10 +52,12 @@ class TSoftenFormTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        f_.Start(Texture(40, 30));
-        original_ = f_.CopyOfPicture();
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        child_ = f_.Make(Texture(40, 30));
+        original_ = ImgKitCopy(child_->picture, "", "");
     }
-    void cleanup() { f_.Stop(); }
+    void cleanup() { f_.Cleanup(); }
 
     void enterAppliesTheChosenMethod_data()
     {
@@ -77,8 +79,8 @@ private Q_SLOTS:
         QFETCH(int, degree);
         QFETCH(int, threshold);
         QFETCH(int, method);
-        TSoftenForm form(f_.main.get());
-        form.Setup(f_.child);
+        TSoftenForm form(&f_.Main());
+        form.Setup(child_);
         Choose(form, area, direction, degree, threshold, method);
         QVERIFY(SamePixels(form.ShownPreview(),
                            Softened(form.SourcePreview(), area, direction, degree, threshold, method)));
@@ -86,17 +88,17 @@ private Q_SLOTS:
         QCOMPARE(form.result(), int(QDialog::Accepted));
         const ImageBlock expected = Softened(original_, area, direction, degree, threshold, method);
         QVERIFY(!SamePixels(expected, original_));
-        QVERIFY(SamePixels(f_.child->picture, expected));
-        QCOMPARE(f_.child->UndoCount(), 1);
+        QVERIFY(SamePixels(child_->picture, expected));
+        QCOMPARE(child_->UndoCount(), 1);
         QCOMPARE(Memory("Soft"), QStringLiteral("%1,%2,%3,%4,%5").arg(area).arg(direction).arg(degree).arg(threshold).arg(method));
         // The wait message counted height x degree steps.
-        QCOMPARE(f_.main->WaitMessage()->ProgressBar->maximum(), 30 * degree);
+        QCOMPARE(f_.Main().WaitMessage()->ProgressBar->maximum(), 30 * degree);
     }
 
     void adjacentAveragingOnEdgesGivesUpBothDirections()
     {
-        TSoftenForm form(f_.main.get());
-        form.Setup(f_.child);
+        TSoftenForm form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(form.RadioGroup->ItemIndex(), 2);
         QVERIFY(!form.tbIki->isEnabled());
         form.rgArea->SetItemIndex(2);
@@ -128,8 +130,8 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         if (!stored.isEmpty()) SetMemory("Soft", stored.toUtf8().constData());
-        TSoftenForm form(f_.main.get());
-        form.Setup(f_.child);
+        TSoftenForm form(&f_.Main());
+        form.Setup(child_);
         QCOMPARE(QStringLiteral("%1,%2,%3,%4,%5")
                      .arg(form.rgArea->ItemIndex())
                      .arg(form.RadioGroup->ItemIndex())
@@ -141,14 +143,14 @@ private Q_SLOTS:
 
     void cancelLeavesPictureAndUndo()
     {
-        TSoftenForm form(f_.main.get());
-        form.Setup(f_.child);
+        TSoftenForm form(&f_.Main());
+        form.Setup(child_);
         Choose(form, 1, 0, 4, 10, 1);
         form.SpeedButton1Click();
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(form.result(), int(QDialog::Rejected));
-        QVERIFY(SamePixels(f_.child->picture, original_));
-        QCOMPARE(f_.child->UndoCount(), 0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
         QCOMPARE(Memory("Soft"), QString());
     }
 
@@ -156,21 +158,22 @@ private Q_SLOTS:
     {
         SetMemory("Soft", "2,1,2,30,1");
         {
-            ModalCatcher catcher;
-            filter_commands::mSoftenClick(*f_.main, nullptr);
-            QCOMPARE(catcher.shown, QStringList{QStringLiteral("SoftenForm")});
-            QCOMPARE(f_.child->UndoCount(), 0);
+            f_.ClearShown();
+            filter_commands::mSoftenClick(f_.Main(), nullptr);
+            QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("SoftenForm")});
+            QCOMPARE(child_->UndoCount(), 0);
         }
         QObject label;
-        ModalCatcher catcher;
-        filter_commands::mSoftenClick(*f_.main, &label);
-        QCOMPARE(catcher.shown, QStringList());
-        QVERIFY(SamePixels(f_.child->picture, Softened(original_, 2, 1, 2, 30, 1)));
-        QCOMPARE(f_.child->UndoCount(), 1);
+        f_.ClearShown();
+        filter_commands::mSoftenClick(f_.Main(), &label);
+        QCOMPARE(f_.ShownNames(), QStringList());
+        QVERIFY(SamePixels(child_->picture, Softened(original_, 2, 1, 2, 30, 1)));
+        QCOMPARE(child_->UndoCount(), 1);
     }
 
 private:
-    FormFixture f_;
+    UiFixture f_;
+    TMDIChild* child_ = nullptr;
     ImageBlock original_;
 };
 

@@ -8,7 +8,7 @@
 #include "adjust/colour_commands.h"
 #include "app/RadioGroup.h"
 #include "app/TfWaitMess.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 

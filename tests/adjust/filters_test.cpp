@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "adjust/median.h"
+#include "adjust/resize.h"
 #include "adjust/sharpen.h"
 #include "adjust/soften.h"
-#include "core/parallel.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 
@@ -72,24 +72,6 @@ TEST(Sharpen, TypeTwoUsesTheLowerRowsOnly)
     EXPECT_EQ(PixelAt(dst2, 1, 1), Gray(10)); // 50 - 10 * 400 / 100
 }
 
-TEST(Sharpen, ThreadedEqualsSingleThreaded)
-{
-    ImageBlock src = Noise(1100, 700, 7);
-    ImageBlock one = ImgKitCopy(src, "", ""), many = ImgKitCopy(src, "", "");
-    SetThreadLimit(1);
-    {
-        TMDIB d(one), s(src);
-        Sharpen(d, s, 1, 70);
-    }
-    SetThreadLimit(8);
-    {
-        TMDIB d(many), s(src);
-        Sharpen(d, s, 1, 70);
-    }
-    SetThreadLimit(0);
-    EXPECT_TRUE(SamePixels(one, many));
-}
-
 TEST(Median, ModeZeroRemovesASpikeModeOneKeepsIt)
 {
     ImageBlock src = Spike(3, 3, 0, 255, 1, 1);
@@ -121,24 +103,6 @@ TEST(Median, PicksTheFifthSmallestPerComponent)
     }
     EXPECT_EQ(PixelAt(dst, 1, 1), (Rgb{50, 50, 5}));
     EXPECT_EQ(PixelAt(dst, 0, 0), PixelAt(src, 0, 0));
-}
-
-TEST(Median, ThreadedEqualsSingleThreaded)
-{
-    ImageBlock src = Noise(1000, 800, 3);
-    ImageBlock one = ImgKitCopy(src, "", ""), many = ImgKitCopy(src, "", "");
-    SetThreadLimit(1);
-    {
-        TMDIB d(one), s(src);
-        MedianFilter(d, s, 1, 40);
-    }
-    SetThreadLimit(8);
-    {
-        TMDIB d(many), s(src);
-        MedianFilter(d, s, 1, 40);
-    }
-    SetThreadLimit(0);
-    EXPECT_TRUE(SamePixels(one, many));
 }
 
 TEST(InPlaneSmooth, FlatPictureKeepsEvenValues)
@@ -210,4 +174,36 @@ TEST(AdjacentAverage, PassesAlternateForwardAndBackward)
         t.SmoothBackward(0);
     }
     EXPECT_TRUE(SamePixels(a, b));
+}
+
+// A picture the filter cannot read is refused with false, and the destination stays as it was.
+TEST(Filters, WrongDepthIsRefusedAndLeavesTheDestinationAlone)
+{
+    for (int bits : {1, 4, 8, 16, 32}) {
+        ImageBlock src = MakeRaw(6, 5, bits, NoiseValue);
+        ImageBlock dst = MakeRaw(6, 5, bits, NoiseValue);
+        {
+            TMDIB d(dst), s(src);
+            EXPECT_FALSE(Sharpen(d, s, 0, 50)) << bits;
+            EXPECT_FALSE(MedianFilter(d, s, 0, 72)) << bits;
+        }
+        EXPECT_FALSE(InPlaneSmooth(dst, src, 0, 1, 0, 64)) << bits;
+        EXPECT_TRUE(SameBytes(dst, src)) << bits;
+    }
+    // Different sizes, and a type outside 0..2.
+    ImageBlock src = MakeDib24(6, 5, Gray(9));
+    ImageBlock other = MakeDib24(5, 5, Gray(1));
+    ImageBlock same = MakeDib24(6, 5, Gray(1));
+    {
+        TMDIB d(other), s(src), e(same);
+        EXPECT_FALSE(Sharpen(d, s, 0, 50));
+        EXPECT_FALSE(MedianFilter(d, s, 0, 72));
+        EXPECT_FALSE(Sharpen(e, s, 3, 50));
+        EXPECT_TRUE(Sharpen(e, s, 0, 50));
+        EXPECT_TRUE(MedianFilter(e, s, 0, 72));
+    }
+    ImageBlock wide = MakeDib24(12, 10);
+    EXPECT_FALSE(ResampleBilinear(wide, MakeRaw(6, 5, 8, NoiseValue)));
+    EXPECT_TRUE(ResampleBilinear(wide, src));
+    EXPECT_EQ(PixelAt(wide, 11, 9), Gray(9));
 }

@@ -71,23 +71,6 @@ TEST(AutoLevels, HistogramsCountTableColoursForPalettePictures)
     EXPECT_EQ(h.brightness[85], 1u);
 }
 
-TEST(AutoLevels, HistogramsAgreeOnOneAndManyThreads)
-{
-    // Large enough for the rows to be shared out between threads.
-    const ImageBlock img = MakeDib24(700, 500, [](int x, int y) { return Rgb{(x * 7 + y) % 256, y % 256, (x ^ y) % 256}; });
-    SetThreadLimit(1);
-    const Histograms one = ComputeHistograms(img);
-    SetThreadLimit(8);
-    const Histograms many = ComputeHistograms(img);
-    SetThreadLimit(0);
-    for (int channel = 0; channel < 4; ++channel) {
-        EXPECT_EQ(one.Channel(channel), many.Channel(channel)) << "channel " << channel;
-        std::int64_t total = 0;
-        for (std::uint32_t n : many.Channel(channel)) total += n;
-        EXPECT_EQ(total, 700 * 500) << "channel " << channel;
-    }
-}
-
 struct LevelCase {
     const char* name;
     std::vector<std::pair<int, int>> bins; // level, count

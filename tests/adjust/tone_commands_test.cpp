@@ -17,7 +17,7 @@
 #include "app/PictureButton.h"
 #include "app/TOptionForm.h"
 #include "app/settings_store.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 

@@ -10,49 +10,49 @@
 #include "app/PictureView.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "app/ToolForm.h"
 #include "app/command_state.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/ui_fixture.h"
+
+// A tool whose full-picture work fails and loses the block it was given (the worst a kit call
+// out of memory can do).
+class FailingTool : public ToolForm {
+public:
+    using ToolForm::ToolForm;
+    void bOKClick() override { applied = ApplyKit([](ImageBlock, Progress&) { return ImageBlock{}; }, ApplyOptions{}); }
+    bool applied = true;
+};
 
 class TMDIChildTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        SetSettingsLocation(dir_->path().toStdString());
-        Settings() = GlobalSettings{};
-        ImgKitSetSystemPaletteForTesting(0);
-        SetMessageAnswerer([](const MessageRequest&) { return QMessageBox::No; });
-        form_ = std::make_unique<TMainForm>();
-        form_->show();
+        f_.Init();
     }
-    void cleanup()
-    {
-        form_.reset();
-        SetMessageAnswerer({});
-        ImgKitSetSystemPaletteForTesting(0);
-    }
+    void cleanup() { f_.Cleanup(); }
 
     void zoomStepsScaleThePictureAndStopAtTheEnds()
     {
         TMDIChild* child = Make(MakeDib24(401, 301, Gray(90)));
         const int widths[] = {802, 601, 401, 300, 200, 133, 100};
-        for (int step = 2; step > 0; --step) form_->sbZoomInClick();
+        for (int step = 2; step > 0; --step) f_.Main().sbZoomInClick();
         QCOMPARE(child->zoomStep, 0);
         QCOMPARE(child->Image->width(), widths[0]);
-        form_->sbZoomInClick(); // already at 200 %
+        f_.Main().sbZoomInClick(); // already at 200 %
         QCOMPARE(child->zoomStep, 0);
         for (int step = 1; step < 7; ++step) {
-            form_->sbZoomOutClick();
+            f_.Main().sbZoomOutClick();
             QCOMPARE(child->zoomStep, step);
             QCOMPARE(child->Image->width(), widths[step]);
-            QVERIFY(form_->Action(QString::fromLatin1(ZoomItemName(step)))->isChecked());
+            QVERIFY(f_.Main().Action(QString::fromLatin1(ZoomItemName(step)))->isChecked());
         }
-        form_->sbZoomOutClick(); // already at 25 %
+        f_.Main().sbZoomOutClick(); // already at 25 %
         QCOMPARE(child->zoomStep, 6);
         QCOMPARE(child->Image->height(), 301 / 4);
     }
@@ -62,10 +62,10 @@ private Q_SLOTS:
         TMDIChild* child = Make(MakeDib24(400, 300, Gray(90)));
         child->areaLeft = 10;
         child->areaTop = 20;
-        form_->DispClick(0);
+        f_.Main().DispClick(0);
         QCOMPARE(child->sPreview->pos(), QPoint(20, 40));
         QCOMPARE(child->sPreview->width(), 200);
-        form_->DispClick(6);
+        f_.Main().DispClick(6);
         QCOMPARE(child->sPreview->pos(), QPoint(2, 5));
         QCOMPARE(child->sPreview->width(), 25);
     }
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void markerDragStopsAtTheEdgeAndSetsTheArea()
     {
         TMDIChild* child = Make(MakeDib24(400, 300, [](int x, int y) { return Rgb{x % 256, y % 256, 7}; }));
-        form_->mAreaClick();
+        f_.Main().mAreaClick();
         QVERIFY(child->AreaMode());
         QWidget* image = child->Image;
         QTest::mousePress(image, Qt::LeftButton, {}, QPoint(50, 50));
@@ -142,38 +142,52 @@ private Q_SLOTS:
         QCOMPARE(first->zoomStep, 1);
 
         TMDIChild* second = Make(MakeDib24(20, 20, Gray(50)));
-        QCOMPARE(form_->ActiveChild(), second);
+        QCOMPARE(f_.Main().ActiveChild(), second);
         QTest::keyClick(second->ScrollBox1, Qt::Key_B);
-        QCOMPARE(form_->ActiveChild(), first);
+        QCOMPARE(f_.Main().ActiveChild(), first);
     }
 
     void undoAndRedoThroughTheWindow()
     {
         TMDIChild* child = Make(MakeDib24(8, 8, Gray(10)));
-        QVERIFY(!form_->Action(QStringLiteral("Undo1"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("Undo1"))->isEnabled());
         child->TakeUndoSnapshot();
         child->picture = MakeDib24(16, 4, Gray(200));
         child->RefreshImageInfo();
-        QVERIFY(form_->Action(QStringLiteral("Undo1"))->isEnabled());
-        form_->Undo1Click();
+        QVERIFY(f_.Main().Action(QStringLiteral("Undo1"))->isEnabled());
+        f_.Main().Undo1Click();
         QCOMPARE(child->pictureWidth, 8);
         QCOMPARE(child->Image->width(), 8);
-        QVERIFY(!form_->Action(QStringLiteral("Undo1"))->isEnabled());
-        form_->RedoClick();
+        QVERIFY(!f_.Main().Action(QStringLiteral("Undo1"))->isEnabled());
+        f_.Main().RedoClick();
         QCOMPARE(PixelAt(child->picture, 0, 0), Gray(200));
-        form_->Undo1Click();
-        form_->mClearUndoClick();
-        form_->RedoClick(); // nothing left to redo
+        f_.Main().Undo1Click();
+        f_.Main().mClearUndoClick();
+        f_.Main().RedoClick(); // nothing left to redo
         QCOMPARE(PixelAt(child->picture, 0, 0), Gray(10));
-        QVERIFY(!form_->Action(QStringLiteral("mClearUndo"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("mClearUndo"))->isEnabled());
+    }
+
+    void failedApplyKeepsThePictureAndTheHistory()
+    {
+        TMDIChild* child = Make(MakeDib24(6, 4, Gray(70)));
+        child->TakeUndoSnapshot(); // an earlier edit
+        const ImageBlock before = ImgKitCopy(child->picture, "", "");
+        FailingTool tool(&f_.Main());
+        tool.Setup(child);
+        tool.bOKClick();
+        QVERIFY(!tool.applied);
+        QVERIFY(SamePixels(child->picture, before));
+        QCOMPARE(child->UndoCount(), 1);
+        QCOMPARE(child->history.Modifications(), 1);
+        QCOMPARE(f_.Messages().size(), 1);
+        QVERIFY(f_.Messages().first().startsWith(QStringLiteral("画像処理を実行できませんでした")));
     }
 
     void palette256ShowsAnEightBitCopy()
     {
         ImgKitSetSystemPaletteForTesting(256);
-        form_.reset();
-        form_ = std::make_unique<TMainForm>();
-        form_->show();
+        f_.RestartMain();
         TMDIChild* child = Make(MakeDib24(40, 30, [](int x, int y) { return Rgb{x * 6, y * 8, 100}; }));
         QCOMPARE(child->screenPaletteSize, 256);
         QCOMPARE(child->DisplayBitCount(), 8);
@@ -210,7 +224,7 @@ private Q_SLOTS:
 
     void closeQuestionForANewPicture()
     {
-        TMDIChild* child = form_->CreateImageWindow(QStringLiteral("新規画像"));
+        TMDIChild* child = f_.Main().CreateImageWindow(QStringLiteral("新規画像"));
         child->picture = MakeDib24(4, 4, Gray(1));
         QString asked;
         SetMessageAnswerer([&](const MessageRequest& r) {
@@ -219,27 +233,16 @@ private Q_SLOTS:
         });
         QVERIFY(!child->close());
         QCOMPARE(asked, QStringLiteral("画像は変更されています。保存しますか？|新規画像"));
-        QVERIFY(form_->closeCancelled);
+        QVERIFY(f_.Main().closeCancelled);
         SetMessageAnswerer([](const MessageRequest&) { return QMessageBox::No; });
         QVERIFY(child->close());
-        QVERIFY(form_->Children().isEmpty());
+        QVERIFY(f_.Main().Children().isEmpty());
     }
 
 private:
-    TMDIChild* Make(ImageBlock picture)
-    {
-        TMDIChild* child = form_->CreateImageWindow(QStringLiteral("/tmp/made.bmp"));
-        child->picture = std::move(picture);
-        child->RefreshImageInfo();
-        child->RefreshDisplay();
-        child->RebuildPreviewImage();
-        form_->FitImageWindow(child);
-        form_->UpdateMenuItems();
-        return child;
-    }
+    TMDIChild* Make(ImageBlock picture) { return f_.Make(std::move(picture)); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TMainForm> form_;
+    UiFixture f_;
 };
 
 QTEST_MAIN(TMDIChildTest)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QMdiArea>
+#include <QMenu>
 #include <QStatusBar>
 #include <QDir>
 #include <QFile>
@@ -27,43 +28,34 @@
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/ui_fixture.h"
 
 class TMainFormTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        SetSettingsLocation((dir_->path() + QStringLiteral("/settings")).toStdString());
-        Settings() = GlobalSettings{};
-        messages_.clear();
-        answer_ = QMessageBox::Ok;
-        SetMessageAnswerer([this](const MessageRequest& r) {
-            messages_.push_back(r.text + QLatin1Char('|') + r.caption);
-            return answer_;
-        });
+        f_.Init();
+        f_.AnswerMessagesWith(QMessageBox::Ok);
         SetFileAnswerer([](const FileRequest&) { return FileAnswer{}; });
-        form_ = std::make_unique<TMainForm>();
-        form_->show();
     }
     void cleanup()
     {
-        form_.reset();
-        SetMessageAnswerer({});
+        f_.Cleanup();
         SetFileAnswerer({});
     }
 
     void frameStartsAtTheMinimumAndRefusesLess()
     {
-        QCOMPARE(form_->minimumSize(), QSize(940, 668));
-        form_->resize(500, 400);
-        QVERIFY(form_->width() >= 940 && form_->height() >= 668);
-        QCOMPARE(form_->Panel4->width(), 204);
-        QVERIFY(form_->SpeedPanel->isHidden());
-        QVERIFY(form_->ToolPanel->isHidden());
-        QVERIFY(form_->StatusBar->isHidden());
-        QVERIFY(form_->menuWidget() == nullptr || form_->menuWidget()->isHidden());
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Kumirona"));
+        QCOMPARE(f_.Main().minimumSize(), QSize(940, 668));
+        f_.Main().resize(500, 400);
+        QVERIFY(f_.Main().width() >= 940 && f_.Main().height() >= 668);
+        QCOMPARE(f_.Main().Panel4->width(), 204);
+        QVERIFY(f_.Main().SpeedPanel->isHidden());
+        QVERIFY(f_.Main().ToolPanel->isHidden());
+        QVERIFY(f_.Main().StatusBar->isHidden());
+        QVERIFY(f_.Main().menuWidget() == nullptr || f_.Main().menuWidget()->isHidden());
+        QCOMPARE(f_.Main().windowTitle(), QStringLiteral("Kumirona"));
         QCOMPARE(Q(ReadSetting("SetupPath", "")).endsWith(QLatin1Char('/')), true);
     }
 
@@ -84,13 +76,13 @@ private Q_SLOTS:
     {
         // Noise removal disables the main window while it works; its wait message must still read
         // as a live window, not greyed out.
-        TfWaitMess* wait = form_->WaitMessage();
+        TfWaitMess* wait = f_.Main().WaitMessage();
         wait->Open(QStringLiteral("画像処理実行中"), 10);
         wait->Advance(5);
         const QImage enabled = wait->grab().toImage();
-        form_->setEnabled(false);
+        f_.Main().setEnabled(false);
         const QImage disabled = wait->grab().toImage();
-        form_->setEnabled(true);
+        f_.Main().setEnabled(true);
         wait->Finish();
         QVERIFY(!enabled.isNull());
         QVERIFY(disabled == enabled);
@@ -99,54 +91,54 @@ private Q_SLOTS:
     void dropWithAnEmptyFileFirstOpensNothing()
     {
         const QString good = Picture("good.bmp", MakeDib24(6, 4, Gray(9)));
-        const QString empty = dir_->filePath(QStringLiteral("empty.jpg"));
+        const QString empty = f_.Dir().filePath(QStringLiteral("empty.jpg"));
         WriteBytes(empty.toStdString(), "");
-        form_->FormDropFiles({empty, good});
-        QVERIFY(form_->Children().isEmpty());
-        QCOMPARE(messages_, QStringList{QStringLiteral("サイズが０のファイルは読み込みできません。|確認")});
-        QVERIFY(form_->Panel4->isEnabled());
+        f_.Main().FormDropFiles({empty, good});
+        QVERIFY(f_.Main().Children().isEmpty());
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("サイズが０のファイルは読み込みできません。|確認")});
+        QVERIFY(f_.Main().Panel4->isEnabled());
 
         const QString second = Picture("second.bmp", MakeDib24(3, 3, Gray(1)));
-        form_->FormDropFiles({good, second});
+        f_.Main().FormDropFiles({good, second});
         QCOMPARE(Captions(), (QStringList{good, second}));
     }
 
     void unreadableFileLeavesNoWindow()
     {
-        const QString bad = dir_->filePath(QStringLiteral("bad.jpg"));
+        const QString bad = f_.Dir().filePath(QStringLiteral("bad.jpg"));
         WriteBytes(bad.toStdString(), "this is not a picture");
-        QVERIFY(!form_->OpenImageFile(bad));
-        QTRY_VERIFY(form_->Children().isEmpty());
-        QCOMPARE(messages_, QStringList{QStringLiteral("読込めないデータ形式です|Kumirona")});
+        QVERIFY(!f_.Main().OpenImageFile(bad));
+        QTRY_VERIFY(f_.Main().Children().isEmpty());
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("読込めないデータ形式です|Kumirona")});
     }
 
     void openingAnOpenFileOnlyActivatesItAndRemembersTheFolder()
     {
         const QString a = Picture("a.bmp", MakeDib24(6, 4, Gray(9)));
         const QString b = Picture("b.bmp", MakeDib24(6, 4, Gray(9)));
-        QVERIFY(form_->OpenImageFile(a));
-        QVERIFY(form_->OpenImageFile(b));
+        QVERIFY(f_.Main().OpenImageFile(a));
+        QVERIFY(f_.Main().OpenImageFile(b));
         SetFileAnswerer([&](const FileRequest& r) {
-            panelWasEnabled_ = form_->Panel4->isEnabled();
+            panelWasEnabled_ = f_.Main().Panel4->isEnabled();
             return FileAnswer{r.save ? QString() : a};
         });
-        form_->FileOpenItemClick();
-        QCOMPARE(form_->Children().size(), 2);
-        QCOMPARE(form_->ActiveChild()->Caption(), a);
+        f_.Main().FileOpenItemClick();
+        QCOMPARE(f_.Main().Children().size(), 2);
+        QCOMPARE(f_.Main().ActiveChild()->Caption(), a);
         QVERIFY(!panelWasEnabled_);
-        QVERIFY(form_->Panel4->isEnabled());
-        QCOMPARE(Q(ReadSetting("LastOpenPath", "")), dir_->path());
+        QVERIFY(f_.Main().Panel4->isEnabled());
+        QCOMPARE(Q(ReadSetting("LastOpenPath", "")), f_.Dir().path());
     }
 
     void eachNewWindowCascadesFromTheTopLeftAtAUsableSize()
     {
         // Pictures larger than the window area: each new window must start one step lower and
         // further right than the one before, not be squeezed into a free corner of the area.
-        const QSize room = form_->MDIClient->viewport()->size();
-        QVERIFY(form_->OpenImageFile(Picture("first.bmp", MakeDib24(1200, 900, Gray(9)))));
-        QVERIFY(form_->OpenImageFile(Picture("second.bmp", MakeDib24(1200, 900, Gray(9)))));
-        QVERIFY(form_->OpenImageFile(Picture("third.bmp", MakeDib24(1200, 900, Gray(9)))));
-        const QList<TMDIChild*> children = form_->Children();
+        const QSize room = f_.Main().MDIClient->viewport()->size();
+        QVERIFY(f_.Main().OpenImageFile(Picture("first.bmp", MakeDib24(1200, 900, Gray(9)))));
+        QVERIFY(f_.Main().OpenImageFile(Picture("second.bmp", MakeDib24(1200, 900, Gray(9)))));
+        QVERIFY(f_.Main().OpenImageFile(Picture("third.bmp", MakeDib24(1200, 900, Gray(9)))));
+        const QList<TMDIChild*> children = f_.Main().Children();
         QCOMPARE(children.size(), 3);
         QCOMPARE(children.at(0)->pos(), QPoint(0, 0));
         const QPoint step = children.at(1)->pos();
@@ -163,7 +155,7 @@ private Q_SLOTS:
     {
         ImageBlock sixteen = ImgKitConvertColor(MakeDib24(4, 4, Gray(80)), 24, 0, 0, "", "");
         // A 16-bit BMP written by hand: header, 5-5-5 pixels.
-        const QString file = dir_->filePath(QStringLiteral("sixteen.bmp"));
+        const QString file = f_.Dir().filePath(QStringLiteral("sixteen.bmp"));
         std::string bytes;
         const auto put = [&bytes](std::uint32_t v, int n) {
             for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -173,45 +165,45 @@ private Q_SLOTS:
         put(0, 4); put(0, 4);
         for (int i = 0; i < 4; ++i) put(0x7C00, 2), put(0x001F, 2); // red, blue; rows padded to 4 bytes
         WriteBytes(file.toStdString(), bytes.substr(0, 54 + 8));
-        QVERIFY(form_->OpenImageFile(file));
-        QCOMPARE(form_->ActiveChild()->bitDepth, 24);
-        QCOMPARE(form_->ActiveChild()->picture.BitCount(), 24);
+        QVERIFY(f_.Main().OpenImageFile(file));
+        QCOMPARE(f_.Main().ActiveChild()->bitDepth, 24);
+        QCOMPARE(f_.Main().ActiveChild()->picture.BitCount(), 24);
     }
 
     void cancelDuringExitKeepsTheProgramAndTheRest()
     {
-        for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) form_->OpenImageFile(Picture(name, MakeDib24(5, 5, Gray(3))));
-        TMDIChild* changed = form_->Children().at(1);
+        for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) f_.Main().OpenImageFile(Picture(name, MakeDib24(5, 5, Gray(3))));
+        TMDIChild* changed = f_.Main().Children().at(1);
         changed->TakeUndoSnapshot();
-        answer_ = QMessageBox::Cancel;
-        QVERIFY(!form_->close());
-        QTRY_VERIFY(!form_->Children().contains(nullptr));
-        QVERIFY(form_->Children().contains(changed));
+        f_.AnswerMessagesWith(QMessageBox::Cancel);
+        QVERIFY(!f_.Main().close());
+        QTRY_VERIFY(!f_.Main().Children().contains(nullptr));
+        QVERIFY(f_.Main().Children().contains(changed));
         QCOMPARE(changed->history.Modifications(), 1);
-        QVERIFY(form_->isVisible());
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY(messages_.first().startsWith(QStringLiteral("画像は変更されています。保存しますか？|")));
+        QVERIFY(f_.Main().isVisible());
+        QCOMPARE(f_.Messages().size(), 1);
+        QVERIFY(f_.Messages().first().startsWith(QStringLiteral("画像は変更されています。保存しますか？|")));
         QVERIFY(ReadBytes(SettingsFilePath()).find("ImageBrowser") == std::string::npos);
 
-        answer_ = QMessageBox::No;
-        QVERIFY(form_->close());
+        f_.AnswerMessagesWith(QMessageBox::No);
+        QVERIFY(f_.Main().close());
         QVERIFY(ReadBytes(SettingsFilePath()).find("ImageBrowser") != std::string::npos);
     }
 
     void saveAsProposesTheNextImageNumberWithTheDate()
     {
-        WriteBytes((dir_->filePath(QStringLiteral("Image001.jpg"))).toStdString(), "x");
-        WriteSetting("LastSavePath", dir_->path().toStdString());
+        WriteBytes((f_.Dir().filePath(QStringLiteral("Image001.jpg"))).toStdString(), "x");
+        WriteSetting("LastSavePath", f_.Dir().path().toStdString());
         TMDIChild* child = NewPicture(MakeDib24(4, 4, Gray(5)));
         FileRequest seen;
         SetFileAnswerer([&](const FileRequest& r) {
             seen = r;
             return FileAnswer{};
         });
-        form_->SaveAs(child);
+        f_.Main().SaveAs(child);
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-        QCOMPARE(seen.proposedName, dir_->filePath(QStringLiteral("[%1]Image002").arg(today)));
-        QCOMPARE(seen.folder, dir_->path());
+        QCOMPARE(seen.proposedName, f_.Dir().filePath(QStringLiteral("[%1]Image002").arg(today)));
+        QCOMPARE(seen.folder, f_.Dir().path());
         QCOMPARE(seen.filterIndex, 1);
     }
 
@@ -219,51 +211,51 @@ private Q_SLOTS:
     {
         TMDIChild* child = NewPicture(MakeDib24(4, 4, Gray(5)));
         child->TakeUndoSnapshot();
-        const QString typed = dir_->filePath(QStringLiteral("photo"));
+        const QString typed = f_.Dir().filePath(QStringLiteral("photo"));
         SetFileAnswerer([&](const FileRequest&) { return FileAnswer{typed, 2}; });
-        form_->SaveAs(child);
+        f_.Main().SaveAs(child);
         QCOMPARE(child->Caption(), typed + QStringLiteral(".bmp"));
         QCOMPARE(child->history.Modifications(), 0);
-        QCOMPARE(Q(ReadSetting("LastSavePath", "")), dir_->path());
+        QCOMPARE(Q(ReadSetting("LastSavePath", "")), f_.Dir().path());
         ImgKitFileInfo info;
         QVERIFY(ImgKitFileType((typed + QStringLiteral(".bmp")).toStdString(), info));
         QCOMPARE(QString::fromStdString(info.format), QStringLiteral("BMP"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(f_.Messages().isEmpty());
     }
 
     void jpeGoesToSaveAsWhichRefusesIt()
     {
-        const QString file = dir_->filePath(QStringLiteral("a.jpe"));
+        const QString file = f_.Dir().filePath(QStringLiteral("a.jpe"));
         QVERIFY(ImgKitJpegFileSave(file.toStdString(), MakeDib24(8, 8, Gray(100)), "", "", 90));
-        QVERIFY(form_->OpenImageFile(file));
+        QVERIFY(f_.Main().OpenImageFile(file));
         bool askedSaveAs = false;
         SetFileAnswerer([&](const FileRequest& r) {
             askedSaveAs = r.save;
-            return FileAnswer{dir_->filePath(QStringLiteral("b.jpe")), 1};
+            return FileAnswer{f_.Dir().filePath(QStringLiteral("b.jpe")), 1};
         });
-        form_->FileSaveItemClick();
+        f_.Main().FileSaveItemClick();
         QVERIFY(askedSaveAs);
-        QCOMPARE(messages_, QStringList{QStringLiteral("ファイル名拡張子が未対応のため保存できません|Kumirona")});
-        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("b.jpe"))));
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("ファイル名拡張子が未対応のため保存できません|Kumirona")});
+        QVERIFY(!QFile::exists(f_.Dir().filePath(QStringLiteral("b.jpe"))));
     }
 
     void jpegOverwriteRefusesA256ColourPictureSaveAsConvertsIt()
     {
-        const QString file = dir_->filePath(QStringLiteral("x.jpg"));
+        const QString file = f_.Dir().filePath(QStringLiteral("x.jpg"));
         WriteBytes(file.toStdString(), "original");
-        TMDIChild* child = form_->CreateImageWindow(file);
+        TMDIChild* child = f_.Main().CreateImageWindow(file);
         child->picture = MakeDibIndexed(4, 4, 8, {{255, 0, 0}, {0, 255, 0}}, [](int x, int) { return x & 1; });
         child->RefreshImageInfo();
         child->RefreshDisplay();
-        form_->FileSaveItemClick();
-        QCOMPARE(messages_, (QStringList{QStringLiteral("上書保存されます。よろしいですか？|Kumirona"),
+        f_.Main().FileSaveItemClick();
+        QCOMPARE(f_.Messages(), (QStringList{QStringLiteral("上書保存されます。よろしいですか？|Kumirona"),
                                           QStringLiteral("JPEG保存にはフルカラー画像が必要です|Kumirona")}));
         QCOMPARE(ReadBytes(file.toStdString()), std::string("original"));
 
-        messages_.clear();
+        f_.ClearMessages();
         SetFileAnswerer([&](const FileRequest&) { return FileAnswer{file, 1}; });
-        form_->FileSaveAsItemClick();
-        QCOMPARE(messages_, QStringList{QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？|Kumirona")});
+        f_.Main().FileSaveAsItemClick();
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？|Kumirona")});
         QCOMPARE(child->bitDepth, 24);
         QCOMPARE(child->UndoCount(), 1);
         ImgKitFileInfo info;
@@ -274,83 +266,137 @@ private Q_SLOTS:
     void reloadAndDeleteNeedASavedPicture()
     {
         NewPicture(MakeDib24(4, 4, Gray(5)));
-        form_->mReloadClick();
-        form_->mDeleteFileClick();
-        QCOMPARE(messages_, (QStringList{QStringLiteral("この画像はまだ保存されていません|Kumirona"),
+        f_.Main().mReloadClick();
+        f_.Main().mDeleteFileClick();
+        QCOMPARE(f_.Messages(), (QStringList{QStringLiteral("この画像はまだ保存されていません|Kumirona"),
                                           QStringLiteral("この画像はまだ保存されていません|Kumirona")}));
-        QTRY_VERIFY(form_->Children().size() == 1);
+        QTRY_VERIFY(f_.Main().Children().size() == 1);
 
         const QString file = Picture("r.bmp", MakeDib24(4, 4, Gray(5)));
-        WriteBytes((dir_->filePath(QStringLiteral("r.sam"))).toStdString(), "thumb");
-        form_->OpenImageFile(file);
-        TMDIChild* before = form_->ActiveChild();
+        WriteBytes((f_.Dir().filePath(QStringLiteral("r.sam"))).toStdString(), "thumb");
+        f_.Main().OpenImageFile(file);
+        TMDIChild* before = f_.Main().ActiveChild();
         before->TakeUndoSnapshot();
-        messages_.clear();
-        form_->mReloadClick();
-        QCOMPARE(messages_, QStringList{QStringLiteral("編集中の画像は破棄されます。\nよろしいですか？|Kumirona")});
-        QTRY_COMPARE(form_->Children().size(), 2);
-        QVERIFY(form_->ActiveChild() != before);
-        QCOMPARE(form_->ActiveChild()->history.Modifications(), 0);
+        f_.ClearMessages();
+        f_.Main().mReloadClick();
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("編集中の画像は破棄されます。\nよろしいですか？|Kumirona")});
+        QTRY_COMPARE(f_.Main().Children().size(), 2);
+        QVERIFY(f_.Main().ActiveChild() != before);
+        QCOMPARE(f_.Main().ActiveChild()->history.Modifications(), 0);
 
-        messages_.clear();
-        form_->mDeleteFileClick();
+        f_.ClearMessages();
+        f_.Main().mDeleteFileClick();
         QVERIFY(!QFile::exists(file));
-        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("r.sam"))));
-        QCOMPARE(messages_.last(), QStringLiteral("画像ファイルを削除しました|Kumirona"));
-        QCOMPARE(form_->Children().size(), 2);
+        QVERIFY(!QFile::exists(f_.Dir().filePath(QStringLiteral("r.sam"))));
+        QCOMPARE(f_.Messages().last(), QStringLiteral("画像ファイルを削除しました|Kumirona"));
+        QCOMPARE(f_.Main().Children().size(), 2);
     }
 
     void commandStatesFollowTheActiveWindow()
     {
-        QVERIFY(!form_->Action(QStringLiteral("FileSaveAsItem"))->isEnabled());
-        QVERIFY(!form_->ToolButton(QStringLiteral("tb01"))->isEnabled());
-        QCOMPARE(form_->StatusText(), QString());
-        QVERIFY(form_->PanelButton(QStringLiteral("Image29"))->Live());
-        QVERIFY(!form_->PanelButton(QStringLiteral("Image10"))->Live());
+        QVERIFY(!f_.Main().Action(QStringLiteral("FileSaveAsItem"))->isEnabled());
+        QVERIFY(!f_.Main().ToolButton(QStringLiteral("tb01"))->isEnabled());
+        QCOMPARE(f_.Main().StatusText(), QString());
+        QVERIFY(f_.Main().PanelButton(QStringLiteral("Image29"))->Live());
+        QVERIFY(!f_.Main().PanelButton(QStringLiteral("Image10"))->Live());
 
         NewPicture(MakeDib8Gray(30, 20, [](int x, int) { return x; }));
-        QVERIFY(form_->Action(QStringLiteral("mEmboss"))->isEnabled());
-        QVERIFY(!form_->Action(QStringLiteral("mGray"))->isEnabled());
-        QVERIFY(!form_->Action(QStringLiteral("mSharp"))->isEnabled());
-        QCOMPARE(form_->StatusText(), QStringLiteral(" 画像情報：横[30]ピクセル, 縦[20]ピクセル, [256]色"));
-        QVERIFY(form_->PanelButton(QStringLiteral("Image10"))->Live());
+        QVERIFY(f_.Main().Action(QStringLiteral("mEmboss"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("mGray"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("mSharp"))->isEnabled());
+        QCOMPARE(f_.Main().StatusText(), QStringLiteral(" 画像情報：横[30]ピクセル, 縦[20]ピクセル, [256]色"));
+        QVERIFY(f_.Main().PanelButton(QStringLiteral("Image10"))->Live());
 
         TMDIChild* mono = NewPicture(MakeDibIndexed(8, 8, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int) { return x & 1; }));
-        QVERIFY(!form_->Action(QStringLiteral("mGray"))->isEnabled());
-        QVERIFY(!form_->Action(QStringLiteral("mAuto1"))->isEnabled());
-        QVERIFY(form_->ToolButton(QStringLiteral("tb14"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("mGray"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("mAuto1"))->isEnabled());
+        QVERIFY(f_.Main().ToolButton(QStringLiteral("tb14"))->isEnabled());
 
         NewPicture(MakeDib24(12, 10, Gray(5)));
-        QVERIFY(!form_->Action(QStringLiteral("mEmboss"))->isEnabled());
-        QVERIFY(form_->Action(QStringLiteral("mMozaic"))->isEnabled());
-        QVERIFY(form_->StatusText().endsWith(QStringLiteral("フルカラー")));
+        QVERIFY(!f_.Main().Action(QStringLiteral("mEmboss"))->isEnabled());
+        QVERIFY(f_.Main().Action(QStringLiteral("mMozaic"))->isEnabled());
+        QVERIFY(f_.Main().StatusText().endsWith(QStringLiteral("フルカラー")));
 
         // Switching windows recomputes the states.
-        form_->MDIClient->setActiveSubWindow(mono);
-        QVERIFY(!form_->Action(QStringLiteral("mMozaic"))->isEnabled());
-        QCOMPARE(form_->StatusText(), QStringLiteral(" 画像情報：横[8]ピクセル, 縦[8]ピクセル, [2]色"));
+        f_.Main().MDIClient->setActiveSubWindow(mono);
+        QVERIFY(!f_.Main().Action(QStringLiteral("mMozaic"))->isEnabled());
+        QCOMPARE(f_.Main().StatusText(), QStringLiteral(" 画像情報：横[8]ピクセル, 縦[8]ピクセル, [2]色"));
     }
 
     void panelButtonsWithoutAWindow()
     {
-        PictureButton* sharpen = form_->PanelButton(QStringLiteral("Image10"));
+        PictureButton* sharpen = f_.Main().PanelButton(QStringLiteral("Image10"));
         QTest::mousePress(sharpen, Qt::LeftButton);
         QVERIFY(!sharpen->Pressed());
-        PictureButton* open = form_->PanelButton(QStringLiteral("Image29"));
+        PictureButton* open = f_.Main().PanelButton(QStringLiteral("Image29"));
         QCOMPARE(open->toolTip(), QStringLiteral("画像を読み込みます"));
         QTest::mousePress(open, Qt::LeftButton);
         QVERIFY(open->Pressed());
         QTest::mouseRelease(open, Qt::LeftButton); // runs the open command; the dialog is cancelled
         QVERIFY(!open->Pressed());
-        QVERIFY(form_->Panel4->isEnabled());
-        QCOMPARE(form_->findChildren<PictureButton*>().size(), 36);
+        QVERIFY(f_.Main().Panel4->isEnabled());
+        QCOMPARE(f_.Main().findChildren<PictureButton*>().size(), 36);
+    }
+
+    void optionAndVersionWindowsOpenThroughShowModal()
+    {
+        int page = -1;
+        f_.Drive([&](QDialog& dialog) {
+            if (auto* options = qobject_cast<TOptionForm*>(&dialog)) page = options->PageControl1->currentIndex();
+            return int(QDialog::Rejected);
+        });
+        f_.Main().Action(QStringLiteral("mOption"))->trigger();
+        f_.Main().Action(QStringLiteral("HelpAboutItem"))->trigger();
+        QCOMPARE(f_.ShownNames(), (QStringList{QStringLiteral("OptionForm"), QStringLiteral("AboutBox")}));
+        QCOMPARE(page, 0);
+    }
+
+    // The menu comes from the layout and the tools' tables: a tool's item keeps its place,
+    // caption and shortcut, and the layout's items for tools still to come stay where they were.
+    void menuItemsKeepTheirPlacesAndCaptions()
+    {
+        const auto names = [this](const char* menu) {
+            QStringList list;
+            for (QAction* a : f_.Main().findChild<QMenu*>(QString::fromLatin1(menu))->actions()) list.push_back(a->objectName());
+            return list;
+        };
+        QCOMPARE(names("mFilter"), (QStringList{QStringLiteral("mSoften"), QStringLiteral("mSharp"), QStringLiteral("mMedian"),
+                                                QStringLiteral("mBX"), QStringLiteral("mBY"), QStringLiteral("mSpSoften1"),
+                                                QStringLiteral("mSpSoften2")}));
+        QCOMPARE(names("mColor").first(), QStringLiteral("mYUV"));
+        QCOMPARE(names("mColor").last(), QStringLiteral("mReverse"));
+        QCOMPARE(f_.Main().Action(QStringLiteral("mSharp"))->text(), QStringLiteral("シャープ化(&E)"));
+        QCOMPARE(f_.Main().Action(QStringLiteral("mLitening"))->text(), QStringLiteral("照明効果(&L)"));
+        QCOMPARE(f_.Main().Action(QStringLiteral("FileSaveAsItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        QVERIFY(!f_.Main().Action(QStringLiteral("mBX"))->isVisible());
+    }
+
+    // A panel picture's click runs its command with the picture as the sender (the quick step);
+    // its right press opens the full window; the menu item and the tool button run the same command.
+    void panelToolRowAndMenuRunTheTablesCommands()
+    {
+        TMDIChild* child = NewPicture(MakeDib24(8, 8, [](int x, int y) { return Rgb{x * 30, y * 30, 90}; }));
+        PictureButton* sharpen = f_.Main().PanelButton(QStringLiteral("Image10"));
+        QTest::mousePress(sharpen, Qt::LeftButton);
+        QTest::mouseRelease(sharpen, Qt::LeftButton);
+        QCOMPARE(child->UndoCount(), 1); // applied at once, no window
+        QCOMPARE(f_.Shown(), 0);
+        QTest::mousePress(sharpen, Qt::RightButton);
+        QTest::mouseRelease(sharpen, Qt::RightButton);
+        f_.Main().Action(QStringLiteral("mSharp"))->trigger(); // the action is a sender: applied at once
+        QCOMPARE(child->UndoCount(), 2);
+        qobject_cast<QAbstractButton*>(f_.Main().ToolButton(QStringLiteral("SpeedButton9")))->click();
+        QCOMPARE(child->UndoCount(), 3);
+        f_.Main().Action(QStringLiteral("mMedian"))->trigger();
+        QCOMPARE(f_.ShownNames(), (QStringList{QStringLiteral("SharpenForm"), QStringLiteral("MedianForm")}));
+        QVERIFY(f_.Main().Panel4->isEnabled());
     }
 
     void optionDialogDepthRulesTheUndoHistory()
     {
         TMDIChild* child = NewPicture(MakeDib24(4, 4, Gray(5)));
         WriteSetting("UndoDepth", "9");
-        TOptionForm form(form_.get());
+        TOptionForm form(&f_.Main());
         form.FormShow();
         QCOMPARE(form.rgUndo->ItemIndex(), 5);
         form.rgUndo->SetItemIndex(3);
@@ -361,10 +407,10 @@ private Q_SLOTS:
 
     void secondStartHandsOverThreeNamesInOrder()
     {
-        const QString server = dir_->filePath(QStringLiteral("instance"));
+        const QString server = f_.Dir().filePath(QStringLiteral("instance"));
         InstanceServer instance;
         QVERIFY(instance.Listen(server));
-        connect(&instance, &InstanceServer::FilesHandedOver, form_.get(), &TMainForm::OpenHandedOverFiles);
+        connect(&instance, &InstanceServer::FilesHandedOver, &f_.Main(), &TMainForm::OpenHandedOverFiles);
         const QStringList names{Picture("c.bmp", MakeDib24(3, 3, Gray(1))), Picture("a.bmp", MakeDib24(3, 3, Gray(2))),
                                 Picture("b.bmp", MakeDib24(3, 3, Gray(3)))};
         QCOMPARE(RunSecondStart(server, names), 1);
@@ -378,7 +424,7 @@ private Q_SLOTS:
 
     void garbageAndOversizedHandOversOpenNothing()
     {
-        const QString server = dir_->filePath(QStringLiteral("instance"));
+        const QString server = f_.Dir().filePath(QStringLiteral("instance"));
         InstanceServer instance;
         QVERIFY(instance.Listen(server));
         int arrivals = 0;
@@ -406,26 +452,23 @@ private:
 
     QString Picture(const char* name, ImageBlock picture)
     {
-        const QString file = dir_->filePath(QString::fromLatin1(name));
+        const QString file = f_.Dir().filePath(QString::fromLatin1(name));
         [&] { QVERIFY(ImgKitBmpFileSave(file.toStdString(), picture, "", "")); }();
         return file;
     }
 
     TMDIChild* NewPicture(ImageBlock picture)
     {
-        TMDIChild* child = form_->CreateImageWindow(QStringLiteral("新規画像"));
-        child->picture = std::move(picture);
-        child->RefreshImageInfo();
-        child->RefreshDisplay();
-        child->RebuildPreviewImage();
-        form_->UpdateMenuItems();
+        TMDIChild* child = f_.Main().CreateImageWindow(QStringLiteral("新規画像"));
+        f_.SetPicture(child, std::move(picture));
+        f_.Main().UpdateMenuItems();
         return child;
     }
 
-    QStringList Captions() const
+    QStringList Captions()
     {
         QStringList captions;
-        for (TMDIChild* child : form_->Children()) captions.push_back(child->Caption());
+        for (TMDIChild* child : f_.Main().Children()) captions.push_back(child->Caption());
         return captions;
     }
 
@@ -434,7 +477,7 @@ private:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KUMIRONA_INSTANCE_NAME"), server);
-        env.insert(QStringLiteral("KUMIRONA_SETTINGS_DIR"), dir_->filePath(QStringLiteral("second")));
+        env.insert(QStringLiteral("KUMIRONA_SETTINGS_DIR"), f_.Dir().filePath(QStringLiteral("second")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(KUMIRONA_GUI), names);
@@ -445,10 +488,7 @@ private:
         return process.state() == QProcess::NotRunning ? process.exitCode() : -2;
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TMainForm> form_;
-    QStringList messages_;
-    QMessageBox::StandardButton answer_ = QMessageBox::Ok;
+    UiFixture f_;
     bool panelWasEnabled_ = true;
 };
 

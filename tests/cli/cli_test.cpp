@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/operation_list.h"
 #include "app/settings_store.h"
+#include "core/operation.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 
@@ -384,8 +386,55 @@ TEST_F(Cli, ToneOperationsChangeOnlyTheColourTableOfPalettePictures)
     EXPECT_EQ(PixelAt(result, 2, 0), Gray(90));  // (10 + 20 + 240) / 3
 }
 
-// Every operation of --help runs on a 24-bit picture with the keys it lists.
-TEST_F(Cli, EveryOperationRunsOnAFullColourPicture)
+// Every declared operation runs on a small full-colour picture with its defaults and with each
+// of its examples, and writes a picture.
+TEST_F(Cli, EveryDeclaredOperationRunsOnAFullColourPicture)
+{
+    const fs::path in = Fixture("in.bmp", Colourful(12, 10)), out = *this / "out.png";
+    for (const Operation* op : AllOperations()) {
+        std::vector<std::string> runs;
+        bool required = false;
+        for (const ParamDecl& p : op->params) required = required || p.Required();
+        if (!required) runs.emplace_back(op->name);
+        for (std::string_view example : op->examples)
+            runs.push_back(std::string(op->name) + (example.empty() ? "" : ":" + std::string(example)));
+        EXPECT_FALSE(runs.empty()) << op->name << " has required keys and no example";
+        for (const std::string& text : runs) {
+            fs::remove(out);
+            const CliResult r = Run({"apply", in.string(), out.string(), text});
+            EXPECT_EQ(r.status, 0) << text << ": " << r.err;
+            EXPECT_EQ(r.err, "") << text;
+            ImgKitFileInfo info;
+            EXPECT_TRUE(ImgKitFileType(out, info)) << text << ": no picture written";
+        }
+    }
+}
+
+// A palette picture of a depth an operation does not take is refused with the declared rule,
+// before anything is written.
+TEST_F(Cli, EveryDeclaredDepthRuleIsWhatTheToolSays)
+{
+    const std::vector<Rgb> colours = {{255, 0, 0}, {0, 0, 255}};
+    for (int bits : {1, 4, 8}) {
+        const fs::path in = Fixture("in" + std::to_string(bits) + ".bmp",
+                                    MakeDibIndexed(12, 10, bits, colours, [](int x, int) { return x % 2; }));
+        const fs::path out = *this / "out.bmp";
+        for (const Operation* op : AllOperations()) {
+            if (AcceptsDepth(*op, bits)) continue;
+            const std::string example = op->examples.empty() ? "" : std::string(op->examples.front());
+            const std::string text = std::string(op->name) + (example.empty() ? "" : ":" + example);
+            const CliResult r = Run({"apply", in.string(), out.string(), text});
+            EXPECT_EQ(r.status, 1) << text << " at " << bits << " bits";
+            EXPECT_EQ(r.err, "kumirona-cli: " + in.string() + ": " + std::string(op->name) + ": " +
+                                 DepthRefusal(op->depths, op->fullColourFirst, bits) + "\n")
+                << text;
+            EXPECT_FALSE(fs::exists(out)) << text;
+        }
+    }
+}
+
+// Edge values of the keys run on a 24-bit picture too.
+TEST_F(Cli, EdgeValuesRunOnAFullColourPicture)
 {
     const fs::path in = Fixture("in.bmp", Colourful(12, 10)), out = *this / "out.png";
     const std::vector<std::string> ops = {
@@ -835,13 +884,12 @@ TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
     for (const char* text : {"info FILE", "convert IN OUT", "apply IN OUT OP", "histogram FILE [--clip C]",
                              "--settings DIR", "--quality N", "--clip C"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
-    const std::vector<std::string> operations = {
-        "bright", "rgb", "gray", "negative", "rotate", "size", "cut", "convert-color", "mosaic", "emboss", "filter",
-        "contrast", "gamma", "saturation", "levels", "hue", "emphasize-hue", "smooth-forward", "smooth-backward",
-        "selective-smooth-forward", "selective-smooth-backward", "area-average", "sharpen", "soften", "median", "auto1",
-        "auto2", "noise-a", "noise-b", "bilinear", "resize", "aspect", "crop", "rgb-balance", "yuv", "grayscale", "sepia",
-        "full-colour", "dither", "colour-variation", "variation"};
-    for (const std::string& op : operations) EXPECT_NE(r.out.find("\n  " + op + " "), std::string::npos) << op;
+    for (const Operation* op : AllOperations()) {
+        EXPECT_NE(r.out.find("\n  " + std::string(op->name) + " "), std::string::npos) << op->name;
+        for (const ParamDecl& p : op->params)
+            EXPECT_NE(r.out.find(" " + std::string(p.key) + "="), std::string::npos) << op->name << " " << p.key;
+    }
+    EXPECT_GE(AllOperations().size(), 41u);
     for (const char* key : {"factor=-2.5..2.5", "code=0..4", "bits=1|4|8|24", "amount=-100..100", "value=10..300",
                             "channel=0..3 [0]", "center=-180..180 (required)", "threshold=0..255", "kind=3|4",
                             "clip=1..10 [IppatsuAContrast of the settings]", "method=0|1|2 (required)", "to=54|43",

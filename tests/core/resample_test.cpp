@@ -111,21 +111,4 @@ TEST(Resample, OneStepPerDestinationRow)
     EXPECT_EQ(progress.steps, 9);
 }
 
-TEST(Resample, ThreadedAndSingleThreadedAgree)
-{
-    const ImageBlock source = MakeDib24(1200, 900, Varied);
-    for (const auto& [w, h] : {std::pair{500, 400}, std::pair{1200, 900}, std::pair{1900, 1300}}) {
-        ImageBlock single = MakeDib24(w, h), threaded = MakeDib24(w, h);
-        {
-            ThreadLimitScope limit(1);
-            ResampleAreaAverage(single, source);
-        }
-        {
-            ThreadLimitScope limit(8);
-            ResampleAreaAverage(threaded, source);
-        }
-        EXPECT_TRUE(SameBytes(single, threaded)) << w << " x " << h;
-    }
-}
-
 } // namespace

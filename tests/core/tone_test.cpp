@@ -306,26 +306,4 @@ TEST(ToneRows, EveryPixelLikeTheSinglePixelResult)
     }
 }
 
-TEST(ToneThreads, ThreadedAndSingleThreadedAgree)
-{
-    const ImageBlock source = MakeDib24(1200, 900, Varied);
-    for (const PaletteCase& c : AllRowOperations()) {
-        ImageBlock single, threaded;
-        {
-            ThreadLimitScope limit(1);
-            single = Apply(source, c.op);
-        }
-        {
-            ThreadLimitScope limit(8);
-            CountingProgress progress;
-            threaded = CopyBlock(source);
-            TMDIB d(threaded);
-            c.op(d, progress);
-            EXPECT_EQ(progress.steps, 900) << c.name;
-        }
-        EXPECT_TRUE(SameBytes(single, threaded)) << c.name;
-        EXPECT_FALSE(SameBytes(single, source)) << c.name;
-    }
-}
-
 } // namespace

@@ -13,60 +13,60 @@ TEST(ShootingDate, LeapYears)
     EXPECT_FALSE(TOstrel_Date::IsLeapYear(2100));
 }
 
-struct FormatCase {
+struct DateFormatCase {
     const char* name;
     int era, dayNumber;
     const char* text;
 };
-class FormatTable : public ::testing::TestWithParam<FormatCase> {};
-TEST_P(FormatTable, DayNumberToText)
+class DateFormatTable : public ::testing::TestWithParam<DateFormatCase> {};
+TEST_P(DateFormatTable, DayNumberToText)
 {
     TOstrel_Date date;
     date.era = GetParam().era;
     EXPECT_EQ(date.Format(GetParam().dayNumber), GetParam().text);
 }
-INSTANTIATE_TEST_SUITE_P(ShootingDate, FormatTable, ::testing::Values(
-    FormatCase{"first_day", 0, 1, "1900.01.01"},
-    FormatCase{"no_29_february_1900", 0, 60, "1900.03.01"},
-    FormatCase{"millennium", 0, 36525, "2000.01.01"},
-    FormatCase{"leap_day_2000", 0, 36584, "2000.02.29"},
-    FormatCase{"after_leap_day", 0, 36585, "2000.03.01"},
-    FormatCase{"last_of_leap_year", 0, 36890, "2000.12.31"},
-    FormatCase{"decade_2030", 0, 47483, "2030.01.01"},
-    FormatCase{"last_day", 0, 2958464, "9999.12.31"},
-    FormatCase{"heisei", 1, 40000, "21.07.07"}),
+INSTANTIATE_TEST_SUITE_P(ShootingDate, DateFormatTable, ::testing::Values(
+    DateFormatCase{"first_day", 0, 1, "1900.01.01"},
+    DateFormatCase{"no_29_february_1900", 0, 60, "1900.03.01"},
+    DateFormatCase{"millennium", 0, 36525, "2000.01.01"},
+    DateFormatCase{"leap_day_2000", 0, 36584, "2000.02.29"},
+    DateFormatCase{"after_leap_day", 0, 36585, "2000.03.01"},
+    DateFormatCase{"last_of_leap_year", 0, 36890, "2000.12.31"},
+    DateFormatCase{"decade_2030", 0, 47483, "2030.01.01"},
+    DateFormatCase{"last_day", 0, 2958464, "9999.12.31"},
+    DateFormatCase{"heisei", 1, 40000, "21.07.07"}),
     [](const auto& i) { return std::string(i.param.name); });
 
-struct ParseCase {
+struct DateParseCase {
     const char* name;
     const char* text;
     int dayNumber; // 0: does not parse
 };
-class ParseTable : public ::testing::TestWithParam<ParseCase> {};
-TEST_P(ParseTable, TextToDayNumber)
+class DateParseTable : public ::testing::TestWithParam<DateParseCase> {};
+TEST_P(DateParseTable, TextToDayNumber)
 {
     EXPECT_EQ(TOstrel_Date().DayNumberFromText(GetParam().text), GetParam().dayNumber);
 }
-INSTANTIATE_TEST_SUITE_P(ShootingDate, ParseTable, ::testing::Values(
-    ParseCase{"leap_day_2004", "2004.2.29", 38045},
-    ParseCase{"two_digit_1999", "99/12/31", 36524},
-    ParseCase{"two_digit_2003_dashes", "03-1-1", 37621},
-    ParseCase{"day_past_month_end_runs_on", "2004.2.31", 38047},
-    ParseCase{"decade_boundary_2030", "2030.1.1", 47483},
-    ParseCase{"two_parts", "2003.1", 0},
-    ParseCase{"four_parts", "1.2.3.4", 0},
-    ParseCase{"empty", "", 0},
-    ParseCase{"empty_part", "2004..1", 0},
-    ParseCase{"trailing_separator", "2004.1.1.", 0},
-    ParseCase{"letters", "2004.a.1", 0},
-    ParseCase{"month_13", "2004.13.1", 0},
-    ParseCase{"month_0", "2004.0.1", 0},
-    ParseCase{"year_before_1900", "1899.12.31", 0},
-    ParseCase{"three_digit_year", "150.1.1", 0},
-    ParseCase{"year_past_9999", "10000.1.1", 0},
-    ParseCase{"huge_year", "99999999999999999.1.1", 0},
-    ParseCase{"part_over_19_characters", "00000000000000002004.1.1", 0},
-    ParseCase{"huge_day", "2004.1.999999999", 0}),
+INSTANTIATE_TEST_SUITE_P(ShootingDate, DateParseTable, ::testing::Values(
+    DateParseCase{"leap_day_2004", "2004.2.29", 38045},
+    DateParseCase{"two_digit_1999", "99/12/31", 36524},
+    DateParseCase{"two_digit_2003_dashes", "03-1-1", 37621},
+    DateParseCase{"day_past_month_end_runs_on", "2004.2.31", 38047},
+    DateParseCase{"decade_boundary_2030", "2030.1.1", 47483},
+    DateParseCase{"two_parts", "2003.1", 0},
+    DateParseCase{"four_parts", "1.2.3.4", 0},
+    DateParseCase{"empty", "", 0},
+    DateParseCase{"empty_part", "2004..1", 0},
+    DateParseCase{"trailing_separator", "2004.1.1.", 0},
+    DateParseCase{"letters", "2004.a.1", 0},
+    DateParseCase{"month_13", "2004.13.1", 0},
+    DateParseCase{"month_0", "2004.0.1", 0},
+    DateParseCase{"year_before_1900", "1899.12.31", 0},
+    DateParseCase{"three_digit_year", "150.1.1", 0},
+    DateParseCase{"year_past_9999", "10000.1.1", 0},
+    DateParseCase{"huge_year", "99999999999999999.1.1", 0},
+    DateParseCase{"part_over_19_characters", "00000000000000002004.1.1", 0},
+    DateParseCase{"huge_day", "2004.1.999999999", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ShootingDate, EveryDayRoundTripsThroughItsText)

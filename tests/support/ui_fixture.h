@@ -1,6 +1,7 @@
 #pragma once
-// What the tool window tests share: settings in a temporary folder, a shown main window, image
-// windows on made pictures, a stand-in for the modal loop that lets a test drive a window, and
+// What every window test starts from: settings in a temporary folder, a shown main window, image
+// windows on made pictures, messages recorded and answered in place of a user, and a stand-in for
+// the modal loop (through ShowModal) that records each window shown and lets a test drive it;
 // pictures and expected results made with the kit and TMDIB directly.
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include <QDialog>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "app/TMDIChild.h"
@@ -27,15 +29,26 @@ public:
     void Init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
-        SetSettingsLocation(dir_->path().toStdString());
+        SetSettingsLocation((dir_->path() + QStringLiteral("/settings")).toStdString());
         Settings() = GlobalSettings{};
         ImgKitSetSystemPaletteForTesting(0);
-        SetMessageAnswerer([](const MessageRequest&) { return QMessageBox::No; });
-        shown_ = 0;
+        messages_.clear();
+        answer_ = QMessageBox::No;
+        SetMessageAnswerer([this](const MessageRequest& r) {
+            messages_.push_back(r.text + QLatin1Char('|') + r.caption);
+            return answer_;
+        });
+        shownNames_.clear();
         SetModalRunner([this](QDialog& dialog) {
-            ++shown_;
+            shownNames_.push_back(dialog.objectName());
             return drive_ ? drive_(dialog) : int(QDialog::Rejected);
         });
+        RestartMain();
+    }
+    // A new main window in place of the old one (after a change of the display, say).
+    void RestartMain()
+    {
+        main_.reset();
         main_ = std::make_unique<TMainForm>();
         main_->show();
     }
@@ -60,9 +73,26 @@ public:
         return child;
     }
 
-    // What the "modal" window does when a command shows it; the result is its exec result.
+    // A new picture in an image window, refreshed as a command leaves it.
+    void SetPicture(TMDIChild* child, ImageBlock picture)
+    {
+        child->picture = std::move(picture);
+        child->PictureChanged();
+    }
+
+    // What the "modal" window does when a command shows it (without a drive it is cancelled);
+    // the result is its exec result.
     void Drive(std::function<int(QDialog&)> drive) { drive_ = std::move(drive); }
-    int Shown() const { return shown_; }
+    int Shown() const { return static_cast<int>(shownNames_.size()); }
+    // The object names of the windows shown since Init or ClearShown, in order.
+    const QStringList& ShownNames() const { return shownNames_; }
+    void ClearShown() { shownNames_.clear(); }
+    // A folder of the test's own for files (the settings live in its "settings" folder).
+    const QTemporaryDir& Dir() const { return *dir_; }
+    // Every message shown, as "text|caption", answered with answer (QMessageBox::No unless set).
+    const QStringList& Messages() const { return messages_; }
+    void AnswerMessagesWith(QMessageBox::StandardButton answer) { answer_ = answer; }
+    void ClearMessages() { messages_.clear(); }
     TMainForm& Main() { return *main_; }
     QProgressBar& Bar() { return *main_->WaitMessage()->ProgressBar; }
 
@@ -70,8 +100,21 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TMainForm> main_;
     std::function<int(QDialog&)> drive_;
-    int shown_ = 0;
+    QStringList shownNames_;
+    QStringList messages_;
+    QMessageBox::StandardButton answer_ = QMessageBox::No;
 };
+
+// The dialog memory as stored ("" when nothing is).
+inline QString Memory(const char* name)
+{
+    return QString::fromStdString(PeekSetting(name, "Dialogs"));
+}
+
+inline void SetMemory(const char* name, const char* list)
+{
+    WriteSetting(name, list, "Dialogs");
+}
 
 // A copy of picture with op run over it, for comparing a command with the operation it stands for.
 template <class Op>

@@ -1,0 +1,457 @@
+// The main window's surfaces: the menu layout, the two tool rows and the command panel, and the
+// binding of the command tables to them; the shell's own command table.
+
+#include "app/TMainForm.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "app/PictureButton.h"
+#include "app/TMDIChild.h"
+#include "app/app_commands.h"
+#include "app/command_state.h"
+#include "app/data_folder.h"
+#include "app/zoom_table.h"
+
+namespace {
+
+// The command panel's buttons in their places (three columns), with their short labels.
+struct PanelEntry {
+    int number;
+    const char* label;
+    const char* hint;
+};
+constexpr PanelEntry kPanel[] = {
+    {29, "開く", "画像を読み込みます"},
+    {32, "保存", "編集中の画像を保存します"},
+    {28, "元に戻す", "直前の編集をキャンセルし、元に戻します"},
+    {38, "やり直し", ""},
+    {25, "拡大表示", "画像を拡大表示します"},
+    {33, "縮小表示", "画像を縮小表示します"},
+    {14, "自動補正", "明るさとコントラストを自動調整します"},
+    {13, "自動色補正", "明るさ、コントラスト、色合いを自動調整します"},
+    {12, "ノイズ除去", "画像をノイズを低減します"},
+    {16, "暗く", "全体を暗くします"},
+    {15, "明るく", "全体を明るくします"},
+    {34, "拡大縮小", "画像の拡大または縮小を行います"},
+    {22, "中間調暗く", "中間的な明るさの部分を暗くします"},
+    {21, "中間調明るく", "中間的な明るさの部分を明るくします"},
+    {6, "切り取り", ""},
+    {20, "ｺﾝﾄﾗｽﾄ弱", "コントラストを下げます"},
+    {19, "ｺﾝﾄﾗｽﾄ強", "コントラストを上げます"},
+    {5, "色ﾊﾞﾘｴｰｼｮﾝ", ""},
+    {18, "彩度弱", "彩度を下げます"},
+    {17, "彩度強", "彩度を上げて鮮やかな画像にします"},
+    {2, "グレー", ""},
+    {11, "ソフト", "画像の輪郭をソフトにします"},
+    {10, "シャープ", "画像の輪郭をシャープにします"},
+    {4, "セピア", ""},
+    {27, "左回転", "反時計回りに９０度回転します"},
+    {26, "右回転", "時計回りに９０度回転します"},
+    {31, "照明効果", ""},
+    {24, "上下反転", "画像の上下を反転します"},
+    {23, "左右反転", "画像の左右を反転します"},
+    {36, "ﾌｪｰﾄﾞ枠", ""},
+    {9, "ｿﾌﾄｽﾎﾟｯﾄ", ""},
+    {30, "ﾎﾜｲﾄｽﾎﾟｯﾄ", ""},
+    {37, "写真枠", ""},
+    {7, "文字入れ", ""},
+    {8, "吹き出し", ""},
+    {3, "", ""},
+};
+
+// The hidden button rows: every button the command rules name, with the handlers they run.
+constexpr const char* kSpeedButtons[] = {
+    "SpeedButton1", "SpeedButton12", "SpeedButton13", "OpenBtn", "bClose", "SaveBtn", "SpeedButton10", "tb31",
+    "CutBtn", "CopyBtn", "PasteBtn", "sbGousei", "sUndo", "sbZoomOut", "sbZoomIn", "sbFull", "bPreviewArea",
+    "sbAuto1", "sbAuto2", "sbGamma", "sbYUV", "SpeedButton5", "SpeedButton6", "sbHistFunc", "sbHist", "sbGuide",
+    "sbTool", "SpeedButton15", "btnSai"};
+
+// The menu in its order. A row with no caption is a tool's command and takes the caption from its
+// table; the other items without a command (tools still to come) are shown and do nothing.
+enum class Row { Sub, Item, Hidden };
+struct MenuRow {
+    Row kind;
+    const char* parent; // the submenu it goes in; nullptr: the menu bar
+    const char* name;
+    const char* caption = nullptr;
+    const char* shortcut = nullptr;
+};
+constexpr Row Sub = Row::Sub, Item = Row::Item, Hidden = Row::Hidden;
+const MenuRow kMenu[] = {
+    {Sub, nullptr, "File1", "ﾌｧｲﾙ(&F)"},
+    {Item, "File1", "mBrowse", "ｲﾒｰｼﾞﾌﾞﾗｳｻﾞ起動/終了(&B)", "Ctrl+B"},
+    {Sub, "File1", "NewImg", "新規作成(&N)"},
+    {Item, "NewImg", "FileNewItem", "色付台紙作成(&N)"},
+    {Item, "NewImg", "TextImg", "文字画像作成(&T)"},
+    {Hidden, "NewImg", "mNewTex", "素材感台紙作成(&M)"},
+    {Item, "File1", "FileOpenItem", "画像ﾌｧｲﾙを開く(&O)", "Ctrl+O"},
+    {Item, "File1", "mReload", "画像ﾌｧｲﾙから再読込(&L)"},
+    {Item, "File1", "mWallOpen", "Kumirona 保存の壁紙を開く(&W)"},
+    {Item, "File1", "FileCloseItem", "閉じる(&C)", "Ctrl+E"},
+    {Item, "File1", "mCloseAll", "全画像を閉じる(&Q)"},
+    {Item, "File1", "FileSaveItem", "上書き保存(&S)", "Ctrl+S"},
+    {Item, "File1", "FileSaveAsItem", "名前を付けて保存(&A)...", "Ctrl+R"},
+    {Item, "File1", "mDeleteFile", "編集画像の元ﾌｧｲﾙを削除(&D)"},
+    {Sub, "File1", "mTwain", "TWAIN機器からの入力(&T)"},
+    {Item, "mTwain", "mSScan", "単一画像のｽｷｬﾝ(&S)"},
+    {Item, "mTwain", "mMScan", "複数画像の一括ｽｷｬﾝ(&M)"},
+    {Item, "mTwain", "mTSelect", "TWAIN機器の選択(&T)"},
+    {Item, "File1", "mPrint", "印刷(&P)", "Ctrl+P"},
+    {Item, "File1", "mOption", "ｵﾌﾟｼｮﾝ設定(&E)"},
+    {Item, "File1", "FileExitItem", "終了(&X)"},
+    {Sub, nullptr, "Edit1", "編集(&E)"},
+    {Item, "Edit1", "CutItem", "切り取り(&T)", "Ctrl+X"},
+    {Item, "Edit1", "CopyItem", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
+    {Item, "Edit1", "PasteItem", "新規画像として貼付(&P)", "Ctrl+V"},
+    {Item, "Edit1", "mGousei", "現在の画像中に合成貼付(&M)"},
+    {Item, "Edit1", "Undo1", "元に戻す(&Z)", "Ctrl+Z"},
+    {Item, "Edit1", "mClearClipboard", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ内容を消去(&D)"},
+    {Item, "Edit1", "mClearUndo", "「元に戻す」の記録を消去(&E)"},
+    {Sub, nullptr, "Image1", "画像編集(&I)"},
+    {Sub, "Image1", "mColor", "色の調整(&C)"},
+    {Item, "mColor", "mYUV"},
+    {Item, "mColor", "RBG1"},
+    {Item, "mColor", "mSaido"},
+    {Item, "mColor", "mShikisou"},
+    {Item, "mColor", "mGray"},
+    {Item, "mColor", "mSepia"},
+    {Item, "mColor", "mReverse"},
+    {Sub, "Image1", "mTone", "明るさの調整(&T)"},
+    {Item, "mTone", "mBright"},
+    {Item, "mTone", "mContrast"},
+    {Item, "mTone", "G1"},
+    {Sub, "Image1", "mVariation", "ﾊﾞﾘｴｰｼｮﾝ(&V)"},
+    {Item, "mVariation", "V1"},
+    {Item, "mVariation", "mGVar"},
+    {Item, "mVariation", "S1"},
+    {Item, "mVariation", "B1"},
+    {Item, "mVariation", "C1"},
+    {Item, "Image1", "mHistFunc"},
+    {Item, "Image1", "mDither"},
+    {Item, "Image1", "mIncColor"},
+    {Sub, "Image1", "mResize", "拡大／縮小(&S)"},
+    {Item, "mResize", "mBitBlt"},
+    {Item, "mResize", "mHQSmall"},
+    {Item, "mResize", "mHQLarge"},
+    {Item, "Image1", "mSmall"},
+    {Sub, "Image1", "mRotateMain", "回転／反転(&R)"},
+    {Item, "mRotateMain", "mRotate"},
+    {Item, "mRotateMain", "mRotateEx", "任意角度の回転(&E)"},
+    {Sub, "Image1", "mFilter", "画質調整(&F)"},
+    {Item, "mFilter", "mSoften"},
+    {Item, "mFilter", "mSharp"},
+    {Item, "mFilter", "mMedian"},
+    {Hidden, "mFilter", "mBX", "mBX"},
+    {Hidden, "mFilter", "mBY", "mBY"},
+    {Hidden, "mFilter", "mSpSoften1", "mSpSoften1"},
+    {Hidden, "mFilter", "mSpSoften2", "mSpSoften2"},
+    {Sub, "Image1", "mAspect", "解像度補正(&D)"},
+    {Item, "mAspect", "m54"},
+    {Item, "mAspect", "m43"},
+    {Item, "Image1", "mLetter", "文字入れ(&L)"},
+    {Sub, nullptr, "mExp", "ﾌｫﾄｴｷｽﾊﾟｰﾄ(&X)"},
+    {Item, "mExp", "mAuto1"},
+    {Item, "mExp", "mAuto2"},
+    {Item, "mExp", "BS1"},
+    {Item, "mExp", "mScanNoise"},
+    {Item, "mExp", "S3", "絵画・イラスト調画像の作成(&S)"},
+    {Item, "mExp", "mAutoCustom"},
+    {Sub, nullptr, "mArtist", "ｱｰﾃｨｽﾄ(&A)"},
+    {Item, "mArtist", "mKyocho"},
+    {Item, "mArtist", "mTex", "ﾃｸｽﾁｬｰ効果(&T)"},
+    {Sub, "mArtist", "mSpecial", "特殊処理(&A)"},
+    {Item, "mSpecial", "mMozaic"},
+    {Item, "mSpecial", "mEmboss"},
+    {Item, "mSpecial", "mRoberts"},
+    {Item, "mSpecial", "mLapratian"},
+    {Sub, "mArtist", "mLenz", "ｽﾎﾟｯﾄﾌｨﾙﾀｰ(&F)"},
+    {Item, "mLenz", "mSandSpot", "ﾀﾞｽﾄｽﾎﾟｯﾄ(&D)"},
+    {Item, "mLenz", "P1", "ｿﾌﾄｽﾎﾟｯﾄ(&S)"},
+    {Item, "mLenz", "S2", "ﾎﾜｲﾄｽﾎﾟｯﾄ(&W)"},
+    {Item, "mArtist", "mLitening", "照明効果(&L)"},
+    {Item, "mArtist", "mNoiz", "ﾉｲｽﾞ付与(&N)"},
+    {Sub, "mArtist", "mBorder", "写真枠作成(&B)"},
+    {Item, "mBorder", "mFadeOut", "ﾌｪｲﾄﾞｱｳﾄ枠(&F)"},
+    {Item, "mBorder", "mTrans", "半透明枠(&T)"},
+    {Item, "mBorder", "W1", "波枠(&W)"},
+    {Item, "mBorder", "bButtonFrame", "立体枠(&B)"},
+    {Item, "mBorder", "C2", "楕円枠(&C)"},
+    {Item, "mArtist", "mSotowaku", "外枠作成(&O)"},
+    {Sub, "mArtist", "mKika", "幾何学ﾌｨﾙﾀ-(&F)"},
+    {Item, "mKika", "mNami", "波紋(&W)"},
+    {Item, "mKika", "mUzu", "渦巻(&C)"},
+    {Item, "mKika", "mGlass", "透かしｶﾞﾗｽ(&G)"},
+    {Hidden, "mKika", "R1", "R1"},
+    {Sub, nullptr, "Show1", "表示(&V)"},
+    {Sub, "Show1", "N9", "ｽﾞｰﾑ(&Z)"},
+    {Item, "N9", "N12", "ｽﾞｰﾑｲﾝ(I)"},
+    {Item, "N9", "O1", "ｽﾞｰﾑｱｳﾄ(&O)"},
+    {Sub, "Show1", "mZoom", "表示倍率(&B)"},
+    {Item, "mZoom", "Disp200", "２００％(&1)"},
+    {Item, "mZoom", "Disp150", "１５０％(&2)"},
+    {Item, "mZoom", "Disp100", "１００％(&3)"},
+    {Item, "mZoom", "Disp75", "７５％(&4)"},
+    {Item, "mZoom", "Disp50", "５０％(&5)"},
+    {Item, "mZoom", "Disp33", "３３％(&6)"},
+    {Item, "mZoom", "Disp25", "２５％(&7)"},
+    {Item, "Show1", "DispStrech", "全画面に表示(&A)", "Ctrl+F"},
+    {Sub, "Show1", "N13", "画像切替(&C)"},
+    {Item, "Show1", "mHistgram"},
+    {Sub, "Show1", "mPreviewArea", "ﾌﾟﾚﾋﾞｭｰ表示(&P)"},
+    {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
+    {Item, "mPreviewArea", "mArea", "選択領域を表示(&A)"},
+    {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
+    {Sub, "Show1", "mWall", "壁紙に設定(&W)"},
+    {Item, "mWall", "mCenter", "中央に表示(&C)"},
+    {Item, "mWall", "mTile", "タイル表示(&T)"},
+    {Sub, "Show1", "ToolBar1", "ﾂｰﾙﾊﾞｰ(&T)"},
+    {Item, "ToolBar1", "N21", "2行目表示／非表示(&2)"},
+    {Item, "ToolBar1", "C3", "ｶｽﾀﾏｲｽﾞ(&C)"},
+    {Item, "Show1", "mCrossLine", "ｸﾛｽﾗｲﾝｶｰｿﾙ(&R)"},
+    {Item, "Show1", "mBeginner", "ｶﾞｲﾀﾞﾝｽ画面へ(&G)"},
+    {Sub, nullptr, "Window1", "ｳｨﾝﾄﾞｳ(&W)"},
+    {Item, "Window1", "WindowCascadeItem", "重ねて表示(&C)"},
+    {Item, "Window1", "WindowTileItem", "並べて表示(&T)"},
+    {Item, "Window1", "WindowArrangeItem", "ｱｲｺﾝの整列(&A)"},
+    {Item, "Window1", "WindowMinimizeItem", "すべてをｱｲｺﾝ化(&M)"},
+    {Sub, nullptr, "Help1", "ﾍﾙﾌﾟ(&H)"},
+    {Item, "Help1", "mHelp", "Kumirona のヘルプ(&H)"},
+    {Item, "Help1", "HelpAboutItem", "ﾊﾞｰｼﾞｮﾝ情報(&A)"},
+};
+
+CommandHandler Member(void (TMainForm::*handler)())
+{
+    return [handler](TMainForm& main, QObject*) { (main.*handler)(); };
+}
+
+QString Latin(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+CommandTable AppCommands()
+{
+    CommandTable table = {
+        {.name = "mBrowse", .tools = {"SpeedButton1"}, .handler = Member(&TMainForm::mBrowseClick)},
+        {.name = "FileOpenItem", .tools = {"OpenBtn"}, .panel = {"Image29"}, .handler = Member(&TMainForm::FileOpenItemClick)},
+        {.name = "mReload", .tools = {"SpeedButton18"}, .handler = Member(&TMainForm::mReloadClick)},
+        {.name = "FileCloseItem", .tools = {"bClose"}, .handler = Member(&TMainForm::FileCloseItemClick)},
+        {.name = "mCloseAll", .handler = Member(&TMainForm::mCloseAllClick)},
+        {.name = "FileSaveItem", .tools = {"SaveBtn"}, .handler = Member(&TMainForm::FileSaveItemClick)},
+        // The panel's save is "save as".
+        {.name = "FileSaveAsItem", .tools = {"SpeedButton19"}, .panel = {"Image32"},
+         .handler = Member(&TMainForm::FileSaveAsItemClick)},
+        {.name = "mDeleteFile", .handler = Member(&TMainForm::mDeleteFileClick)},
+        {.name = "mOption", .handler = Member(&TMainForm::mOptionClick)},
+        {.name = "FileExitItem", .handler = Member(&TMainForm::FileExitItemClick)},
+        {.name = "Undo1", .tools = {"sUndo"}, .panel = {"Image28"}, .handler = Member(&TMainForm::Undo1Click)},
+        {.name = "Redo", .panel = {"Image38"}, .handler = Member(&TMainForm::RedoClick)},
+        {.name = "mClearUndo", .tools = {"SpeedButton20"}, .handler = Member(&TMainForm::mClearUndoClick)},
+        {.name = "N12", .tools = {"sbZoomIn"}, .panel = {"Image25"}, .handler = Member(&TMainForm::sbZoomInClick)},
+        {.name = "O1", .tools = {"sbZoomOut"}, .panel = {"Image33"}, .handler = Member(&TMainForm::sbZoomOutClick)},
+        {.name = "DispStrech", .tools = {"sbFull"}, .handler = Member(&TMainForm::sbFullClick)},
+        {.name = "mSambNail", .handler = Member(&TMainForm::mSambNailClick)},
+        {.name = "mArea", .handler = Member(&TMainForm::mAreaClick)},
+        {.name = "bPreviewArea", .tools = {"bPreviewArea"}, .handler = Member(&TMainForm::bPreviewAreaClick)},
+        {.name = "WindowCascadeItem", .handler = Member(&TMainForm::WindowCascadeItemClick)},
+        {.name = "WindowTileItem", .handler = Member(&TMainForm::WindowTileItemClick)},
+        {.name = "WindowArrangeItem", .handler = Member(&TMainForm::WindowArrangeItemClick)},
+        {.name = "WindowMinimizeItem", .handler = Member(&TMainForm::WindowMinimizeItemClick)},
+        {.name = "SpeedButton16", .tools = {"SpeedButton16"}, .handler = Member(&TMainForm::SpeedButton16Click)},
+        {.name = "SpeedButton17", .tools = {"SpeedButton17"}, .handler = Member(&TMainForm::SpeedButton17Click)},
+        {.name = "HelpAboutItem", .handler = Member(&TMainForm::HelpAboutItemClick)},
+        {.name = "mHelp", .handler = Member(&TMainForm::mHelpClick)},
+    };
+    for (int step = 0; step < kZoomSteps; ++step)
+        table.push_back({.name = ZoomItemName(step), .handler = [step](TMainForm& main, QObject*) { main.DispClick(step); }});
+    return table;
+}
+
+void TMainForm::BuildToolPanels()
+{
+    SpeedPanel = new QWidget(this);
+    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    ToolPanel = new QWidget(this);
+    ToolPanel->setObjectName(QStringLiteral("ToolPanel"));
+    GuidePanel = new QWidget(this);
+    GuidePanel->setObjectName(QStringLiteral("GuidePanel"));
+    auto* speedRow = new QHBoxLayout(SpeedPanel);
+    auto* toolRow = new QHBoxLayout(ToolPanel);
+    const auto add = [this](QWidget* panel, QHBoxLayout* layout, const QString& name) {
+        auto* button = new QToolButton(panel);
+        button->setObjectName(name);
+        button->setText(name);
+        layout->addWidget(button);
+        toolButtons_.insert(name, button);
+    };
+    for (const char* name : kSpeedButtons) add(SpeedPanel, speedRow, QString::fromLatin1(name));
+    for (int i = 2; i <= 49; ++i) {
+        if (i == 5 || i == 6 || i == 15) continue; // already on the speed bar
+        add(ToolPanel, toolRow, QStringLiteral("SpeedButton%1").arg(i));
+    }
+    for (int i = 1; i <= 32; ++i) {
+        if (i == 31) continue;
+        add(ToolPanel, toolRow, QStringLiteral("tb%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    toolButtons_.value(QStringLiteral("SpeedButton1"))->setToolTip(QStringLiteral("イメージブラウザをＯＮ／ＯＦＦします"));
+    toolButtons_.value(QStringLiteral("SpeedButton16"))->setToolTip(QStringLiteral("前の画像を前面化"));
+    toolButtons_.value(QStringLiteral("SpeedButton17"))->setToolTip(QStringLiteral("次の画像を前面化"));
+    toolButtons_.value(QStringLiteral("SpeedButton15"))->setToolTip(QStringLiteral("壁紙作成"));
+    SpeedPanel->hide();
+    SpeedPanel->setEnabled(false);
+    ToolPanel->hide();
+    GuidePanel->hide();
+    GuidePanel->setEnabled(false);
+}
+
+void TMainForm::BuildCommandPanel()
+{
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedWidth(204);
+    Panel4->setAutoFillBackground(true);
+    QPalette colours = Panel4->palette();
+    colours.setColor(QPalette::Window, QColor(249, 251, 255));
+    Panel4->setPalette(colours);
+    auto* grid = new QGridLayout(Panel4);
+    grid->setContentsMargins(4, 6, 4, 6);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(0);
+    const QString icons = QString::fromStdString(DataFolder()) + QStringLiteral("icons/");
+    int index = 0;
+    for (const PanelEntry& e : kPanel) {
+        const QString name = QStringLiteral("Image%1").arg(e.number);
+        auto* button = new PictureButton(name, QString::fromUtf8(e.label), QString::fromUtf8(e.hint),
+                                         icons + name + QStringLiteral(".svg"), Panel4);
+        grid->addWidget(button, index / 3, index % 3, Qt::AlignHCenter);
+        ++index;
+        panelButtons_.insert(name, button);
+        connect(button, &PictureButton::Clicked, this, &TMainForm::PanelClick);
+        connect(button, &PictureButton::RightPressed, this, &TMainForm::PanelRightPress);
+    }
+    grid->setRowStretch(index / 3 + 1, 1);
+}
+
+QAction* TMainForm::Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (shortcut) {
+        action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        // The menu bar is detached; the shortcuts still work on the frame.
+        addAction(action);
+    }
+    menu->addAction(action);
+    actions_.insert(action->objectName(), action);
+    return action;
+}
+
+QMenu* TMainForm::SubMenu(QMenu* parent, const char* name, const QString& caption)
+{
+    QMenu* menu = parent ? parent->addMenu(caption) : MainMenu1->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    actions_.insert(menu->objectName(), menu->menuAction());
+    return menu;
+}
+
+void TMainForm::BuildMenu()
+{
+    MainMenu1 = new QMenuBar(nullptr);
+    MainMenu1->setParent(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->hide();
+    for (const CommandTable& table : CommandTables())
+        for (const Command& command : table) commands_.push_back(command);
+    QHash<QString, const Command*> byName;
+    for (const Command& command : commands_) byName.insert(Latin(command.name), &command);
+
+    QHash<QString, QMenu*> menus;
+    for (const MenuRow& row : kMenu) {
+        QMenu* parent = row.parent ? menus.value(Latin(row.parent)) : nullptr;
+        if (row.kind == Row::Sub) {
+            menus.insert(Latin(row.name), SubMenu(parent, row.name, QString::fromUtf8(row.caption)));
+            continue;
+        }
+        const Command* command = byName.value(Latin(row.name));
+        const char* caption = command && command->caption ? command->caption : row.caption;
+        const char* shortcut = command && command->shortcut ? command->shortcut : row.shortcut;
+        QAction* action = Item(parent, row.name, QString::fromUtf8(caption ? caption : row.name), shortcut);
+        if (row.kind == Row::Hidden) action->setVisible(false);
+    }
+    // A tool's item the layout does not list goes at the end of the submenu it names.
+    for (const Command& command : commands_) {
+        if (!command.caption || actions_.contains(Latin(command.name))) continue;
+        if (QMenu* menu = menus.value(Latin(command.menu ? command.menu : "")))
+            Item(menu, command.name, QString::fromUtf8(command.caption), command.shortcut);
+    }
+
+    zoomGroup_ = new QActionGroup(this);
+    for (int step = 0; step < kZoomSteps; ++step) {
+        QAction* a = actions_.value(Latin(ZoomItemName(step)));
+        a->setCheckable(true);
+        zoomGroup_->addAction(a);
+    }
+    previewGroup_ = new QActionGroup(this);
+    for (const char* name : {"mSambNail", "mArea"}) {
+        QAction* a = actions_.value(Latin(name));
+        a->setCheckable(true);
+        previewGroup_->addAction(a);
+    }
+    actions_.value(QStringLiteral("mSambNail"))->setChecked(true);
+    BindCommands();
+}
+
+void TMainForm::BindCommands()
+{
+    for (const Command& command : commands_) {
+        const Command* c = &command;
+        if (QAction* a = actions_.value(Latin(c->name)))
+            connect(a, &QAction::triggered, this, [this, c, a] { c->handler(*this, a); });
+        for (const char* name : c->tools) {
+            QAbstractButton* b = toolButtons_.value(Latin(name));
+            if (!b) { // a button the rows do not have yet: at the end of the second row
+                auto* button = new QToolButton(ToolPanel);
+                button->setObjectName(Latin(name));
+                button->setText(Latin(name));
+                ToolPanel->layout()->addWidget(button);
+                toolButtons_.insert(button->objectName(), button);
+                b = button;
+            }
+            connect(b, &QAbstractButton::clicked, this, [this, c, b] { c->handler(*this, b); });
+        }
+        for (const char* name : c->panel) panelCommands_.insert(Latin(name), c);
+        for (const char* name : c->panelRight) panelRightCommands_.insert(Latin(name), c);
+    }
+}
+
+void TMainForm::PanelClick(QObject* sender)
+{
+    const QString name = sender->objectName();
+    if (!ActiveChild() && name != QLatin1String("Image29")) return;
+    PanelDisabledScope busy(this);
+    if (const Command* command = panelCommands_.value(name)) command->handler(*this, sender);
+}
+
+void TMainForm::PanelRightPress(QObject* sender)
+{
+    TMDIChild* child = ActiveChild();
+    const Command* command = panelRightCommands_.value(sender->objectName());
+    if (!child || !command) return;
+    PanelDisabledScope busy(this);
+    // The full tool window, not the quick step: no panel button is passed as the sender.
+    command->handler(*this, nullptr);
+    if (TMDIChild* active = ActiveChild()) {
+        active->RefreshImageInfo();
+        FitImageWindow(active);
+    }
+}

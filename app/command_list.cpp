@@ -1,0 +1,12 @@
+#include "app/command_table.h"
+
+#include "adjust/adjust_commands.h"
+#include "app/app_commands.h"
+
+std::vector<CommandTable> CommandTables()
+{
+    return {
+        AppCommands(),
+        AdjustCommands(),
+    };
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the tool folders' commands share: the end of a command (every command's state recomputed,
+// the main window in front again), full colour first for the tools that take 24 bits, and running
+// a tool window as a command, shown through ShowModal or as a quick action.
+
+#include <QDialog>
+
+#include "app/TMainForm.h"
+#include "app/ToolForm.h"
+
+class TMDIChild;
+
+// The main window back in front after a tool window closed.
+void BringToFront(TMainForm& main);
+// The end of most commands: UpdateMenuItems, then the main window in front.
+void FinishCommand(TMainForm& main);
+// Converts the picture to 24 bits through the full-colour command (one undo step); nothing for a
+// picture that is already 24 bits. A picture the kit cannot convert stays as it was.
+void MakeFullColour(TMainForm& main, TMDIChild& child);
+
+enum class ToolRun {
+    Show,  // shown through ShowModal
+    Quick, // set up, OK at once, never shown
+};
+
+// A tool window as one command: made over the main window with the command panel disabled, set
+// up by setUp(form), shown or applied, destroyed; then FinishCommand. Returns the window's result.
+template <class Form, class SetUp>
+int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp)
+{
+    int result = QDialog::Rejected;
+    {
+        PanelDisabledScope busy(&main);
+        Form form(&main);
+        setUp(form);
+        if (run == ToolRun::Show) {
+            result = ShowModal(form);
+        } else {
+            form.bOKClick();
+            result = form.result();
+        }
+    }
+    FinishCommand(main);
+    return result;
+}
+
+// The same with the plain set-up on the image window.
+template <class Form>
+int RunToolCommand(TMainForm& main, TMDIChild& child, ToolRun run = ToolRun::Show)
+{
+    return RunToolCommand<Form>(main, run, [&child](Form& form) { form.Setup(&child); });
+}
