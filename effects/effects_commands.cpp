@@ -6,8 +6,14 @@
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/ToolForm.h"
+#include "app/command_support.h"
 #include "effects/TLiteningForm.h"
 #include "effects/TSotowaku.h"
+
+CommandTable EffectsCommands()
+{
+    return effects_commands::Commands();
+}
 
 namespace effects_commands {
 namespace {
@@ -17,7 +23,7 @@ namespace {
 bool FullColour(TMainForm& main, TMDIChild& child, bool convertsAny)
 {
     if (!convertsAny && child.bitDepth < 16) return false;
-    if (child.bitDepth != 24) main.tb14Click();
+    MakeFullColour(main, child);
     return child.picture && child.picture.BitCount() == 24;
 }
 
@@ -26,24 +32,11 @@ bool ConvertsAny(int kind)
     return kind == 0 || kind == 1 || kind == 5 || kind == 6;
 }
 
-void Finish(TMainForm& main)
-{
-    main.UpdateMenuItems();
-    main.raise();
-    main.activateWindow();
-}
-
 void OpenKind(TMainForm& main, int kind)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !FullColour(main, *child, ConvertsAny(kind))) return;
-    {
-        PanelDisabledScope busy(&main);
-        TLiteningForm form(&main);
-        form.Prepare(child, kind);
-        ShowModal(form);
-    }
-    Finish(main);
+    RunToolCommand<TLiteningForm>(main, ToolRun::Show, [&](TLiteningForm& form) { form.Prepare(child, kind); });
 }
 
 } // namespace
@@ -65,14 +58,10 @@ void tb26Click(TMainForm& main, QObject* sender)
     TMDIChild* child = main.ActiveChild();
     if (!child || !FullColour(main, *child, false)) return;
     const int pattern = sender && sender->objectName() == QStringLiteral("tb27") ? 3 : 5;
-    {
-        PanelDisabledScope busy(&main);
-        TLiteningForm form(&main);
+    RunToolCommand<TLiteningForm>(main, ToolRun::Quick, [&](TLiteningForm& form) {
         form.Prepare(child, 8);
         form.rgTex->SetItemIndex(pattern);
-        form.bOKClick();
-    }
-    Finish(main);
+    });
 }
 
 void mSotowakuClick(TMainForm& main, QObject*)
@@ -80,15 +69,28 @@ void mSotowakuClick(TMainForm& main, QObject*)
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
     // The frame copies 24-bit rows: other depths are made full colour first.
-    if (child->bitDepth != 24) main.tb14Click();
+    MakeFullColour(main, *child);
     if (!child->picture || child->picture.BitCount() != 24) return;
-    {
-        PanelDisabledScope busy(&main);
-        TSotowaku form(&main);
-        form.Prepare(child);
-        ShowModal(form);
-    }
-    Finish(main);
+    RunToolCommand<TSotowaku>(main, *child);
+}
+
+CommandTable Commands()
+{
+    return {
+        {.name = "mLitening", .tools = {"tb20"}, .panel = {"Image31"}, .handler = mLiteningClick},
+        {.name = "mFadeOut", .tools = {"tb24"}, .panel = {"Image36"}, .handler = mFadeOutClick},
+        {.name = "mTrans", .tools = {"tb22"}, .handler = mTransClick},
+        {.name = "W1", .tools = {"SpeedButton38"}, .handler = W1Click},
+        {.name = "mSandSpot", .tools = {"SpeedButton36"}, .handler = mSandSpotClick},
+        {.name = "P1", .tools = {"tb18"}, .panel = {"Image9"}, .handler = P1Click},
+        {.name = "S2", .tools = {"tb19"}, .panel = {"Image30"}, .handler = S2Click},
+        {.name = "mNoiz", .tools = {"SpeedButton37"}, .handler = mNoizClick},
+        {.name = "mTex", .tools = {"SpeedButton39"}, .handler = mTexClick},
+        {.name = "bButtonFrame", .tools = {"tb25"}, .handler = bButtonFrameClick},
+        {.name = "C2", .tools = {"tb23"}, .handler = C2Click},
+        {.name = "tb26", .tools = {"tb26", "tb27"}, .handler = tb26Click},
+        {.name = "mSotowaku", .tools = {"SpeedButton49"}, .handler = mSotowakuClick},
+    };
 }
 
 } // namespace effects_commands

@@ -4,8 +4,13 @@
 // one. Lighting, fade-out frame, soft and white spot make the picture full colour first; the other
 // effects do nothing below 16 bits and make 16 and 32-bit pictures full colour first.
 
+#include "app/command_table.h"
+
 class QObject;
 class TMainForm;
+
+// The rows of these commands for the main window's menu, tool rows and command panel.
+CommandTable EffectsCommands();
 
 namespace effects_commands {
 
@@ -24,5 +29,7 @@ void C2Click(TMainForm& main, QObject* sender);           // 10
 // diagonal, applied at once with the remembered strength and remembered as the texture kind.
 void tb26Click(TMainForm& main, QObject* sender);
 void mSotowakuClick(TMainForm& main, QObject* sender);
+
+CommandTable Commands();
 
 } // namespace effects_commands

@@ -186,7 +186,7 @@ std::vector<Operation> MakeTable()
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return InPlace(p, [&](TMDIB& d) { EllipseFrame(d, a.Int("border"), a.Int("transparency"), ColourOf(a), g); });
          },
-         .examples = {"colour=00ff00,border=50,transparency=0"}},
+         .examples = {"colour=00ff00,border=11,transparency=0"}},
         {.name = "outer-frame",
          .help = "outer frame: the picture enlarged by a border in the colour, width on all sides or top, bottom, "
                  "left and right each (negative widths cut)",

@@ -3,29 +3,22 @@
 // defaults), OK as one undo step with the values written, Cancel changing nothing, the colour
 // button, and the quick texture buttons.
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
+#include "app/PictureButton.h"
 #include "app/RadioGroup.h"
 #include "effects/TLiteningForm.h"
 #include "effects/colour_choice.h"
 #include "effects/effect_kinds.h"
 #include "effects/effects_commands.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
-
-QString Memory(const char* name)
-{
-    return QString::fromStdString(PeekSetting(name, "Dialogs"));
-}
-
-void SetMemory(const char* name, const char* list)
-{
-    WriteSetting(name, list, "Dialogs");
-}
 
 ImageBlock Photo(int w, int h)
 {
@@ -309,6 +302,42 @@ private Q_SLOTS:
         effects_commands::tb26Click(bed_.Main(), &tb26);
         QCOMPARE(Memory("Texture"), QStringLiteral("5,6"));
         QCOMPARE(child->UndoCount(), 2);
+    }
+
+    // The table puts the commands on the panel pictures, the tool rows and the menu.
+    void panelToolRowAndMenuOpenTheirKinds()
+    {
+        TMDIChild* child = bed_.Make(Photo(30, 20));
+        QStringList titles;
+        bed_.Drive([&](QDialog& d) {
+            titles << d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        for (const char* name : {"Image9", "Image30", "Image31", "Image36"}) {
+            PictureButton* picture = bed_.Main().PanelButton(QString::fromLatin1(name));
+            QVERIFY2(picture, name);
+            QTest::mousePress(picture, Qt::LeftButton);
+            QTest::mouseRelease(picture, Qt::LeftButton);
+        }
+        for (const char* name : {"tb22", "tb23", "tb25", "SpeedButton36", "SpeedButton37", "SpeedButton38", "SpeedButton39"}) {
+            auto* button = qobject_cast<QAbstractButton*>(bed_.Main().ToolButton(QString::fromLatin1(name)));
+            QVERIFY2(button, name);
+            button->click();
+        }
+        bed_.Main().Action(QStringLiteral("W1"))->trigger();
+        QCOMPARE(titles, (QStringList{QStringLiteral("ソフトスポット"), QStringLiteral("ホワイトスポット"), QStringLiteral("照明効果"),
+                                      QStringLiteral("フェイドアウト枠"), QStringLiteral("半透明枠"), QStringLiteral("楕円枠"),
+                                      QStringLiteral("立体枠"), QStringLiteral("ダストスポット"), QStringLiteral("ノイズ付加"),
+                                      QStringLiteral("波枠"), QStringLiteral("テクスチャー"), QStringLiteral("波枠")}));
+        QCOMPARE(child->UndoCount(), 0);
+        // The two quick texture buttons apply at once.
+        qobject_cast<QAbstractButton*>(bed_.Main().ToolButton(QStringLiteral("tb27")))->click();
+        QCOMPARE(Memory("Texture"), QStringLiteral("3,4"));
+        qobject_cast<QAbstractButton*>(bed_.Main().ToolButton(QStringLiteral("tb26")))->click();
+        QCOMPARE(Memory("Texture"), QStringLiteral("5,4"));
+        QCOMPARE(child->UndoCount(), 2);
+        bed_.Main().Action(QStringLiteral("mSotowaku"))->trigger();
+        QCOMPARE(bed_.ShownNames().last(), QStringLiteral("Sotowaku"));
     }
 
 private:

@@ -10,14 +10,9 @@
 #include "effects/TSotowaku.h"
 #include "effects/colour_choice.h"
 #include "effects/effects_commands.h"
-#include "tests/adjust/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
-
-QString Memory(const char* name)
-{
-    return QString::fromStdString(PeekSetting(name, "Dialogs"));
-}
 
 ImageBlock Numbered(int w, int h)
 {
@@ -90,7 +85,7 @@ private Q_SLOTS:
 
     void rememberedValuesComeBack()
     {
-        WriteSetting("Border", "1,4,1,2,3,x,255", "Dialogs");
+        SetMemory("Border", "1,4,1,2,3,x,255");
         TMDIChild* child = bed_.Make(Numbered(20, 10));
         TSotowaku form(&bed_.Main());
         form.Prepare(child);
