@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,11 +62,33 @@ struct FreeBlock {
 };
 using PluginBlock = std::unique_ptr<void, FreeBlock>;
 
-// Another user could change what we would load: someone else owns it (root excepted), or the group
-// or everyone may write it.
+// True for the user's own private group (same name as the user, no other members): with the umask
+// 002 such systems use, group-writable files are still the user's alone.
+bool OwnPrivateGroup(gid_t gid)
+{
+    static const gid_t privateGroup = [] {
+        std::vector<char> buffer(1 << 16);
+        passwd user{};
+        passwd* userFound = nullptr;
+        group own{};
+        group* groupFound = nullptr;
+        if (::getpwuid_r(::geteuid(), &user, buffer.data(), buffer.size() / 2, &userFound) != 0 || !userFound)
+            return static_cast<gid_t>(-1);
+        if (::getgrgid_r(user.pw_gid, &own, buffer.data() + buffer.size() / 2, buffer.size() / 2, &groupFound) != 0 ||
+            !groupFound || std::strcmp(own.gr_name, user.pw_name) != 0 || (own.gr_mem && own.gr_mem[0]))
+            return static_cast<gid_t>(-1);
+        return own.gr_gid;
+    }();
+    return gid == privateGroup && gid != static_cast<gid_t>(-1);
+}
+
+// Another user could change what we would load: someone else owns it (root excepted), everyone may
+// write it, or a group with other members may.
 bool WritableByOthers(const struct stat& st)
 {
-    return (st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
+    if ((st.st_mode & S_IWOTH) != 0) return true;
+    return (st.st_mode & S_IWGRP) != 0 && !OwnPrivateGroup(st.st_gid);
 }
 
 // One stderr line per refused path and run: reloading the same folder does not repeat it.
@@ -212,24 +236,29 @@ void TSpiload::LoadPlugins(const std::string& folder)
     }
     // Name order, so "the one found first" does not depend on the file system.
     std::sort(names.begin(), names.end());
-    const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
-
     for (const std::string& name : names) {
         // Look before opening: a symlink to a device or a FIFO is never opened.
         if (::fstatat(dir.get(), name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        const Fd file(::openat(dir.get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const std::string path = shown + "/" + name;
-        if (WritableByOthers(st)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) continue;
+        const std::string real = resolved;
+        std::free(resolved);
+        const Fd file(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // The file and the folder it really lives in (a symlink may lead elsewhere) must be safe
+        // from other users, so that what is checked here is what dlopen maps.
+        struct stat home {};
+        if (WritableByOthers(st) || ::stat(std::filesystem::path(real).parent_path().c_str(), &home) != 0 ||
+            WritableByOthers(home)) {
             ReportRefused(path, "plug-in");
             continue;
         }
         char magic[4] = {};
         if (::pread(file.get(), magic, sizeof magic, 0) != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) continue;
-        // Load the file that was checked, not whatever the name points at by now.
-        const std::string load = procFds ? "/proc/self/fd/" + std::to_string(file.get()) : path;
+        // By its real path: dlopen knows a module by its name, so one name must mean one file.
         TSpi_plugin plugin;
-        plugin.module = ::dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
+        plugin.module = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!plugin.module) {
             const char* why = ::dlerror();
             lastError_ = path + ": " + (why ? why : "cannot be loaded");
