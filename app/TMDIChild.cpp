@@ -1,7 +1,5 @@
 #include "app/TMDIChild.h"
 
-#include "adjust/auto_levels.h"
-
 #include <algorithm>
 
 #include <QApplication>
@@ -12,7 +10,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "adjust/colour_depth.h"
 #include "app/PictureView.h"
 #include "app/TMainForm.h"
 #include "app/image_transfer.h"
@@ -21,6 +18,7 @@
 #include "app/settings_store.h"
 #include "app/zoom_table.h"
 #include "core/TMDIB.h"
+#include "core/picture_depth.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <QMdiSubWindow>
 
-#include "adjust/auto_levels.h"
 #include "app/undo_history.h"
+#include "core/histograms.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
 

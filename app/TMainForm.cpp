@@ -26,6 +26,9 @@
 #include "app/command_state.h"
 #include "app/data_folder.h"
 #include "app/file_helpers.h"
+#include "app/file_names.h"
+#include "app/handover_failures.h"
+#include "app/single_instance.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
 #include "imagekit/imgkit.h"
@@ -115,7 +118,7 @@ void TMainForm::FormCreate()
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
 
     screenPaletteSize = ImgKitSystemPalette();
-    SetProgramFolder(QCoreApplication::applicationDirPath().toStdString() + "/");
+    SetProgramFolder(PluginFolder()); // the plug-ins' folder, installed or in the build tree
     LoadSettings();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         connect(clipboard, &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
@@ -227,12 +230,21 @@ void TMainForm::ClipboardChanged()
 
 void TMainForm::OpenHandedOverFiles(const QStringList& names)
 {
-    for (const QString& name : names) OpenImageFile(name);
+    {
+        OpenFailureScope collect;
+        for (const QString& name : names) {
+            if (!NameExists(name))
+                CollectOpenFailure(OpenFailure::Missing, DisplayName(name).toStdString());
+            else
+                OpenImageFile(name);
+        }
+    }
     UpdateMenuItems();
     if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
+    ReportOpenFailures(this);
 }
 
 void TMainForm::showEvent(QShowEvent* event)

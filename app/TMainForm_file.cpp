@@ -26,6 +26,9 @@
 #include "app/command_support.h"
 #include "app/data_folder.h"
 #include "app/file_helpers.h"
+#include "app/file_names.h"
+#include "app/handover_failures.h"
+#include "app/single_instance.h"
 #include "app/message_box.h"
 #include "app/save_name.h"
 #include "app/settings_store.h"
@@ -42,7 +45,7 @@ QString NewImageCaption()
 
 std::filesystem::path PathOf(const QString& name)
 {
-    return std::filesystem::path(name.toStdString());
+    return std::filesystem::path(BytesOfName(name));
 }
 
 QString Q(const std::string& text)
@@ -127,7 +130,8 @@ bool TMainForm::OpenImageFile(const QString& fileName)
         ShowFileMess(false);
         child->closeWithoutAsking = true;
         child->close();
-        ShowMessage(this, QStringLiteral("読込めないデータ形式です"));
+        if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
+            ShowMessage(this, QStringLiteral("読込めないデータ形式です"));
         return false;
     }
     if (child->bitDepth == 16 || child->bitDepth == 32)
@@ -151,11 +155,11 @@ void TMainForm::FileOpenItemClick()
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return;
     const QString name = answer.fileName;
-    if (!QFileInfo::exists(name)) {
+    if (!DialogNameIsExact(name)) {
         ShowMessage(this, QStringLiteral("指定されたファイルは存在しません。"), QStringLiteral("確認"));
         return;
     }
-    if (FileSizeOf(name.toStdString()) < 1) {
+    if (FileSizeOf(BytesOfName(name)) < 1) {
         ShowMessage(this, kEmptyFileText, QStringLiteral("確認"));
         return;
     }
@@ -351,7 +355,7 @@ void TMainForm::dropEvent(QDropEvent* event)
 {
     QStringList names;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) names.push_back(url.toLocalFile());
+        if (const QString name = NameFromUrl(url); !name.isEmpty()) names.push_back(name);
     }
     event->acceptProposedAction();
     FormDropFiles(names);
@@ -361,13 +365,21 @@ void TMainForm::FormDropFiles(const QStringList& names)
 {
     activateWindow();
     raise();
-    for (const QString& name : names) {
-        if (FileSizeOf(name.toStdString()) < 1) {
-            ShowMessage(this, kEmptyFileText, QStringLiteral("確認"));
-            Panel4->setEnabled(true);
-            break;
+    {
+        OpenFailureScope collect;
+        for (const QString& name : names) {
+            if (!NameExists(name)) {
+                CollectOpenFailure(OpenFailure::Missing, DisplayName(name).toStdString());
+                continue;
+            }
+            if (FileSizeOf(BytesOfName(name)) < 1) {
+                ShowMessage(this, kEmptyFileText, QStringLiteral("確認"));
+                Panel4->setEnabled(true);
+                break;
+            }
+            OpenImageFile(name);
         }
-        OpenImageFile(name);
     }
     UpdateMenuItems();
+    ReportOpenFailures(this);
 }

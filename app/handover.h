@@ -17,3 +17,21 @@ std::string EncodeHandOver(const std::vector<std::string>& names);
 // The names of a well-formed payload; nullopt for garbage or a payload over the limit. Names
 // that are empty or not absolute are dropped.
 std::optional<std::vector<std::string>> DecodeHandOver(std::string_view payload);
+
+// The socket's folder: base + "/kumirona", created with mode 0700 when missing. It is used only
+// when lstat shows a real folder (no symlink) owned by this user with mode 0700; otherwise false
+// and error says why, so that nobody else can squat the name or read the names sent to it.
+bool PrepareSocketFolder(const std::string& base, std::string& folder, std::string& error);
+// True when base may hold our folder: an absolute path to a real folder owned by this user that
+// no one else may write to (the runtime folder must also be closed to others).
+bool IsPrivateBase(const std::string& base, bool closedToOthers);
+
+// What a connection attempt to a socket file tells, without waiting: Listening (it accepted),
+// Busy (a live server whose backlog is full), Refused (nobody listens: a leftover), Missing (no
+// such file), Failed (anything else).
+enum class SocketProbe { Listening, Busy, Refused, Missing, Failed };
+SocketProbe ProbeSocket(const std::string& path);
+// Removes path only when it is a socket owned by this user and nobody listens on it.
+bool RemoveStaleSocket(const std::string& path);
+// True when the process at the other end of a connected local socket runs as this user.
+bool PeerIsSameUser(int socketFd);

@@ -6,8 +6,13 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include <csignal>
+
 #include "app/TMainForm.h"
 #include "app/data_folder.h"
+#include "app/file_names.h"
+#include "app/message_box.h"
+#include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 
@@ -24,16 +29,26 @@ bool KitWorks()
 
 int main(int argc, char** argv)
 {
+    // A save cut short by the file-size limit must fail and clean up, not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
     QApplication::setWindowIcon(QIcon(QString::fromStdString(DataFolder()) + QStringLiteral("icons/kumirona.svg")));
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
+    // The names as the file system's bytes: QApplication::arguments() would decode them lossily.
+    // QApplication has already taken its own options out of argv.
+    QStringList files;
+    for (int i = 1; i < argc; ++i) files.push_back(NameFromBytes(AbsoluteBytes(argv[i])));
 
-    const QString serverName = InstanceServerName();
-    if (HandToRunningInstance(serverName, files)) return 1;
+    // Settings problems are shown once the window is up, never from inside a settings call.
+    SetSettingsProblemHandler([](const std::string& text) {
+        const QString message = QString::fromStdString(text);
+        QMetaObject::invokeMethod(
+            qApp, [message] { ShowMessage(nullptr, message, kAppTitle, QMessageBox::Ok, QMessageBox::Warning); },
+            Qt::QueuedConnection);
+    });
+
     InstanceServer server;
-    if (!server.Listen(serverName)) return 1;
+    if (const int exitCode = BecomeFirstOrHandOver(server, files); exitCode != 0) return exitCode;
 
     if (!KitWorks()) {
         QMessageBox::critical(nullptr, QStringLiteral("Kumirona"),

@@ -1,6 +1,7 @@
 #include "app/settings_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
 #include <QSettings>
@@ -9,7 +10,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -74,86 +80,230 @@ QString TextOf(const QVariant& value)
     return value.toString();
 }
 
-// One locked access to the file, in one group. Writes reach the disk before the session ends.
+constexpr std::int64_t kMaxSettingsFileBytes = 1 << 20;
+
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.dev = st.st_dev;
+    stamp.ino = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+struct Entry {
+    QString key;  // as stored
+    QString value;
+};
+struct Group {
+    QString name;  // as stored; empty for the settings key itself
+    std::vector<Entry> entries;
+};
+
+// The settings of one file, kept in memory. The file is read again only when another program
+// changed it (its stamp differs), and written only when a value changes.
+struct Store {
+    QString path;
+    bool loaded = false;
+    bool refused = false;        // too large: memory only, for the rest of this run
+    bool writeErrorShown = false;
+    FileStamp stamp;
+    std::vector<Group> groups;
+    std::vector<std::string> problems;  // to report once the lock is released
+};
+
+Store& TheStore()
+{
+    static Store store;
+    return store;
+}
+
+std::function<void(const std::string&)>& ProblemHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+Group* FindGroup(Store& store, const QString& name)
+{
+    for (Group& g : store.groups)
+        if (g.name.compare(name, Qt::CaseInsensitive) == 0) return &g;
+    return nullptr;
+}
+
+Entry* FindEntry(Group* group, const QString& key)
+{
+    if (!group) return nullptr;
+    for (Entry& e : group->entries)
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e;
+    return nullptr;
+}
+
+void LoadFrom(Store& store, const QSettings& ini)
+{
+    store.groups.clear();
+    for (const QString& full : ini.allKeys()) {
+        const qsizetype slash = full.indexOf(QLatin1Char('/'));
+        const QString groupName = slash < 0 ? QString() : full.left(slash);
+        const QString key = slash < 0 ? full : full.mid(slash + 1);
+        Group* group = FindGroup(store, groupName);
+        if (!group) {
+            store.groups.push_back({groupName, {}});
+            group = &store.groups.back();
+        }
+        group->entries.push_back({key, TextOf(ini.value(full))});
+    }
+}
+
+// Caller holds StoreMutex(). Makes the memory match the file.
+void Refresh(Store& store)
+{
+    const QString path = SettingsFilePathLocked();
+    if (path != store.path) {
+        std::vector<std::string> problems = std::move(store.problems);
+        store = Store{};
+        store.path = path;
+        store.problems = std::move(problems);
+    }
+    if (store.refused) return;
+    const FileStamp stamp = StampOf(path);
+    if (store.loaded && stamp == store.stamp) return;
+    store.loaded = true;
+    store.stamp = stamp;
+    if (stamp.exists && stamp.size > kMaxSettingsFileBytes) {
+        // A file this large is not ours to parse on every start; it stays as it is.
+        store.refused = true;
+        store.groups.clear();
+        store.problems.push_back("設定ファイルが大きすぎるため読み込めません（" + std::to_string(stamp.size) +
+                                 " バイト）。\n" + QFile::decodeName(QFile::encodeName(path)).toStdString() +
+                                 "\n既定の設定で起動します。このファイルは変更しません。");
+        return;
+    }
+    if (!stamp.exists) {
+        store.groups.clear();
+        return;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    LoadFrom(store, ini);
+}
+
+struct PendingWrite {
+    QString key;  // "group/key" as stored
+    QString value;
+};
+
+// One locked access to the settings, in one group. Changed values reach the file, in one write,
+// before the session ends.
 class Session {
 public:
-    explicit Session(std::string_view group)
-        : lock_(StoreMutex()), path_(SettingsFilePathLocked()), settings_(path_, QSettings::IniFormat)
+    explicit Session(std::string_view group) : lock_(StoreMutex()), store_(TheStore())
     {
-        if (group.empty()) return;
-        // Group names, like value names, are matched without regard to case.
-        const QString wanted = FromUtf8(group);
-        QString stored = wanted;
-        for (const QString& g : settings_.childGroups()) {
-            if (g.compare(wanted, Qt::CaseInsensitive) == 0) {
-                stored = g;
-                break;
-            }
-        }
-        settings_.beginGroup(stored);
+        Refresh(store_);
+        group_ = FromUtf8(group);
+        if (Group* g = FindGroup(store_, group_)) group_ = g->name;  // groups too ignore case
     }
 
     ~Session()
     {
-        if (dirty_) settings_.sync();
+        if (pending_.empty() || store_.refused) return;
+        const QString folder = QFileInfo(store_.path).absolutePath();
+        bool ok = QDir().mkpath(folder);
+        if (ok) {
+            QSettings ini(store_.path, QSettings::IniFormat);
+            for (const PendingWrite& w : pending_) ini.setValue(w.key, w.value);
+            ini.sync();
+            ok = ini.status() == QSettings::NoError;
+            // The file now holds what other programs wrote meanwhile as well.
+            if (ok) LoadFrom(store_, ini);
+        }
+        store_.stamp = StampOf(store_.path);
+        if (!ok && !store_.writeErrorShown) {
+            store_.writeErrorShown = true;
+            store_.problems.push_back("設定を保存できません。\n" + store_.path.toStdString() +
+                                      "\n変更した設定は次回の起動時には失われます。");
+        }
     }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The stored spelling of name in this group; name itself when absent.
-    QString KeyOf(const QString& name, bool& present) const
+    QString Peek(const QString& name, bool& present)
     {
-        for (const QString& key : settings_.childKeys()) {
-            if (key.compare(name, Qt::CaseInsensitive) == 0) {
-                present = true;
-                return key;
-            }
-        }
-        present = false;
-        return name;
-    }
-
-    QString Peek(const QString& name, bool& present) const
-    {
-        const QString key = KeyOf(name, present);
-        return present ? Truncated(TextOf(settings_.value(key))) : QString();
+        const Entry* e = FindEntry(FindGroup(store_, group_), name);
+        present = e != nullptr;
+        return e ? Truncated(e->value) : QString();
     }
 
     std::string Read(std::string_view name, std::string_view defaultText)
     {
         if (name.empty()) return std::string(defaultText);
-        const QString qname = FromUtf8(name);
         bool present = false;
-        const QString key = KeyOf(qname, present);
-        const QString text = present ? Truncated(TextOf(settings_.value(key))) : QString();
+        const QString qname = FromUtf8(name);
+        const QString text = Peek(qname, present);
         if (!text.isEmpty()) return text.toStdString();
         const QString fallback = Truncated(FromUtf8(defaultText));
-        if (!present || !fallback.isEmpty()) Put(key, fallback);
+        if (!present || !fallback.isEmpty()) Put(qname, fallback);
         return fallback.toStdString();
     }
 
     void Write(std::string_view name, std::string_view text)
     {
         if (name.empty()) return;
-        bool present = false;
-        const QString key = KeyOf(FromUtf8(name), present);
-        Put(key, FromUtf8(text));
+        Put(FromUtf8(name), FromUtf8(text));
     }
 
 private:
-    void Put(const QString& key, const QString& text)
+    void Put(const QString& name, const QString& text)
     {
-        if (!dirty_) QDir().mkpath(QFileInfo(path_).absolutePath());
-        settings_.setValue(key, text);
-        dirty_ = true;
+        Group* group = FindGroup(store_, group_);
+        if (!group) {
+            store_.groups.push_back({group_, {}});
+            group = &store_.groups.back();
+        }
+        Entry* e = FindEntry(group, name);
+        if (e && e->value == text) return;  // unchanged: nothing to write
+        if (!e) {
+            group->entries.push_back({name, QString()});
+            e = &group->entries.back();
+        }
+        e->value = text;
+        pending_.push_back({group_.isEmpty() ? e->key : group_ + QLatin1Char('/') + e->key, text});
     }
 
     std::lock_guard<std::mutex> lock_;
-    QString path_;
-    QSettings settings_;
-    bool dirty_ = false;
+    Store& store_;
+    QString group_;
+    std::vector<PendingWrite> pending_;
 };
+
+// Hands what went wrong to the handler, outside the lock, each problem once.
+void ReportProblems()
+{
+    std::vector<std::string> problems;
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(StoreMutex());
+        problems.swap(TheStore().problems);
+        handler = ProblemHandler();
+    }
+    for (const std::string& p : problems) {
+        if (handler) handler(p);
+        else std::fprintf(stderr, "kumirona: %s\n", p.c_str());
+    }
+}
 
 struct IntSetting {
     const char* name;
@@ -233,22 +383,41 @@ std::string SettingsFilePath()
 
 std::string ReadSetting(std::string_view name, std::string_view defaultText, std::string_view group)
 {
-    Session session(group);
-    return session.Read(name, defaultText);
+    std::string text;
+    {
+        Session session(group);
+        text = session.Read(name, defaultText);
+    }
+    ReportProblems();
+    return text;
 }
 
 void WriteSetting(std::string_view name, std::string_view text, std::string_view group)
 {
-    Session session(group);
-    session.Write(name, text);
+    {
+        Session session(group);
+        session.Write(name, text);
+    }
+    ReportProblems();
 }
 
 std::string PeekSetting(std::string_view name, std::string_view group)
 {
     if (name.empty()) return {};
-    Session session(group);
-    bool present = false;
-    return session.Peek(FromUtf8(name), present).toStdString();
+    std::string text;
+    {
+        Session session(group);
+        bool present = false;
+        text = session.Peek(FromUtf8(name), present).toStdString();
+    }
+    ReportProblems();
+    return text;
+}
+
+void SetSettingsProblemHandler(std::function<void(const std::string&)> handler)
+{
+    std::lock_guard<std::mutex> lock(StoreMutex());
+    ProblemHandler() = std::move(handler);
 }
 
 GlobalSettings& Settings()
@@ -278,6 +447,7 @@ void LoadSettings()
             g.*s.field = ClampSetting(ParseDecimal(session.Read(s.name, s.defaultText)), s.lo, s.hi);
         g.SusiePluginPath = session.Read("SusiePluginPath", ProgramFolder());
     }
+    ReportProblems();
     if (g.SusiePluginPath.empty()) g.SusiePluginPath = ProgramFolder();
     // The undo depth chosen in the option dialog lasts until the next load only.
     g.UndoDepth = 5;
@@ -286,12 +456,15 @@ void LoadSettings()
 void SaveSettings()
 {
     const GlobalSettings& g = Settings();
-    Session session("");
-    for (const IntSetting& s : kIntSettings) {
-        if (s.field == &GlobalSettings::JpegQuality) continue;  // only WriteJpegQuality writes it
-        session.Write(s.name, std::to_string(g.*s.field));
+    {
+        Session session("");
+        for (const IntSetting& s : kIntSettings) {
+            if (s.field == &GlobalSettings::JpegQuality) continue;  // only WriteJpegQuality writes it
+            session.Write(s.name, std::to_string(g.*s.field));
+        }
+        session.Write("SusiePluginPath", g.SusiePluginPath);
     }
-    session.Write("SusiePluginPath", g.SusiePluginPath);
+    ReportProblems();
 }
 
 int ReadJpegQuality()

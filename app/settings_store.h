@@ -5,6 +5,7 @@
 // its default when it is first read. The location can be redirected so that tests and the CLI
 // never touch a user's real settings unless meant to.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 void SetSettingsLocation(const std::string& folder);
 std::string SettingsFilePath();
 
+// The settings are kept in memory: the file is read again only when another program changed it,
+// and written only when a value changes. A file over 1 MiB is not read: the run starts with the
+// defaults and writes nothing to it.
 // group "" is the settings key itself; "Dialogs", "Browser", "Print" its subkeys. Texts are UTF-8,
 // at most 2047 characters (longer stored texts are cut on reading). Every write is on disk when the
 // call returns, so another instance or the CLI sees it. Safe to call from several threads.
@@ -19,6 +23,10 @@ std::string ReadSetting(std::string_view name, std::string_view defaultText, std
 void WriteSetting(std::string_view name, std::string_view text, std::string_view group = "");
 // The stored text, empty when missing; unlike ReadSetting it never writes.
 std::string PeekSetting(std::string_view name, std::string_view group = "");
+// Who hears, once each, that the settings cannot be written or that the file was too large to
+// read (a Japanese text for the user). Without a handler the text goes to stderr. The handler
+// runs on the thread that met the problem, with no lock held.
+void SetSettingsProblemHandler(std::function<void(const std::string&)> handler);
 
 // The global settings, each clamped on load to the range of its control.
 struct GlobalSettings {

@@ -1,7 +1,8 @@
 #pragma once
-// One running program per user. The first start listens on a private local socket named after
-// "Pelvarin" and the user (in the user's runtime folder, owner-only access); a second start finds
-// it, sends its file names (app/handover.h) and ends. Slow, oversized or malformed clients are
+// One running program per user. The first start listens on a local socket named after
+// "Pelvarin" and the user, in a folder of our own (app/handover.h: owned by the user, mode 0700,
+// never the shared temporary folder); a second start finds it, sends its file names and ends.
+// Each connection's peer must run as the same user; slow, oversized or malformed clients are
 // dropped without opening anything.
 
 #include <QObject>
@@ -9,18 +10,26 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QWidget;
 
-// The socket's full path; KUMIRONA_INSTANCE_NAME overrides it (tests).
-QString InstanceServerName();
+// The socket's full path; KUMIRONA_INSTANCE_NAME overrides it (tests). Empty when no private
+// folder can be had; error then holds the message to show.
+QString InstanceServerName(QString* error = nullptr);
 
-// True when a running program answered; names (may be empty) were then handed to it.
+// True when a running program of this user answered; names (may be empty; file-name strings of
+// app/file_names.h) were then handed to it.
 bool HandToRunningInstance(const QString& serverName, const QStringList& names);
 
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
+    enum class ListenResult { Listening, AlreadyRunning, Failed };
+
     explicit InstanceServer(QObject* parent = nullptr);
-    bool Listen(const QString& serverName);
+    bool Listen(const QString& serverName) { return TryListen(serverName) == ListenResult::Listening; }
+    // A leftover socket (connection refused) is replaced; a live or busy one never is.
+    ListenResult TryListen(const QString& serverName);
+    QString ErrorText() const { return error_; }
 
 Q_SIGNALS:
     void FilesHandedOver(const QStringList& names);
@@ -31,4 +40,16 @@ private:
     void Finished(QLocalSocket* socket);
 
     QLocalServer* server_;
+    QString error_;
 };
+
+// The start of the program: hands names over to a running instance (retrying for a few seconds
+// while another start is just becoming the first), or makes server the first instance. Returns
+// 0 when this is the first instance, else the exit code (1 handed over, 2 cannot start) after
+// showing why.
+int BecomeFirstOrHandOver(InstanceServer& server, const QStringList& names);
+
+// Shows what the opens since the last call could not open (app/handover_failures.h), as one
+// message; while that message is open, later calls add to the next one instead of opening
+// another box.
+void ReportOpenFailures(QWidget* parent);

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/plugin_folder.h"
+#include "app/data_folder.h"
 
 namespace {
 
@@ -358,7 +358,7 @@ SharedLoader& Shared()
 TSpiload& Ready(SharedLoader& s)
 {
     if (!s.folderSet) {
-        s.folder = DefaultPluginFolder();
+        s.folder = PluginFolder();
         s.folderSet = true;
     }
     if (!s.loader.Loaded() || s.loader.Folder() != s.folder) s.loader.LoadPlugins(s.folder);

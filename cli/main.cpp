@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -13,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/operation_list.h"
-#include "app/plugin_folder.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 #include "cli/operations.h"
@@ -79,7 +80,7 @@ private:
 void PrintHelp()
 {
     std::printf("%s",
-                "Usage: kumirona-cli [--settings DIR] [--plugins DIR] COMMAND ...\n"
+                "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n"
                 "\n"
                 "Commands:\n"
                 "  info FILE...                    format, width, height and bit depth of each file\n"
@@ -94,6 +95,8 @@ void PrintHelp()
                 "\n"
                 "Options:\n"
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
+                "  --threads N      use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\n"
+                "                   this process may use)\n"
                 "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
                 "                   (default: SusiePluginPath of the settings)\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
@@ -107,6 +110,7 @@ void PrintHelp()
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
                 "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
+    std::printf("Data folder: %s\n", DataFolder().c_str());
 }
 
 int UsageError(const std::string& message)
@@ -203,7 +207,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args;
-    std::optional<std::string> settings, quality, clip, plugins;
+    std::optional<std::string> settings, quality, clip, threads, plugins;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -213,11 +217,13 @@ int Run(int argc, char** argv)
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--plugins") {
+        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads" ||
+            name == "--plugins") {
             std::optional<std::string>& slot = name == "--settings" ? settings
-                                               : name == "--quality" ? quality
-                                               : name == "--plugins" ? plugins
-                                                                     : clip;
+                                               : name == "--quality"  ? quality
+                                               : name == "--clip"     ? clip
+                                               : name == "--threads"  ? threads
+                                                                      : plugins;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
@@ -240,6 +246,13 @@ int Run(int argc, char** argv)
         return 0;
     }
     if (args.empty()) return UsageError("no command given (info, convert, apply or histogram)");
+    if (threads) {
+        char* end = nullptr;
+        const long n = std::strtol(threads->c_str(), &end, 10);
+        if (threads->empty() || *end != '\0' || n < 1 || n > 64)
+            return UsageError("--threads needs a number from 1 to 64");
+        SetThreadLimit(static_cast<int>(n));
+    }
     if (settings) {
         if (settings->empty()) return UsageError("--settings needs a folder");
         SetSettingsLocation(*settings);
@@ -247,7 +260,7 @@ int Run(int argc, char** argv)
     if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
     // Loaded only when a file needs them.
     const std::string storedPlugins = PeekSetting("SusiePluginPath");
-    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : DefaultPluginFolder());
+    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();

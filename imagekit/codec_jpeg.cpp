@@ -21,6 +21,10 @@ namespace {
 // libjpeg-turbo's own fuzzers stop at 100 scans; a progressive file needs about ten. Repeated scans
 // are a cheap way to make a small file cost minutes of decoding.
 constexpr int kMaxScans = 100;
+// A progressive file keeps every coefficient of the picture until its last scan: two bytes per
+// sample. 512 MiB holds a 4:2:0 picture of the largest area we accept; a small file claiming a huge
+// picture fails here instead of taking the memory.
+constexpr long kMaxCoefficientBytes = 512L << 20;
 
 struct JpegFailure {
     jpeg_error_mgr mgr; // first, so that cinfo->err points at the whole struct
@@ -108,6 +112,7 @@ bool ReadJpegHeader(Decompressor* d, const std::uint8_t* data, std::size_t size,
     if (setjmp(d->failure.jump)) return false;
     jpeg_create_decompress(cinfo);
     cinfo->progress = &d->progress;
+    cinfo->mem->max_memory_to_use = kMaxCoefficientBytes;
     if (size == 0) {
         std::snprintf(d->failure.reason, sizeof d->failure.reason, "empty JPEG file");
         return false;
@@ -147,19 +152,27 @@ bool ReadJpegHeader(Decompressor* d, const std::uint8_t* data, std::size_t size,
     return true;
 }
 
-// Decodes every row into the block, which has the header's size and depth. Plain, as above.
-bool ReadJpegRows(Decompressor* d, JpegOutput output, ImageBlock* image, KitJob* job)
+// Starts decoding before the picture is allocated: for a progressive file this makes the
+// coefficient arrays (capped) and reads every scan. Plain, as above.
+bool StartJpeg(Decompressor* d, JpegOutput output, int width, int height)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
     jpeg_start_decompress(cinfo);
     const int expectedComponents = output == JpegOutput::Gray ? 1 : output == JpegOutput::Bgr ? 3 : 4;
-    if (static_cast<int>(cinfo->output_width) != image->Width() ||
-        static_cast<int>(cinfo->output_height) != image->Height() ||
+    if (static_cast<int>(cinfo->output_width) != width || static_cast<int>(cinfo->output_height) != height ||
         cinfo->output_components != expectedComponents) {
         std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG output does not match its header");
         return false;
     }
+    return true;
+}
+
+// Decodes every row into the block, which has the header's size and depth. Plain, as above.
+bool ReadJpegRows(Decompressor* d, JpegOutput output, ImageBlock* image, KitJob* job)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    if (setjmp(d->failure.jump)) return false;
     // The pool row is freed by jpeg_destroy_decompress, also after a longjmp.
     JSAMPARRAY cmyk = output == JpegOutput::Cmyk
                           ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
@@ -336,6 +349,10 @@ ImageBlock JpegDecode(Bytes data, KitJob& job)
         return {};
     }
     job.Start(header.height);
+    if (!StartJpeg(&d, header.output, header.width, header.height)) {
+        SetError(d.failure.reason);
+        return {};
+    }
     const bool gray = header.output == JpegOutput::Gray;
     ImageBlock image = NewDib(header.width, header.height, gray ? 8 : 24, 0);
     if (!image) return {}; // NewDib gave the reason
@@ -355,12 +372,29 @@ ImageBlock JpegDecode(Bytes data, KitJob& job)
     return image;
 }
 
+// The block must hold what its header describes before any row is read from it.
+static bool JpegBlockMatchesHeader(const ImageBlock& image)
+{
+    const BitmapInfoHeader& h = *image.Header();
+    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight)) {
+        SetError("the picture's header cannot be saved as JPEG");
+        return false;
+    }
+    const std::uint64_t need = 40 + std::uint64_t(image.ColorCount()) * 4 + std::uint64_t(image.Stride()) * h.biHeight;
+    if (need > image.size()) {
+        SetError("the picture block is smaller than its header says");
+        return false;
+    }
+    return true;
+}
+
 bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>& out, KitJob& job)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) {
         SetError("no picture");
         return false;
     }
+    if (!JpegBlockMatchesHeader(image)) return false;
     const int bits = image.BitCount();
     std::array<std::uint8_t, 256> grayLut{};
     if (bits == 8) {

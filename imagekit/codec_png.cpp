@@ -462,6 +462,14 @@ ImageBlock PngDecode(Bytes data, KitJob& job)
         SetError(r.failure.reason);
         return {};
     }
+    // Deflate gives back at most about 1032 bytes per byte: a short file cannot hold a huge picture.
+    const std::uint64_t rawBytes =
+        (std::uint64_t(header.width) * png_get_channels(r.png, r.info) * png_get_bit_depth(r.png, r.info) + 7) / 8 + 1;
+    const std::uint64_t left = data.size() - std::min<std::size_t>(r.source.pos, data.size());
+    if (left * 1100 + 4096 < rawBytes * std::uint64_t(header.height)) {
+        SetError("the picture data is shorter than the picture needs");
+        return {};
+    }
     job.Start(header.height);
     const int bits = BlockBits(header.layout);
     const bool indexed = header.layout == PngLayout::Index1 || header.layout == PngLayout::Index2 ||
@@ -493,12 +501,29 @@ ImageBlock PngDecode(Bytes data, KitJob& job)
     return image;
 }
 
+// The block must hold what its header describes before any row is read from it.
+static bool PngBlockMatchesHeader(const ImageBlock& image)
+{
+    const BitmapInfoHeader& h = *image.Header();
+    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight)) {
+        SetError("the picture's header cannot be saved as PNG");
+        return false;
+    }
+    const std::uint64_t need = 40 + std::uint64_t(image.ColorCount()) * 4 + std::uint64_t(image.Stride()) * h.biHeight;
+    if (need > image.size()) {
+        SetError("the picture block is smaller than its header says");
+        return false;
+    }
+    return true;
+}
+
 bool PngEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) {
         SetError("no picture");
         return false;
     }
+    if (!PngBlockMatchesHeader(image)) return false;
     const int bits = image.BitCount();
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
         SetError("PNG cannot store " + std::to_string(bits) + "-bit pictures");

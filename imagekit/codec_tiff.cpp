@@ -397,13 +397,16 @@ bool CheckStriles(TIFF* t, const Plan& p, std::uint64_t fileSize)
         }
     }
     // The most each byte can give back: PackBits 128 from 2, Deflate about 1032, LZW's longest
-    // string from a 9-bit code under 4096. Other codecs have no useful bound and are not checked.
+    // string from a 9-bit code under 4096, JPEG 512 (doubled for safety). Other codecs have no
+    // useful bound and are not checked.
     std::uint64_t maxRatio = 0;
     switch (compression) {
     case COMPRESSION_NONE: maxRatio = 1; break;
     case COMPRESSION_PACKBITS: maxRatio = 64; break;
     case COMPRESSION_ADOBE_DEFLATE: case COMPRESSION_DEFLATE: maxRatio = 1100; break;
     case COMPRESSION_LZW: maxRatio = 4096; break;
+    // Every 8 x 8 block of every component costs at least one bit (its DC code).
+    case COMPRESSION_JPEG: maxRatio = 1024; break;
     default: break;
     }
     if (maxRatio != 0 && have * maxRatio < need) return Fail("the picture data is shorter than the picture needs");

@@ -2,11 +2,15 @@
 // never by its name. Only regular files are opened, so a FIFO or a device named like a picture
 // cannot block or feed us; a save goes to a temporary file that is renamed over the target.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -108,6 +112,11 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::
     return true;
 }
 
+bool HeaderMayLieFurther(Format format)
+{
+    return format == Format::Tiff || format == Format::Jpeg;
+}
+
 bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
 {
     switch (format) {
@@ -140,23 +149,97 @@ std::uint64_t NextRandom()
     return engine();
 }
 
-// A new file beside the target, named ".name.XXXXXX", opened the way a new file of the user's is
-// (0666 less the umask) and never through a symlink someone put at that name.
-int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
+// Our temporary names: ".<target>.kumirona-<pid>-<six letters>.tmp". The pid tells a leftover of
+// a program that died from the file of a save still running.
+constexpr std::string_view kTempMark = ".kumirona-";
+constexpr std::string_view kTempEnd = ".tmp";
+
+std::string TemporaryName(const std::filesystem::path& target)
 {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string stem = target.filename().string().substr(0, 200); // stays within NAME_MAX
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = "." + target.filename().native().substr(0, 180) + std::string(kTempMark) +
+                       std::to_string(::getpid()) + "-";
+    std::uint64_t r = NextRandom();
+    for (int i = 0; i < 6; ++i, r /= 62) name += kLetters[r % 62];
+    return name + std::string(kTempEnd);
+}
+
+// The pid in one of our temporary names, 0 for any other name.
+pid_t TemporaryOwner(std::string_view name)
+{
+    if (name.size() < 1 + kTempMark.size() + 2 + 6 + kTempEnd.size() || name.front() != '.' ||
+        name.substr(name.size() - kTempEnd.size()) != kTempEnd)
+        return 0;
+    name.remove_suffix(kTempEnd.size());
+    const std::size_t mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || name.size() < 7 || name[name.size() - 7] != '-') return 0;
+    for (char c : name.substr(name.size() - 6))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+    const std::string_view digits = name.substr(mark + kTempMark.size(), name.size() - 7 - mark - kTempMark.size());
+    if (digits.empty() || digits.size() > 9) return 0;
+    pid_t pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// Removes the temporary files that saves of programs no longer running left in the folder (a
+// kill between link and rename, or anywhere on a file system without O_TMPFILE).
+void RemoveStaleTemporaries(const std::filesystem::path& folder)
+{
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t pid = TemporaryOwner(entry->d_name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        stale.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : stale) ::unlinkat(dirFd, name.c_str(), 0);
+    ::closedir(dir);
+}
+
+// A new named file beside the target, for file systems without O_TMPFILE; opened the way a new
+// file of the user's is (0666 less the umask) and never through a symlink.
+int CreateNamedTemporary(const std::filesystem::path& folder, const std::filesystem::path& target,
+                         std::filesystem::path& temp)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "." + stem + ".";
-        std::uint64_t r = NextRandom();
-        for (int i = 0; i < 6; ++i, r /= 62) name += kLetters[r % 62];
-        temp = folder / name;
+        temp = folder / TemporaryName(target);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Gives the unnamed file fd a unique temporary name in folder.
+bool LinkTemporary(int fd, const std::filesystem::path& folder, const std::filesystem::path& target,
+                   std::filesystem::path& temp)
+{
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder / TemporaryName(target);
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno == EEXIST) continue;
+        // Without /proc, AT_EMPTY_PATH does the same where the caller may use it.
+        if (::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 bool WriteAll(int fd, const std::uint8_t* p, std::size_t n)
@@ -181,6 +264,11 @@ namespace kit {
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
 {
+    // The file-size limit must make the write fail (EFBIG) so that the clean-up below runs.
+    // A handler the program set itself is left alone.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+
     // A symlink at the target is resolved and the file it points to replaced, so the link stays
     // the user's link; a dangling link is refused rather than creating a file wherever it points.
     std::filesystem::path target = file;
@@ -193,17 +281,32 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     bool exists = false;
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return Fail("the target is not a regular file");
+        // A file without write permission is the user's protection: never replaced behind it
+        // (the mode bits count too, since root may write anything).
+        if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return Fail("the file is read-only");
         exists = true;
     } else if (errno != ENOENT) {
         return Fail("cannot look at the target: " + ErrnoText(errno));
     }
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    RemoveStaleTemporaries(folder);
 
+    // An unnamed file first: a save killed before it is complete leaves nothing behind.
     std::filesystem::path temp;
-    Fd fd(CreateTemporary(target, temp));
-    if (fd.get() < 0) return Fail("cannot create a file in the target's folder: " + ErrnoText(errno));
+    int raw = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool unnamed = raw >= 0;
+    if (!unnamed) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return Fail("cannot create a file in the target's folder: " + ErrnoText(errno));
+        raw = CreateNamedTemporary(folder, target, temp);
+        if (raw < 0) return Fail("cannot create a file in the target's folder: " + ErrnoText(errno));
+    }
+    Fd fd(raw);
     auto failAndRemove = [&](const std::string& what, int e) {
-        ::unlink(temp.c_str());
-        return Fail(what + ": " + ErrnoText(e));
+        if (!temp.empty()) ::unlink(temp.c_str());
+        const std::string reason = e == EFBIG ? "the file is too large for the file-size limit" : ErrnoText(e);
+        return Fail(what + ": " + reason);
     };
     if (exists) {
         // Keeping the group is a courtesy: a user outside it cannot, and the save goes on.
@@ -212,10 +315,13 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     }
     if (!WriteAll(fd.get(), bytes.data(), bytes.size())) return failAndRemove("cannot write the file", errno);
     if (::fsync(fd.get()) != 0) return failAndRemove("cannot flush the file to disk", errno);
+    if (unnamed && !LinkTemporary(fd.get(), folder, target, temp)) {
+        temp.clear();
+        return failAndRemove("cannot name the new file", errno);
+    }
     if (::close(fd.release()) != 0) return failAndRemove("cannot write the file", errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) return failAndRemove("cannot replace the target", errno);
     // Make the rename itself durable; a failure here no longer puts the file at risk.
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
@@ -232,9 +338,10 @@ bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info)
     if (format == Format::Unknown) return Fail("not a picture format the kit reads");
     ImgKitFileInfo found;
     // Most headers sit in the first 64 KiB; a TIFF directory or a JPEG frame header after large
-    // metadata may lie further on, and then the whole file is read.
+    // metadata may lie further on, and then the whole file is read. BMP, GIF and PNG headers are
+    // always at the start.
     bool ok = Probe(format, data, found);
-    if (!ok && fileSize > data.size()) {
+    if (!ok && fileSize > data.size() && HeaderMayLieFurther(format)) {
         if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
         ok = Probe(format, data, found);
     }
@@ -264,9 +371,18 @@ ImageBlock ImgKitMemoryLoad(const void* data, std::size_t size, std::string_view
 
 ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text)
 {
+    // The header first: a file no decoder accepts is never read whole.
     std::vector<std::uint8_t> data;
     std::uint64_t fileSize = 0;
-    if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return {};
+    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return {};
+    const Format format = Sniff(data);
+    if (format == Format::Unknown) {
+        Fail("not a picture format the kit reads");
+        return {};
+    }
+    ImgKitFileInfo info;
+    if (!Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return {};
+    if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return {};
     return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
 }
 

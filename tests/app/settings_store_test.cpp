@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+
+#include <sys/stat.h>
 #include <QString>
 
 #include <climits>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "tests/support/dib_builders.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -385,3 +389,80 @@ TEST(SettingsClampSetting, BoundsAreInclusive)
 }
 
 }  // namespace
+
+namespace {
+
+// Collects what the store reports, for the life of the object.
+class ProblemLog {
+public:
+    ProblemLog()
+    {
+        SetSettingsProblemHandler([this](const std::string& text) { texts.push_back(text); });
+    }
+    ~ProblemLog() { SetSettingsProblemHandler({}); }
+    ProblemLog(const ProblemLog&) = delete;
+    ProblemLog& operator=(const ProblemLog&) = delete;
+    std::vector<std::string> texts;
+};
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(SettingsStore, OversizedFileIsKeptAndTheRunUsesDefaults)
+{
+    ProblemLog log;
+    fs::create_directories(dir_ / "Ostrel");
+    std::string big = "[General]\nJpegQuality=40\nUndoDepth=2\n";
+    big += "Junk=" + std::string(2 << 20, 'j') + "\n";
+    WriteBytes(dir_ / "Ostrel/Pelvarin.ini", big);
+
+    LoadSettings();
+    EXPECT_EQ(Settings().JpegQuality, 90);
+    WriteSetting("LastOpenPath", "/home/x");
+    EXPECT_EQ(ReadSetting("LastOpenPath", ""), "/home/x");  // kept in memory for this run
+    SaveSettings();
+    WriteJpegQuality();
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_NE(log.texts[0].find("設定ファイルが大きすぎる"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(dir_ / "Ostrel/Pelvarin.ini") == big);
+}
+
+TEST_F(SettingsStore, WriteErrorIsReportedOnce)
+{
+    ProblemLog log;
+    WriteBytes(dir_ / "Ostrel", "a file where the folder should be");
+    WriteSetting("LastSavePath", "/a");
+    WriteSetting("LastSavePath", "/b");
+    SaveSettings();
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_NE(log.texts[0].find("設定を保存できません"), std::string::npos);
+    EXPECT_EQ(ReadSetting("LastSavePath", ""), "/b");
+}
+
+TEST_F(SettingsStore, UnchangedValuesAreNotWrittenAndOtherProgramsAreSeen)
+{
+    WriteSetting("LastOpenPath", "/a");
+    const std::string file = SettingsFilePath();
+    const ino_t before = InodeOf(file);
+    ASSERT_NE(before, 0u);
+    for (int i = 0; i < 50; ++i) {
+        WriteSetting("lastopenpath", "/a");
+        ReadSetting("LastOpenPath", "");
+    }
+    SaveSettings();  // writes the table once
+    const ino_t afterSave = InodeOf(file);
+    SaveSettings();  // nothing changed since
+    EXPECT_EQ(InodeOf(file), afterSave);
+    EXPECT_NE(afterSave, before);
+
+    {
+        QSettings other(QString::fromStdString(file), QSettings::IniFormat);
+        other.setValue(QStringLiteral("LastOpenPath"), QStringLiteral("/from/elsewhere"));
+    }
+    EXPECT_EQ(ReadSetting("LastOpenPath", ""), "/from/elsewhere");
+}
+
+} // namespace
