@@ -196,7 +196,12 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     ImageBlock picture = LoadPicture(in, error);
     if (!picture) return FileError(in, error);
     for (const ParsedOperation& op : chain) {
-        const OperationResult done = RunOperation(op, picture, progress);
+        OperationResult done;
+        try {
+            done = RunOperation(op, picture, progress);
+        } catch (const std::bad_alloc&) { // our own operations, through the thread pool
+            return FileError(in, "out of memory");
+        }
         if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
     }
     if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
