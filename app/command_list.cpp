@@ -2,15 +2,19 @@
 
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
+#include "app/clipboard_commands.h"
 #include "compose/compose_commands.h"
 #include "effects/distort_commands.h"
+#include "effects/effects_commands.h"
 
 std::vector<CommandTable> CommandTables()
 {
     return {
         AppCommands(),
         AdjustCommands(),
+        EffectsCommands(),
         DistortCommands(),
         ComposeCommands(),
+        clipboard_commands::Commands(),
     };
 }
