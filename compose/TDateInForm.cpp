@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -227,9 +228,16 @@ void TDateInForm::bOKClick()
     options.maximum = 100;
     options.waitText = QStringLiteral("画像処理実行中");
     bool failed = false;
+    const int steps = ImageWindow()->UndoCount();
     ApplyKit(
         [&](ImageBlock current, Progress& progress) {
-            ImageBlock result = StampPicture(current, text, style);
+            // A stamp that cannot be made leaves the picture as it was: it is never moved away.
+            ImageBlock result;
+            try {
+                result = StampPicture(current, text, style);
+            } catch (const std::bad_alloc&) {
+                result = {};
+            }
             if (!result) {
                 failed = true;
                 return current;
@@ -241,5 +249,8 @@ void TDateInForm::bOKClick()
             return current;
         },
         options);
-    if (failed) ShowMessage(this, QStringLiteral("メモリが不足しているため処理できません。"));
+    if (failed) {
+        if (ImageWindow()->UndoCount() > steps) ImageWindow()->DropUndoSnapshot(); // nothing changed
+        ShowMessage(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+    }
 }

@@ -158,6 +158,21 @@ private Q_SLOTS:
         QVERIFY(SamePixels(child_->picture, before));
     }
 
+    void outOfMemoryKeepsThePictureAndSaysSo()
+    {
+        TDateInForm form(&f_.Main());
+        form.Setup(child_);
+        form.CheckBox1->setChecked(true);
+        f_.ClearMessages();
+        ImgKitSetAllocationLimitForTesting(1024); // smaller than the copy the stamp is laid on
+        form.bOKClick();
+        ImgKitSetAllocationLimitForTesting(0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
+        QCOMPARE(f_.Messages().size(), 1);
+        QVERIFY(f_.Messages().front().startsWith(QString::fromStdString(ImgKitOutOfMemoryMessage()) + '|'));
+    }
+
     void cancelAndEscapeChangeNothing()
     {
         for (const bool escape : {false, true}) {
