@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "browser/batch_commands.h"
 #include "effects/effects_commands.h"
+#include "app/clipboard_commands.h"
 
 std::vector<CommandTable> CommandTables()
 {
@@ -11,6 +12,7 @@ std::vector<CommandTable> CommandTables()
         AppCommands(),
         AdjustCommands(),
         EffectsCommands(),
+        clipboard_commands::Commands(),
         BatchCommands(),
     };
 }

@@ -112,7 +112,6 @@ TAlbumForm::TAlbumForm(QWidget* parent) : QDialog(parent)
     connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) RadioButton2Click();
     });
-    for (QLineEdit* e : {eFileName, eTitle, Edit2}) connect(e, &QLineEdit::returnPressed, this, &TAlbumForm::Button1Click);
 }
 
 void TAlbumForm::Setup(const QString& sourceFolder, const QString& thumbnailFolder, TfWaitMess* wait)

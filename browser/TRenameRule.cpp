@@ -70,8 +70,6 @@ TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
     connect(Edit, &QLineEdit::textChanged, this, &TRenameRule::UpdatePreview);
     connect(Edit1, &QLineEdit::textChanged, this, &TRenameRule::UpdatePreview);
     connect(RadioGroup, &::RadioGroup::Clicked, this, &TRenameRule::UpdatePreview);
-    // Enter and Escape reach the dialog whichever control has the focus.
-    for (QLineEdit* e : {Edit, Edit1}) connect(e, &QLineEdit::returnPressed, this, &TRenameRule::Button1Click);
     UpdatePreview();
 }
 

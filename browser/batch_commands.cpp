@@ -11,6 +11,7 @@
 #include "app/TMainForm.h"
 #include "app/ToolForm.h"
 #include "app/file_names.h"
+#include "app/spi_loader.h"
 #include "app/folder_picker.h"
 #include "app/message_box.h"
 #include "browser/TAlbumForm.h"
@@ -52,7 +53,7 @@ PageOpener& Opener()
 
 FallbackDecoder& Fallback()
 {
-    static FallbackDecoder decoder;
+    static FallbackDecoder decoder = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     return decoder;
 }
 

@@ -52,7 +52,8 @@ using PageOpener = std::function<void(const QString& file)>;
 PageOpener SetPageOpener(PageOpener opener);
 void OpenPage(const QString& file);
 
-// Decoders for files the kit cannot read (the plug-ins), for mode 4 and new catalogue thumbnails.
+// The decoder for files the kit cannot read, for mode 4 and new catalogue thumbnails: the import
+// plug-ins unless replaced.
 void SetBatchFallbackDecoder(FallbackDecoder decoder);
 const FallbackDecoder& BatchFallbackDecoder();
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 #include "browser/batch_rules.h"
 #include "browser/browser_settings.h"
 #include "browser/catalogue_html.h"
@@ -27,6 +28,13 @@ namespace fs = std::filesystem;
 
 namespace cli {
 namespace {
+
+// Files the kit cannot read go to the import plug-ins (mode 4 and the thumbnails only, as in the
+// window).
+ImageBlock PluginPicture(const fs::path& file)
+{
+    return LoadPictureWithPlugins(file);
+}
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
@@ -312,7 +320,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
         for (int i = first; i < last; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             if (failed[k]) continue;
-            switch (RunBatchImage(job, files[k], outputs[k])) {
+            switch (RunBatchImage(job, files[k], outputs[k], PluginPicture)) {
             case BatchImageResult::Written: break;
             case BatchImageResult::Unreadable:
                 failed[k] = true;
@@ -475,7 +483,7 @@ int Catalogue(const std::vector<std::string>& args)
     const std::vector<fs::path> images = CollectCatalogueImages(source, settings.EnableFile);
     std::vector<CatalogueItem> items;
     if (makeNew) {
-        items = MakeCatalogueThumbnails(images, catalogue, side, {});
+        items = MakeCatalogueThumbnails(images, catalogue, side, PluginPicture);
     } else {
         // The thumbnails made current first, where the browser keeps them: beside the images, or
         // in the folder's archive and, unpacked, in a cache folder of this run.
@@ -484,6 +492,7 @@ int Catalogue(const std::vector<std::string>& args)
         build.thumbSave = settings.ThumbSave;
         build.enableFile = settings.EnableFile;
         build.cacheFolder = cache.Folder();
+        build.fallback = PluginPicture;
         ThumbnailBuildObserver quiet;
         RunThumbnailBuild(source, build, {}, quiet);
         items = settings.ThumbSave == 0 ? CopyMadeThumbnails(images, source, catalogue)
