@@ -270,8 +270,10 @@ void TBatchJobForm::SetupJob(const QString& jobName, const QString& sourceFolder
     JobName->setText(jobName);
     sourceFolder_ = sourceFolder;
     SourceFolder->setText(DisplayName(sourceFolder));
+    SourceFolder->setToolTip(SourceFolder->text());
     targetFolder_ = targetFolder;
     TergetFolder->setText(DisplayName(targetFolder));
+    TergetFolder->setToolTip(TergetFolder->text());
     PanelCaption->setText(mode == 0 || mode == 1 ? QStringLiteral("設定項目はありません") : QString());
     for (int m = 2; m <= 9; ++m) ModePanel(m)->setVisible(m == mode);
     files_ = files;
@@ -285,6 +287,7 @@ void TBatchJobForm::Button1Click()
     if (folder.isEmpty()) return;
     targetFolder_ = folder;
     TergetFolder->setText(DisplayName(folder));
+    TergetFolder->setToolTip(TergetFolder->text());
 }
 
 BatchJob TBatchJobForm::JobFromControls() const
