@@ -2,6 +2,7 @@
 
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
+#include "browser/batch_commands.h"
 #include "app/clipboard_commands.h"
 #include "compose/compose_commands.h"
 #include "effects/distort_commands.h"
@@ -16,5 +17,6 @@ std::vector<CommandTable> CommandTables()
         DistortCommands(),
         ComposeCommands(),
         clipboard_commands::Commands(),
+        BatchCommands(),
     };
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "adjust/resize.h"
 #include "browser/rename_rule.h"
@@ -270,5 +271,15 @@ BatchImageResult RunBatchImage(const BatchJob& job, const fs::path& source, cons
     case OutputFormat::Tiff: ok = ImgKitTiffFileSave(output, picture, "", "", 0); break;
     case OutputFormat::None: break;
     }
-    return ok ? BatchImageResult::Written : BatchImageResult::NotWritten;
+    if (OutputFormatOf(output) == OutputFormat::None) return BatchImageResult::NotWritten;
+    return ok ? BatchImageResult::Written : BatchImageResult::WriteFailed;
+}
+
+std::vector<bool> RepeatedOutputs(const std::vector<fs::path>& outputs)
+{
+    std::vector<bool> repeated(outputs.size(), false);
+    std::set<fs::path> seen;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        repeated[i] = !seen.insert(outputs[i].lexically_normal()).second;
+    return repeated;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/thumbnail_store.h"
 #include "imagekit/ImageBlock.h"
@@ -73,7 +74,16 @@ struct LevelPair {
 };
 LevelPair SearchLevels(const std::uint32_t* histogram, std::int64_t n, int clip);
 
-enum class BatchImageResult { Written, Unreadable, NotWritten };
+enum class BatchImageResult {
+    Written,
+    Unreadable,  // no decoder reads the source
+    NotWritten,  // processing failed, or the output's extension has no writer
+    WriteFailed, // processed, but the file could not be written (whatever was there is kept)
+};
+
+// For each output, true when an earlier one of the list has the same path (the later file would
+// replace the earlier result, so a run leaves it out).
+std::vector<bool> RepeatedOutputs(const std::vector<std::filesystem::path>& outputs);
 
 // Loads source, applies the job and writes output (by its extension; others are processed and not
 // written). Only mode 4 uses the fallback decoder.

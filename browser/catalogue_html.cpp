@@ -208,6 +208,21 @@ std::vector<CatalogueItem> CopyMadeThumbnails(const std::vector<fs::path>& image
     return items;
 }
 
+std::vector<CatalogueItem> CopyCachedThumbnails(const std::vector<fs::path>& images, const fs::path& cacheFolder,
+                                                const fs::path& catalogueFolder)
+{
+    std::vector<CatalogueItem> items;
+    if (cacheFolder.empty()) return items;
+    for (const fs::path& image : images) {
+        const fs::path made = ThumbnailPathIn(cacheFolder, image);
+        if (!IsRegularFile(made)) continue;
+        const fs::path thumb = catalogueFolder / CatalogueThumbnailName(image);
+        CopyNoReplace(made, thumb);
+        items.push_back({image, thumb});
+    }
+    return items;
+}
+
 std::vector<CatalogueItem> MakeCatalogueThumbnails(const std::vector<fs::path>& images, const fs::path& catalogueFolder,
                                                    int side, const FallbackDecoder& fallback,
                                                    const std::function<void()>& step)

@@ -51,6 +51,12 @@ std::vector<std::filesystem::path> CollectCatalogueImages(const std::filesystem:
 std::vector<CatalogueItem> CopyMadeThumbnails(const std::vector<std::filesystem::path>& images,
                                               const std::filesystem::path& sourceFolder,
                                               const std::filesystem::path& catalogueFolder);
+// RemakeSN 0 with archive storage: the thumbnails the build unpacked into the cache folder, copied
+// into the catalogue folder under their catalogue names (a taken name is left as it is). Images
+// without one there are dropped.
+std::vector<CatalogueItem> CopyCachedThumbnails(const std::vector<std::filesystem::path>& images,
+                                                const std::filesystem::path& cacheFolder,
+                                                const std::filesystem::path& catalogueFolder);
 // RemakeSN 1: every image, with a new thumbnail of side S written to the catalogue folder (an
 // unreadable image stays in the list without one). step is called after each image.
 std::vector<CatalogueItem> MakeCatalogueThumbnails(const std::vector<std::filesystem::path>& images,

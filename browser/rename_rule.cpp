@@ -73,7 +73,7 @@ RenameOutcome RenameTo(const RenameItem& item, const fs::path& folder, const std
 {
     RenameOutcome o;
     o.image = item.image;
-    o.newImage = folder / (base + ExtensionOf(item.image));
+    o.newImage = (folder.empty() ? item.image.parent_path() : folder) / (base + ExtensionOf(item.image));
     if (o.newImage == item.image) {
         o.result = FileOpResult::Done;
         o.thumbnailFollowed = true;

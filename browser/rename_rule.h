@@ -47,6 +47,7 @@ struct RenameOutcome {
 // Renames each image to the rule's base name for its position plus its own extension in folder,
 // and then its thumbnail, in its own folder, to that base name plus ".sam". A taken name is
 // skipped (result Exists) and reported; every file keeps either its old or its new name.
+// An empty folder renames each image within its own folder.
 std::vector<RenameOutcome> RunSerialRename(const std::vector<RenameItem>& items, const std::filesystem::path& folder,
                                            const RenameRuleValues& rule);
 

@@ -23,6 +23,7 @@
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
+#include "cli/batch_commands.h"
 #include "cli/operations.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
@@ -136,6 +137,7 @@ void PrintHelp()
                 "\n"
                 "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
     std::printf("%s", OperationsHelp(CliOperations()).c_str());
+    std::printf("\nMany files:\n%s", cli::BrowserCommandsHelp().c_str());
     std::printf("%s",
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
@@ -281,12 +283,16 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 
 int Run(int argc, char** argv)
 {
-    std::vector<std::string> args;
+    std::vector<std::string> args, browserArgs;
     std::optional<std::string> settings, quality, clip, threads, plugins;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
+            if (args.empty() && cli::IsBrowserCommand(arg)) { // reads its own options
+                browserArgs.assign(argv + i, argv + argc);
+                break;
+            }
             args.emplace_back(arg);
             continue;
         }
@@ -320,7 +326,8 @@ int Run(int argc, char** argv)
         std::printf("%s\n", kVersion.data());
         return 0;
     }
-    if (args.empty()) return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
+    if (args.empty() && browserArgs.empty())
+        return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
     if (threads) {
         char* end = nullptr;
         const long n = std::strtol(threads->c_str(), &end, 10);
@@ -341,6 +348,7 @@ int Run(int argc, char** argv)
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();
     SetKitProgress(&progress);
 
+    if (!browserArgs.empty()) return cli::RunBrowserCommand(browserArgs, progress);
     const std::string command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (clip && command != "histogram") return UsageError("--clip is for histogram");

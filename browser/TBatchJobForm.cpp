@@ -1,0 +1,418 @@
+#include "browser/TBatchJobForm.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/RadioGroup.h"
+#include "app/file_names.h"
+#include "app/message_box.h"
+#include "app/settings_store.h"
+#include "browser/batch_commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, QRect where)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(where);
+    return label;
+}
+
+// A read-only field: a sunken static text.
+QLabel* Field(QWidget* parent, const char* name, QRect where)
+{
+    auto* label = Named(new QLabel(parent), name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setGeometry(where);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// "###": zero shows as nothing.
+QString Count(int n)
+{
+    return n == 0 ? QString() : QString::number(n);
+}
+
+QFrame* ModeFrame(QWidget* parent, const char* name, QPoint at)
+{
+    auto* frame = Named(new QFrame(parent), name);
+    frame->setGeometry(QRect(at, QSize(436, 122)));
+    frame->hide();
+    return frame;
+}
+
+RadioGroup* FourSteps(QFrame* panel, const char* name, const QString& title, const QStringList& items)
+{
+    auto* group = Named(new RadioGroup(title, items, panel, 2), name);
+    group->SetItemIndex(1);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(group);
+    box->addStretch();
+    return group;
+}
+
+fs::path PathOf(const QString& name)
+{
+    return fs::path(BytesOfName(name));
+}
+
+bool Taken(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
+}
+
+} // namespace
+
+TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BatchJobForm"));
+    setWindowTitle(QStringLiteral("選択された画像の一括処理"));
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(460, 375);
+
+    constexpr int kLabelWidth = 150, kValueLeft = 160, kValueWidth = 292;
+    Caption(this, QStringLiteral("処理内容"), {8, 8, kLabelWidth, 20});
+    JobName = Field(this, "JobName", {kValueLeft, 8, kValueWidth, 20});
+    Caption(this, QStringLiteral("処理対象フォルダ"), {8, 32, kLabelWidth, 20});
+    SourceFolder = Field(this, "SourceFolder", {kValueLeft, 32, kValueWidth, 20});
+    Caption(this, QStringLiteral("処理対象画像数"), {8, 56, kLabelWidth, 20});
+    FileCount = Field(this, "FileCount", {kValueLeft, 56, 80, 20});
+    FileCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Caption(this, QStringLiteral("処理後画像格納フォルダ"), {8, 80, kLabelWidth, 20});
+    TergetFolder = Field(this, "TergetFolder", {kValueLeft, 80, kValueWidth, 20});
+
+    Caption(this, QStringLiteral("一括処理方法の設定エリア"), {8, 104, 300, 18});
+    Panel = Named(new QFrame(this), "Panel");
+    Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel->setGeometry(8, 122, 444, 154);
+    PanelCaption = Named(new QLabel(Panel), "PanelCaption");
+    PanelCaption->setGeometry(2, 2, 440, 150);
+    PanelCaption->setAlignment(Qt::AlignCenter);
+
+    // Mode 2: rotation or flip.
+    Panel_Mode2 = ModeFrame(Panel, "Panel_Mode2", {1, 20});
+    {
+        RadioGroup1 = Named(new RadioGroup(QStringLiteral("回転／反転の方法"),
+                                           {QStringLiteral("時計回りに９０°回転"), QStringLiteral("反時計回りに９０度回転"),
+                                            QStringLiteral("１８０°回転"), QStringLiteral("左右反転"),
+                                            QStringLiteral("上下反転")},
+                                           Panel_Mode2, 2),
+                            "RadioGroup1");
+        RadioGroup1->SetItemIndex(0);
+        auto* box = new QVBoxLayout(Panel_Mode2);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(RadioGroup1);
+        box->addStretch();
+    }
+    // Mode 3: resize.
+    Panel_Mode3 = ModeFrame(Panel, "Panel_Mode3", {4, 28});
+    {
+        RadioGroup2 = Named(new RadioGroup(QStringLiteral("大きさの揃え方"),
+                                           {QStringLiteral("縦の長さを揃える（縦横比固定）"),
+                                            QStringLiteral("横の長さを揃える（縦横比固定）"),
+                                            QStringLiteral("縦横とも同じ大きさに揃える"),
+                                            QStringLiteral("縦横のうち長辺を指定寸法にする"),
+                                            QStringLiteral("一定比率（％で指定）")},
+                                           Panel_Mode3, 2),
+                            "RadioGroup2");
+        RadioGroup2->SetItemIndex(0);
+        auto* box = new QVBoxLayout(Panel_Mode3);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(4);
+        box->addWidget(RadioGroup2);
+        auto* row = new QHBoxLayout;
+        auto edit = [this, row](const char* name, const QString& label) {
+            row->addWidget(new QLabel(label, Panel_Mode3));
+            auto* e = Named(new QLineEdit(Panel_Mode3), name);
+            e->setMaximumWidth(64);
+            row->addWidget(e);
+            return e;
+        };
+        Edit1 = edit("Edit1", QStringLiteral("縦"));
+        Edit2 = edit("Edit2", QStringLiteral("横"));
+        Edit3 = edit("Edit3", QStringLiteral("長辺"));
+        Edit4 = edit("Edit4", QStringLiteral("寸法比"));
+        row->addStretch();
+        box->addLayout(row);
+        box->addStretch();
+    }
+    // Mode 4: file-format conversion.
+    Panel_Mode4 = ModeFrame(Panel, "Panel_Mode4", {4, 28});
+    {
+        RadioGroup3 = Named(new RadioGroup(QStringLiteral("変換後の画像ファイル形式"),
+                                           {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("BITMAP (*.bmp)"),
+                                            QStringLiteral("TIFF (*.tif)")},
+                                           Panel_Mode4),
+                            "RadioGroup3");
+        RadioGroup3->SetItemIndex(0);
+        auto* box = new QVBoxLayout(Panel_Mode4);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(RadioGroup3);
+        box->addStretch();
+    }
+    // Mode 5: colour correction.
+    Panel_Mode5 = ModeFrame(Panel, "Panel_Mode5", {4, 28});
+    {
+        auto* group = new QGroupBox(QStringLiteral("色調整方法"), Panel_Mode5);
+        auto* grid = new QGridLayout(group);
+        CheckBox1 = Named(new QCheckBox(QStringLiteral("青み"), group), "CheckBox1");
+        CheckBox2 = Named(new QCheckBox(QStringLiteral("黄色"), group), "CheckBox2");
+        CheckBox3 = Named(new QCheckBox(QStringLiteral("赤み"), group), "CheckBox3");
+        CheckBox4 = Named(new QCheckBox(QStringLiteral("緑"), group), "CheckBox4");
+        grid->addWidget(CheckBox1, 0, 0);
+        grid->addWidget(CheckBox2, 0, 1);
+        grid->addWidget(CheckBox3, 0, 2);
+        grid->addWidget(CheckBox4, 0, 3);
+        grid->addWidget(new QLabel(QStringLiteral("補正幅"), group), 1, 0);
+        TrackBar1 = Named(new QSlider(Qt::Horizontal, group), "TrackBar1");
+        TrackBar1->setRange(1, 16);
+        TrackBar1->setValue(8);
+        TrackBar1->setPageStep(2);
+        grid->addWidget(TrackBar1, 1, 1, 1, 3);
+        grid->addWidget(new QLabel(QStringLiteral("上記の調整はバリエーションによる色補正に準じています"), group), 2, 0, 1, 4);
+        auto* box = new QVBoxLayout(Panel_Mode5);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(group);
+        box->addStretch();
+    }
+    // Modes 6 to 9: the four-step levels.
+    Panel_Mode6 = ModeFrame(Panel, "Panel_Mode6", {4, 28});
+    RadioGroup4 = FourSteps(Panel_Mode6, "RadioGroup4", QStringLiteral("ガンマ補正量"),
+                            {QStringLiteral("＋＋ （もっと明るく）"), QStringLiteral("＋   （明るく）"),
+                             QStringLiteral("－   （暗く）"), QStringLiteral("－－ （もっと暗く）")});
+    Panel_Mode7 = ModeFrame(Panel, "Panel_Mode7", {4, 28});
+    RadioGroup5 = FourSteps(Panel_Mode7, "RadioGroup5", QStringLiteral("彩度調整量"),
+                            {QStringLiteral("＋＋ （もっと鮮やかに）"), QStringLiteral("＋   （鮮やかに）"),
+                             QStringLiteral("－   （くすませる）"), QStringLiteral("－－ （もっとくすませる）")});
+    Panel_Mode8 = ModeFrame(Panel, "Panel_Mode8", {4, 28});
+    RadioGroup6 = FourSteps(Panel_Mode8, "RadioGroup6", QStringLiteral("輝度調整量"),
+                            {QStringLiteral("＋＋ （もっと明るく）"), QStringLiteral("＋   （明るく）"),
+                             QStringLiteral("－   （暗く）"), QStringLiteral("－－ （もっと暗く）")});
+    Panel_Mode9 = ModeFrame(Panel, "Panel_Mode9", {4, 28});
+    RadioGroup7 = FourSteps(Panel_Mode9, "RadioGroup7", QStringLiteral("コントラスト調整量"),
+                            {QStringLiteral("＋＋ （もっとくっきり）"), QStringLiteral("＋   （くっきり）"),
+                             QStringLiteral("－   （ぼんやり）"), QStringLiteral("－－ （もっとぼんやり）")});
+
+    Button1 = Named(new QPushButton(QStringLiteral("格納先変更"), this), "Button1");
+    Button1->setGeometry(8, 284, 104, 26);
+    AbortButton = Named(new QPushButton(QStringLiteral("一括処理中止"), this), "AbortButton");
+    AbortButton->setGeometry(120, 284, 104, 26);
+    AbortButton->setEnabled(false);
+    CancelButton = Named(new QPushButton(QStringLiteral("キャンセル"), this), "CancelButton");
+    CancelButton->setGeometry(232, 284, 104, 26);
+    OKButton = Named(new QPushButton(QStringLiteral("一括処理開始"), this), "OKButton");
+    OKButton->setGeometry(344, 284, 108, 26);
+    for (QPushButton* b : {Button1, AbortButton, CancelButton, OKButton}) b->setAutoDefault(false);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(8, 316, 444, 4);
+    Caption(this, QStringLiteral("処理中画像名"), {8, 324, 100, 20});
+    DoingFileName = Field(this, "DoingFileName", {110, 324, 342, 20});
+    Caption(this, QStringLiteral("処理済画像数"), {8, 348, 100, 20});
+    DoneCount = Field(this, "DoneCount", {110, 348, 70, 20});
+    Caption(this, QStringLiteral("未処理画像数"), {250, 348, 100, 20});
+    YetCount = Field(this, "YetCount", {352, 348, 70, 20});
+    DoneCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    YetCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    connect(Button1, &QPushButton::clicked, this, &TBatchJobForm::Button1Click);
+    connect(AbortButton, &QPushButton::clicked, this, &TBatchJobForm::AbortButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TBatchJobForm::CancelButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &TBatchJobForm::OKButtonClick);
+}
+
+QFrame* TBatchJobForm::ModePanel(int mode) const
+{
+    switch (mode) {
+    case 2: return Panel_Mode2;
+    case 3: return Panel_Mode3;
+    case 4: return Panel_Mode4;
+    case 5: return Panel_Mode5;
+    case 6: return Panel_Mode6;
+    case 7: return Panel_Mode7;
+    case 8: return Panel_Mode8;
+    case 9: return Panel_Mode9;
+    default: return nullptr;
+    }
+}
+
+void TBatchJobForm::SetupJob(const QString& jobName, const QString& sourceFolder, const QString& targetFolder,
+                             const QStringList& files, int mode)
+{
+    JobName->setText(jobName);
+    sourceFolder_ = sourceFolder;
+    SourceFolder->setText(DisplayName(sourceFolder));
+    SourceFolder->setToolTip(SourceFolder->text());
+    targetFolder_ = targetFolder;
+    TergetFolder->setText(DisplayName(targetFolder));
+    TergetFolder->setToolTip(TergetFolder->text());
+    PanelCaption->setText(mode == 0 || mode == 1 ? QStringLiteral("設定項目はありません") : QString());
+    for (int m = 2; m <= 9; ++m) ModePanel(m)->setVisible(m == mode);
+    files_ = files;
+    mode_ = mode;
+    FileCount->setText(Count(static_cast<int>(files.size())));
+}
+
+void TBatchJobForm::Button1Click()
+{
+    const QString folder = PickFolder(this, QStringLiteral("処理済画像の格納フォルダーの選択"));
+    if (folder.isEmpty()) return;
+    targetFolder_ = folder;
+    TergetFolder->setText(DisplayName(folder));
+    TergetFolder->setToolTip(TergetFolder->text());
+}
+
+BatchJob TBatchJobForm::JobFromControls() const
+{
+    BatchJob job;
+    job.mode = mode_;
+    job.rotationItem = RadioGroup1->ItemIndex();
+    job.resizeWay = RadioGroup2->ItemIndex();
+    job.height = BatchFieldValue(Edit1->text().toStdString());
+    job.width = BatchFieldValue(Edit2->text().toStdString());
+    job.longSide = BatchFieldValue(Edit3->text().toStdString());
+    job.ratio = BatchFieldValue(Edit4->text().toStdString());
+    job.formatItem = RadioGroup3->ItemIndex();
+    job.blue = CheckBox1->isChecked();
+    job.yellow = CheckBox2->isChecked();
+    job.red = CheckBox3->isChecked();
+    job.green = CheckBox4->isChecked();
+    job.correctionWidth = TrackBar1->value();
+    const RadioGroup* levels[] = {RadioGroup4, RadioGroup5, RadioGroup6, RadioGroup7};
+    job.levelItem = mode_ >= 6 && mode_ <= 9 ? levels[mode_ - 6]->ItemIndex() : 1;
+    job.autoClipA = Settings().IppatsuAContrast;
+    job.autoClipB = Settings().IppatsuBContrast;
+    job.jpegQuality = Settings().JpegQuality;
+    return job;
+}
+
+void TBatchJobForm::SetIdle(bool idle)
+{
+    OKButton->setEnabled(idle);
+    CancelButton->setEnabled(idle);
+    Button1->setEnabled(idle);
+    AbortButton->setEnabled(!idle);
+}
+
+void TBatchJobForm::ShowCounts(int done, int left)
+{
+    DoneCount->setText(Count(done));
+    YetCount->setText(Count(left));
+}
+
+void TBatchJobForm::OKButtonClick()
+{
+    if (running_) return;
+    BatchJob job = JobFromControls();
+    if (mode_ == 3) {
+        const std::string warning = ResizeSettingsWarning(job);
+        if (!warning.empty()) {
+            ShowMessage(this, QString::fromStdString(warning), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
+    }
+    SetIdle(false);
+    abort_ = false;
+    running_ = true;
+
+    const fs::path target = PathOf(targetFolder_);
+    {
+        std::error_code ec;
+        fs::create_directory(target, ec);
+    }
+    const int n = static_cast<int>(files_.size());
+    std::vector<fs::path> sources, outputs;
+    for (const QString& file : files_) {
+        sources.push_back(PathOf(file));
+        outputs.push_back(BatchOutputPath(job, target, sources.back()));
+    }
+    const std::vector<bool> repeated = RepeatedOutputs(outputs);
+    std::vector<bool> existed(outputs.size(), false);
+    int existing = 0;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (!repeated[i] && Taken(outputs[i])) existed[i] = true, ++existing;
+    bool replace = true;
+    if (existing > 0)
+        replace = ShowMessage(this,
+                              QStringLiteral("処理後画像格納フォルダには同じ名前の画像がすでに %1 枚あります。\n"
+                                             "置き換えますか？（「いいえ」ではそれらの画像を処理しません）")
+                                  .arg(existing),
+                              kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
+                  QMessageBox::Yes;
+
+    int handled = 0, notSaved = 0, skipped = 0;
+    bool aborted = false;
+    for (int i = 0; i < n; ++i) {
+        QCoreApplication::processEvents();
+        if (abort_) {
+            aborted = true;
+            break;
+        }
+        DoingFileName->setText(DisplayName(files_[i]));
+        ShowCounts(i, n - i);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (repeated[k] || (existed[k] && !replace)) {
+            ++skipped;
+        } else {
+            job.jpegQuality = ReadJpegQuality();
+            if (RunBatchImage(job, sources[k], outputs[k], BatchFallbackDecoder()) == BatchImageResult::WriteFailed)
+                ++notSaved;
+        }
+        handled = i + 1;
+        Q_EMIT ImageDone(i);
+    }
+    DoingFileName->clear();
+    ShowCounts(handled, n - handled);
+
+    QString text = aborted ? QStringLiteral("一括処理を中断しました") : QStringLiteral("一括処理が終了しました");
+    if (notSaved > 0) text += QStringLiteral("\n保存できなかった画像が %1 枚あります").arg(notSaved);
+    if (skipped > 0) text += QStringLiteral("\n処理しなかった画像が %1 枚あります").arg(skipped);
+    ShowMessage(this, text);
+    running_ = false;
+    SetIdle(true);
+    accept();
+}
+
+void TBatchJobForm::reject()
+{
+    if (running_) return; // only "一括処理中止" ends a run
+    QDialog::reject();
+}
+
+void TBatchJobForm::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,134 @@
+#include "browser/TRenameRule.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/RadioGroup.h"
+#include "app/dialog_memory.h"
+#include "app/file_names.h"
+#include "app/message_box.h"
+
+namespace {
+
+constexpr const char* kMemory = "RenameRule";
+
+} // namespace
+
+TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RenameRule"));
+    setWindowTitle(QStringLiteral("連番ルール"));
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("共通部分"), this), 0, 0);
+    Edit = new QLineEdit(QStringLiteral("ImageFile"), this);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    grid->addWidget(Edit, 0, 1);
+    RadioGroup = new ::RadioGroup(QStringLiteral("連番の桁数"),
+                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                                  this, 4);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    RadioGroup->SetItemIndex(2);
+    grid->addWidget(RadioGroup, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("連番開始数"), this), 2, 0);
+    Edit1 = new QLineEdit(QStringLiteral("1"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    grid->addWidget(Edit1, 2, 1);
+    Preview = new QLabel(this);
+    Preview->setObjectName(QStringLiteral("Preview"));
+    Preview->setTextFormat(Qt::PlainText);
+    Preview->setMinimumWidth(260);
+    grid->addWidget(Preview, 3, 0, 1, 2);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    grid->addLayout(row, 4, 0, 1, 2);
+
+    CResumeDialog memory;
+    if (memory.Load(kMemory) == 0) {
+        Edit->setText(NameFromBytes(memory.GetString(0)));
+        RadioGroup->SetItemIndex(memory.GetInt(1, 0, 3));
+        Edit1->setText(QString::fromStdString(memory.GetString(2)));
+        if (memory.Failed()) RadioGroup->SetItemIndex(2);
+    }
+
+    connect(Button1, &QPushButton::clicked, this, &TRenameRule::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TRenameRule::Button2Click);
+    connect(Edit, &QLineEdit::textChanged, this, &TRenameRule::UpdatePreview);
+    connect(Edit1, &QLineEdit::textChanged, this, &TRenameRule::UpdatePreview);
+    connect(RadioGroup, &::RadioGroup::Clicked, this, &TRenameRule::UpdatePreview);
+    UpdatePreview();
+}
+
+void TRenameRule::SetFirstImage(const QString& image)
+{
+    firstImage_ = image;
+    UpdatePreview();
+}
+
+RenameRuleValues TRenameRule::Values() const
+{
+    RenameRuleValues v;
+    v.prefix = BytesOfName(Edit->text());
+    v.digitItem = std::max(RadioGroup->ItemIndex(), 0);
+    v.startText = Edit1->text().toStdString();
+    return v;
+}
+
+void TRenameRule::UpdatePreview()
+{
+    const RenameRuleValues v = Values();
+    const std::string refusal = RenameRuleRefusal(v);
+    if (!refusal.empty()) {
+        Preview->setText(QString::fromStdString(refusal));
+        return;
+    }
+    const std::string first = RenamePreview(v, BytesOfName(firstImage_));
+    Preview->setText(QStringLiteral("最初の画像の新しい名前: ") + DisplayName(NameFromBytes(first)));
+}
+
+void TRenameRule::Store()
+{
+    CResumeDialog memory;
+    memory.AddString(BytesOfName(Edit->text()));
+    memory.AddInt(std::max(RadioGroup->ItemIndex(), 0));
+    memory.AddString(Edit1->text().toStdString());
+    memory.Save(kMemory);
+}
+
+void TRenameRule::Button1Click()
+{
+    const std::string refusal = RenameRuleRefusal(Values());
+    if (!refusal.empty()) {
+        ShowMessage(this, QString::fromStdString(refusal), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    Store();
+    done(QDialog::Accepted);
+}
+
+void TRenameRule::Button2Click()
+{
+    Store();
+    done(QDialog::Rejected);
+}
+
+void TRenameRule::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Button1Click();
+    else if (event->key() == Qt::Key_Escape) Button2Click();
+    else QDialog::keyPressEvent(event);
+}

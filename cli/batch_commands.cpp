@@ -1,0 +1,563 @@
+#include "cli/batch_commands.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "app/settings_store.h"
+#include "app/spi_loader.h"
+#include "browser/batch_rules.h"
+#include "browser/browser_settings.h"
+#include "browser/catalogue_html.h"
+#include "browser/rename_rule.h"
+#include "browser/thumbnail_build.h"
+#include "cli/operations.h"
+#include "core/Progress.h"
+#include "core/parallel.h"
+#include "imagekit/imgkit.h"
+
+namespace fs = std::filesystem;
+
+namespace cli {
+namespace {
+
+// Files the kit cannot read go to the import plug-ins (mode 4 and the thumbnails only, as in the
+// window).
+ImageBlock PluginPicture(const fs::path& file)
+{
+    return LoadPictureWithPlugins(file);
+}
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "kumirona-cli: %s\nTry 'kumirona-cli --help'.\n", message.c_str());
+    return kUsage;
+}
+
+void FileFailure(const std::string& file, const std::string& reason)
+{
+    std::fprintf(stderr, "kumirona-cli: %s: %s\n", file.c_str(), reason.empty() ? "failed" : reason.c_str());
+}
+
+// The command line after the command word: words, and options with or without a value.
+struct Options {
+    std::vector<std::string> words;
+    std::map<std::string, std::string> values; // "--out" -> "DIR"
+    std::set<std::string> flags;               // "--replace"
+};
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+};
+
+bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known, Options& out,
+                  std::string& error)
+{
+    bool ended = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            out.words.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            ended = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : known)
+            if (name == s.name) spec = &s;
+        if (!spec) {
+            error = "unknown option " + name + " for " + args[0];
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value";
+                return false;
+            }
+            out.flags.insert(name);
+        } else if (equals != std::string::npos) {
+            out.values[name] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            out.values[name] = args[++i];
+        } else {
+            error = name + " needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseInt(const std::string& name, const std::string& text, long long lo, long long hi, int& value,
+              std::string& error)
+{
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end || v < lo || v > hi) {
+        error = name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The global options, also accepted after the command word.
+bool ApplyGlobals(const Options& o, std::string& error)
+{
+    if (auto t = o.values.find("--threads"); t != o.values.end()) {
+        int n = 0;
+        if (!ParseInt("--threads", t->second, 1, 64, n, error)) return false;
+        SetThreadLimit(n);
+    }
+    if (auto s = o.values.find("--settings"); s != o.values.end()) {
+        if (s->second.empty()) {
+            error = "--settings needs a folder";
+            return false;
+        }
+        SetSettingsLocation(s->second);
+    }
+    return true;
+}
+
+// Index of text among names, -1 when absent.
+int Choice(const std::string& text, std::initializer_list<std::initializer_list<const char*>> names)
+{
+    int index = 0;
+    for (const auto& aliases : names) {
+        for (const char* a : aliases)
+            if (text == a) return index;
+        ++index;
+    }
+    return -1;
+}
+
+constexpr const char* kModeNames[] = {"auto1", "auto2",  "rotate",     "resize", "convert",
+                                      "colour", "gamma", "saturation", "bright", "contrast"};
+
+int ModeOf(const std::string& word)
+{
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return word[0] - '0';
+    for (int m = 0; m < 10; ++m)
+        if (word == kModeNames[m]) return m;
+    if (word == "color") return 5;
+    return -1;
+}
+
+// The mode options: only the chosen mode's are allowed.
+bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
+{
+    const auto has = [&](const char* name) { return o.values.count(name) > 0 || o.flags.count(name) > 0; };
+    struct Owner {
+        const char* option;
+        int modeFirst, modeLast;
+    };
+    static constexpr Owner kOwners[] = {
+        {"--rotation", 2, 2}, {"--fit", 3, 3}, {"--height", 3, 3}, {"--width", 3, 3},  {"--long-side", 3, 3},
+        {"--ratio", 3, 3},    {"--format", 4, 4}, {"--blue", 5, 5}, {"--yellow", 5, 5}, {"--red", 5, 5},
+        {"--green", 5, 5},    {"--amount", 5, 5}, {"--level", 6, 9}};
+    for (const Owner& w : kOwners)
+        if (has(w.option) && (job.mode < w.modeFirst || job.mode > w.modeLast)) {
+            error = std::string(w.option) + " is not an option of mode " + kModeNames[job.mode];
+            return false;
+        }
+    switch (job.mode) {
+    case 2:
+        if (auto v = o.values.find("--rotation"); v != o.values.end()) {
+            job.rotationItem = Choice(v->second, {{"cw", "90"}, {"ccw", "270"}, {"180"}, {"mirror", "left-right"},
+                                                  {"flip", "top-bottom"}});
+            if (job.rotationItem < 0) {
+                error = "--rotation needs cw, ccw, 180, mirror or flip";
+                return false;
+            }
+        }
+        return true;
+    case 3: {
+        int* fields[] = {&job.height, &job.width, &job.longSide, &job.ratio};
+        const char* names[] = {"--height", "--width", "--long-side", "--ratio"};
+        for (int k = 0; k < 4; ++k)
+            if (auto v = o.values.find(names[k]); v != o.values.end())
+                if (!ParseInt(names[k], v->second, 1, 65535, *fields[k], error)) return false;
+        if (auto v = o.values.find("--fit"); v != o.values.end()) {
+            job.resizeWay = Choice(v->second, {{"height"}, {"width"}, {"both"}, {"long-side"}, {"ratio"}});
+            if (job.resizeWay < 0) {
+                error = "--fit needs height, width, both, long-side or ratio";
+                return false;
+            }
+        } else if (has("--ratio")) {
+            job.resizeWay = 4;
+        } else if (has("--long-side")) {
+            job.resizeWay = 3;
+        } else if (has("--height") && has("--width")) {
+            job.resizeWay = 2;
+        } else if (has("--width")) {
+            job.resizeWay = 1;
+        } else {
+            job.resizeWay = 0;
+        }
+        if (!ResizeSettingsWarning(job).empty()) {
+            static constexpr const char* kNeeds[] = {"--height", "--width", "--height and --width", "--long-side",
+                                                     "--ratio"};
+            error = std::string("resize needs ") + kNeeds[job.resizeWay];
+            return false;
+        }
+        return true;
+    }
+    case 4:
+        if (auto v = o.values.find("--format"); v != o.values.end()) {
+            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}});
+            if (job.formatItem < 0) {
+                error = "--format needs jpg, bmp or tif";
+                return false;
+            }
+        }
+        return true;
+    case 5:
+        job.blue = has("--blue");
+        job.yellow = has("--yellow");
+        job.red = has("--red");
+        job.green = has("--green");
+        if (auto v = o.values.find("--amount"); v != o.values.end())
+            if (!ParseInt("--amount", v->second, 1, 16, job.correctionWidth, error)) return false;
+        return true;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        if (auto v = o.values.find("--level"); v != o.values.end()) {
+            job.levelItem = Choice(v->second, {{"++", "2"}, {"+", "1"}, {"-", "-1"}, {"--", "-2"}});
+            if (job.levelItem < 0) {
+                error = "--level needs ++, +, - or --";
+                return false;
+            }
+        }
+        return true;
+    default: return true;
+    }
+}
+
+bool Exists(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
+}
+
+int Batch(const std::vector<std::string>& args, Progress& progress)
+{
+    Options o;
+    std::string error;
+    if (!ParseOptions(args,
+                      {{"--out", true},       {"--quality", true},  {"--replace", false}, {"--threads", true},
+                       {"--settings", true},  {"--rotation", true}, {"--fit", true},      {"--height", true},
+                       {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
+                       {"--blue", false},     {"--yellow", false},  {"--red", false},     {"--green", false},
+                       {"--amount", true},    {"--level", true}},
+                      o, error) ||
+        !ApplyGlobals(o, error))
+        return UsageError(error);
+    if (o.words.empty()) return UsageError("batch needs a MODE and at least one FILE");
+    BatchJob job;
+    job.mode = ModeOf(o.words[0]);
+    if (job.mode < 0)
+        return UsageError("unknown batch mode \"" + o.words[0] +
+                          "\" (0..9, auto1, auto2, rotate, resize, convert, colour, gamma, saturation, bright, "
+                          "contrast)");
+    const std::vector<std::string> files(o.words.begin() + 1, o.words.end());
+    if (files.empty()) return UsageError("batch needs at least one FILE");
+    const auto out = o.values.find("--out");
+    if (out == o.values.end() || out->second.empty()) return UsageError("batch needs --out DIR");
+    if (!ReadModeOptions(o, job, error)) return UsageError(error);
+    if (auto q = o.values.find("--quality"); q != o.values.end())
+        if (!ParseQuality(q->second, job.jpegQuality, error)) return UsageError(error);
+    LoadSettings();
+    job.autoClipA = Settings().IppatsuAContrast;
+    job.autoClipB = Settings().IppatsuBContrast;
+    if (!o.values.count("--quality")) job.jpegQuality = ReadJpegQuality();
+
+    const fs::path target(out->second);
+    {
+        std::error_code ec;
+        fs::create_directory(target, ec);
+        if (!fs::is_directory(target, ec)) {
+            FileFailure(out->second, "cannot create the folder");
+            return kFailed;
+        }
+    }
+    const bool replace = o.flags.count("--replace") > 0;
+    std::vector<fs::path> outputs;
+    for (const std::string& f : files) outputs.push_back(BatchOutputPath(job, target, f));
+    const std::vector<bool> repeated = RepeatedOutputs(outputs);
+
+    // Each file is one task; the reasons are kept per file and printed in the order given.
+    std::vector<std::string> reasons(files.size());
+    std::vector<bool> failed(files.size(), false);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (repeated[i]) {
+            failed[i] = true;
+            reasons[i] = "its result would be written to " + outputs[i].string() + " like an earlier file's; skipped";
+        } else if (!replace && Exists(outputs[i])) {
+            failed[i] = true;
+            reasons[i] = outputs[i].string() + " exists (--replace replaces it); skipped";
+        }
+    }
+    progress.Begin("Kumirona", "batch", static_cast<int>(files.size()));
+    ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 30, progress, [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (failed[k]) continue;
+            switch (RunBatchImage(job, files[k], outputs[k], PluginPicture)) {
+            case BatchImageResult::Written: break;
+            case BatchImageResult::Unreadable:
+                failed[k] = true;
+                reasons[k] = ImgKitLastError().empty() ? "cannot be read" : "cannot be read: " + ImgKitLastError();
+                break;
+            case BatchImageResult::NotWritten:
+                failed[k] = true;
+                reasons[k] = ::OutputFormatOf(outputs[k]) == ::OutputFormat::None
+                                 ? "its format cannot be written (batch convert writes jpg, bmp or tif)"
+                                 : "cannot be processed" + (ImgKitLastError().empty() ? "" : ": " + ImgKitLastError());
+                break;
+            case BatchImageResult::WriteFailed:
+                failed[k] = true;
+                reasons[k] = outputs[k].string() + " cannot be written" +
+                             (ImgKitLastError().empty() ? "" : ": " + ImgKitLastError());
+                break;
+            }
+        }
+    });
+    progress.End();
+    int status = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (failed[i]) {
+            FileFailure(files[i], reasons[i]);
+            status = kFailed;
+        }
+    return status;
+}
+
+int Rename(const std::vector<std::string>& args)
+{
+    Options o;
+    std::string error;
+    if (!ParseOptions(args,
+                      {{"--prefix", true}, {"--start", true}, {"--digits", true}, {"--dry-run", false},
+                       {"--threads", true}, {"--settings", true}},
+                      o, error) ||
+        !ApplyGlobals(o, error))
+        return UsageError(error);
+    if (o.words.empty()) return UsageError("rename needs at least one FILE");
+    RenameRuleValues rule;
+    if (auto p = o.values.find("--prefix"); p != o.values.end()) rule.prefix = p->second;
+    if (!RenameRuleRefusal(rule).empty()) return UsageError("--prefix cannot hold \"/\"");
+    int start = 1, digits = 3;
+    if (auto s = o.values.find("--start"); s != o.values.end())
+        if (!ParseInt("--start", s->second, 0, 2147483647, start, error)) return UsageError(error);
+    if (auto d = o.values.find("--digits"); d != o.values.end())
+        if (!ParseInt("--digits", d->second, 1, 4, digits, error)) return UsageError(error);
+    rule.startText = std::to_string(start);
+    rule.digitItem = digits - 1;
+
+    std::vector<RenameItem> items;
+    for (const std::string& f : o.words) {
+        const fs::path thumb = ThumbnailPathBeside(f);
+        items.push_back({f, IsOurThumbnailFile(thumb) ? thumb : fs::path()});
+    }
+    int status = 0;
+    if (o.flags.count("--dry-run")) {
+        // The renames in order, as they would find the folder: names given up by earlier renames are
+        // free again, names they took are taken.
+        std::set<fs::path> vacated, created;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const fs::path& image = items[i].image;
+            const std::string base = SerialBaseName(rule.prefix, digits, static_cast<long long>(start) + static_cast<long long>(i));
+            const fs::path to = image.parent_path() / (base + ExtensionOf(image));
+            const bool present = Exists(image) && !vacated.count(image);
+            const bool taken = to != image && ((Exists(to) && !vacated.count(to)) || created.count(to));
+            if (!present) {
+                FileFailure(image.string(), "no such file");
+                status = kFailed;
+            } else if (taken) {
+                FileFailure(image.string(), to.string() + " exists; would be skipped");
+                status = kFailed;
+            } else {
+                std::printf("%s -> %s\n", image.c_str(), to.c_str());
+                if (to != image) {
+                    vacated.insert(image);
+                    created.insert(to);
+                    vacated.erase(to);
+                }
+            }
+        }
+        return status;
+    }
+    for (const RenameOutcome& r : RunSerialRename(items, fs::path(), rule)) {
+        switch (r.result) {
+        case FileOpResult::Done: std::printf("%s -> %s\n", r.image.c_str(), r.newImage.c_str()); break;
+        case FileOpResult::Exists:
+            FileFailure(r.image.string(), r.newImage.string() + " exists; skipped");
+            status = kFailed;
+            break;
+        case FileOpResult::Failed:
+            FileFailure(r.image.string(), std::string("cannot be renamed: ") + std::strerror(errno));
+            status = kFailed;
+            break;
+        }
+    }
+    return status;
+}
+
+// A private thumbnail cache for one run, removed at the end.
+class PrivateCache {
+public:
+    PrivateCache()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-catalogue-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~PrivateCache()
+    {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    PrivateCache(const PrivateCache&) = delete;
+    PrivateCache& operator=(const PrivateCache&) = delete;
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+int Catalogue(const std::vector<std::string>& args)
+{
+    Options o;
+    std::string error;
+    if (!ParseOptions(args,
+                      {{"--out", true}, {"--name", true}, {"--title", true}, {"--columns", true}, {"--links", false},
+                       {"--links-by-name", false}, {"--new-thumbnails", false}, {"--size", true},
+                       {"--threads", true}, {"--settings", true}},
+                      o, error) ||
+        !ApplyGlobals(o, error))
+        return UsageError(error);
+    if (o.words.size() != 1) return UsageError("catalogue needs one DIR");
+    const fs::path source(o.words[0]);
+    const fs::path catalogue(o.values.count("--out") ? o.values["--out"] : o.words[0]);
+    const std::string pageName = CataloguePageName(o.values.count("--name") ? o.values["--name"] : "index");
+    if (pageName.empty()) return UsageError("--name needs a file name");
+    CatalogueOptions page;
+    page.title = o.values.count("--title") ? o.values["--title"] : "";
+    if (auto c = o.values.find("--columns"); c != o.values.end())
+        if (!ParseInt("--columns", c->second, 1, 99, page.columns, error)) return UsageError(error);
+    page.nameOnly = o.flags.count("--links-by-name") > 0;
+    page.links = page.nameOnly || o.flags.count("--links") > 0;
+    int side = 100;
+    if (auto s = o.values.find("--size"); s != o.values.end())
+        if (!ParseInt("--size", s->second, 1, kShownThumbnailMaxSide, side, error)) return UsageError(error);
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        FileFailure(source.string(), "not a folder");
+        return kFailed;
+    }
+    if (!fs::is_directory(catalogue, ec)) {
+        FileFailure(catalogue.string(), "not a folder");
+        return kFailed;
+    }
+
+    const BrowserSettings settings = LoadBrowserSettings();
+    const bool makeNew = o.flags.count("--new-thumbnails") || o.values.count("--size") || settings.RemakeSN == 1;
+    const std::vector<fs::path> images = CollectCatalogueImages(source, settings.EnableFile);
+    std::vector<CatalogueItem> items;
+    if (makeNew) {
+        items = MakeCatalogueThumbnails(images, catalogue, side, PluginPicture);
+    } else {
+        // The thumbnails made current first, where the browser keeps them: beside the images, or
+        // in the folder's archive and, unpacked, in a cache folder of this run.
+        PrivateCache cache;
+        ThumbnailBuildOptions build;
+        build.thumbSave = settings.ThumbSave;
+        build.enableFile = settings.EnableFile;
+        build.cacheFolder = cache.Folder();
+        build.fallback = PluginPicture;
+        ThumbnailBuildObserver quiet;
+        RunThumbnailBuild(source, build, {}, quiet);
+        items = settings.ThumbSave == 0 ? CopyMadeThumbnails(images, source, catalogue)
+                                        : CopyCachedThumbnails(images, cache.Folder(), catalogue);
+    }
+    const fs::path pagePath = catalogue / pageName;
+    if (!WriteCataloguePage(pagePath, BuildCataloguePage(items, page))) {
+        FileFailure(pagePath.string(), "cannot be written");
+        return kFailed;
+    }
+    int status = 0;
+    for (const CatalogueItem& item : items)
+        if (!IsRegularFile(item.thumbnail)) {
+            FileFailure(item.image.string(), "no thumbnail could be made");
+            status = kFailed;
+        }
+    std::printf("%s\n", pagePath.c_str());
+    return status;
+}
+
+} // namespace
+
+bool IsBrowserCommand(std::string_view word)
+{
+    return word == "batch" || word == "rename" || word == "catalogue";
+}
+
+std::string BrowserCommandsHelp()
+{
+    return "  batch MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
+           "                                  run a batch job mode on every FILE, in parallel, writing each\n"
+           "                                  result under its own name into DIR (made when missing); an\n"
+           "                                  existing result is skipped unless --replace\n"
+           "      MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour balance), 2 rotate,\n"
+           "            3 resize, 4 convert, 5 colour, 6 gamma, 7 saturation, 8 bright, 9 contrast\n"
+           "      rotate:  --rotation cw|ccw|180|mirror|flip            (default cw)\n"
+           "      resize:  --height H | --width W | --height H --width W | --long-side L | --ratio P\n"
+           "               [--fit height|width|both|long-side|ratio]     (P in per cent)\n"
+           "      convert: --format jpg|bmp|tif                         (default jpg)\n"
+           "      colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]   (default 8)\n"
+           "      gamma, saturation, bright, contrast: --level ++|+|-|--  (default +)\n"
+           "  rename FILE... [--prefix P] [--start N] [--digits D] [--dry-run]\n"
+           "                                  rename the files in order to P followed by N, N+1, ... with at\n"
+           "                                  least D digits (defaults ImageFile, 1, 3), extensions kept; a\n"
+           "                                  taken name is never replaced (that file is skipped)\n"
+           "  catalogue DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
+           "            [--new-thumbnails] [--size S]\n"
+           "                                  write an HTML page NAME.html (default index) with the images of\n"
+           "                                  DIR as a table of C (default 5) thumbnails a row, and its thumb_\n"
+           "                                  pictures, into --out (default DIR); the browser's thumbnails are\n"
+           "                                  brought up to date and copied, or with --new-thumbnails (--size)\n"
+           "                                  new ones of S pixels (default 100) are made\n";
+}
+
+int RunBrowserCommand(const std::vector<std::string>& args, Progress& progress)
+{
+    if (args.empty()) return UsageError("no command given");
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
+        if (args[i] == "--help") {
+            std::printf("%s", BrowserCommandsHelp().c_str());
+            return 0;
+        }
+    if (args[0] == "batch") return Batch(args, progress);
+    if (args[0] == "rename") return Rename(args);
+    return Catalogue(args);
+}
+
+} // namespace cli

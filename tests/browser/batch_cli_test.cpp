@@ -1,0 +1,278 @@
+// kumirona-cli's batch, rename and catalogue commands, run on files the tests write: the results
+// are the batch job's own (whatever the thread count), one line per failed file with the others
+// still done, existing results kept unless --replace, wrong command lines refused before any file
+// is touched, renames that never replace a file, and a full catalogue with the default storage.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "browser/batch_rules.h"
+#include "browser/thumbnail_store.h"
+#include "imagekit/imgkit.h"
+#include "tests/browser/browser_support.h"
+#include "tests/support/dib_builders.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status = -1;
+    std::string out, err;
+};
+
+int Lines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class BatchCli : public ::testing::Test {
+protected:
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all = {KUMIRONA_CLI, "--settings", (dir_ / "settings").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string outFile = (dir_ / "stdout.txt").string(), errFile = (dir_ / "stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        CliResult result;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+            return result;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        result.out = ReadBytes(outFile);
+        result.err = ReadBytes(errFile);
+        return result;
+    }
+
+    // n pictures in folder "in", different in size and content.
+    std::vector<std::string> Pictures(int n, const std::string& ext)
+    {
+        fs::create_directories(dir_ / "in");
+        std::vector<std::string> files;
+        for (int i = 0; i < n; ++i) {
+            const fs::path file = dir_ / "in" / ("p" + std::to_string(i) + ext);
+            const ImageBlock picture = MakeDib24(20 + i, 12 + 2 * i, [i](int x, int y) {
+                return Rgb{(x * 9 + i * 30) % 200 + 20, (y * 13 + i) % 180 + 30, (x * y + 7 * i) % 150 + 50};
+            });
+            EXPECT_TRUE(ext == ".jpg" ? ImgKitJpegFileSave(file, picture, "", "", 90, 0)
+                                      : ImgKitBmpFileSave(file, picture, "", "", 0));
+            files.push_back(file.string());
+        }
+        return files;
+    }
+
+    static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+private:
+    TempDir dir_;
+};
+
+// The same bytes as the batch job run directly, by mode number or name, on one thread or four.
+TEST_F(BatchCli, ResultsAreTheBatchJobsWhateverTheThreads)
+{
+    for (const char* ext : {".bmp", ".jpg"}) {
+        const std::vector<std::string> files = Pictures(6, ext);
+        const std::string one = (*this / (std::string("one") + ext)).string();
+        const std::string four = (*this / (std::string("four") + ext)).string();
+        CliResult r = Run(Join({"batch", "9"}, Join(files, {"--out", one, "--threads", "1", "--level", "++"})));
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = Run(Join({"--threads", "4", "batch", "contrast"}, Join(files, {"--out", four, "--level=++"})));
+        ASSERT_EQ(r.status, 0) << r.err;
+        BatchJob job;
+        job.mode = 9;
+        job.levelItem = 0;
+        for (const std::string& f : files) {
+            const fs::path name = fs::path(f).filename();
+            const fs::path direct = *this / ("direct" + name.string());
+            ASSERT_EQ(RunBatchImage(job, f, direct), BatchImageResult::Written);
+            EXPECT_EQ(ReadBytes(fs::path(one) / name), ReadBytes(direct)) << f;
+            EXPECT_EQ(ReadBytes(fs::path(four) / name), ReadBytes(direct)) << f;
+        }
+    }
+}
+
+TEST_F(BatchCli, ModeOptionsNamedAfterThePanels)
+{
+    const std::vector<std::string> files = Pictures(2, ".bmp");
+    CliResult r = Run(Join({"batch", "resize"}, Join(files, {"--out", (*this / "small").string(), "--long-side", "10"})));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ImgKitFileInfo info;
+    ASSERT_TRUE(ImgKitFileType(*this / "small" / "p1.bmp", info)); // 21 x 14
+    EXPECT_EQ(info.width, 10);
+    EXPECT_EQ(info.height, 6);
+    r = Run(Join({"batch", "convert"}, Join(files, {"--out", (*this / "tif").string(), "--format", "tif"})));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(*this / "tif" / "p0.tif") && fs::exists(*this / "tif" / "p1.tif"));
+    r = Run({"batch", "rotate", files[0], "--out", (*this / "turned").string(), "--rotation", "ccw"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(ImgKitFileType(*this / "turned" / "p0.bmp", info));
+    EXPECT_EQ(info.width, 12);
+    EXPECT_EQ(info.height, 20);
+    // "赤み" at 16 on a flat grey 100: red +18 %, green -9 % (100 + 155 x 18 / 100, 100 - 9).
+    ASSERT_TRUE(ImgKitBmpFileSave(*this / "grey.bmp", MakeDib24(4, 4, Rgb{100, 100, 100}), "", "", 0));
+    r = Run({"batch", "5", (*this / "grey.bmp").string(), "--out", (*this / "col").string(), "--red", "--amount", "16"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PixelAt(ImgKitFileLoad(*this / "col" / "grey.bmp", "", ""), 1, 1), (Rgb{127, 91, 100}));
+}
+
+TEST_F(BatchCli, FailedFilesAreOneLineEachTheOthersDone)
+{
+    std::vector<std::string> files = Pictures(3, ".bmp");
+    WriteBytes(*this / "in" / "junk.bmp", "not a picture");
+    files.insert(files.begin() + 1, (*this / "in" / "junk.bmp").string());
+    const fs::path out = *this / "out";
+    const CliResult r = Run(Join({"batch", "auto2"}, Join(files, {"--out", out.string()})));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("junk.bmp"), std::string::npos);
+    EXPECT_EQ(FileCount(out), 3);
+}
+
+TEST_F(BatchCli, ExistingResultsAreKeptUnlessReplace)
+{
+    const std::vector<std::string> files = Pictures(2, ".bmp");
+    const fs::path out = *this / "out";
+    fs::create_directory(out);
+    WriteBytes(out / "p0.bmp", "mine");
+    CliResult r = Run(Join({"batch", "gamma"}, Join(files, {"--out", out.string()})));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--replace"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(out / "p0.bmp"), "mine");
+    EXPECT_TRUE(ImgKitFileLoad(out / "p1.bmp", "", ""));
+    r = Run(Join({"batch", "gamma"}, Join(files, {"--out", out.string(), "--replace"})));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ImgKitFileLoad(out / "p0.bmp", "", ""));
+}
+
+// A result that cannot be written (a folder in its place, or a read-only output folder): one line
+// for it, nothing there replaced or lost, the sources untouched.
+TEST_F(BatchCli, UnwritableResultsFailCleanly)
+{
+    const std::vector<std::string> files = Pictures(2, ".bmp");
+    const std::string source0 = ReadBytes(files[0]);
+    const fs::path out = *this / "out";
+    fs::create_directories(out / "p0.bmp" / "inside");
+    CliResult r = Run(Join({"batch", "saturation"}, Join(files, {"--out", out.string(), "--replace"})));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_TRUE(fs::is_directory(out / "p0.bmp" / "inside"));
+    EXPECT_TRUE(fs::exists(out / "p1.bmp"));
+    EXPECT_EQ(ReadBytes(files[0]), source0);
+    EXPECT_EQ(FileCount(out), 2);
+
+    r = Run({"batch", "bright", files[0], "--out", (fs::path(files[1]) / "sub").string()});
+    EXPECT_EQ(r.status, 1); // the output folder cannot be made inside a file
+    EXPECT_EQ(ReadBytes(files[0]), source0);
+}
+
+TEST_F(BatchCli, WrongCommandLinesTouchNothing)
+{
+    const std::vector<std::string> files = Pictures(1, ".bmp");
+    const std::string out = (*this / "out").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"batch", "sharpen", files[0], "--out", out},
+        {"batch", "10", files[0], "--out", out},
+        {"batch", "auto1", files[0]},
+        {"batch", "auto1", "--out", out},
+        {"batch", "gamma", files[0], "--out", out, "--height", "3"},
+        {"batch", "resize", files[0], "--out", out},
+        {"batch", "resize", files[0], "--out", out, "--fit", "both", "--height", "5"},
+        {"batch", "convert", files[0], "--out", out, "--format", "gif"},
+        {"batch", "contrast", files[0], "--out", out, "--level", "+++"},
+        {"batch", "colour", files[0], "--out", out, "--amount", "17"},
+        {"rename", files[0], "--prefix", "a/b"},
+        {"rename", files[0], "--digits", "5"},
+        {"catalogue"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c);
+        EXPECT_EQ(r.status, 2) << c[0] << " " << c[1] << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(fs::exists(files[0]));
+    const CliResult help = Run({"--help"});
+    EXPECT_NE(help.out.find("batch MODE FILE... --out DIR"), std::string::npos);
+    EXPECT_NE(help.out.find("--format jpg|bmp|tif"), std::string::npos);
+}
+
+TEST_F(BatchCli, RenameToASeries)
+{
+    fs::create_directory(*this / "r");
+    for (const char* name : {"x.jpg", "y.JPG", "z.bmp"}) WriteBytes(*this / "r" / name, name);
+    WriteJpegPicture(*this / "r" / "y.tmp", 40, 30);
+    ASSERT_TRUE(WriteThumbnailFile(*this / "r" / "y.sam", MakeThumbnailPicture(*this / "r" / "y.tmp"), false));
+    const std::vector<std::string> files = {(*this / "r" / "x.jpg").string(), (*this / "r" / "y.JPG").string(),
+                                            (*this / "r" / "z.bmp").string()};
+    CliResult r = Run(Join({"rename"}, Join(files, {"--prefix", "Trip", "--start", "98", "--digits", "2", "--dry-run"})));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), 3);
+    EXPECT_NE(r.out.find("Trip100.bmp"), std::string::npos);
+    EXPECT_TRUE(fs::exists(*this / "r" / "x.jpg")); // nothing renamed
+
+    WriteBytes(*this / "r" / "Trip99.JPG", "taken");
+    r = Run(Join({"rename"}, Join(files, {"--prefix", "Trip", "--start", "98", "--digits", "2"})));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_EQ(ReadBytes(*this / "r" / "Trip98.jpg"), "x.jpg");
+    EXPECT_EQ(ReadBytes(*this / "r" / "Trip99.JPG"), "taken");
+    EXPECT_EQ(ReadBytes(*this / "r" / "y.JPG"), "y.JPG");
+    EXPECT_TRUE(fs::exists(*this / "r" / "y.sam")); // its thumbnail stays with it
+    EXPECT_EQ(ReadBytes(*this / "r" / "Trip100.bmp"), "z.bmp");
+}
+
+// With the default storage (the folder's archive), the catalogue takes the thumbnails the build
+// unpacked, so every picture is in it.
+TEST_F(BatchCli, CatalogueOfAFolder)
+{
+    fs::create_directory(*this / "album");
+    WriteJpegPicture(*this / "album" / "IMG_1.JPG", 64, 48);
+    WriteJpegPicture(*this / "album" / "a&b.jpg", 48, 64);
+    WriteJpegPicture(*this / "album" / "c d.jpg", 30, 30);
+    const fs::path site = *this / "site";
+    fs::create_directory(site);
+    CliResult r = Run({"catalogue", (*this / "album").string(), "--out", site.string(), "--name", "trip.txt", "--title",
+                       "Trip & Co", "--columns", "2", "--links-by-name"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (site / "trip.html").string() + "\n");
+    for (const char* t : {"thumb_IMG_1.jpg", "thumb_a&b.jpg", "thumb_c d.jpg"}) EXPECT_TRUE(fs::exists(site / t)) << t;
+    const std::string page = ReadBytes(site / "trip.html");
+    EXPECT_NE(page.find("<strong>Trip &amp; Co</strong>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"a%26b.jpg\">"), std::string::npos);
+    EXPECT_NE(page.find("src=\"thumb_c%20d.jpg\""), std::string::npos);
+    EXPECT_EQ(static_cast<int>(std::count(page.begin(), page.end(), '\r')), Lines(page));
+
+    r = Run({"catalogue", (*this / "album").string(), "--out", site.string(), "--name", "new", "--size", "20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(site / "new.html"));
+}
+
+} // namespace
