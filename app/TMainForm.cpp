@@ -32,6 +32,7 @@
 #include "app/clipboard_transfer.h"
 #include "app/command_state.h"
 #include "app/data_folder.h"
+#include "app/jpeg_encoding.h"
 #include "app/file_helpers.h"
 #include "app/file_names.h"
 #include "app/handover_failures.h"
@@ -133,6 +134,7 @@ void TMainForm::FormCreate()
     screenPaletteSize = ImgKitSystemPalette();
     SetProgramFolder(PluginFolder()); // the plug-ins' folder, installed or in the build tree
     LoadSettings();
+    ApplyJpegEncodingSettings();
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         connect(clipboard, &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
     }

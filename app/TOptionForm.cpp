@@ -17,6 +17,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/folder_picker.h"
+#include "app/jpeg_encoding.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 
@@ -93,7 +94,12 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         row->addWidget(SpeedButton2);
         row->addWidget(SpeedButton3);
         grid->addLayout(row, 2, 0, 1, 3);
-        grid->setRowStretch(3, 1);
+        // How JPEG files are written; the pixels are the same either way.
+        cbJpegOptimize = Named(new QCheckBox(QStringLiteral("ハフマン符号の最適化"), page), "cbJpegOptimize");
+        cbJpegProgressive = Named(new QCheckBox(QStringLiteral("プログレッシブ形式で保存"), page), "cbJpegProgressive");
+        grid->addWidget(cbJpegOptimize, 3, 0, 1, 3);
+        grid->addWidget(cbJpegProgressive, 4, 0, 1, 3);
+        grid->setRowStretch(5, 1);
         PageControl1->addTab(page, QStringLiteral("JPEG"));
         connect(SpeedButton1, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(50); });
         connect(SpeedButton2, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(75); });
@@ -270,6 +276,9 @@ void TOptionForm::FormShow()
     cbColorClick();
 
     tbJpegQuality->setValue(s.JpegQuality);
+    const ImgKitJpegEncoding encoding = ReadJpegEncoding();
+    cbJpegOptimize->setChecked(encoding.optimizeCoding);
+    cbJpegProgressive->setChecked(encoding.progressive);
     tbAutoParam->setValue(s.AutoScaleParam);
     rgDispPalette->SetItemIndex(s.Disp8BitSupportsPalette);
     RadioGroup3->SetItemIndex(s.FullScrHighQuality);
@@ -338,6 +347,9 @@ void TOptionForm::bOKClick()
     s.StartScreenPalette = index(RadioGroup2);
     s.SusiePluginPath = edSusieFolder->text().toStdString();
     WriteJpegQuality();
+    const ImgKitJpegEncoding encoding{cbJpegOptimize->isChecked(), cbJpegProgressive->isChecked()};
+    WriteJpegEncoding(encoding);
+    ImgKitSetJpegEncoding(encoding);
     SaveSettings();
     ReloadPlugins(s.SusiePluginPath); // at once, not at the next start
     accept();

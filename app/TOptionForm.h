@@ -34,6 +34,8 @@ public:
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton2;
     QToolButton* SpeedButton3;
+    QCheckBox* cbJpegOptimize;
+    QCheckBox* cbJpegProgressive;
     QSlider* tbAutoParam;
     QLabel* stAutoParam;
     QToolButton* SpeedButton4;

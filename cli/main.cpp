@@ -131,6 +131,8 @@ void PrintHelp()
                 "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
                 "                   (default: SusiePluginPath of the settings)\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
+                "  --optimize       JPEG with optimised Huffman tables: a little smaller, slower to write\n"
+                "                   (default: JpegOptimizeCoding of the settings)\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --help           this text\n"
                 "  --version        the program's version\n"
@@ -285,7 +287,7 @@ int Run(int argc, char** argv)
 {
     std::vector<std::string> args, browserArgs;
     std::optional<std::string> settings, quality, clip, threads, plugins;
-    bool help = false, version = false, optionsEnded = false;
+    bool help = false, version = false, optionsEnded = false, optimize = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
@@ -312,6 +314,8 @@ int Run(int argc, char** argv)
             help = true;
         } else if (arg == "--version") {
             version = true;
+        } else if (arg == "--optimize") {
+            optimize = true;
         } else if (arg == "--") {
             optionsEnded = true;
         } else {
@@ -340,6 +344,9 @@ int Run(int argc, char** argv)
         SetSettingsLocation(*settings);
     }
     if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
+    if (optimize && args.front() != "convert" && args.front() != "apply")
+        return UsageError("--optimize is for convert and apply");
+    ImgKitSetJpegEncoding({optimize || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
     // Loaded only when a file needs them.
     const std::string storedPlugins = PeekSetting("SusiePluginPath");
     UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());

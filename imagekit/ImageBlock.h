@@ -52,10 +52,19 @@ constexpr int DibColorCount(int bitCount, std::uint32_t clrUsed)
 // True when width x height is within the picture caps (both at least 1).
 bool DibSizeAllowed(std::int64_t width, std::int64_t height);
 
+// How a block's bytes go back: unmapped when they are a mapping of their own, else delete[].
+struct ImageBlockRelease {
+    std::size_t mapped = 0; // bytes of the mapping, 0 for a block from operator new
+    void operator()(std::byte* p) const noexcept;
+};
+
 class ImageBlock {
 public:
     ImageBlock() = default;                        // the empty handle, "0"
-    static ImageBlock Allocate(std::size_t bytes); // zero-filled; empty when memory runs out
+    // Zero-filled; empty when memory runs out. Large blocks come straight from the kernel as fresh
+    // zero pages, aligned for transparent huge pages: nothing is written here, and each page is
+    // zeroed by the kernel on the thread that first touches it.
+    static ImageBlock Allocate(std::size_t bytes);
     ImageBlock(ImageBlock&& o) noexcept : bytes_(std::move(o.bytes_)), size_(std::exchange(o.size_, 0)) {}
     ImageBlock& operator=(ImageBlock&& o) noexcept;
     ImageBlock(const ImageBlock&) = delete;
@@ -85,7 +94,7 @@ public:
     const std::uint8_t* PictureRow(int y) const { return MemoryRow(Height() - 1 - y); }
 
 private:
-    std::unique_ptr<std::byte[]> bytes_;
+    std::unique_ptr<std::byte[], ImageBlockRelease> bytes_;
     std::size_t size_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 // jerror.h must come after jpeglib.h.
 #include <jerror.h>
 
+#include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 
 namespace kit {
@@ -299,7 +301,9 @@ bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::u
     cinfo->in_color_space = grayLut ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, quality, TRUE);
-    cinfo->optimize_coding = TRUE;
+    const ImgKitJpegEncoding encoding = ImgKitCurrentJpegEncoding();
+    cinfo->optimize_coding = encoding.optimizeCoding ? TRUE : FALSE;
+    if (encoding.progressive) jpeg_simple_progression(cinfo);
     const BitmapInfoHeader* h = image->Header();
     if (h->biXPelsPerMeter > 0 && h->biYPelsPerMeter > 0) {
         cinfo->density_unit = 1;
@@ -431,3 +435,19 @@ bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
 }
 
 } // namespace kit
+
+namespace {
+std::atomic<bool> gOptimizeCoding{false};
+std::atomic<bool> gProgressive{false};
+} // namespace
+
+void ImgKitSetJpegEncoding(ImgKitJpegEncoding encoding)
+{
+    gOptimizeCoding.store(encoding.optimizeCoding, std::memory_order_relaxed);
+    gProgressive.store(encoding.progressive, std::memory_order_relaxed);
+}
+
+ImgKitJpegEncoding ImgKitCurrentJpegEncoding()
+{
+    return {gOptimizeCoding.load(std::memory_order_relaxed), gProgressive.load(std::memory_order_relaxed)};
+}

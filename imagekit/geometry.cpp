@@ -38,6 +38,31 @@ template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta,
     for (int x = 0; x < count; ++x, p += delta, out += Bytes) std::memcpy(out, p, Bytes);
 }
 
+// Output rows [first, last) of a quarter turn, whole bytes per pixel. Output pixel (x, y) is
+// source pixel (w - 1 - y, x) turning left (counter-clockwise), (y, h - 1 - x) turning right,
+// picture coordinates from the top-left; a tile walks its source rows along their bytes.
+template <int Bytes>
+void TurnTiles(const ImageBlock& src, ImageBlock& out, bool left, int first, int last)
+{
+    constexpr int kTileRows = 32, kTilePixels = 64;
+    const int w = src.Width(), h = src.Height(), outW = out.Width();
+    std::uint8_t* rows[kTileRows];
+    for (int y0 = first; y0 < last; y0 += kTileRows) {
+        const int n = std::min(last - y0, kTileRows);
+        for (int k = 0; k < n; ++k) rows[k] = out.PictureRow(y0 + k);
+        for (int x0 = 0; x0 < outW; x0 += kTilePixels) {
+            const int x1 = std::min(outW, x0 + kTilePixels);
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* s = left ? src.PictureRow(x) + std::ptrdiff_t{w - 1 - y0} * Bytes
+                                             : src.PictureRow(h - 1 - x) + std::ptrdiff_t{y0} * Bytes;
+                const std::ptrdiff_t step = left ? -Bytes : Bytes;
+                std::uint8_t* const* r = rows;
+                for (int k = 0; k < n; ++k, s += step) std::memcpy(r[k] + std::ptrdiff_t{x} * Bytes, s, Bytes);
+            }
+        }
+    }
+}
+
 void WalkRow(const ImageBlock& src, const Walk& w, std::uint8_t* out, int count)
 {
     const int bits = src.BitCount();
@@ -194,6 +219,20 @@ ImageBlock Rotation(ImageBlock& image, std::string_view caption, std::string_vie
     kit::KitJob job(caption, text);
     job.Start(outH);
     const ImageBlock& src = image;
+    // A quarter turn reads the source down its columns: done in tiles of 32 output rows by 64 output
+    // pixels, each tile reading its source lines along the rows, so both sides stay in the cache.
+    if (turn && src.BitCount() >= 8) {
+        const int bpp = src.BitCount() / 8;
+        ParallelRows(outH, out.Stride(), job, [&](int first, int last) {
+            switch (bpp) {
+            case 1: TurnTiles<1>(src, out, mode == 1, first, last); break;
+            case 2: TurnTiles<2>(src, out, mode == 1, first, last); break;
+            case 3: TurnTiles<3>(src, out, mode == 1, first, last); break;
+            default: TurnTiles<4>(src, out, mode == 1, first, last); break;
+            }
+        });
+        return out;
+    }
     ParallelRows(outH, out.Stride(), job, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint8_t* d = out.PictureRow(y);

@@ -78,6 +78,16 @@ bool ImgKitTiffFileSave(const std::filesystem::path& file, const ImageBlock& ima
 bool ImgKitPngFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
                        std::string_view text, int flags = 0);
 
+// How every JPEG save of the process encodes: optimised Huffman tables (a few percent smaller, about
+// three times slower to write) and progressive scans. Both off unless the settings or the command
+// line turn them on; the pixels a file decodes to are the same either way.
+struct ImgKitJpegEncoding {
+    bool optimizeCoding = false;
+    bool progressive = false;
+};
+void ImgKitSetJpegEncoding(ImgKitJpegEncoding encoding);
+ImgKitJpegEncoding ImgKitCurrentJpegEncoding();
+
 bool ImgKitImageInfo(const ImageBlock& image, ImgKitInfo& info);
 ImageBlock ImgKitCopy(const ImageBlock& image, std::string_view caption, std::string_view text);
 void ImgKitMemFree(ImageBlock& image) noexcept;

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "core/Progress.h"
+#include "core/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 
@@ -160,7 +164,18 @@ ImageBlock ImgKitCopy(const ImageBlock& image, std::string_view, std::string_vie
         kit::SetOutOfMemory();
         return {};
     }
-    std::memcpy(copy.data(), image.data(), image.size());
+    // In slices on every thread: a single thread copies at a fraction of the memory's speed, and
+    // the new block's pages are faulted in where they are written.
+    constexpr std::size_t kSlice = std::size_t{1} << 20;
+    const std::size_t size = image.size();
+    const int slices = static_cast<int>((size + kSlice - 1) / kSlice);
+    const std::byte* from = image.data();
+    std::byte* to = copy.data();
+    ParallelRows(slices, static_cast<std::int64_t>(kSlice), NoProgress(), [=](int first, int last) {
+        const std::size_t begin = static_cast<std::size_t>(first) * kSlice;
+        const std::size_t end = std::min(size, static_cast<std::size_t>(last) * kSlice);
+        std::memcpy(to + begin, from + begin, end - begin);
+    });
     return copy;
 }
 
