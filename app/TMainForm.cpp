@@ -109,6 +109,7 @@ void TMainForm::FormCreate()
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     setStatusBar(StatusBar);
     StatusBar->hide();
+    BuildPanelInfo();
 
     fWaitMess = new TfWaitMess(this);
     AboutBox = new TAboutBox(this);
@@ -207,6 +208,7 @@ void TMainForm::UpdateMenuItems(QObject*)
     if (states.areaChecked) actions_.value(*states.areaChecked ? QStringLiteral("mArea") : QStringLiteral("mSambNail"))->setChecked(true);
     StatusBar->showMessage(QString::fromStdString(states.statusText));
     for (PictureButton* button : panelButtons_) button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29"));
+    RefreshPanelInfo(child);
 }
 
 QString TMainForm::StatusText() const
@@ -230,6 +232,11 @@ void TMainForm::ClipboardChanged()
 
 void TMainForm::OpenHandedOverFiles(const QStringList& names)
 {
+    if (CommandRunning()) {
+        pendingNames_.emplace_back(names, true);
+        OpenPendingNames();
+        return;
+    }
     {
         OpenFailureScope collect;
         for (const QString& name : names) {

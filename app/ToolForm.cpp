@@ -249,7 +249,8 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
     const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
     WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
     const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
-    const bool done = work(wait);
+    failed_ = false;
+    const bool done = work(wait) && !failed_;
     if (done) {
         RefreshImageWindow(options.refreshInfo);
         if (options.remember) options.remember();
