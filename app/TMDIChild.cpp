@@ -89,7 +89,20 @@ void TMDIChild::RefreshTitle()
     // and the mark stay in sight.
     const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const int room = std::max(6 * fontMetrics().averageCharWidth(), width() - 4 * bar);
-    const QString shown = mark + fontMetrics().elidedText(name, Qt::ElideMiddle, room - fontMetrics().horizontalAdvance(mark));
+    const QFontMetrics metrics = fontMetrics();
+    const int free = room - metrics.horizontalAdvance(mark);
+    QString shown = mark + name;
+    if (metrics.horizontalAdvance(name) > free) {
+        // The folders give way first; the file name only when nothing of them is left.
+        const int slash = static_cast<int>(name.lastIndexOf(QLatin1Char('/')));
+        const QString folder = slash >= 0 ? name.left(slash + 1) : QString();
+        const QString base = slash >= 0 ? name.mid(slash + 1) : name;
+        const int folderRoom = free - metrics.horizontalAdvance(base);
+        if (!folder.isEmpty() && folderRoom >= metrics.horizontalAdvance(QStringLiteral("…/")))
+            shown = mark + metrics.elidedText(folder, Qt::ElideMiddle, folderRoom) + base;
+        else
+            shown = mark + metrics.elidedText(base, Qt::ElideMiddle, free);
+    }
     if (shown == shownTitle_ && windowTitle() == shown) return;
     shownTitle_ = shown;
     setWindowTitle(shown);

@@ -91,7 +91,11 @@ void TMainForm::DispClick(int step)
     if (!child || step < 0 || step >= kZoomSteps) return;
     QAction* item = actions_.value(QString::fromLatin1(ZoomItemName(step)));
     if (child->zoomStep == step && item->isChecked()) return;
+    const QPoint centre = child->ViewCentre();
     SetZoom(child, step);
+    // Kept inside the window area like the zoom buttons do, so the view's centre stays in sight.
+    FitImageWindow(child);
+    child->CentreOn(centre);
     UpdateMenuItems();
 }
 
