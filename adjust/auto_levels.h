@@ -1,21 +1,11 @@
 #pragma once
-// Histograms of a picture and the automatic level detection of the one-click corrections and the
+// The automatic level detection of the one-click corrections and the
 // histogram window.
 
 #include <array>
 #include <cstdint>
 
-#include "imagekit/ImageBlock.h"
-
-struct Histograms {
-    std::array<std::uint32_t, 256> red{}, green{}, blue{}, brightness{};
-    std::int64_t pixelCount = 0;
-    // channel 0 brightness, 1 red, 2 green, 3 blue
-    const std::array<std::uint32_t, 256>& Channel(int channel) const;
-};
-
-// Counts every pixel's red, green, blue and (R + G + B) / 3; palette pictures through their table.
-Histograms ComputeHistograms(const ImageBlock& image);
+#include "core/histograms.h"
 
 struct Levels {
     int low = 0, high = 255;

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/picture_depth.h"
+
 // The colour reduction window: the chosen item of each group (count: 256 colours, 16 colours,
 // black and white; method: error diffusion, nearest colour; palette: optimised, fixed) and what
 // can be chosen.
@@ -45,13 +47,6 @@ struct QuickRotation {
 };
 std::span<const QuickRotation> QuickRotations();
 
-// The image window's depth and grey flag from ImgKitImageInfo's kind (a grey palette, or 1 bit).
-struct PictureDepth {
-    int bitDepth = 0;
-    bool gray = false;
-};
-// Nothing (depth 0) for a kind outside 0..7.
-PictureDepth DepthOfKind(int kind);
 
 bool GrayscaleAccepted(int bitDepth, bool gray);
 // Mosaic and the two edge extractions.

@@ -1,7 +1,5 @@
 #include "app/TMDIChild.h"
 
-#include "adjust/auto_levels.h"
-
 #include <algorithm>
 
 #include <QApplication>
@@ -14,7 +12,6 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "adjust/colour_depth.h"
 #include "app/PictureView.h"
 #include "app/TMainForm.h"
 #include "app/file_names.h"
@@ -24,6 +21,7 @@
 #include "app/settings_store.h"
 #include "app/zoom_table.h"
 #include "core/TMDIB.h"
+#include "core/picture_depth.h"
 
 namespace {
 

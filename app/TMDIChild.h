@@ -13,9 +13,9 @@
 
 #include <QMdiSubWindow>
 
-#include "adjust/auto_levels.h"
 #include "app/undo_history.h"
-#include "app/zoom_table.h"
+#include "app/zoom_scale.h"
+#include "core/histograms.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
 

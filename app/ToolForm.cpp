@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <new>
 #include <utility>
 
 #include <QFrame>
@@ -250,7 +251,12 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
     WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
     const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
     failed_ = false;
-    const bool done = work(wait) && !failed_;
+    bool done = false;
+    try {
+        done = work(wait) && !failed_;
+    } catch (const std::bad_alloc&) { // the program's own operations pass it back from their workers
+        ImgKitSetOutOfMemory();
+    }
     if (done) {
         RefreshImageWindow(options.refreshInfo);
         if (options.remember) options.remember();
@@ -261,8 +267,11 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
             if (!child_->picture) child_->picture = std::move(before);
         }
         const std::string& reason = ImgKitLastError();
-        ShowError(this, reason.empty() ? kApplyFailedText
-                                       : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+        if (ImgKitOutOfMemory())
+            ShowError(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+        else
+            ShowError(this, reason.empty() ? kApplyFailedText
+                                           : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
     }
     setEnabled(true);
     if (options.closeWindow) accept();

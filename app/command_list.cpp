@@ -2,11 +2,15 @@
 
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
+#include "effects/effects_commands.h"
+#include "app/clipboard_commands.h"
 
 std::vector<CommandTable> CommandTables()
 {
     return {
         AppCommands(),
         AdjustCommands(),
+        EffectsCommands(),
+        clipboard_commands::Commands(),
     };
 }

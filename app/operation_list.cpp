@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "adjust/adjust_operations.h"
+#include "effects/effects_operations.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
-    for (std::span<const Operation> table : {AdjustOperations()})
+    for (std::span<const Operation> table : {AdjustOperations(), EffectsOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }

@@ -55,7 +55,7 @@ std::string ProposedSaveName(std::string_view caption, std::string_view today,
     std::string base;
     if (caption == kNewImageCaption) {
         for (int n = 1; n <= 999; ++n) {
-            char text[16];
+            char text[24]; // room for any int, as the compiler checks
             std::snprintf(text, sizeof text, "Image%3.3d", n);
             base = text;
             if (!baseExists(base)) break;

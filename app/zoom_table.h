@@ -3,17 +3,14 @@
 // that fits a large picture whole into its window, the preview-area marker, and the preview
 // image's size. Divisions truncate.
 
+#include "app/zoom_scale.h"
+
 inline constexpr int kZoomSteps = 7;
 inline constexpr int kDefaultZoomStep = 2;
 inline constexpr int kPreviewSide = 200;
 // Beyond 25 %: the whole picture in the room its window has, for pictures 25 % cannot show whole.
 inline constexpr int kFitStep = 7;
 
-// A display scale as a fraction: a picture length L is shown as L * num / den (truncating).
-struct ZoomScale {
-    int num = 1;
-    int den = 1;
-};
 // The scale of one of the seven steps.
 ZoomScale StepScale(int step);
 // The largest scale at which width x height fits into roomWidth x roomHeight (the limiting side's

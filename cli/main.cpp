@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -13,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/operation_list.h"
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 #include "cli/operations.h"
 #include "core/Progress.h"
 #include "core/operation.h"
@@ -77,7 +80,7 @@ private:
 void PrintHelp()
 {
     std::printf("%s",
-                "Usage: kumirona-cli [--settings DIR] COMMAND ...\n"
+                "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n"
                 "\n"
                 "Commands:\n"
                 "  info FILE...                    format, width, height and bit depth of each file\n"
@@ -92,6 +95,10 @@ void PrintHelp()
                 "\n"
                 "Options:\n"
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
+                "  --threads N      use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\n"
+                "                   this process may use)\n"
+                "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
+                "                   (default: SusiePluginPath of the settings)\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --help           this text\n"
@@ -103,6 +110,7 @@ void PrintHelp()
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
                 "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
+    std::printf("Data folder: %s\n", DataFolder().c_str());
 }
 
 int UsageError(const std::string& message)
@@ -115,6 +123,18 @@ int FileError(const std::string& file, const std::string& reason)
 {
     std::fprintf(stderr, "kumirona-cli: %s: %s\n", file.c_str(), reason.empty() ? "failed" : reason.c_str());
     return kFailed;
+}
+
+// The kit's formats, then the plug-ins'. The reason is the kit's unless a plug-in took the file.
+ImageBlock LoadPicture(const std::string& file, std::string& reason)
+{
+    ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
+    if (picture) return picture;
+    reason = ImgKitLastError();
+    bool accepted = false;
+    picture = LoadPictureWithPlugins(file, [&accepted] { accepted = true; });
+    if (!picture && accepted) reason = PluginLastError();
+    return picture;
 }
 
 int Info(const std::vector<std::string>& files)
@@ -132,6 +152,7 @@ int Info(const std::vector<std::string>& files)
             Result& r = results[static_cast<std::size_t>(i)];
             r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
             if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
+            if (!r.ok) r.ok = PluginFileInfo(files[static_cast<std::size_t>(i)], r.info);
         }
     });
     int status = 0;
@@ -152,8 +173,8 @@ int Histogram(const std::string& file, const std::optional<std::string>& clipTex
     std::string error;
     int clip = cli::kDefaultClip;
     if (clipText && !cli::ParseClip(*clipText, clip, error)) return UsageError(error);
-    const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
-    if (!picture) return FileError(file, ImgKitLastError());
+    const ImageBlock picture = LoadPicture(file, error);
+    if (!picture) return FileError(file, error);
     std::printf("%s", cli::LevelsReport(picture, clip).c_str());
     return 0;
 }
@@ -172,10 +193,15 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
 
-    ImageBlock picture = ImgKitFileLoad(in, "Kumirona", "画像読込中");
-    if (!picture) return FileError(in, ImgKitLastError());
+    ImageBlock picture = LoadPicture(in, error);
+    if (!picture) return FileError(in, error);
     for (const ParsedOperation& op : chain) {
-        const OperationResult done = RunOperation(op, picture, progress);
+        OperationResult done;
+        try {
+            done = RunOperation(op, picture, progress);
+        } catch (const std::bad_alloc&) { // our own operations, through the thread pool
+            return FileError(in, "out of memory");
+        }
         if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
     }
     if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
@@ -186,7 +212,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args;
-    std::optional<std::string> settings, quality, clip;
+    std::optional<std::string> settings, quality, clip, threads, plugins;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -196,8 +222,13 @@ int Run(int argc, char** argv)
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name == "--settings" || name == "--quality" || name == "--clip") {
-            std::optional<std::string>& slot = name == "--settings" ? settings : name == "--quality" ? quality : clip;
+        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads" ||
+            name == "--plugins") {
+            std::optional<std::string>& slot = name == "--settings" ? settings
+                                               : name == "--quality"  ? quality
+                                               : name == "--clip"     ? clip
+                                               : name == "--threads"  ? threads
+                                                                      : plugins;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
@@ -220,10 +251,21 @@ int Run(int argc, char** argv)
         return 0;
     }
     if (args.empty()) return UsageError("no command given (info, convert, apply or histogram)");
+    if (threads) {
+        char* end = nullptr;
+        const long n = std::strtol(threads->c_str(), &end, 10);
+        if (threads->empty() || *end != '\0' || n < 1 || n > 64)
+            return UsageError("--threads needs a number from 1 to 64");
+        SetThreadLimit(static_cast<int>(n));
+    }
     if (settings) {
         if (settings->empty()) return UsageError("--settings needs a folder");
         SetSettingsLocation(*settings);
     }
+    if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
+    // Loaded only when a file needs them.
+    const std::string storedPlugins = PeekSetting("SusiePluginPath");
+    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();

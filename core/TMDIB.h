@@ -74,5 +74,7 @@ public:
 void RotateHueOfColor(int& red, int& green, int& blue, int degrees);
 
 // Fills the already-sized 24-bit destination with the area-weighted average of the 24-bit source
-// (integer weights in percent); steps progress once per destination row.
-void ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());
+// (integer weights in percent); steps progress once per destination row. False when the pictures
+// are not two 24-bit pictures or memory ran out (ImgKitOutOfMemory()); the source is never
+// changed, the destination may be partly filled then.
+bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());

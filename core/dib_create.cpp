@@ -1,12 +1,12 @@
 #include "core/dib_create.h"
 
-#include "imagekit/kit_pvt.h"
+#include "imagekit/imgkit.h"
 
 ImageBlock CreateBlankDib(int width, int height, int kind)
 {
     static constexpr int kBits[] = {1, 4, 8, 24, 32};
     if (kind < 0 || kind > 4) {
-        kit::SetError("unknown picture kind");
+        ImgKitSetLastError("unknown picture kind");
         return {};
     }
     const int bits = kBits[kind];

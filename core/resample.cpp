@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "core/TMDIB.h"
 #include "core/parallel.h"
+#include "imagekit/imgkit.h"
 
 namespace {
 
@@ -50,17 +52,13 @@ std::uint8_t ClampQuotient(std::int64_t sum, std::int64_t total)
     return static_cast<std::uint8_t>(std::clamp<std::int64_t>(sum / total, 0, 255));
 }
 
-} // namespace
-
 // The weight of a source pixel is column weight x row weight, so the sums are taken a source
 // row at a time (columns first) and the rows added with their weights: the same integers as
 // summing pixel by pixel.
-void ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress)
+void Resample(ImageBlock& destination, const ImageBlock& source, Progress& progress)
 {
-    if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return;
     const int dw = destination.Width(), dh = destination.Height();
     const int sw = source.Width(), sh = source.Height();
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
 
     const Taps columns = BuildTaps(dw, sw);
     const Taps rows = BuildTaps(dh, sh);
@@ -109,4 +107,21 @@ void ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Prog
             }
         }
     });
+}
+
+} // namespace
+
+bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress)
+{
+    if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return false;
+    const int dw = destination.Width(), dh = destination.Height();
+    const int sw = source.Width(), sh = source.Height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
+    try {
+        Resample(destination, source, progress);
+    } catch (const std::bad_alloc&) { // also from a worker thread
+        ImgKitSetOutOfMemory();
+        return false;
+    }
+    return true;
 }

@@ -21,6 +21,7 @@ ImageBlock& ImageBlock::operator=(ImageBlock&& o) noexcept
 ImageBlock ImageBlock::Allocate(std::size_t bytes)
 {
     ImageBlock block;
+    if (!kit::AllocationAllowed(bytes)) return block;
     block.bytes_.reset(new (std::nothrow) std::byte[bytes]());
     if (block.bytes_) block.size_ = bytes;
     return block;
@@ -42,7 +43,7 @@ ImageBlock NewDib(int width, int height, int bitCount, int colorCount)
     const std::int64_t bytes = 40 + std::int64_t{colorCount} * 4 + stride * height;
     ImageBlock block = ImageBlock::Allocate(static_cast<std::size_t>(bytes));
     if (!block) {
-        kit::SetError("out of memory");
+        kit::SetOutOfMemory();
         return {};
     }
     BitmapInfoHeader* h = block.Header();

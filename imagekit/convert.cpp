@@ -614,7 +614,7 @@ ImageBlock ImgKitConvertColor(ImageBlock image, int bits, int fixedPalette, int 
                                     : Reduce(src, image, bits, fixedPalette != 0, errorDiffusion != 0, job);
         if (out) return out;
     } catch (const std::bad_alloc&) {
-        kit::SetError("out of memory");
+        kit::SetOutOfMemory();
     }
     return image;
 }
@@ -644,7 +644,7 @@ ImageBlock ImgKitSetGray(ImageBlock image, std::string_view caption, std::string
         });
         return out;
     } catch (const std::bad_alloc&) {
-        kit::SetError("out of memory");
+        kit::SetOutOfMemory();
     }
     return image;
 }

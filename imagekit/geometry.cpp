@@ -139,7 +139,7 @@ ImageBlock ScaleAverage(const ImageBlock& src, ImageBlock out, kit::KitJob& job)
     const std::vector<Span> xs = Spans(srcW, dstW, true);
     const std::vector<Span> ys = Spans(src.Height(), dstH, true);
     ParallelRows(dstH, std::int64_t{srcW} * channels * (src.Height() / dstH + 1), job, [&](int first, int last) {
-        std::vector<std::uint32_t> columns(static_cast<std::size_t>(srcW) * channels);
+        std::vector<std::uint32_t> columns = kit::Scratch<std::uint32_t>(static_cast<std::size_t>(srcW) * channels);
         for (int y = first; y < last; ++y) {
             const Span ySpan = ys[y];
             std::fill(columns.begin(), columns.end(), 0u);
@@ -178,20 +178,18 @@ ImageBlock ScaleAverage(const ImageBlock& src, ImageBlock out, kit::KitJob& job)
     return out;
 }
 
-} // namespace
-
-ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode)
+ImageBlock Rotation(ImageBlock& image, std::string_view caption, std::string_view text, int mode)
 {
-    if (!kit::UsableBlock(image)) return image;
+    if (!kit::UsableBlock(image)) return std::move(image);
     if (mode < 0 || mode > 4) {
         kit::SetError("unknown rotation mode " + std::to_string(mode));
-        return image;
+        return std::move(image);
     }
     const int w = image.Width(), h = image.Height();
     const bool turn = mode == 1 || mode == 2;
     const int outW = turn ? h : w, outH = turn ? w : h;
     ImageBlock out = LikeSource(image, outW, outH, turn);
-    if (!out) return image;
+    if (!out) return std::move(image);
 
     kit::KitJob job(caption, text);
     job.Start(outH);
@@ -211,10 +209,10 @@ ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::strin
     return out;
 }
 
-ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string_view text, int left, int top,
-                         int right, int bottom)
+ImageBlock RectCut(ImageBlock& image, std::string_view caption, std::string_view text, int left, int top,
+                   int right, int bottom)
 {
-    if (!kit::UsableBlock(image)) return image;
+    if (!kit::UsableBlock(image)) return std::move(image);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     left = std::max(left, 0);
@@ -223,11 +221,11 @@ ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string
     bottom = std::min(bottom, image.Height() - 1);
     if (left > right || top > bottom) {
         kit::SetError("the rectangle leaves nothing of the picture");
-        return image;
+        return std::move(image);
     }
     const int outW = right - left + 1, outH = bottom - top + 1;
     ImageBlock out = LikeSource(image, outW, outH, false);
-    if (!out) return image;
+    if (!out) return std::move(image);
 
     kit::KitJob job(caption, text);
     job.Start(outH);
@@ -241,20 +239,44 @@ ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string
     return out;
 }
 
-ImageBlock ImgKitImageSize(ImageBlock image, std::string_view caption, std::string_view text, int width, int height)
+ImageBlock ImageSize(ImageBlock& image, std::string_view caption, std::string_view text, int width, int height)
 {
-    if (!kit::UsableBlock(image)) return image;
+    if (!kit::UsableBlock(image)) return std::move(image);
     if (!DibSizeAllowed(width, height)) {
         kit::SetError("picture size " + std::to_string(width) + " x " + std::to_string(height) +
                       " is outside the limits");
-        return image;
+        return std::move(image);
     }
-    if (width == image.Width() && height == image.Height()) return image;
+    if (width == image.Width() && height == image.Height()) return std::move(image);
     ImageBlock out = LikeSource(image, width, height, false);
-    if (!out) return image;
+    if (!out) return std::move(image);
 
     kit::KitJob job(caption, text);
     job.Start(height);
     const bool average = image.BitCount() >= 16 && (width < image.Width() || height < image.Height());
     return average ? ScaleAverage(image, std::move(out), job) : ScaleNearest(image, std::move(out), job);
+}
+
+} // namespace
+
+// Running out of memory (also on a worker thread) fails the call, which returns the picture it
+// was given.
+
+ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode)
+{
+    return kit::OrOutOfMemory([&] { return Rotation(image, caption, text, mode); },
+                              [&] { return std::move(image); });
+}
+
+ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string_view text, int left, int top,
+                         int right, int bottom)
+{
+    return kit::OrOutOfMemory([&] { return RectCut(image, caption, text, left, top, right, bottom); },
+                              [&] { return std::move(image); });
+}
+
+ImageBlock ImgKitImageSize(ImageBlock image, std::string_view caption, std::string_view text, int width, int height)
+{
+    return kit::OrOutOfMemory([&] { return ImageSize(image, caption, text, width, height); },
+                              [&] { return std::move(image); });
 }

@@ -37,6 +37,21 @@ struct ImgKitInfo {
 
 const std::string& ImgKitLastError();
 
+// True when the last failed kit call of this thread failed because memory ran out. The picture
+// it was given is unchanged; the window shows ImgKitOutOfMemoryMessage() (caption "Kumirona"),
+// the command line prints "kumirona-cli: FILE: out of memory" (ImgKitLastError()).
+bool ImgKitOutOfMemory();
+const std::string& ImgKitOutOfMemoryMessage();
+
+// For the program's own operations beside the kit (core/): they report their failures through
+// ImgKitLastError too.
+void ImgKitSetLastError(std::string reason);
+void ImgKitSetOutOfMemory();
+
+// For tests: every picture block and working buffer of the kit larger than bytes fails as if
+// memory had run out (0: no limit). Process-wide.
+void ImgKitSetAllocationLimitForTesting(std::size_t bytes);
+
 // Palette entries of the display: 0 on a true-colour display (always, on this platform), or the
 // value a test set with ImgKitSetSystemPaletteForTesting (256 to exercise the 256-colour paths).
 int ImgKitSystemPalette();

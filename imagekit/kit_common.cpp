@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -7,6 +8,7 @@
 namespace {
 thread_local std::string lastError;
 int systemPaletteForTesting = 0;
+std::atomic<std::size_t> allocationLimit{0};
 } // namespace
 
 namespace kit {
@@ -14,6 +16,17 @@ namespace kit {
 void SetError(std::string reason)
 {
     lastError = std::move(reason);
+}
+
+void SetOutOfMemory()
+{
+    lastError = kOutOfMemory;
+}
+
+bool AllocationAllowed(std::size_t bytes)
+{
+    const std::size_t limit = allocationLimit.load(std::memory_order_relaxed);
+    return limit == 0 || bytes <= limit;
 }
 
 KitJob::~KitJob()
@@ -73,6 +86,32 @@ const std::string& ImgKitLastError()
     return lastError;
 }
 
+bool ImgKitOutOfMemory()
+{
+    return lastError == kit::kOutOfMemory;
+}
+
+const std::string& ImgKitOutOfMemoryMessage()
+{
+    static const std::string message = "メモリが不足しているため、処理できませんでした。画像は変更されていません。";
+    return message;
+}
+
+void ImgKitSetLastError(std::string reason)
+{
+    kit::SetError(std::move(reason));
+}
+
+void ImgKitSetOutOfMemory()
+{
+    kit::SetOutOfMemory();
+}
+
+void ImgKitSetAllocationLimitForTesting(std::size_t bytes)
+{
+    allocationLimit = bytes;
+}
+
 int ImgKitSystemPalette()
 {
     return systemPaletteForTesting;
@@ -118,7 +157,7 @@ ImageBlock ImgKitCopy(const ImageBlock& image, std::string_view, std::string_vie
     }
     ImageBlock copy = ImageBlock::Allocate(image.size());
     if (!copy) {
-        kit::SetError("out of memory");
+        kit::SetOutOfMemory();
         return {};
     }
     std::memcpy(copy.data(), image.data(), image.size());

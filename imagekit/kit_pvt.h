@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,39 @@
 namespace kit {
 
 void SetError(std::string reason);
+
+// The reason of a call that ran out of memory; ImgKitOutOfMemory() recognises it.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+void SetOutOfMemory();
+
+// False when an allocation of this size must fail (the test limit, see
+// ImgKitSetAllocationLimitForTesting); CheckAllocation throws std::bad_alloc then. Working
+// buffers the kit makes check first.
+bool AllocationAllowed(std::size_t bytes);
+inline void CheckAllocation(std::size_t bytes)
+{
+    if (!AllocationAllowed(bytes)) throw std::bad_alloc();
+}
+
+// A zero-filled working buffer of count elements, under the test limit.
+template <class T> std::vector<T> Scratch(std::size_t count)
+{
+    CheckAllocation(count * sizeof(T));
+    return std::vector<T>(count);
+}
+
+// Runs the work of one kit call. When memory runs out inside it, also on a worker thread of
+// ParallelRows, the call ends with the out-of-memory reason and returns what failed() gives
+// (the block it was given, an empty block, false), so the caller keeps its picture.
+template <class Work, class Failed> auto OrOutOfMemory(Work&& work, Failed&& failed) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        SetOutOfMemory();
+        return failed();
+    }
+}
 
 // The progress display of one kit call: silent when caption and text are both empty, otherwise
 // Begin on Start, Step per row, End when it goes out of scope. Usable wherever a Progress& is taken.

@@ -152,7 +152,7 @@ Plane MakePlane(const ImageBlock& image, const Table& table, bool grey)
     plane.width = image.Width();
     plane.height = image.Height();
     plane.channels = grey ? 1 : 3;
-    plane.samples.resize(static_cast<std::size_t>(plane.width) * plane.height * plane.channels);
+    plane.samples = kit::Scratch<std::uint8_t>(static_cast<std::size_t>(plane.width) * plane.height * plane.channels);
     std::array<std::uint8_t, 256> levels{};
     if (grey) {
         for (std::size_t i = 0; i < 256; ++i) {
@@ -197,6 +197,8 @@ Plane MakePlane(const ImageBlock& image, const Table& table, bool grey)
 
 // Runs kernel(up, mid, down, left, centre, right) -> 0..255 for every sample of plane and stores
 // the results into image: palette pictures take the nearest table entry (to grey for a grey plane).
+// Nothing is allocated once the rows start changing, so running out of memory leaves the picture
+// as it was.
 template <class Kernel>
 void RunKernel(ImageBlock& image, const Plane& plane, const Table& table, Kernel kernel, kit::KitJob& job)
 {
@@ -209,22 +211,18 @@ void RunKernel(ImageBlock& image, const Plane& plane, const Table& table, Kernel
 
     job.Start(plane.height);
     ParallelRows(plane.height, std::int64_t{w} * ch * 9, job, [&](int first, int last) {
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * ch);
         for (int y = first; y < last; ++y) {
             const std::uint8_t* up = plane.Row(y - 1);
             const std::uint8_t* mid = plane.Row(y);
             const std::uint8_t* down = plane.Row(y + 1);
+            std::uint8_t* d = image.PictureRow(y);
             for (int x = 0; x < w; ++x) {
                 const std::size_t l = static_cast<std::size_t>(std::max(x - 1, 0)) * ch;
                 const std::size_t c = static_cast<std::size_t>(x) * ch;
                 const std::size_t r = static_cast<std::size_t>(std::min(x + 1, w - 1)) * ch;
+                std::uint8_t o[3] = {0, 0, 0};
                 for (int k = 0; k < ch; ++k)
-                    out[c + static_cast<std::size_t>(k)] =
-                        static_cast<std::uint8_t>(std::clamp(kernel(up + k, mid + k, down + k, l, c, r), 0, 255));
-            }
-            std::uint8_t* d = image.PictureRow(y);
-            const std::uint8_t* o = out.data();
-            for (int x = 0; x < w; ++x, o += ch) {
+                    o[k] = static_cast<std::uint8_t>(std::clamp(kernel(up + k, mid + k, down + k, l, c, r), 0, 255));
                 if (bits <= 8) {
                     kit::PutIndex(d, x, bits, ch == 1 ? nearestGrey[o[0]] : nearest.Find(o[0], o[1], o[2]));
                 } else if (bits == 16) {
@@ -262,9 +260,7 @@ private:
     int bands_ = 0, reported_ = 0;
 };
 
-} // namespace
-
-bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string_view text)
+bool ColorReverse(ImageBlock& image, std::string_view caption, std::string_view text)
 {
     if (!kit::UsableBlock(image)) return false;
     Lut invert;
@@ -274,7 +270,7 @@ bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string
     return true;
 }
 
-bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view text, double factor)
+bool Bright(ImageBlock& image, std::string_view caption, std::string_view text, double factor)
 {
     if (!kit::UsableBlock(image)) return false;
     if (std::isnan(factor)) {
@@ -297,7 +293,7 @@ bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view 
     return true;
 }
 
-bool ImgKitRGB(ImageBlock& image, std::string_view caption, std::string_view text, int r, int g, int b)
+bool RGB(ImageBlock& image, std::string_view caption, std::string_view text, int r, int g, int b)
 {
     if (!kit::UsableBlock(image)) return false;
     auto make = [](int p) {
@@ -312,7 +308,7 @@ bool ImgKitRGB(ImageBlock& image, std::string_view caption, std::string_view tex
     return true;
 }
 
-bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view text)
+bool Emboss(ImageBlock& image, std::string_view caption, std::string_view text)
 {
     if (!kit::UsableBlock(image)) return false;
     const int bits = image.BitCount();
@@ -331,7 +327,7 @@ bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view 
     return true;
 }
 
-bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind)
+bool Filter(ImageBlock& image, std::string_view caption, std::string_view text, int kind)
 {
     if (!kit::UsableBlock(image)) return false;
     if (kind != 3 && kind != 4) {
@@ -360,7 +356,7 @@ bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view 
     return true;
 }
 
-bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size)
+bool Mosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size)
 {
     if (!kit::UsableBlock(image)) return false;
     size = std::clamp(size, 2, 256);
@@ -426,4 +422,39 @@ bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view 
         }
     });
     return true;
+}
+
+} // namespace
+
+// Running out of memory (also on a worker thread) fails the call and leaves the picture as it was:
+// every operation allocates before it changes a row.
+
+bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string_view text)
+{
+    return kit::OrOutOfMemory([&] { return ColorReverse(image, caption, text); }, [] { return false; });
+}
+
+bool ImgKitBright(ImageBlock& image, std::string_view caption, std::string_view text, double factor)
+{
+    return kit::OrOutOfMemory([&] { return Bright(image, caption, text, factor); }, [] { return false; });
+}
+
+bool ImgKitRGB(ImageBlock& image, std::string_view caption, std::string_view text, int r, int g, int b)
+{
+    return kit::OrOutOfMemory([&] { return RGB(image, caption, text, r, g, b); }, [] { return false; });
+}
+
+bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view text)
+{
+    return kit::OrOutOfMemory([&] { return Emboss(image, caption, text); }, [] { return false; });
+}
+
+bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind)
+{
+    return kit::OrOutOfMemory([&] { return Filter(image, caption, text, kind); }, [] { return false; });
+}
+
+bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size)
+{
+    return kit::OrOutOfMemory([&] { return Mosaic(image, caption, text, size); }, [] { return false; });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/dib_create.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
@@ -17,7 +19,10 @@ INSTANTIATE_TEST_SUITE_P(Block, StrideTable,
                          ::testing::Values(StrideCase{32, 8, 32}, StrideCase{33, 8, 36}, StrideCase{1, 1, 4},
                                            StrideCase{32, 1, 4}, StrideCase{33, 1, 8}, StrideCase{9, 4, 8},
                                            StrideCase{3, 24, 12}, StrideCase{4, 24, 12}, StrideCase{5, 32, 20},
-                                           StrideCase{3, 16, 8}));
+                                           StrideCase{3, 16, 8}),
+                         [](const auto& i) {
+                             return "width" + std::to_string(i.param.width) + "_bits" + std::to_string(i.param.bits);
+                         });
 
 TEST(Block, ColourTableEntryCountRule)
 {

@@ -1,0 +1,91 @@
+// The thumbnail build over a folder of camera-like photographs (bench/make-photo-folder.sh), in
+// archive storage with a private cache folder: a cold build (no archive, every thumbnail made)
+// at 1 thread and at all cores, and a second build of the unchanged folder.
+// KUMIRONA_PHOTO_FOLDER names the folder (default /tmp/kumirona-photos).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "browser/archive.h"
+#include "browser/thumbnail_build.h"
+#include "browser/thumbnail_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path PhotoFolder()
+{
+    const char* env = std::getenv("KUMIRONA_PHOTO_FOLDER");
+    return env && *env ? fs::path(env) : fs::path("/tmp/kumirona-photos");
+}
+
+fs::path PrivateCache()
+{
+    static const fs::path cache = [] {
+        std::string pattern = (fs::temp_directory_path() / "kumirona-bench-cache-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return fs::path(pattern + "/");
+    }();
+    return cache;
+}
+
+ThumbnailBuildResult Build(int threads)
+{
+    ThumbnailBuildOptions o;
+    o.thumbSave = 1;
+    o.cacheFolder = PrivateCache();
+    o.threads = threads;
+    ThumbnailBuildObserver quiet;
+    return RunThumbnailBuild(PhotoFolder(), o, {}, quiet);
+}
+
+void Report(benchmark::State& state, const ThumbnailBuildResult& r)
+{
+    state.counters["photos"] = static_cast<double>(r.lists.size());
+    state.counters["decoded"] = static_cast<double>(r.decoded);
+    state.counters["photos_per_s"] =
+        benchmark::Counter(static_cast<double>(r.lists.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ThumbnailBuildCold(benchmark::State& state)
+{
+    if (!fs::is_directory(PhotoFolder())) {
+        state.SkipWithError("no photo folder: run bench/make-photo-folder.sh first");
+        return;
+    }
+    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                           : static_cast<int>(std::thread::hardware_concurrency());
+    ThumbnailBuildResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove(PhotoFolder() / kArchiveName, ec);
+        EmptyThumbnailCache(PrivateCache());
+        state.ResumeTiming();
+        r = Build(threads);
+    }
+    state.counters["threads"] = threads;
+    Report(state, r);
+}
+BENCHMARK(BM_ThumbnailBuildCold)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThumbnailBuildUnchanged(benchmark::State& state)
+{
+    if (!fs::is_directory(PhotoFolder())) {
+        state.SkipWithError("no photo folder: run bench/make-photo-folder.sh first");
+        return;
+    }
+    if (!fs::exists(PhotoFolder() / kArchiveName)) Build(0);
+    ThumbnailBuildResult r;
+    for (auto _ : state) r = Build(0);
+    Report(state, r);
+}
+BENCHMARK(BM_ThumbnailBuildUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

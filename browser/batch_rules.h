@@ -1,0 +1,83 @@
+#pragma once
+// The batch job: the rules of the ten job modes (settings checks, new sizes, output names, levels
+// and colour shifts) and the per-image operation that loads, processes and writes one image.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "browser/thumbnail_store.h"
+#include "imagekit/ImageBlock.h"
+
+struct BatchJob {
+    int mode = 0;          // 0..9
+    int rotationItem = 0;  // mode 2: RadioGroup1
+    int resizeWay = 0;     // mode 3: RadioGroup2
+    int height = 0, width = 0, longSide = 0, ratio = 0; // mode 3: Edit1..Edit4 as read
+    int formatItem = 0;    // mode 4: 0 JPEG, 1 BMP, 2 TIFF
+    bool blue = false, yellow = false, red = false, green = false; // mode 5
+    int correctionWidth = 8; // mode 5: 1..16
+    int levelItem = 1;     // modes 6..9: item of the four-step group (-1: none)
+    int autoClipA = 3;     // IppatsuAContrast, per mille
+    int autoClipB = 4;     // IppatsuBContrast
+    int jpegQuality = 90;  // for ".jpg" outputs
+};
+
+// A field as the batch window reads it: the number at the start of the text, 0 without digits.
+int BatchFieldValue(std::string_view text);
+
+// The resize settings' warning for the chosen way, or empty when they can be used.
+std::string ResizeSettingsWarning(const BatchJob& job);
+
+struct NewSize {
+    int width = 0, height = 0;
+    bool operator==(const NewSize&) const = default;
+};
+// The new size of a W x H picture for mode 3.
+NewSize BatchResizeTarget(const BatchJob& job, int width, int height);
+
+enum class ResizeMethod { Copy, AreaAverage, Bilinear };
+// Bilinear interpolation whenever a side grows, area averaging when no side grows and one
+// shrinks, a plain copy at the same size.
+ResizeMethod ChooseResizeMethod(int width, int height, int newWidth, int newHeight);
+// A 24-bit picture resized to the new size by the chosen method; empty when the size is outside
+// the caps.
+ImageBlock ResizeTrueColour(const ImageBlock& source, int newWidth, int newHeight);
+
+// 124, 112, 88, 76 for items 0..3, else 100.
+int FourStepLevel(int item);
+// ImgKitRotation's code for RadioGroup1's item.
+int RotationCode(int item);
+// ".jpg", ".bmp" or ".tif" for RadioGroup3's item.
+std::string ConversionExtension(int item);
+
+struct ColourShift {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const ColourShift&) const = default;
+};
+ColourShift ColourCorrectionShift(const BatchJob& job);
+
+// Where the result of source goes: folder + its file name (mode 4: with the new extension).
+std::filesystem::path BatchOutputPath(const BatchJob& job, const std::filesystem::path& targetFolder,
+                                      const std::filesystem::path& source);
+
+enum class OutputFormat { Jpeg, Bmp, Tiff, None };
+OutputFormat OutputFormatOf(const std::filesystem::path& output);
+
+// The automatic level search of modes 0 and 1 over one histogram: low is the first level whose
+// running sum exceeds n x clip / 1000, high the first later one past n x (1000 - clip) / 1000;
+// both -1 when never reached.
+struct LevelPair {
+    int low = -1, high = -1;
+    bool operator==(const LevelPair&) const = default;
+};
+LevelPair SearchLevels(const std::uint32_t* histogram, std::int64_t n, int clip);
+
+enum class BatchImageResult { Written, Unreadable, NotWritten };
+
+// Loads source, applies the job and writes output (by its extension; others are processed and not
+// written). Only mode 4 uses the fallback decoder.
+BatchImageResult RunBatchImage(const BatchJob& job, const std::filesystem::path& source,
+                               const std::filesystem::path& output, const FallbackDecoder& fallback = {});
+// The same on a picture already loaded (the tests use it); returns the processed picture.
+ImageBlock ApplyBatchJob(const BatchJob& job, ImageBlock picture);

@@ -1,0 +1,272 @@
+#include "browser/thumbnail_store.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "browser/file_ops.h"
+#include "imagekit/imgkit.h"
+#include "imagekit/jpeg_scaled.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kit reads files of up to 2 GiB.
+constexpr std::uintmax_t kMaxImageBytes = std::uintmax_t{2} << 30;
+
+std::mutex cacheMutex;
+fs::path cacheOverride;
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+fs::path WithSlash(fs::path p)
+{
+    std::string s = p.string();
+    if (!s.empty() && s.back() != '/') s += '/';
+    return s;
+}
+
+// A folder we may keep thumbnails in: made when missing, a real folder (not a symlink) owned by us.
+bool PrepareOwnFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+ImageBlock To24Bits(ImageBlock image)
+{
+    if (!image || image.BitCount() == 24) return image;
+    ImageBlock converted = ImgKitConvertColor(std::move(image), 24, 0, 0, "", "");
+    if (!converted || converted.BitCount() != 24) return {};
+    return converted;
+}
+
+} // namespace
+
+ThumbSize ThumbnailFileSize(int width, int height)
+{
+    if (width <= 0 || height <= 0) return {};
+    ThumbSize s;
+    if (height >= width) {
+        s.height = kThumbnailSide;
+        s.width = static_cast<int>(std::int64_t{width} * kThumbnailSide / height);
+    } else {
+        s.width = kThumbnailSide;
+        s.height = static_cast<int>(std::int64_t{height} * kThumbnailSide / width);
+    }
+    if (s.width < 1) s.width = 1;
+    if (s.height < 1) s.height = 1;
+    return s;
+}
+
+std::string ThumbnailName(const fs::path& image)
+{
+    const std::string name = image.filename().string();
+    const std::size_t dot = name.rfind('.');
+    // A leading dot starts a hidden name, not an extension.
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return stem + std::string(kThumbnailExtension);
+}
+
+fs::path ThumbnailPathBeside(const fs::path& image)
+{
+    return image.parent_path() / ThumbnailName(image);
+}
+
+fs::path ThumbnailPathIn(const fs::path& folder, const fs::path& image)
+{
+    return folder / ThumbnailName(image);
+}
+
+bool HasThumbnailExtension(std::string_view fileName)
+{
+    if (fileName.size() < kThumbnailExtension.size()) return false;
+    const std::string_view tail = fileName.substr(fileName.size() - kThumbnailExtension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (Lower(tail[i]) != kThumbnailExtension[i]) return false;
+    return true;
+}
+
+std::uint32_t DosDateTime(std::int64_t seconds)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm)) return 0;
+    const int year = tm.tm_year + 1900;
+    if (year < 1980) return (0u << 25) | (1u << 21) | (1u << 16);
+    if (year > 2107) return (127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u;
+    return (static_cast<std::uint32_t>(year - 1980) << 25) | (static_cast<std::uint32_t>(tm.tm_mon + 1) << 21) |
+           (static_cast<std::uint32_t>(tm.tm_mday) << 16) | (static_cast<std::uint32_t>(tm.tm_hour) << 11) |
+           (static_cast<std::uint32_t>(tm.tm_min) << 5) | static_cast<std::uint32_t>(tm.tm_sec / 2);
+}
+
+bool ThumbnailIsFresh(const fs::path& thumbnail, std::int64_t imageModified)
+{
+    std::int64_t thumbModified = 0;
+    if (!ModificationTime(thumbnail, thumbModified)) return false;
+    return DosDateTime(thumbModified) >= DosDateTime(imageModified);
+}
+
+void SetThumbnailCacheFolder(const fs::path& folder)
+{
+    std::lock_guard lock(cacheMutex);
+    cacheOverride = folder;
+}
+
+fs::path ThumbnailCacheFolder()
+{
+    fs::path folder;
+    {
+        std::lock_guard lock(cacheMutex);
+        folder = cacheOverride;
+    }
+    if (folder.empty()) {
+        const char* xdg = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        fs::path base;
+        if (xdg && xdg[0] == '/') base = xdg;
+        else if (home && home[0] == '/') base = fs::path(home) / ".cache";
+        else return {};
+        folder = base / "kumirona" / "Samples";
+    }
+    std::string s = folder.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    if (!PrepareOwnFolder(s)) return {};
+    return WithSlash(s);
+}
+
+int EmptyThumbnailCache(const fs::path& cacheFolder)
+{
+    if (cacheFolder.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool ours = HasThumbnailExtension(name) || name.starts_with(kTemporaryPrefix);
+        std::error_code e2;
+        if (!ours || !it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= maxBytes;
+    if (ok) {
+        try {
+            bytes.resize(static_cast<std::size_t>(st.st_size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    std::size_t got = 0;
+    while (ok && got < bytes.size()) {
+        const ssize_t k = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break; // the file shrank: keep what is there
+        got += static_cast<std::size_t>(k);
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+bool IsOurThumbnailFile(const fs::path& file)
+{
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > kThumbnailMaxBytes)
+        return false;
+    ImgKitFileInfo info;
+    return ImgKitFileType(file, info) && info.format == "JPEG" && info.width <= kThumbnailSide &&
+           info.height <= kThumbnailSide;
+}
+
+ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fallback, const std::atomic<bool>* cancel)
+{
+    return MakeReducedPicture(image, ThumbnailFileSize, fallback, cancel);
+}
+
+ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& sizeOf, const FallbackDecoder& fallback,
+                              const std::atomic<bool>* cancel)
+{
+    ImageBlock picture;
+    std::vector<std::uint8_t> bytes;
+    int width = 0, height = 0;
+    if (ReadWholeFile(image, kMaxImageBytes, bytes)) {
+        if (LooksLikeJpeg(bytes.data(), bytes.size())) {
+            // Decode at the smallest DCT size that still covers the thumbnail on both sides.
+            if (ReadJpegSize(bytes.data(), bytes.size(), width, height)) {
+                const ThumbSize t = sizeOf(width, height);
+                picture = DecodeJpegScaled(bytes.data(), bytes.size(), t.width, t.height, cancel).image;
+            }
+        } else {
+            picture = ImgKitMemoryLoad(bytes.data(), bytes.size(), "", "");
+            if (picture) width = picture.Width(), height = picture.Height();
+        }
+    }
+    bytes = {};
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+    if (!picture && fallback) {
+        picture = fallback(image);
+        if (picture) width = picture.Width(), height = picture.Height();
+    }
+    if (!picture) return {};
+    // 16 and 32 bits as the store asks; palette pictures too, since the JPEG writer takes only
+    // 24 bits and grey, and the reduction averages only true colour.
+    picture = To24Bits(std::move(picture));
+    if (!picture) return {};
+    const ThumbSize t = sizeOf(width, height);
+    if (t.width <= 0 || t.height <= 0) return {};
+    if (picture.Width() == t.width && picture.Height() == t.height) return picture;
+    ImageBlock reduced = ImgKitImageSize(std::move(picture), "", "", t.width, t.height);
+    if (!reduced || reduced.Width() != t.width || reduced.Height() != t.height) return {};
+    return reduced;
+}
+
+bool WriteThumbnailFile(const fs::path& file, const ImageBlock& thumbnail, bool keepUserFiles)
+{
+    if (!thumbnail) return false;
+    if (keepUserFiles) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0 && !IsOurThumbnailFile(file)) return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeJpeg(thumbnail, kThumbnailQuality, bytes)) return false;
+    // Thumbnails can always be made again, so they are not flushed one by one.
+    return WriteGeneratedFile(file, bytes, false);
+}
+
+ImageBlock LoadThumbnail(const fs::path& file)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(file, kThumbnailMaxBytes, bytes) || !LooksLikeJpeg(bytes.data(), bytes.size())) return {};
+    // The header first: a small hostile file must not make a large picture.
+    int width = 0, height = 0;
+    if (!ReadJpegSize(bytes.data(), bytes.size(), width, height) || width > kShownThumbnailMaxSide ||
+        height > kShownThumbnailMaxSide)
+        return {};
+    return ImgKitMemoryLoad(bytes.data(), bytes.size(), "", "");
+}

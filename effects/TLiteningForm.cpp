@@ -1,0 +1,383 @@
+#include "effects/TLiteningForm.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "app/RadioGroup.h"
+#include "app/TMDIChild.h"
+#include "app/dialog_memory.h"
+#include "app/image_transfer.h"
+#include "effects/colour_choice.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr QPoint kPreviewFrame{288, 12};
+constexpr int kPreviewSide = 100;
+
+struct KindInfo {
+    const char* caption;
+    int panel;          // 1..5
+    const char* label5; // nullptr: Label5 and tbTransparent hidden
+    bool colour;        // the colour button and swatch shown
+    int helpTopic;
+    const char* memory;
+};
+
+const KindInfo kKinds[kEffectKinds] = {
+    {"照明効果", 1, nullptr, false, 56, "Lightenning"},
+    {"フェイドアウト枠", 2, nullptr, true, 57, "Lim1"},
+    {"半透明枠", 2, "透明度", true, 57, "Lim2"},
+    {"波枠", 2, "波長", true, 57, "Lim3"},
+    {"ダストスポット", 3, nullptr, false, 60, "Spot1"},
+    {"ソフトスポット", 3, nullptr, false, 60, "Spot2"},
+    {"ホワイトスポット", 3, nullptr, false, 60, "Spot3"},
+    {"ノイズ付加", 4, nullptr, false, 60, "Noise"},
+    {"テクスチャー", 5, nullptr, false, 61, "Texture"},
+    {"立体枠", 2, "効果の強さ", false, 57, "Lim4"},
+    {"楕円枠", 2, "透明度", true, 57, "Lim5"},
+};
+
+QWidget* MakePanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(2, 0, 276, 216);
+    panel->hide();
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int y, const char* name = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    if (name) label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(8, y, 260, 18);
+    return label;
+}
+
+QSlider* MakeTrackBar(QWidget* parent, const char* name, int low, int high, int value, int y)
+{
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(low, high);
+    bar->setValue(value);
+    bar->setPageStep(1);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setGeometry(8, y, 260, 26);
+    return bar;
+}
+
+std::uint32_t ColourValue(const QColor& c)
+{
+    return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
+           static_cast<std::uint32_t>(c.blue()) << 16;
+}
+
+} // namespace
+
+TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("LiteningForm"));
+    SetUsesPreview(false); // the preview is the picture itself scaled to 100, not the image window's
+    setFixedSize(398, 225);
+    SetPreviewFrame(kPreviewFrame, kPreviewSide);
+
+    Panel1 = MakePanel(this, "Panel1");
+    Panel1->move(0, 0);
+    RadioGroup1 = new ::RadioGroup(QStringLiteral("照明の種類"), {QStringLiteral("ｽﾎﾟｯﾄﾗｲﾄ"), QStringLiteral("回り込み")}, Panel1, 2);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(8, 4, 260, 48);
+    RadioGroup1->SetItemIndex(0);
+    MakeLabel(Panel1, QStringLiteral("光源中心(X)"), 56);
+    TBX = MakeTrackBar(Panel1, "TBX", 0, 100, 50, 74);
+    MakeLabel(Panel1, QStringLiteral("光源中心(Y)"), 102);
+    TBY = MakeTrackBar(Panel1, "TBY", 0, 100, 50, 120);
+    MakeLabel(Panel1, QStringLiteral("照射範囲"), 148);
+    TBArea = MakeTrackBar(Panel1, "TBArea", 10, 100, 50, 166);
+
+    Panel2 = MakePanel(this, "Panel2");
+    SpeedButton1 = new QPushButton(QStringLiteral("外枠の色指定"), Panel2);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoDefault(false);
+    SpeedButton1->setGeometry(8, 8, 150, 26);
+    StaticText1 = new QLabel(Panel2);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFrameShape(QFrame::Box);
+    StaticText1->setGeometry(168, 8, 60, 26);
+    MakeLabel(Panel2, QStringLiteral("外枠の幅"), 48);
+    tbBorder = MakeTrackBar(Panel2, "tbBorder", 1, 11, 6, 66);
+    Label5 = MakeLabel(Panel2, QString(), 100, "Label5");
+    tbTransparent = MakeTrackBar(Panel2, "tbTransparent", 0, 10, 5, 118);
+
+    Panel3 = MakePanel(this, "Panel3");
+    MakeLabel(Panel3, QStringLiteral("スポット径"), 8);
+    TrackBarF1 = MakeTrackBar(Panel3, "TrackBarF1", 3, 7, 5, 26);
+    MakeLabel(Panel3, QStringLiteral("フィルターの強さ"), 60);
+    TrackBarF2 = MakeTrackBar(Panel3, "TrackBarF2", 1, 5, 3, 78);
+
+    Panel4 = MakePanel(this, "Panel4");
+    rgNoiz = new ::RadioGroup(QStringLiteral("ﾉｲｽﾞ種類"),
+                              {QStringLiteral("ﾗﾝﾀﾞﾑﾉｲｽﾞ"), QStringLiteral("輝度ﾉｲｽﾞ"), QStringLiteral("ﾎﾜｲﾄﾉｲｽﾞ"),
+                               QStringLiteral("ﾌﾞﾗｯｸﾉｲｽﾞ")},
+                              Panel4, 2);
+    rgNoiz->setObjectName(QStringLiteral("rgNoiz"));
+    rgNoiz->setGeometry(8, 4, 260, 72);
+    rgNoiz->SetItemIndex(0);
+    MakeLabel(Panel4, QStringLiteral("ノイズの強さ"), 84);
+    tbNoiz = MakeTrackBar(Panel4, "tbNoiz", 2, 6, 3, 102);
+
+    Panel5 = MakePanel(this, "Panel5");
+    rgTex = new ::RadioGroup(QStringLiteral("テクスチャー"),
+                             {QStringLiteral("斜縞"), QStringLiteral("縦縞"), QStringLiteral("横縞"),
+                              QStringLiteral("絹目調小"), QStringLiteral("絹目調大"), QStringLiteral("布調斜縞")},
+                             Panel5, 2);
+    rgTex->setObjectName(QStringLiteral("rgTex"));
+    rgTex->setGeometry(8, 4, 260, 96);
+    rgTex->SetItemIndex(0);
+    MakeLabel(Panel5, QStringLiteral("テクスチャーの強さ"), 108);
+    tbTex = MakeTrackBar(Panel5, "tbTex", 2, 6, 3, 126);
+
+    CreateOkCancel();
+    bOK->setGeometry(288, 146, 100, 28);
+    bCancel->setGeometry(288, 184, 100, 28);
+
+    for (::RadioGroup* group : {RadioGroup1, rgNoiz, rgTex})
+        connect(group, &::RadioGroup::Clicked, this, &TLiteningForm::ControlChange);
+    for (QSlider* bar : {TBX, TBY, TBArea, tbBorder, tbTransparent, TrackBarF1, TrackBarF2, tbNoiz, tbTex})
+        connect(bar, &QSlider::valueChanged, this, &TLiteningForm::ControlChange);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TLiteningForm::SpeedButton1Click);
+    SetSwatch(ColourValue(palette().color(QPalette::Button)));
+}
+
+void TLiteningForm::Prepare(TMDIChild* child, int kind)
+{
+    ToolForm::Setup(child);
+    kind_ = std::clamp(kind, 0, kEffectKinds - 1);
+    const KindInfo& info = kKinds[kind_];
+    QWidget* panels[] = {Panel1, Panel2, Panel3, Panel4, Panel5};
+    for (int i = 0; i < 5; ++i) panels[i]->setVisible(i + 1 == info.panel);
+    QWidget* panel = panels[info.panel - 1];
+    panel->move(info.panel == 1 ? 0 : 2, 0);
+    setWindowTitle(QString::fromUtf8(info.caption));
+    helpTopic_ = info.helpTopic;
+    Label5->setVisible(info.label5 != nullptr);
+    tbTransparent->setVisible(info.label5 != nullptr);
+    if (info.label5) Label5->setText(QString::fromUtf8(info.label5));
+    SpeedButton1->setVisible(info.colour);
+    StaticText1->setVisible(info.colour);
+    setFixedSize(398, 225);
+
+    // The preview: the picture scaled so that its longer side is 100 (never thinner than a pixel).
+    previewSource_ = {};
+    previewWork_ = {};
+    previewImage_ = QImage();
+    if (child && child->picture) {
+        const int w = child->picture.Width(), h = child->picture.Height();
+        int pw = 100, ph = 100;
+        if (h < w) ph = std::max(1, h * 100 / w);
+        else pw = std::max(1, w * 100 / h);
+        previewSource_ = ImgKitImageSize(ImgKitCopy(child->picture, "", ""), "", "", pw, ph);
+        previewWork_ = ImgKitCopy(previewSource_, "", "");
+        previewTopLeft_ = QPoint(kPreviewFrame.x() + (kPreviewSide - pw) / 2, kPreviewFrame.y() + (kPreviewSide - ph) / 2);
+    }
+    LoadMemory();
+    RefreshPreview();
+}
+
+EffectValues TLiteningForm::Values() const
+{
+    EffectValues v;
+    v.lightKind = RadioGroup1->ItemIndex();
+    v.lightX = TBX->value();
+    v.lightY = TBY->value();
+    v.lightArea = TBArea->value();
+    v.colour = frameColour_;
+    v.border = tbBorder->value();
+    v.transparent = tbTransparent->value();
+    v.spotDiameter = TrackBarF1->value();
+    v.spotStrength = TrackBarF2->value();
+    v.noiseKind = rgNoiz->ItemIndex();
+    v.noise = tbNoiz->value();
+    v.textureKind = rgTex->ItemIndex();
+    v.texture = tbTex->value();
+    return v;
+}
+
+void TLiteningForm::LoadMemory()
+{
+    CResumeDialog memory;
+    const bool stored = memory.Load(kKinds[kind_].memory) == 0;
+    const auto value = [&](int index, int low, int high, int fallback) {
+        return stored ? memory.GetInt(index, low, high) : fallback;
+    };
+    // The controls take the values quietly: the preview is rebuilt once, after all of them.
+    const QSignalBlocker b1(TBX), b2(TBY), b3(TBArea), b4(tbBorder), b5(tbTransparent), b6(TrackBarF1),
+        b7(TrackBarF2), b8(tbNoiz), b9(tbTex);
+    int values[4] = {};
+    switch (kind_) {
+    case 0:
+        values[0] = value(0, 0, 1, 0), values[1] = value(1, 0, 100, 50), values[2] = value(2, 0, 100, 50);
+        values[3] = value(3, 10, 100, 50);
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+        values[0] = value(0, 0, 0xFFFFFF, kWhite), values[1] = value(1, 0, 0xFFFFFF, kWhite);
+        values[2] = value(2, 1, 11, 5), values[3] = value(3, 0, 10, 5);
+        break;
+    case 4:
+    case 5:
+    case 6: values[0] = value(0, 3, 7, 5), values[1] = value(1, 1, 5, 3); break;
+    case 7: values[0] = value(0, 0, 3, 0), values[1] = value(1, 2, 6, 4); break;
+    case 8: values[0] = value(0, 0, 5, 0), values[1] = value(1, 2, 6, 4); break;
+    case 9: values[0] = value(0, 1, 11, 2), values[1] = value(1, 0, 10, 8); break;
+    default: break;
+    }
+    if (stored && memory.Failed()) return; // an unreadable list: the design values stay
+    // The translucent frame used for the first time keeps the form's own values.
+    if (kind_ == 2 && !stored) return;
+    switch (kind_) {
+    case 0:
+        RadioGroup1->SetItemIndex(values[0]);
+        TBX->setValue(values[1]);
+        TBY->setValue(values[2]);
+        TBArea->setValue(values[3]);
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+        SetSwatch(static_cast<std::uint32_t>(values[0]));
+        frameColour_ = static_cast<std::uint32_t>(values[1]);
+        tbBorder->setValue(values[2]);
+        if (kind_ != 1) tbTransparent->setValue(values[3]);
+        break;
+    case 4:
+    case 5:
+    case 6:
+        TrackBarF1->setValue(values[0]);
+        TrackBarF2->setValue(values[1]);
+        break;
+    case 7:
+        rgNoiz->SetItemIndex(values[0]);
+        tbNoiz->setValue(values[1]);
+        break;
+    case 8:
+        rgTex->SetItemIndex(values[0]);
+        tbTex->setValue(values[1]);
+        break;
+    case 9:
+        tbBorder->setValue(values[0]);
+        tbTransparent->setValue(values[1]);
+        break;
+    default: break;
+    }
+}
+
+void TLiteningForm::SaveMemory()
+{
+    CResumeDialog memory;
+    const auto add = [&](std::initializer_list<int> values) {
+        for (int v : values) memory.AddInt(v);
+    };
+    const auto swatch = static_cast<int>(swatchColour_), frame = static_cast<int>(frameColour_);
+    switch (kind_) {
+    case 0: add({RadioGroup1->ItemIndex(), TBX->value(), TBY->value(), TBArea->value()}); break;
+    case 1: add({swatch, frame, tbBorder->value()}); break;
+    case 2:
+    case 3:
+    case 10: add({swatch, frame, tbBorder->value(), tbTransparent->value()}); break;
+    case 4:
+    case 5:
+    case 6: add({TrackBarF1->value(), TrackBarF2->value()}); break;
+    case 7: add({rgNoiz->ItemIndex(), tbNoiz->value()}); break;
+    case 8: add({rgTex->ItemIndex(), tbTex->value()}); break;
+    case 9: add({tbBorder->value(), tbTransparent->value()}); break;
+    default: return;
+    }
+    memory.Save(kKinds[kind_].memory);
+}
+
+void TLiteningForm::SetSwatch(std::uint32_t colour)
+{
+    swatchColour_ = colour & 0xFFFFFF;
+    PaintSwatch(*StaticText1, swatchColour_);
+}
+
+std::uint64_t TLiteningForm::Seed() const
+{
+    return fixedSeed_ ? *fixedSeed_ : static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+void TLiteningForm::SpeedButton1Click()
+{
+    std::uint32_t colour = swatchColour_;
+    if (!ChooseColour(this, colour)) return;
+    SetSwatch(colour);
+    frameColour_ = swatchColour_;
+    RefreshPreview();
+}
+
+void TLiteningForm::ControlChange()
+{
+    RefreshPreview();
+}
+
+void TLiteningForm::RefreshPreview()
+{
+    if (!isVisible() || !previewSource_) return;
+    ImageBlock work = ImgKitCopy(previewSource_, "", "");
+    if (!work) return;
+    {
+        TMDIB dib(work);
+        RunEffect(dib, kind_, Values(), Seed());
+    }
+    if (ImgKitSystemPalette() == 256) work = ImgKitConvertColor(std::move(work), 8, 1, 1, "", "");
+    previewWork_ = std::move(work);
+    previewImage_ = QImage();
+    if (previewWork_) CopyToImage(previewWork_, previewImage_);
+    update();
+}
+
+void TLiteningForm::showEvent(QShowEvent* event)
+{
+    ToolForm::showEvent(event);
+    RefreshPreview();
+}
+
+void TLiteningForm::paintEvent(QPaintEvent*)
+{
+    if (previewImage_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(previewTopLeft_, previewImage_);
+}
+
+void TLiteningForm::done(int result)
+{
+    previewImage_ = QImage();
+    ImgKitMemFree(previewWork_);
+    ImgKitMemFree(previewSource_);
+    ToolForm::done(result);
+}
+
+void TLiteningForm::bOKClick()
+{
+    TMDIChild* child = ImageWindow();
+    if (!child || !child->picture) return;
+    const EffectValues values = Values();
+    const int kind = kind_;
+    const std::uint64_t seed = Seed();
+    ApplyOptions options;
+    options.maximum = EffectProgressSteps(kind, child->picture.Height());
+    options.remember = [this] { SaveMemory(); };
+    ApplyTmdib([&](TMDIB& work, Progress& progress) { RunEffect(work, kind, values, seed, progress); }, options);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The eleven effects of the lighting window by kind number, with the values of all its controls,
+// so the window, its preview and the command line run one routine per kind:
+// 0 lighting, 1 fade-out frame, 2 translucent frame, 3 wave frame, 4 dust spot, 5 soft spot,
+// 6 white spot, 7 noise, 8 texture, 9 3-D frame, 10 ellipse frame. 24-bit pictures only.
+
+#include <cstdint>
+
+#include "core/Progress.h"
+#include "core/TMDIB.h"
+
+inline constexpr int kEffectKinds = 11;
+
+// Control values; the defaults are the window's design values.
+struct EffectValues {
+    int lightKind = 0;  // RadioGroup1
+    int lightX = 50;    // TBX
+    int lightY = 50;    // TBY
+    int lightArea = 50; // TBArea
+    std::uint32_t colour = 0; // the frame colour, 0x00BBGGRR
+    int border = 6;           // tbBorder
+    int transparent = 5;      // tbTransparent: transparency, wavelength - 1 or strength by kind
+    int spotDiameter = 5;     // TrackBarF1
+    int spotStrength = 3;     // TrackBarF2
+    int noiseKind = 0;        // rgNoiz
+    int noise = 3;            // tbNoiz
+    int textureKind = 0;      // rgTex
+    int texture = 3;          // tbTex
+};
+
+// The progress steps a kind takes on a picture of that height (the soft spot passes twice).
+int EffectProgressSteps(int kind, int height);
+
+// Runs the kind's routine in place; seed feeds the random kinds (4, 7 and texture 5). False only
+// when memory ran out (the picture is then untouched) or the kind is unknown.
+bool RunEffect(TMDIB& picture, int kind, const EffectValues& values, std::uint64_t seed,
+               Progress& progress = NoProgress());

@@ -1,0 +1,10 @@
+#pragma once
+// The lighting, spot, noise, texture, decorative-frame and outer-frame operations of this folder,
+// declared once for the command line, its help, the batch job, the enabling rules and the
+// dialog-memory clamps.
+
+#include <span>
+
+#include "core/operation.h"
+
+std::span<const Operation> EffectsOperations();

@@ -1,0 +1,185 @@
+#include "effects/spots.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "core/parallel.h"
+#include "effects/row_random_pvt.h"
+
+SpotGeometry SpotRing(int width, int height, int diameter)
+{
+    SpotGeometry g;
+    const std::int64_t m = std::min(width, height);
+    const std::int64_t r1 = diameter * m / 16;
+    const std::int64_t r2 = r1 * 16 / 10;
+    g.inner2 = r1 * r1;
+    g.outer2 = r2 * r2;
+    g.cx = width / 2;
+    g.cy = height / 2;
+    return g;
+}
+
+namespace {
+
+// Adds amount(d) to each byte of the pixels outside the circle (clamped at 255), one row at a time;
+// amount gets the squared distance and the ring's bounds, and a per-pixel draw where it needs one.
+template <class Amount>
+void BrightenOutside(TMDIB& picture, int diameter, Progress& progress, Amount amount)
+{
+    const int w = picture.width;
+    const SpotGeometry g = SpotRing(w, picture.height, diameter);
+    ParallelRows(picture.height, std::int64_t{w} * 8, progress, [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            const int r = picture.height - 1 - i;
+            std::uint8_t* p = picture.MemoryRow(r);
+            auto perPixel = amount.ForRow(r);
+            for (int x = 0; x < w; ++x, p += 3) {
+                const std::int64_t d = g.Distance2(x, r);
+                const std::int64_t add = perPixel(d, g);
+                if (add == 0) continue;
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::min<std::int64_t>(p[c] + add, 255));
+            }
+        }
+    });
+}
+
+struct WhiteAmount {
+    int strength;
+    auto ForRow(int) const
+    {
+        return [s = strength](std::int64_t d, const SpotGeometry& g) -> std::int64_t {
+            if (d <= g.inner2) return 0;
+            if (d < g.outer2) return (d - g.inner2) * s * 20 / (g.outer2 - g.inner2);
+            return s * 20;
+        };
+    }
+};
+
+struct DustAmount {
+    int strength;
+    std::uint64_t seed;
+    auto ForRow(int r) const
+    {
+        return [s = strength, gen = RowGenerator(seed, r)](std::int64_t d, const SpotGeometry& g) mutable -> std::int64_t {
+            const int e = Draw(gen, 2 * s); // every pixel draws, inside the circle too
+            if (d <= g.inner2) return 0;
+            if (d < g.outer2) return (d - g.inner2) * e * 20 / (g.outer2 - g.inner2);
+            return std::int64_t{e} * 20;
+        };
+    }
+};
+
+} // namespace
+
+void WhiteSpot(TMDIB& picture, int diameter, int strength, Progress& progress)
+{
+    if (picture.formatCode != 6) return;
+    BrightenOutside(picture, diameter, progress, WhiteAmount{strength});
+}
+
+void DustSpot(TMDIB& picture, int diameter, int strength, std::uint64_t seed, Progress& progress)
+{
+    if (picture.formatCode != 6 || strength < 1) return;
+    BrightenOutside(picture, diameter, progress, DustAmount{strength, seed});
+}
+
+void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
+{
+    if (picture.formatCode != 6 || picture.width <= 0 || picture.height <= 0) return;
+    const int w = picture.width, h = picture.height, s = std::max(radius, 0);
+    const auto half = [](int v) { return v / 2; };
+    const auto rest = [](int v) { return v - v / 2; };
+    // Per column and channel, over the rows of the current window: the halved values (every
+    // neighbour's share) and what the row and column neighbours get on top of that.
+    std::vector<int> colHalf(static_cast<std::size_t>(w) * 3, 0), colRest(static_cast<std::size_t>(w) * 3, 0);
+    const auto addRow = [&](int r, int sign) {
+        const std::uint8_t* p = picture.MemoryRow(r);
+        for (int j = 0; j < w * 3; ++j) {
+            colHalf[static_cast<std::size_t>(j)] += sign * half(p[j]);
+            colRest[static_cast<std::size_t>(j)] += sign * rest(p[j]);
+        }
+    };
+    for (int r = h - 1; r >= std::max(0, h - 1 - s); --r) addRow(r, 1);
+
+    for (int r = h - 1; r >= 0; --r) {
+        if (r != h - 1) {
+            if (r + 1 + s <= h - 1) addRow(r + 1 + s, -1);
+            if (r - s >= 0) addRow(r - s, 1);
+        }
+        const int ny = std::min(h - 1, r + s) - std::max(0, r - s) + 1;
+        std::uint8_t* row = picture.MemoryRow(r);
+        int boxHalf[3] = {0, 0, 0}, rowRest[3] = {0, 0, 0};
+        for (int x = 0; x <= std::min(w - 1, s); ++x)
+            for (int c = 0; c < 3; ++c) {
+                boxHalf[c] += colHalf[static_cast<std::size_t>(3 * x + c)];
+                rowRest[c] += rest(row[3 * x + c]);
+            }
+        for (int x = 0; x < w; ++x) {
+            const int nx = std::min(w - 1, x + s) - std::max(0, x - s) + 1;
+            const int weight = 50 * nx * ny + 50 * (nx + ny - 1) + 100;
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t j = static_cast<std::size_t>(3 * x + c);
+                const int old = row[j];
+                // itself twice, row and column once (counted both in the box and the cross), others half
+                const int sum = boxHalf[c] + rowRest[c] + colRest[j] - rest(old) + old;
+                const int now = std::clamp(sum * 100 / weight, 0, 255);
+                row[j] = static_cast<std::uint8_t>(now);
+                colHalf[j] += half(now) - half(old);
+                colRest[j] += rest(now) - rest(old);
+                boxHalf[c] += half(now) - half(old);
+                rowRest[c] += rest(now) - rest(old);
+            }
+            // Slide the window one column to the right.
+            const int enter = x + 1 + s, leave = x - s;
+            for (int c = 0; c < 3; ++c) {
+                if (enter < w) {
+                    boxHalf[c] += colHalf[static_cast<std::size_t>(3 * enter + c)];
+                    rowRest[c] += rest(row[3 * enter + c]);
+                }
+                if (leave >= 0) {
+                    boxHalf[c] -= colHalf[static_cast<std::size_t>(3 * leave + c)];
+                    rowRest[c] -= rest(row[3 * leave + c]);
+                }
+            }
+        }
+        progress.Step();
+    }
+}
+
+bool SoftSpot(TMDIB& picture, int diameter, int strength, Progress& progress)
+{
+    if (picture.formatCode != 6 || picture.width <= 0 || picture.height <= 0) return true;
+    const int w = picture.width, h = picture.height;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+    std::vector<std::uint8_t> copy;
+    try {
+        copy.resize(rowBytes * static_cast<std::size_t>(h));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int r = 0; r < h; ++r)
+        std::copy_n(picture.MemoryRow(r), rowBytes, copy.data() + rowBytes * static_cast<std::size_t>(r));
+    SoftSpotSmooth(picture, strength, progress);
+    const SpotGeometry g = SpotRing(w, h, diameter);
+    ParallelRows(h, std::int64_t{w} * 8, progress, [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            const int r = h - 1 - i;
+            std::uint8_t* p = picture.MemoryRow(r);
+            const std::uint8_t* original = copy.data() + rowBytes * static_cast<std::size_t>(r);
+            for (int x = 0; x < w; ++x, p += 3, original += 3) {
+                const std::int64_t d = g.Distance2(x, r);
+                if (d >= g.outer2) continue; // outside: the smoothed value stays
+                if (d <= g.inner2) {
+                    std::copy_n(original, 3, p);
+                    continue;
+                }
+                const std::int64_t span = g.outer2 - g.inner2;
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<std::uint8_t>(
+                        std::min<std::int64_t>((d - g.inner2) * p[c] / span + (g.outer2 - d) * original[c] / span, 255));
+            }
+        }
+    });
+    return true;
+}
