@@ -205,7 +205,7 @@ void TMainForm::BuildPanelInfo()
     PanelInfo = new QLabel(Panel4);
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
     PanelInfo->setAlignment(Qt::AlignCenter);
-    PanelInfo->setWordWrap(true);
+    PanelInfo->setMinimumHeight(2 * PanelInfo->fontMetrics().height() + 4);
     if (auto* grid = qobject_cast<QGridLayout*>(Panel4->layout())) grid->addWidget(PanelInfo, grid->rowCount(), 0, 1, 3);
     StatusInfo = new QLabel(StatusBar);
     StatusInfo->setObjectName(QStringLiteral("StatusInfo"));
@@ -215,12 +215,13 @@ void TMainForm::BuildPanelInfo()
 void TMainForm::RefreshPanelInfo(TMDIChild* child)
 {
     QString text;
+    bool modified = false;
     if (child) {
         const int percent = ScalePercent(child->Scale());
         text = child->zoomStep == kFitStep ? QStringLiteral("表示 %1%（全体）").arg(percent)
                                            : QStringLiteral("表示 %1%").arg(percent);
         text += QStringLiteral("　%1 × %2").arg(child->pictureWidth).arg(child->pictureHeight);
-        if (child->Modified()) text += QStringLiteral("　変更あり");
+        modified = child->Modified();
         if (child->zoomStep == kFitStep) {
             if (QAction* checked = zoomGroup_->checkedAction()) {
                 zoomGroup_->setExclusive(false);
@@ -229,8 +230,10 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
             }
         }
     }
-    if (PanelInfo) PanelInfo->setText(text);
-    if (StatusInfo) StatusInfo->setText(text);
+    const QString changed = modified ? QStringLiteral("変更あり") : QString();
+    // The panel is narrow: the mark of changes on a line of its own.
+    if (PanelInfo) PanelInfo->setText(child ? text + QLatin1Char('\n') + changed : QString());
+    if (StatusInfo) StatusInfo->setText(modified ? text + QStringLiteral("　") + changed : text);
     // Undo and redo look as live as what they would do.
     if (PictureButton* undo = panelButtons_.value(QStringLiteral("Image28"))) undo->SetLive(child && child->UndoCount() > 0);
     if (PictureButton* redo = panelButtons_.value(QStringLiteral("Image38"))) redo->SetLive(child && child->RedoCount() > 0);

@@ -340,14 +340,15 @@ private Q_SLOTS:
         f_.Main().UpdateMenuItems(); // as every caller of the open does
         TMDIChild* child = f_.Main().ActiveChild();
         QCOMPARE(child->windowTitle(), file);
-        QCOMPARE(f_.Main().PanelInfo->text(), QStringLiteral("表示 100%　900 × 300"));
+        QCOMPARE(f_.Main().PanelInfo->text(), QStringLiteral("表示 100%　900 × 300\n"));
+        QCOMPARE(f_.Main().StatusInfo->text(), QStringLiteral("表示 100%　900 × 300"));
         QVERIFY(!f_.Main().PanelButton(QStringLiteral("Image28"))->Live());
         child->TakeUndoSnapshot();
         f_.Main().UpdateMenuItems();
         QVERIFY(child->windowTitle().startsWith(QLatin1Char('*')));
         QCOMPARE(child->Caption(), file);
-        QCOMPARE(f_.Main().PanelInfo->text(), QStringLiteral("表示 100%　900 × 300　変更あり"));
-        QCOMPARE(f_.Main().StatusInfo->text(), f_.Main().PanelInfo->text());
+        QCOMPARE(f_.Main().PanelInfo->text(), QStringLiteral("表示 100%　900 × 300\n変更あり"));
+        QCOMPARE(f_.Main().StatusInfo->text(), QStringLiteral("表示 100%　900 × 300　変更あり"));
         QVERIFY(f_.Main().PanelButton(QStringLiteral("Image28"))->Live());
         QVERIFY(!f_.Main().PanelButton(QStringLiteral("Image38"))->Live());
         child->resize(260, child->height());
