@@ -17,6 +17,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
+#include "app/TMainForm.h"
 #include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
 
@@ -57,7 +58,7 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("CutForm"));
     setWindowTitle(QStringLiteral("画像の切り取り"));
-    setFixedSize(520, 300);
+    setFixedSize(520, 330);
     SetPreviewFrame(kFrame, kFrameSide);
 
     auto* modes = new QButtonGroup(this);
@@ -99,7 +100,7 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     Edit2->setGeometry(136, 215, 64, 24);
 
     auto* anchorLabel = new QLabel(QStringLiteral("基準位置の指定"), this);
-    anchorLabel->setGeometry(212, 188, 96, 22);
+    anchorLabel->setGeometry(210, 190, 96, 22);
     auto* anchors = new QButtonGroup(this);
     static const char* const kArrows[9] = {"↖", "↑", "↗", "←", "・", "→", "↙", "↓", "↘"};
     QToolButton** buttons[9] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5,
@@ -109,7 +110,8 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         b->setText(QString::fromUtf8(kArrows[i]));
         b->setCheckable(true);
-        b->setGeometry(220 + (i % 3) * 24, 212 + (i / 3) * 24, 22, 22);
+        // Big enough to hit and to read the arrows.
+        b->setGeometry(210 + (i % 3) * 32, 214 + (i / 3) * 32, 30, 30);
         anchors->addButton(b, i + 1);
         *buttons[i] = b;
     }
@@ -125,8 +127,8 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     Shape->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     CreateOkCancel();
-    bOK->setGeometry(340, 262, 76, 28);
-    bCancel->setGeometry(424, 262, 84, 28);
+    bOK->setGeometry(340, 292, 76, 28);
+    bCancel->setGeometry(424, 292, 84, 28);
 
     connect(RadioButton1, &QRadioButton::clicked, this, &TCutForm::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TCutForm::RadioButton2Click);
@@ -310,18 +312,20 @@ void TCutForm::bOKClick()
     ApplyOptions options;
     options.openWait = false; // the kit shows its own progress
     options.refreshInfo = true;
-    ApplyKit(
+    const bool cut = ApplyKit(
         [&](ImageBlock picture, Progress&) {
-            ImageBlock cut = CutCropRect(std::move(picture), r);
+            ImageBlock part = CutCropRect(std::move(picture), r);
             // The preview area starts again at the top-left corner of the smaller picture.
             ImageWindow()->areaLeft = 0;
             ImageWindow()->areaTop = 0;
-            return cut;
+            return part;
         },
         options);
     if (TMDIChild* child = ImageWindow()) {
         child->ScrollBox1->horizontalScrollBar()->setValue(0);
         child->ScrollBox1->verticalScrollBar()->setValue(0);
+        // The window takes the smaller picture's size, as after a rotation or a resize.
+        if (TMainForm* main = MainForm(); main && cut) main->FitImageWindow(child);
     }
     accept();
 }

@@ -89,9 +89,12 @@ void TDitherForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [call](ImageBlock picture, Progress&) {
-            return ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion,
-                                      "Kumirona", "減色処理中");
+        [this, call](ImageBlock picture, Progress&) {
+            ImageBlock result = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette,
+                                                   call.errorDiffusion, "Kumirona", "減色処理中");
+            // A refused conversion gives the picture back as it was.
+            if (result && result.BitCount() != call.bits) MarkFailed();
+            return result;
         },
         options);
 }

@@ -94,11 +94,12 @@ void TMedianForm::bOKClick()
     if (mode < 0) return;
     ApplyOptions options;
     options.waitText = QStringLiteral("画像処理実行中");
+    options.remember = [mode, threshold] {
+        CResumeDialog memory;
+        memory.AddInt(mode);
+        memory.AddInt(threshold);
+        memory.Save("Median");
+    };
     const auto median = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { MedianFilter(dst, src, mode, threshold, progress); };
-    if (!ApplyFilter(median, options)) return; // the window has said why; nothing to remember
-    CResumeDialog memory;
-    memory.AddInt(mode);
-    memory.AddInt(threshold);
-    memory.Save("Median");
-    accept();
+    ApplyFilter(median, options);
 }

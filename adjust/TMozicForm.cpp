@@ -93,8 +93,8 @@ void TMozicForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [size](ImageBlock picture, Progress&) {
-            ImgKitMosaic(picture, "Kumirona", "モザイク処理中", size);
+        [this, size](ImageBlock picture, Progress&) {
+            if (!ImgKitMosaic(picture, "Kumirona", "モザイク処理中", size)) MarkFailed();
             return picture;
         },
         options);

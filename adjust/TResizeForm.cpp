@@ -157,7 +157,11 @@ void TResizeForm::bOKClick()
     const int width = FieldInt(Edit1), height = FieldInt(Edit2);
     if (width <= 0 || height <= 0) return;
     if (!ResizeAllowed(width, height)) {
-        ShowMessage(this, QStringLiteral("画像サイズが大きすぎます"), kAppTitle, QMessageBox::Ok);
+        // The refusal says where the limit is, so the user can pick a size that works.
+        ShowMessage(this,
+                    QStringLiteral("画像サイズが大きすぎます（横×縦 %1万ピクセルまで）")
+                        .arg(static_cast<qlonglong>(kResizeMaxPixels / 10000)),
+                    kAppTitle, QMessageBox::Ok);
         return;
     }
     ApplyOptions options;

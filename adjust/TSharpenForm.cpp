@@ -94,11 +94,12 @@ void TSharpenForm::bOKClick()
     if (type < 0) return;
     ApplyOptions options;
     options.waitText = QStringLiteral("画像処理実行中");
+    options.remember = [type, strength] {
+        CResumeDialog memory;
+        memory.AddInt(type);
+        memory.AddInt(strength);
+        memory.Save("Sharp");
+    };
     const auto sharpen = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { Sharpen(dst, src, type, strength, progress); };
-    if (!ApplyFilter(sharpen, options)) return; // the window has said why; nothing to remember
-    CResumeDialog memory;
-    memory.AddInt(type);
-    memory.AddInt(strength);
-    memory.Save("Sharp");
-    accept();
+    ApplyFilter(sharpen, options);
 }

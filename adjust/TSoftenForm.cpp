@@ -151,14 +151,17 @@ void TSoftenForm::bOKClick()
     options.maximum = child && child->picture ? child->picture.Height() * degree : 0;
     options.waitText = QStringLiteral("画像処理実行中");
     const SoftenSettings settings{area, direction, degree, threshold, method};
+    options.remember = [=] {
+        CResumeDialog memory;
+        for (int value : {area, direction, degree, threshold, method}) memory.AddInt(value);
+        memory.Save("Soft");
+    };
     ApplyKit(
         [&](ImageBlock picture, Progress& progress) {
             ImageBlock soft = Soften(picture, settings, progress);
-            return soft ? std::move(soft) : std::move(picture);
+            if (soft) return soft;
+            MarkFailed();
+            return picture;
         },
         options);
-    CResumeDialog memory;
-    for (int value : {area, direction, degree, threshold, method}) memory.AddInt(value);
-    memory.Save("Soft");
-    accept();
 }

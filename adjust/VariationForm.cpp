@@ -60,12 +60,19 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
     MakeText(this, QStringLiteral("補正幅"), QRect(left, top + 4, 48, 20));
     tbStep = new QSlider(Qt::Horizontal, this);
     tbStep->setObjectName(QStringLiteral("tbStep"));
-    tbStep->setGeometry(left + 52, top, right - left - 52, 28);
+    tbStep->setGeometry(left + 52, top, right - left - 52 - 30, 28);
+    // The step as a number beside its slider, as every other window shows its values.
+    stStep = new QLabel(this);
+    stStep->setObjectName(QStringLiteral("stStep"));
+    stStep->setGeometry(right - 26, top + 4, 26, 20);
+    stStep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(tbStep, &QSlider::valueChanged, stStep, [this](int v) { stStep->setText(QString::number(v)); });
     tbStep->setRange(1, layout.stepMaximum);
     tbStep->setPageStep(1);
     tbStep->setTickPosition(QSlider::TicksBelow);
     tbStep->setTickInterval(1);
     tbStep->setValue(layout.stepStart);
+    stStep->setText(QString::number(tbStep->value()));
 
     const int buttonWidth = (right - left - 6) / 2;
     const int buttonTop = top + f - 26;
@@ -73,8 +80,9 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(left, buttonTop - 32, buttonWidth, 26);
     CreateOkCancel();
-    bCancel->setGeometry(left, buttonTop, buttonWidth, 26);
-    bOK->setGeometry(left + buttonWidth + 6, buttonTop, buttonWidth, 26);
+    // OK first, then キャンセル, as in every other window.
+    bOK->setGeometry(left, buttonTop, buttonWidth, 26);
+    bCancel->setGeometry(left + buttonWidth + 6, buttonTop, buttonWidth, 26);
     bReset->setAutoDefault(false);
 
     connect(tbStep, &QSlider::valueChanged, this, &VariationForm::tbStepChange);

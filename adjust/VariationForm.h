@@ -36,6 +36,7 @@ public:
     PreviewFrame* s4;
     QLabel* StaticText1;
     QSlider* tbStep;
+    QLabel* stStep; // the step's number
     QPushButton* bReset;
 
 protected:

@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include "app/PictureView.h"
 #include "app/TMainForm.h"
+#include "app/file_names.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "app/save_name.h"
@@ -62,6 +65,51 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent)
 TMDIChild::~TMDIChild()
 {
     ClearUndo();
+}
+
+void TMDIChild::SetCaption(const QString& caption)
+{
+    filePath_ = caption;
+    RefreshTitle();
+}
+
+void TMDIChild::MarkSaved()
+{
+    history.MarkSaved();
+    RefreshTitle();
+}
+
+void TMDIChild::RefreshTitle()
+{
+    const QString mark = Modified() ? QStringLiteral("*") : QString();
+    const QString name = DisplayName(filePath_);
+    // The title bar's room beside its buttons; the middle of a long path goes, so the file name
+    // and the mark stay in sight.
+    const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int room = std::max(6 * fontMetrics().averageCharWidth(), width() - 4 * bar);
+    const QFontMetrics metrics = fontMetrics();
+    const int free = room - metrics.horizontalAdvance(mark);
+    QString shown = mark + name;
+    if (metrics.horizontalAdvance(name) > free) {
+        // The folders give way first; the file name only when nothing of them is left.
+        const int slash = static_cast<int>(name.lastIndexOf(QLatin1Char('/')));
+        const QString folder = slash >= 0 ? name.left(slash + 1) : QString();
+        const QString base = slash >= 0 ? name.mid(slash + 1) : name;
+        const int folderRoom = free - metrics.horizontalAdvance(base);
+        if (!folder.isEmpty() && folderRoom >= metrics.horizontalAdvance(QStringLiteral("…/")))
+            shown = mark + metrics.elidedText(folder, Qt::ElideMiddle, folderRoom) + base;
+        else
+            shown = mark + metrics.elidedText(base, Qt::ElideMiddle, free);
+    }
+    if (shown == shownTitle_ && windowTitle() == shown) return;
+    shownTitle_ = shown;
+    setWindowTitle(shown);
+}
+
+void TMDIChild::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    RefreshTitle();
 }
 
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
@@ -140,14 +188,41 @@ void TMDIChild::RebuildPreviewImage()
 
 QSize TMDIChild::DisplaySize() const
 {
-    return {ZoomLength(pictureWidth, zoomStep), ZoomLength(pictureHeight, zoomStep)};
+    const ZoomScale scale = Scale();
+    return {std::max(1, ScaledLength(pictureWidth, scale)), std::max(1, ScaledLength(pictureHeight, scale))};
+}
+
+ZoomScale TMDIChild::Scale() const
+{
+    return zoomStep == kFitStep ? fitScale : StepScale(zoomStep);
 }
 
 void TMDIChild::ApplyZoomLayout()
 {
     Image->resize(DisplaySize());
-    const int side = MarkerSide(zoomStep);
-    sPreview->setGeometry(ZoomLength(areaLeft, zoomStep), ZoomLength(areaTop, zoomStep), side, side);
+    // The marker is 100 picture pixels at every scale.
+    const ZoomScale scale = Scale();
+    const int side = std::max(1, ScaledLength(100, scale));
+    sPreview->setGeometry(ScaledLength(areaLeft, scale), ScaledLength(areaTop, scale), side, side);
+}
+
+QPoint TMDIChild::ViewCentre() const
+{
+    const QWidget* view = ScrollBox1->viewport();
+    const ZoomScale scale = Scale();
+    const int x = std::min(ScrollBox1->horizontalScrollBar()->value() + view->width() / 2, Image->width());
+    const int y = std::min(ScrollBox1->verticalScrollBar()->value() + view->height() / 2, Image->height());
+    return {UnscaledLength(x, scale), UnscaledLength(y, scale)};
+}
+
+void TMDIChild::CentreOn(QPoint picturePoint)
+{
+    const QWidget* view = ScrollBox1->viewport();
+    const ZoomScale scale = Scale();
+    QScrollBar* h = ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = ScrollBox1->verticalScrollBar();
+    h->setValue(std::clamp(ScaledLength(picturePoint.x(), scale) - view->width() / 2, 0, h->maximum()));
+    v->setValue(std::clamp(ScaledLength(picturePoint.y(), scale) - view->height() / 2, 0, v->maximum()));
 }
 
 void TMDIChild::SetClientSize(QSize size)
@@ -242,6 +317,7 @@ void TMDIChild::FormKeyDown(QKeyEvent* event)
     case Qt::Key_J: v->setValue(0); break;
     case Qt::Key_M: v->setValue(v->maximum()); break;
     case Qt::Key_A: if (main) main->sbFullClick(); break;
+    case Qt::Key_F: if (main) main->ZoomToFitClick(); break;
     default: event->ignore(); return;
     }
     event->accept();
@@ -261,12 +337,14 @@ void TMDIChild::FormClose(QCloseEvent* event)
     bool close = true;
     if (history.Modifications() > 0 || Caption() == QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size())) {
         if (!closeWithoutAsking) {
-            const auto answer = ShowMessage(this, QStringLiteral("画像は変更されています。保存しますか？"), Caption(),
+            const auto answer = ShowMessage(this, QStringLiteral("画像は変更されています。保存しますか？"),
+                                            DisplayName(Caption()),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                             QMessageBox::Question);
-            if (answer == QMessageBox::Yes) {
-                if (main) main->SaveOverwrite(this);
-            } else if (answer != QMessageBox::No) {
+            // A save that did not happen (its dialog cancelled, or it failed) keeps the picture,
+            // as Cancel does: closing would lose it.
+            const bool saved = answer == QMessageBox::Yes && main && main->SaveOverwrite(this);
+            if (answer != QMessageBox::No && !saved) {
                 close = false;
                 if (main) main->closeCancelled = true;
             }
@@ -275,6 +353,8 @@ void TMDIChild::FormClose(QCloseEvent* event)
     if (close) {
         closing_ = true;
         event->accept();
+        // The window used before this one takes over, and the status text with it.
+        if (main) main->ActivateBefore(this);
     } else {
         event->ignore();
     }
@@ -318,8 +398,8 @@ void TMDIChild::ImageMouseUp(QMouseEvent* event)
     scrollDrag = false;
     if (areaDrag) {
         areaDrag = false;
-        areaLeft = DisplayToPicture(sPreview->x(), zoomStep);
-        areaTop = DisplayToPicture(sPreview->y(), zoomStep);
+        areaLeft = UnscaledLength(sPreview->x(), Scale());
+        areaTop = UnscaledLength(sPreview->y(), Scale());
         RebuildPreviewImage();
     }
 }

@@ -1,7 +1,12 @@
 #pragma once
-// One open picture in its MDI window: the picture shown at one of seven zoom steps in a scroll
-// box, the preview image the tool windows use, the preview-area marker, the undo history, and
-// the save question when a changed picture is closed.
+// One open picture in its MDI window: the picture shown at one of seven zoom steps (or fitted
+// whole, for pictures too large for 25 %) in a scroll box, the preview image the tool windows
+// use, the preview-area marker, the undo history, and the save question when a changed picture
+// is closed.
+//
+// The window keeps its file's path (or "新規画像") in a field of its own; the title it shows is
+// made from it, with "*" in front while the picture has unsaved changes, so the mark never
+// reaches a path.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +14,7 @@
 #include <QMdiSubWindow>
 
 #include "app/undo_history.h"
+#include "app/zoom_scale.h"
 #include "core/histograms.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
@@ -24,8 +30,15 @@ public:
     explicit TMDIChild(QWidget* parent);
     ~TMDIChild() override;
 
-    QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // The file's path, or "新規画像": what the file commands read and compare.
+    QString Caption() const { return filePath_; }
+    void SetCaption(const QString& caption);
+    bool Modified() const { return history.Modifications() > 0; }
+    // After a save: no unsaved changes, and the title without its mark.
+    void MarkSaved();
+    // The shown title: the mark, then the path elided in the middle to the title bar's room.
+    void RefreshTitle();
+    QString ShownTitle() const { return shownTitle_; }
 
     void RefreshImageInfo();
     void RefreshDisplay();
@@ -34,6 +47,12 @@ public:
     void ComputeHistograms();
     // The picture's client size at the current zoom (the size of Image).
     QSize DisplaySize() const;
+    // The scale of the current zoom step (the fit step's own scale beyond 25 %).
+    ZoomScale Scale() const;
+    // The centre of the visible part, in picture pixels, and scrolling so that a picture point is
+    // at the centre (as near as the scroll ranges allow).
+    QPoint ViewCentre() const;
+    void CentreOn(QPoint picturePoint);
     void SetClientSize(QSize size);
 
     // After the picture was replaced or changed in place: size and depth, display, preview image.
@@ -84,6 +103,7 @@ public:
     int screenPaletteSize = 0;
     bool gray = false;
     int zoomStep = 2;
+    ZoomScale fitScale; // the scale of kFitStep, set when the window goes to it
     QPoint pressPoint;
     int areaLeft = 0;
     int areaTop = 0;
@@ -96,9 +116,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override { FormClose(event); }
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString filePath_;
+    QString shownTitle_;
     QPoint markerStart_;
     int displayBits_ = 0;
     bool closing_ = false;

@@ -123,6 +123,7 @@ void TMainForm::FormCreate()
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     setStatusBar(StatusBar);
     StatusBar->hide();
+    BuildPanelInfo();
 
     fWaitMess = new TfWaitMess(this);
     AboutBox = new TAboutBox(this);
@@ -305,6 +306,7 @@ void TMainForm::UpdateMenuItems(QObject*)
     for (PictureButton* button : panelButtons_)
         button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
                         button->objectName() == QLatin1String("Image3"));
+    RefreshPanelInfo(child);
 }
 
 QString TMainForm::StatusText() const
@@ -321,6 +323,11 @@ void TMainForm::ClipboardChanged()
 
 void TMainForm::OpenHandedOverFiles(const QStringList& names)
 {
+    if (CommandRunning()) {
+        pendingNames_.emplace_back(names, true);
+        OpenPendingNames();
+        return;
+    }
     {
         OpenFailureScope collect;
         for (const QString& name : names) {

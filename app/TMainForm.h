@@ -11,6 +11,7 @@
 // TMainForm_file.cpp: file commands; TMainForm_window.cpp: undo, zoom, preview and window commands.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QHash>
@@ -57,9 +58,15 @@ public:
     void FitImageWindow(TMDIChild* child);
     bool OpenImageFile(const QString& fileName);
     void UpdateMenuItems(QObject* sender = nullptr);
-    // Overwrite save of one window (the save question of a closing window uses it too).
-    void SaveOverwrite(TMDIChild* child);
-    void SaveAs(TMDIChild* child);
+    // Overwrite save of one window (the save question of a closing window uses it too). True
+    // when the picture was written.
+    bool SaveOverwrite(TMDIChild* child);
+    bool SaveAs(TMDIChild* child);
+    // A closing window hands the activation to the window used before it.
+    void ActivateBefore(TMDIChild* closing);
+    // True while a command runs (the panel disabled, a file being read, a modal window open):
+    // names handed over or dropped meanwhile wait until it ends.
+    bool CommandRunning() const;
     // Names that arrived from a second start, opened in order; then the frame comes to the front.
     void OpenHandedOverFiles(const QStringList& names);
     void FormDropFiles(const QStringList& names);
@@ -96,6 +103,7 @@ public:
     void sbZoomInClick();
     void sbZoomOutClick();
     void DispClick(int step);
+    void ZoomToFitClick();
     void sbFullClick();
     void mSambNailClick();
     void mAreaClick();
@@ -131,6 +139,8 @@ public:
     QStatusBar* StatusBar;
     QMenuBar* MainMenu1 = nullptr;
     QFrame* FileMess;
+    QLabel* PanelInfo = nullptr;  // zoom, size and changes of the active picture, under the panel
+    QLabel* StatusInfo = nullptr; // the same in the status bar
     TAboutBox* AboutBox;
     TfWaitMess* fWaitMess;
 
@@ -156,6 +166,14 @@ private:
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
     void ShowFileMess(bool visible);
+    // The info line, the undo and redo pictures' look and the windows' titles, after the states.
+    void BuildPanelInfo();
+    void RefreshPanelInfo(TMDIChild* child);
+    // The room a window's picture has in the window area at its place.
+    QSize FitRoom(TMDIChild* child) const;
+    // Goes to a zoom step keeping the centre of the view where it was.
+    void SetZoom(TMDIChild* child, int step);
+    void OpenPendingNames();
     QToolButton* MakeToolButton(QWidget* row, const QString& name, const QString& hint);
     void LayoutRow(ToolbarRow row);
     void RebuildWindowList();
@@ -184,6 +202,9 @@ private:
     bool shown_ = false;
     bool destroyed_ = false;
     int saveFilterIndex_ = 1;
+    // Names handed over (true) or dropped (false) while a command ran, in order of arrival.
+    std::vector<std::pair<QStringList, bool>> pendingNames_;
+    int opening_ = 0; // OpenImageFile calls in progress
 };
 
 // The running main window (nullptr when there is none).

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -53,8 +58,11 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const QString kOpenFilter =
-    QStringLiteral("画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff);;全てのファイル (*)");
+// Every format the kit reads comes first; the file system's names are case-sensitive, so both
+// spellings of each extension are listed.
+const QString kOpenFilter = QStringLiteral(
+    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif "
+    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF);;全てのファイル (*)");
 const QString kSaveFilter =
     QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
@@ -80,6 +88,13 @@ void TMainForm::BuildFileMess()
     line1->setFont(bold);
     texts->addWidget(line1);
     texts->addWidget(new QLabel(QStringLiteral("Reading File ..."), FileMess));
+    // The decoder's progress shows here: one display while a file is read, not a second window.
+    auto* bar = new QProgressBar(FileMess);
+    bar->setObjectName(QStringLiteral("FileMessBar"));
+    bar->setTextVisible(false);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    texts->addWidget(bar);
     layout->addWidget(picture);
     layout->addLayout(texts);
     FileMess->adjustSize();
@@ -90,6 +105,7 @@ void TMainForm::ShowFileMess(bool visible)
 {
     if (visible) {
         const QRect area = centralWidget()->rect();
+        if (auto* bar = FileMess->findChild<QProgressBar*>(QStringLiteral("FileMessBar"))) bar->setValue(0);
         FileMess->move((area.width() - FileMess->width()) / 2, (area.height() - FileMess->height()) / 3);
         FileMess->raise();
         FileMess->show();
@@ -99,15 +115,67 @@ void TMainForm::ShowFileMess(bool visible)
     }
 }
 
-bool TMainForm::OpenImageFile(const QString& fileName)
+namespace {
+
+// The kit's progress while a file is decoded, on the loading notice's own bar. Names handed over
+// meanwhile wait (CommandRunning), so the repaints may let events run.
+class FileMessProgress : public Progress {
+public:
+    explicit FileMessProgress(QFrame* notice) : bar_(notice->findChild<QProgressBar*>(QStringLiteral("FileMessBar"))) {}
+    void Begin(std::string_view, std::string_view, int maximum) override
+    {
+        if (!bar_) return;
+        bar_->setRange(0, std::max(1, maximum));
+        bar_->setValue(0);
+    }
+    void Step(int count) override
+    {
+        if (!bar_) return;
+        bar_->setValue(std::min(bar_->maximum(), bar_->value() + count));
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (now - lastPump_ < 40) return;
+        lastPump_ = now;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QProgressBar* bar_;
+    qint64 lastPump_ = 0;
+};
+
+// A name as the path compared for "already open": absolute, symbolic links and "." resolved, as
+// the file system's bytes; case matters.
+std::string CanonicalBytes(const QString& name)
 {
+    std::error_code error;
+    const std::filesystem::path path(AbsoluteBytes(BytesOfName(name)));
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    if (error) canonical = path.lexically_normal();
+    return canonical.string();
+}
+
+} // namespace
+
+bool TMainForm::OpenImageFile(const QString& requested)
+{
+    // A relative name (the program's own command line, a test) becomes absolute first, as the
+    // hand-over makes them: a caption must name the file wherever the working folder moves.
+    const QString fileName = NameFromBytes(AbsoluteBytes(BytesOfName(requested)));
+    const std::string canonical = CanonicalBytes(fileName);
     for (TMDIChild* child : Children()) {
-        if (child->Caption().compare(fileName, Qt::CaseInsensitive) == 0) {
+        if (child->Caption() != NewImageCaption() && CanonicalBytes(child->Caption()) == canonical) {
             MDIClient->setActiveSubWindow(child);
             child->setFocus();
             return true;
         }
     }
+    TMDIChild* before = ActiveChild();
+    if (!NameExists(fileName)) {
+        if (!CollectOpenFailure(OpenFailure::Missing, DisplayName(fileName).toStdString()))
+            ShowMessage(this, QStringLiteral("指定されたファイルは存在しません。"), QStringLiteral("確認"));
+        return false;
+    }
+    ++opening_;
     ImgKitFileInfo info;
     const bool typeKnown = ImgKitFileType(PathOf(fileName), info);
     TMDIChild* child = CreateImageWindow(fileName);
@@ -120,7 +188,12 @@ bool TMainForm::OpenImageFile(const QString& fileName)
         FitImageWindow(child);
         ShowFileMess(true);
     }
-    child->picture = ImgKitFileLoad(PathOf(fileName), "Kumirona", "画像読込中");
+    {
+        FileMessProgress progress(FileMess);
+        Progress* previous = SetKitProgress(&progress);
+        child->picture = ImgKitFileLoad(PathOf(fileName), "Kumirona", "画像読込中");
+        SetKitProgress(previous);
+    }
     if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
         UsePluginFolder(Settings().SusiePluginPath);
         child->picture = LoadPictureWithPlugins(PathOf(fileName), [this] { ShowFileMess(true); });
@@ -130,11 +203,18 @@ bool TMainForm::OpenImageFile(const QString& fileName)
         ShowFileMess(false);
         child->closeWithoutAsking = true;
         child->close();
+        // The window that was active stays the one the next command edits.
+        if (before && Children().contains(before)) {
+            MDIClient->setActiveSubWindow(before);
+            before->setFocus();
+        }
+        --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
             ShowMessage(this, QStringLiteral("読込めないデータ形式です"));
         return false;
     }
-    if (child->bitDepth == 16 || child->bitDepth == 32)
+    // What the decoder gave decides, not the header's promise.
+    if (const int bits = child->picture.BitCount(); bits == 16 || bits == 32)
         child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
     child->zoomStep = kDefaultZoomStep;
     child->RefreshImageInfo();
@@ -142,31 +222,43 @@ bool TMainForm::OpenImageFile(const QString& fileName)
     child->RebuildPreviewImage();
     ShowFileMess(false);
     FitImageWindow(child);
+    --opening_;
     return true;
 }
 
 void TMainForm::FileOpenItemClick()
 {
     PanelDisabledScope busy(this);
+    TMDIChild* before = ActiveChild();
+    // The dialog and the messages take the focus; a command that opened nothing gives it back to
+    // the window the next command edits.
+    const auto giveBack = [this, before] {
+        if (before && Children().contains(before)) {
+            MDIClient->setActiveSubWindow(before);
+            before->setFocus();
+        }
+        UpdateMenuItems();
+    };
     FileRequest request;
     request.caption = QStringLiteral("画像ﾌｧｲﾙを開く");
     request.folder = Q(ReadSetting("LastOpenPath", ""));
+    // Nothing remembered yet: the user's pictures folder.
+    if (request.folder.isEmpty()) request.folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     request.filter = kOpenFilter;
     const FileAnswer answer = AskFileName(this, request);
-    if (answer.fileName.isEmpty()) return;
+    if (answer.fileName.isEmpty()) return giveBack();
     const QString name = answer.fileName;
     if (!DialogNameIsExact(name)) {
         ShowMessage(this, QStringLiteral("指定されたファイルは存在しません。"), QStringLiteral("確認"));
-        return;
+        return giveBack();
     }
     if (FileSizeOf(BytesOfName(name)) < 1) {
         ShowMessage(this, kEmptyFileText, QStringLiteral("確認"));
-        return;
+        return giveBack();
     }
-    if (OpenImageFile(name)) {
-        WriteSetting("LastOpenPath", FolderOf(name.toStdString()));
-        UpdateMenuItems();
-    }
+    if (!OpenImageFile(name)) return giveBack();
+    WriteSetting("LastOpenPath", FolderOf(name.toStdString()));
+    UpdateMenuItems();
 }
 
 void TMainForm::mReloadClick()
@@ -236,34 +328,32 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
     }
 }
 
-void TMainForm::SaveOverwrite(TMDIChild* child)
+bool TMainForm::SaveOverwrite(TMDIChild* child)
 {
     ReadJpegQuality();
-    const std::string caption = child->Caption().toStdString();
+    const std::string caption = BytesOfName(child->Caption());
     const SaveFormat format = OverwriteFormat(caption);
-    if (format == SaveFormat::Unsupported) {
-        SaveAs(child);
-        return;
-    }
+    if (format == SaveFormat::Unsupported) return SaveAs(child);
     if (ShowMessage(this, QStringLiteral("上書保存されます。よろしいですか？"), windowTitle(),
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
-        return;
+        return false;
     if (format == SaveFormat::Jpeg) {
         ReadJpegQuality();
         switch (CheckJpegOverwrite(child->bitDepth, child->gray)) {
-        case JpegCheck::NeedsFullColour: ShowError(this, QStringLiteral("JPEG保存にはフルカラー画像が必要です")); return;
-        case JpegCheck::NeedsGray256: ShowError(this, QStringLiteral("JPEG保存には256色ｸﾞﾚｰ画像が必要です")); return;
+        case JpegCheck::NeedsFullColour: ShowError(this, QStringLiteral("JPEG保存にはフルカラー画像が必要です")); return false;
+        case JpegCheck::NeedsGray256: ShowError(this, QStringLiteral("JPEG保存には256色ｸﾞﾚｰ画像が必要です")); return false;
         case JpegCheck::Ok: break;
         }
     }
-    if (SaveTo(child, child->Caption(), static_cast<int>(format))) {
-        child->history.MarkSaved();
-    } else {
+    if (!SaveTo(child, child->Caption(), static_cast<int>(format))) {
         ShowError(this, kCannotSaveText);
+        return false;
     }
+    child->MarkSaved();
+    return true;
 }
 
-void TMainForm::SaveAs(TMDIChild* child)
+bool TMainForm::SaveAs(TMDIChild* child)
 {
     ReadJpegQuality();
     const std::string caption = child->Caption().toStdString();
@@ -284,18 +374,18 @@ void TMainForm::SaveAs(TMDIChild* child)
     request.filter = kSaveFilter;
     request.filterIndex = saveFilterIndex_;
     const FileAnswer answer = AskFileName(this, request);
-    if (answer.fileName.isEmpty()) return;
+    if (answer.fileName.isEmpty()) return false;
     PanelDisabledScope busy(this);
     saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 3);
     const QString name = Q(WithFilterExtension(answer.fileName.toStdString(), saveFilterIndex_));
     if (QFileInfo::exists(name) &&
         ShowMessage(this, QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？"), windowTitle(),
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
-        return;
+        return false;
     const SaveFormat format = SaveAsFormat(name.toStdString());
     if (format == SaveFormat::Unsupported) {
         ShowError(this, QStringLiteral("ファイル名拡張子が未対応のため保存できません"));
-        return;
+        return false;
     }
     if (format == SaveFormat::Jpeg && child->bitDepth != 24) {
         MDIClient->setActiveSubWindow(child);
@@ -303,12 +393,13 @@ void TMainForm::SaveAs(TMDIChild* child)
     }
     if (!SaveTo(child, name, static_cast<int>(format))) {
         ShowError(this, kCannotSaveText);
-        return;
+        return false;
     }
     WriteSetting("LastSavePath", FolderOf(name.toStdString()));
-    child->history.MarkSaved();
     child->SetCaption(name);
+    child->MarkSaved();
     ImgKitFileType(PathOf(name), child->fileInfo);
+    return true;
 }
 
 void TMainForm::mDeleteFileClick()
@@ -363,6 +454,11 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::FormDropFiles(const QStringList& names)
 {
+    if (CommandRunning()) {
+        pendingNames_.emplace_back(names, false);
+        OpenPendingNames();
+        return;
+    }
     activateWindow();
     raise();
     {
@@ -382,4 +478,24 @@ void TMainForm::FormDropFiles(const QStringList& names)
     }
     UpdateMenuItems();
     ReportOpenFailures(this);
+}
+
+bool TMainForm::CommandRunning() const
+{
+    return opening_ > 0 || !Panel4->isEnabled() || fWaitMess->isVisible() || QApplication::activeModalWidget() != nullptr;
+}
+
+void TMainForm::OpenPendingNames()
+{
+    // Tried again once the running command has ended; names keep their order of arrival.
+    if (pendingNames_.empty()) return;
+    if (CommandRunning()) {
+        QTimer::singleShot(100, this, &TMainForm::OpenPendingNames);
+        return;
+    }
+    auto [names, handedOver] = std::move(pendingNames_.front());
+    pendingNames_.erase(pendingNames_.begin());
+    if (handedOver) OpenHandedOverFiles(names);
+    else FormDropFiles(names);
+    if (!pendingNames_.empty()) QTimer::singleShot(0, this, &TMainForm::OpenPendingNames);
 }

@@ -3,10 +3,18 @@
 #include "app/TMainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QGridLayout>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QUrl>
 
+#include <algorithm>
+
+#include "app/PictureButton.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"
 #include "app/ToolForm.h"
@@ -44,16 +52,51 @@ void TMainForm::mClearUndoClick()
     }
 }
 
+QSize TMainForm::FitRoom(TMDIChild* child) const
+{
+    if (child->isMaximized()) return child->widget()->size();
+    const QSize frame = child->size() - child->widget()->size();
+    const QSize area = MDIClient->viewport()->size();
+    // What FitImageWindow leaves a window at its place: up to 4 pixels from the area's edges.
+    return {area.width() - std::max(0, child->x()) - 4 - frame.width(),
+            area.height() - std::max(0, child->y()) - 4 - frame.height()};
+}
+
+void TMainForm::SetZoom(TMDIChild* child, int step)
+{
+    const QPoint centre = child->ViewCentre();
+    if (step == kFitStep) {
+        const QSize room = FitRoom(child);
+        child->fitScale = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+    }
+    child->zoomStep = step;
+    if (!child->isMaximized() && !child->isMinimized()) child->SetClientSize(child->DisplaySize());
+    child->ApplyZoomLayout();
+    child->CentreOn(centre);
+    if (step == kFitStep) {
+        // Beyond the seven steps no Disp item is checked.
+        if (QAction* checked = zoomGroup_->checkedAction()) {
+            zoomGroup_->setExclusive(false);
+            checked->setChecked(false);
+            zoomGroup_->setExclusive(true);
+        }
+    } else if (QAction* item = actions_.value(QString::fromLatin1(ZoomItemName(step)))) {
+        item->setChecked(true);
+    }
+}
+
 void TMainForm::DispClick(int step)
 {
     TMDIChild* child = ActiveChild();
     if (!child || step < 0 || step >= kZoomSteps) return;
     QAction* item = actions_.value(QString::fromLatin1(ZoomItemName(step)));
     if (child->zoomStep == step && item->isChecked()) return;
-    child->zoomStep = step;
-    if (!child->isMaximized() && !child->isMinimized()) child->SetClientSize(child->DisplaySize());
-    child->ApplyZoomLayout();
-    item->setChecked(true);
+    const QPoint centre = child->ViewCentre();
+    SetZoom(child, step);
+    // Kept inside the window area like the zoom buttons do, so the view's centre stays in sight.
+    FitImageWindow(child);
+    child->CentreOn(centre);
+    UpdateMenuItems();
 }
 
 void TMainForm::sbZoomInClick()
@@ -61,19 +104,53 @@ void TMainForm::sbZoomInClick()
     TMDIChild* child = ActiveChild();
     if (!child || child->zoomStep <= 0) return;
     PanelDisabledScope busy(this);
-    DispClick(child->zoomStep - 1);
+    const QPoint centre = child->ViewCentre();
+    SetZoom(child, child->zoomStep == kFitStep ? kZoomSteps - 1 : child->zoomStep - 1);
     child->RefreshImageInfo();
     FitImageWindow(child);
+    child->CentreOn(centre);
+    UpdateMenuItems();
 }
 
 void TMainForm::sbZoomOutClick()
 {
     TMDIChild* child = ActiveChild();
-    if (!child || child->zoomStep >= kZoomSteps - 1) return;
+    if (!child || child->zoomStep >= kFitStep) return;
+    int step = child->zoomStep + 1;
+    if (step == kFitStep) {
+        // Past 25 % only for a picture that 25 % cannot show whole.
+        const QSize room = FitRoom(child);
+        const ZoomScale fit = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+        if (!ScaleBelow(fit, StepScale(kZoomSteps - 1))) return;
+    }
     PanelDisabledScope busy(this);
-    DispClick(child->zoomStep + 1);
+    const QPoint centre = child->ViewCentre();
+    SetZoom(child, step);
     child->RefreshImageInfo();
     FitImageWindow(child);
+    child->CentreOn(centre);
+    UpdateMenuItems();
+}
+
+void TMainForm::ZoomToFitClick()
+{
+    TMDIChild* child = ActiveChild();
+    if (!child) return;
+    PanelDisabledScope busy(this);
+    const QSize room = FitRoom(child);
+    const ZoomScale fit = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+    // The largest step up to 100 % that shows the whole picture; the fit step when none does.
+    int step = kFitStep;
+    for (int s = kDefaultZoomStep; s < kZoomSteps; ++s) {
+        if (!ScaleBelow(fit, StepScale(s))) {
+            step = s;
+            break;
+        }
+    }
+    SetZoom(child, step);
+    child->RefreshImageInfo();
+    FitImageWindow(child);
+    UpdateMenuItems();
 }
 
 void TMainForm::sbFullClick()
@@ -96,9 +173,9 @@ void TMainForm::mAreaClick()
     if (!child) return;
     child->SetAreaMode(true);
     actions_.value(QStringLiteral("mArea"))->setChecked(true);
-    // The marker stands where the area origin was last placed; read it back in picture pixels.
-    child->areaLeft = DisplayToPicture(child->MarkerPosition().x(), child->zoomStep);
-    child->areaTop = DisplayToPicture(child->MarkerPosition().y(), child->zoomStep);
+    // The origin is kept in picture pixels (the marker is drawn from it): read back from the
+    // marker's display place it would lose a pixel at every toggle at 33 %, 75 % or 150 %.
+    child->ApplyZoomLayout();
     child->RebuildPreviewImage();
 }
 
@@ -106,6 +183,61 @@ void TMainForm::bPreviewAreaClick()
 {
     if (actions_.value(QStringLiteral("mArea"))->isChecked()) mSambNailClick();
     else mAreaClick();
+}
+
+void TMainForm::ActivateBefore(TMDIChild* closing)
+{
+    QMdiSubWindow* current = MDIClient->currentSubWindow();
+    if (current && current != closing) return;
+    const QList<QMdiSubWindow*> used = MDIClient->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = used.rbegin(); it != used.rend(); ++it) {
+        auto* child = qobject_cast<TMDIChild*>(*it);
+        if (child && child != closing && !child->Closing()) {
+            MDIClient->setActiveSubWindow(child);
+            child->setFocus();
+            return;
+        }
+    }
+}
+
+void TMainForm::BuildPanelInfo()
+{
+    PanelInfo = new QLabel(Panel4);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    PanelInfo->setAlignment(Qt::AlignCenter);
+    PanelInfo->setMinimumHeight(2 * PanelInfo->fontMetrics().height() + 4);
+    if (auto* grid = qobject_cast<QGridLayout*>(Panel4->layout())) grid->addWidget(PanelInfo, grid->rowCount(), 0, 1, 3);
+    StatusInfo = new QLabel(StatusBar);
+    StatusInfo->setObjectName(QStringLiteral("StatusInfo"));
+    StatusBar->addPermanentWidget(StatusInfo);
+}
+
+void TMainForm::RefreshPanelInfo(TMDIChild* child)
+{
+    QString text;
+    bool modified = false;
+    if (child) {
+        const int percent = ScalePercent(child->Scale());
+        text = child->zoomStep == kFitStep ? QStringLiteral("表示 %1%（全体）").arg(percent)
+                                           : QStringLiteral("表示 %1%").arg(percent);
+        text += QStringLiteral("　%1 × %2").arg(child->pictureWidth).arg(child->pictureHeight);
+        modified = child->Modified();
+        if (child->zoomStep == kFitStep) {
+            if (QAction* checked = zoomGroup_->checkedAction()) {
+                zoomGroup_->setExclusive(false);
+                checked->setChecked(false);
+                zoomGroup_->setExclusive(true);
+            }
+        }
+    }
+    const QString changed = modified ? QStringLiteral("変更あり") : QString();
+    // The panel is narrow: the mark of changes on a line of its own.
+    if (PanelInfo) PanelInfo->setText(child ? text + QLatin1Char('\n') + changed : QString());
+    if (StatusInfo) StatusInfo->setText(modified ? text + QStringLiteral("　") + changed : text);
+    // Undo and redo look as live as what they would do.
+    if (PictureButton* undo = panelButtons_.value(QStringLiteral("Image28"))) undo->SetLive(child && child->UndoCount() > 0);
+    if (PictureButton* redo = panelButtons_.value(QStringLiteral("Image38"))) redo->SetLive(child && child->RedoCount() > 0);
+    for (TMDIChild* c : Children()) c->RefreshTitle();
 }
 
 void TMainForm::WindowCascadeItemClick()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QSlider>
 #include <QTabWidget>
@@ -84,8 +85,13 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QStringLiteral("JPEG保存時の画像品質（30～100）"), page), 0, 0, 1, 3);
         tbJpegQuality = TrackBar(page, "tbJpegQuality", 30, 100);
         stJpegQuality = ValueText(page, "stJpegQuality");
-        grid->addWidget(tbJpegQuality, 1, 0, 1, 2);
-        grid->addWidget(stJpegQuality, 1, 2);
+        // The value right beside a slider of a sensible length, the room to the right left empty.
+        tbJpegQuality->setFixedWidth(300);
+        stJpegQuality->setMinimumWidth(28);
+        stJpegQuality->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(tbJpegQuality, 1, 0);
+        grid->addWidget(stJpegQuality, 1, 1);
+        grid->setColumnStretch(2, 1);
         SpeedButton1 = Speed(page, "SpeedButton1", QStringLiteral("ﾌｧｲﾙｻｲｽﾞ小"));
         SpeedButton2 = Speed(page, "SpeedButton2", QStringLiteral("デフォルト"));
         SpeedButton3 = Speed(page, "SpeedButton3", QStringLiteral("画像品質良"));
@@ -93,6 +99,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         row->addWidget(SpeedButton1);
         row->addWidget(SpeedButton2);
         row->addWidget(SpeedButton3);
+        row->addStretch(1);
         grid->addLayout(row, 2, 0, 1, 3);
         // How JPEG files are written; the pixels are the same either way.
         cbJpegOptimize = Named(new QCheckBox(QStringLiteral("ハフマン符号の最適化"), page), "cbJpegOptimize");
@@ -192,6 +199,13 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         for (int i = 0; i <= 9; ++i) digits << QString::number(i);
         rgUndo = Named(new RadioGroup(QStringLiteral("１画像あたりの元に戻せる回数（やりなおし回数）"), digits, page, 5),
                        "rgUndo");
+        // The ten numbers in one row, in reading order, each right beside the next.
+        if (auto* grid = qobject_cast<QGridLayout*>(rgUndo->layout())) {
+            for (int i = 0; i < rgUndo->Count(); ++i) grid->removeWidget(rgUndo->Button(i));
+            for (int i = 0; i < rgUndo->Count(); ++i) grid->addWidget(rgUndo->Button(i), 0, i);
+            grid->setColumnStretch(rgUndo->Count(), 1);
+            grid->setHorizontalSpacing(14);
+        }
         box->addWidget(rgUndo);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("元に戻す"));

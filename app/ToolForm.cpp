@@ -250,9 +250,10 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
     const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
     WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
     const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
+    failed_ = false;
     bool done = false;
     try {
-        done = work(wait);
+        done = work(wait) && !failed_;
     } catch (const std::bad_alloc&) { // the program's own operations pass it back from their workers
         ImgKitSetOutOfMemory();
     }

@@ -102,6 +102,10 @@ protected:
     // The image window after the change (TMDIChild::PictureChanged) and every command's state;
     // the flag is kept for callers and no longer matters: size and depth are always read again.
     void RefreshImageWindow(bool refreshInfo);
+    // For the operation of ApplyKit: the kit call failed even though it gave a block back (calls
+    // that return the block they were given, or change it in place). The apply then counts as
+    // failed: no snapshot, no remembered values, and the window says so.
+    void MarkFailed() { failed_ = true; }
     TfWaitMess* WaitMessage() const;
 
     bool setupDone_ = false;
@@ -111,6 +115,7 @@ private:
     void WatchKeys(); // KeyPreview: Enter and Escape reach the window before any control
 
     TMDIChild* child_ = nullptr;
+    bool failed_ = false;
     ImageBlock sourcePreview_;
     ImageBlock shownPreview_;
     QImage shownImage_;

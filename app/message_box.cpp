@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include "app/settings_store.h"
 
 namespace {
 MessageAnswerer& Answerer()
@@ -41,10 +45,40 @@ FileAnswerer SetFileAnswerer(FileAnswerer answerer)
     return std::exchange(FileAnswererSlot(), std::move(answerer));
 }
 
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    // Qt's own dialog: it speaks the program's language (its Japanese texts are installed with
+    // the program's) and it can be given a size in which the name, size and date columns fit.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    QSize size = kDefaultFileDialogSize;
+    const QStringList kept = QString::fromStdString(PeekSetting("FileDialog", "Dialogs")).split(QLatin1Char(','));
+    if (kept.size() == 2) {
+        bool wide = false, high = false;
+        const int w = kept[0].toInt(&wide), h = kept[1].toInt(&high);
+        // A remembered size outside what a screen can show is not used.
+        if (wide && high && w >= 400 && h >= 300 && w <= 8000 && h <= 8000) size = QSize(w, h);
+    }
+    dialog.resize(size);
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
+void RememberFileDialog(const QFileDialog& dialog)
+{
+    const std::string size = std::to_string(dialog.width()) + "," + std::to_string(dialog.height());
+    if (PeekSetting("FileDialog", "Dialogs") != size) WriteSetting("FileDialog", size, "Dialogs");
+}
+
 FileAnswer AskFileName(QWidget* parent, const FileRequest& request)
 {
     if (FileAnswererSlot()) return FileAnswererSlot()(request);
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The save command asks its own overwrite question after giving the name its extension.
@@ -54,7 +88,9 @@ FileAnswer AskFileName(QWidget* parent, const FileRequest& request)
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const int result = dialog.exec();
+    RememberFileDialog(dialog);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FileAnswer{dialog.selectedFiles().first(),
                       static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -43,3 +44,10 @@ struct FileAnswer {
 using FileAnswerer = std::function<FileAnswer(const FileRequest&)>;
 FileAnswerer SetFileAnswerer(FileAnswerer answerer);
 FileAnswer AskFileName(QWidget* parent, const FileRequest& request);
+
+// The file dialog's size: a default in which its columns fit, then the size the user last gave it
+// (dialog memory "FileDialog", "width,height").
+class QFileDialog;
+inline constexpr QSize kDefaultFileDialogSize{900, 560};
+void PrepareFileDialog(QFileDialog& dialog);
+void RememberFileDialog(const QFileDialog& dialog);

@@ -1,6 +1,7 @@
 #include "app/zoom_table.h"
 
 #include <algorithm>
+#include <cstdint>
 
 int ZoomLength(int length, int step)
 {
@@ -52,4 +53,43 @@ int ClampMarkerDelta(int start, int side, int delta, int length)
     if (start + delta < 0) delta = -start;
     if (start + side + delta >= length) delta = length - side - start;
     return delta;
+}
+
+ZoomScale StepScale(int step)
+{
+    constexpr ZoomScale kScales[kZoomSteps] = {{2, 1}, {3, 2}, {1, 1}, {3, 4}, {1, 2}, {1, 3}, {1, 4}};
+    return step >= 0 && step < kZoomSteps ? kScales[step] : ZoomScale{};
+}
+
+ZoomScale FitScale(int width, int height, int roomWidth, int roomHeight)
+{
+    if (width <= 0 || height <= 0) return {};
+    roomWidth = std::max(1, roomWidth);
+    roomHeight = std::max(1, roomHeight);
+    // roomWidth / width <= roomHeight / height, compared without division.
+    if (std::int64_t{roomWidth} * height <= std::int64_t{roomHeight} * width) return {roomWidth, width};
+    return {roomHeight, height};
+}
+
+bool ScaleBelow(ZoomScale a, ZoomScale b)
+{
+    return std::int64_t{a.num} * b.den < std::int64_t{b.num} * a.den;
+}
+
+int ScaledLength(int length, ZoomScale scale)
+{
+    if (scale.den <= 0) return length;
+    return static_cast<int>(std::int64_t{length} * scale.num / scale.den);
+}
+
+int UnscaledLength(int position, ZoomScale scale)
+{
+    if (scale.num <= 0) return position;
+    return static_cast<int>(std::int64_t{position} * scale.den / scale.num);
+}
+
+int ScalePercent(ZoomScale scale)
+{
+    if (scale.den <= 0) return 100;
+    return std::max(1, static_cast<int>(std::int64_t{scale.num} * 100 / scale.den));
 }

@@ -1,10 +1,28 @@
 #pragma once
-// The image window's seven zoom steps (200, 150, 100, 75, 50, 33, 25 %), the preview-area
-// marker, and the preview image's size. Divisions truncate.
+// The image window's seven zoom steps (200, 150, 100, 75, 50, 33, 25 %), the step beyond them
+// that fits a large picture whole into its window, the preview-area marker, and the preview
+// image's size. Divisions truncate.
+
+#include "app/zoom_scale.h"
 
 inline constexpr int kZoomSteps = 7;
 inline constexpr int kDefaultZoomStep = 2;
 inline constexpr int kPreviewSide = 200;
+// Beyond 25 %: the whole picture in the room its window has, for pictures 25 % cannot show whole.
+inline constexpr int kFitStep = 7;
+
+// The scale of one of the seven steps.
+ZoomScale StepScale(int step);
+// The largest scale at which width x height fits into roomWidth x roomHeight (the limiting side's
+// room over its length).
+ZoomScale FitScale(int width, int height, int roomWidth, int roomHeight);
+// True when a smaller than b.
+bool ScaleBelow(ZoomScale a, ZoomScale b);
+int ScaledLength(int length, ZoomScale scale);
+// A display position back in picture pixels.
+int UnscaledLength(int position, ZoomScale scale);
+// Percent of a scale, truncated; at least 1.
+int ScalePercent(ZoomScale scale);
 
 // A picture length shown at step.
 int ZoomLength(int length, int step);

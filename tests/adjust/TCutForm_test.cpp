@@ -2,6 +2,7 @@
 // them, the outline on the preview, OK cutting exactly the rectangle, and sizes it refuses.
 
 #include <QFrame>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QObject>
 #include <QRadioButton>
@@ -70,6 +71,21 @@ private Q_SLOTS:
         QCOMPARE(PixelAt(child_->picture, 99, 49), Colour(639, 479));
         QCOMPARE(child_->pictureWidth, 100);
         QCOMPARE(child_->UndoCount(), 1);
+    }
+
+    void aCropRefitsTheWindowToTheSmallerPicture()
+    {
+        const QSize before = child_->size();
+        TCutForm form(&f_.Main());
+        form.Setup(child_);
+        Type(form.Edit1, QStringLiteral("120"));
+        Type(form.Edit2, QStringLiteral("90"));
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(child_->picture.Width(), 120);
+        QCOMPARE(child_->ScrollBox1->size(), QSize(120, 90));
+        QVERIFY(child_->width() < before.width() && child_->height() < before.height());
+        // The anchor buttons are big enough to hit.
+        QVERIFY(form.SpeedButton1->width() >= 28 && form.SpeedButton1->height() >= 28);
     }
 
     void anchorsPlaceTheRectangle_data()

@@ -171,6 +171,32 @@ private Q_SLOTS:
         QCOMPARE(child_->UndoCount(), 1);
     }
 
+    // A picture the filter refuses (the command makes it full colour first; here the window gets
+    // it as it is): nothing is applied, nothing is remembered, the window says so.
+    void aFailedApplyRemembersNothing()
+    {
+        SetMemory("Soft", "0,0,3,20,0");
+        TMDIChild* grey = f_.Make(MakeDib8Gray(20, 10, [](int x, int) { return x * 10; }));
+        const ImageBlock before = ImgKitCopy(grey->picture, "", "");
+        TSoftenForm form(&f_.Main());
+        form.Setup(grey);
+        Choose(form, 1, 1, 4, 40, 1);
+        f_.ClearMessages();
+        form.bOKClick();
+        QVERIFY(SamePixels(grey->picture, before));
+        QCOMPARE(grey->UndoCount(), 0);
+        QCOMPARE(Memory("Soft"), QStringLiteral("0,0,3,20,0"));
+        QCOMPARE(f_.Messages().size(), 1);
+        QVERIFY(f_.Messages().first().startsWith(QStringLiteral("画像処理を実行できませんでした")));
+
+        // The same settings on a picture it takes are remembered.
+        TSoftenForm good(&f_.Main());
+        good.Setup(child_);
+        Choose(good, 1, 1, 4, 40, 1);
+        good.bOKClick();
+        QCOMPARE(Memory("Soft"), QStringLiteral("1,1,4,40,1"));
+    }
+
 private:
     UiFixture f_;
     TMDIChild* child_ = nullptr;

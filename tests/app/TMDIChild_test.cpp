@@ -1,12 +1,16 @@
 // The image window: zoom steps, the preview-area marker, the preview image, keys, undo through
 // the window, the 256-colour display path and the picture transfer to QImage.
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
@@ -15,6 +19,7 @@
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
+#include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 #include "tests/support/ui_fixture.h"
@@ -55,6 +60,86 @@ private Q_SLOTS:
         f_.Main().sbZoomOutClick(); // already at 25 %
         QCOMPARE(child->zoomStep, 6);
         QCOMPARE(child->Image->height(), 301 / 4);
+    }
+
+    // A picture 25 % cannot show whole: one more zoom-out fits it into its window, with no Disp
+    // item checked and the marker at the fit's own scale; zooming in returns to 25 %; F fits too.
+    void zoomOutPast25PercentFitsALargePictureWhole()
+    {
+        TMDIChild* child = Make(MakeDib24(6000, 4000, Gray(90)));
+        child->areaLeft = 1000;
+        child->areaTop = 400;
+        for (int i = 0; i < 4; ++i) f_.Main().sbZoomOutClick();
+        QCOMPARE(child->zoomStep, 6);
+        f_.Main().sbZoomOutClick();
+        QCOMPARE(child->zoomStep, kFitStep);
+        const QSize room = f_.Main().MDIClient->viewport()->size();
+        QVERIFY(child->Image->width() < 6000 / 4);
+        QVERIFY(child->geometry().right() < room.width() && child->geometry().bottom() < room.height());
+        // The whole picture is in sight: no scrolling needed.
+        QCOMPARE(child->ScrollBox1->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(child->ScrollBox1->verticalScrollBar()->maximum(), 0);
+        const ZoomScale scale = child->Scale();
+        QCOMPARE(child->Image->width(), 6000 * scale.num / scale.den);
+        QCOMPARE(child->sPreview->width(), std::max(1, 100 * scale.num / scale.den));
+        QCOMPARE(child->sPreview->pos(), QPoint(1000 * scale.num / scale.den, 400 * scale.num / scale.den));
+        for (int step = 0; step < 7; ++step)
+            QVERIFY(!f_.Main().Action(QString::fromLatin1(ZoomItemName(step)))->isChecked());
+        f_.Main().sbZoomOutClick(); // nothing beyond the fit
+        QCOMPARE(child->zoomStep, kFitStep);
+        QVERIFY(f_.Main().PanelInfo->text().contains(QStringLiteral("6000 × 4000")));
+        QVERIFY(f_.Main().PanelInfo->text().contains(QStringLiteral("%1%（全体）").arg(ScalePercent(scale))));
+
+        f_.Main().sbZoomInClick();
+        QCOMPARE(child->zoomStep, 6);
+        QVERIFY(f_.Main().Action(QStringLiteral("Disp25"))->isChecked());
+        QCOMPARE(child->Image->width(), 1500);
+
+        f_.Main().DispClick(2);
+        QTest::keyClick(child->ScrollBox1, Qt::Key_F);
+        QCOMPARE(child->zoomStep, kFitStep);
+
+        // A picture that fits at 100 % is left at 100 % by F, and 25 % stays the last step for it.
+        TMDIChild* small = Make(MakeDib24(300, 200, Gray(90)));
+        QTest::keyClick(small->ScrollBox1, Qt::Key_F);
+        QCOMPARE(small->zoomStep, 2);
+        for (int i = 0; i < 6; ++i) f_.Main().sbZoomOutClick();
+        QCOMPARE(small->zoomStep, 6);
+    }
+
+    void zoomKeepsThePointAtTheCentreOfTheView()
+    {
+        TMDIChild* child = Make(MakeDib24(3000, 2400, Gray(90)));
+        QScrollBar* h = child->ScrollBox1->horizontalScrollBar();
+        QScrollBar* v = child->ScrollBox1->verticalScrollBar();
+        h->setValue(1000);
+        v->setValue(900);
+        const QPoint centre = child->ViewCentre();
+        f_.Main().sbZoomOutClick(); // 75 %
+        QVERIFY(h->value() > 0 && v->value() > 0);
+        QVERIFY((child->ViewCentre() - centre).manhattanLength() <= 4);
+        f_.Main().sbZoomInClick();
+        f_.Main().sbZoomInClick(); // 150 %
+        QVERIFY((child->ViewCentre() - centre).manhattanLength() <= 4);
+        f_.Main().DispClick(4);
+        QVERIFY((child->ViewCentre() - centre).manhattanLength() <= 4);
+    }
+
+    // Toggling the preview mode keeps the area where it was, at every zoom.
+    void previewAreaOriginStaysPutWhenToggled()
+    {
+        TMDIChild* child = Make(MakeDib24(900, 700, Gray(90)));
+        for (int step : {5, 3, 1, 6}) {
+            f_.Main().DispClick(step);
+            child->areaLeft = 100;
+            child->areaTop = 70;
+            for (int i = 0; i < 6; ++i) f_.Main().bPreviewAreaClick();
+            f_.Main().bPreviewAreaClick(); // area mode
+            QVERIFY(child->AreaMode());
+            QCOMPARE(child->areaLeft, 100);
+            QCOMPARE(child->areaTop, 70);
+            f_.Main().bPreviewAreaClick();
+        }
     }
 
     void markerFollowsTheZoom()
@@ -220,6 +305,65 @@ private Q_SLOTS:
 
         QVERIFY(!CopyToImage(ImageBlock{}, image));
         QVERIFY(!DibFromBitmap(QImage(4, 4, QImage::Format_RGB16)));
+    }
+
+    // Yes to the save question, then the save dialog cancelled: the picture must not be lost.
+    void aCancelledSaveKeepsTheWindowAndStopsTheExit()
+    {
+        TMDIChild* kept = f_.Main().CreateImageWindow(QStringLiteral("新規画像"));
+        f_.SetPicture(kept, MakeDib24(4, 4, Gray(1)));
+        kept->TakeUndoSnapshot();
+        f_.Make(MakeDib24(4, 4, Gray(2)));
+        f_.AnswerMessagesWith(QMessageBox::Yes);
+        int dialogs = 0;
+        SetFileAnswerer([&](const FileRequest&) {
+            ++dialogs;
+            return FileAnswer{};
+        });
+        QVERIFY(!kept->close());
+        QVERIFY(f_.Main().closeCancelled);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!f_.Main().close());
+        QVERIFY(f_.Main().Children().contains(kept));
+        QVERIFY(f_.Main().isVisible());
+        SetFileAnswerer({});
+    }
+
+    // The shown title carries the mark of unsaved changes, elided in the middle; the path the
+    // file commands read never does.
+    void titleMarksChangesAndThePathStaysClean()
+    {
+        const QString file = f_.Dir().filePath(QStringLiteral("a-rather-long-folder-name/and-another-one/photo.bmp"));
+        QDir().mkpath(QFileInfo(file).path());
+        QVERIFY(ImgKitBmpFileSave(file.toStdString(), MakeDib24(900, 300, Gray(9)), "", ""));
+        QVERIFY(f_.Main().OpenImageFile(file));
+        f_.Main().UpdateMenuItems(); // as every caller of the open does
+        TMDIChild* child = f_.Main().ActiveChild();
+        QCOMPARE(child->windowTitle(), file);
+        QCOMPARE(f_.Main().PanelInfo->text(), QStringLiteral("表示 100%　900 × 300\n"));
+        QCOMPARE(f_.Main().StatusInfo->text(), QStringLiteral("表示 100%　900 × 300"));
+        QVERIFY(!f_.Main().PanelButton(QStringLiteral("Image28"))->Live());
+        child->TakeUndoSnapshot();
+        f_.Main().UpdateMenuItems();
+        QVERIFY(child->windowTitle().startsWith(QLatin1Char('*')));
+        QCOMPARE(child->Caption(), file);
+        QCOMPARE(f_.Main().PanelInfo->text(), QStringLiteral("表示 100%　900 × 300\n変更あり"));
+        QCOMPARE(f_.Main().StatusInfo->text(), QStringLiteral("表示 100%　900 × 300　変更あり"));
+        QVERIFY(f_.Main().PanelButton(QStringLiteral("Image28"))->Live());
+        QVERIFY(!f_.Main().PanelButton(QStringLiteral("Image38"))->Live());
+        child->resize(260, child->height());
+        QVERIFY(child->windowTitle().startsWith(QLatin1Char('*')));
+        QVERIFY(child->windowTitle().endsWith(QStringLiteral("/photo.bmp")));
+        QVERIFY(child->windowTitle().contains(QChar(0x2026)));
+        child->resize(700, child->height());
+        QCOMPARE(child->windowTitle(), QLatin1Char('*') + file);
+
+        f_.AnswerMessagesWith(QMessageBox::Ok);
+        QVERIFY(f_.Main().SaveOverwrite(child));
+        QVERIFY(!child->windowTitle().startsWith(QLatin1Char('*')));
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{QStringLiteral("photo.bmp")});
+        f_.Main().Undo1Click();
+        QVERIFY(f_.Main().PanelButton(QStringLiteral("Image38"))->Live());
     }
 
     void closeQuestionForANewPicture()

@@ -7,7 +7,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
+#include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -446,6 +450,221 @@ private Q_SLOTS:
         // A well-formed one still works afterwards.
         QVERIFY(HandToRunningInstance(server, {file}));
         QTRY_COMPARE(arrivals, 1);
+    }
+
+    // A failed open leaves the window that was active as the one the next command edits; a
+    // closed window hands over to the one used before it, and the status text follows at once.
+    void activationAfterAFailedOpenAndAfterAClose()
+    {
+        const QString a = Picture("a.bmp", MakeDib24(11, 4, Gray(9)));
+        const QString b = Picture("b.bmp", MakeDib24(12, 4, Gray(9)));
+        const QString c = Picture("c.bmp", MakeDib24(13, 4, Gray(9)));
+        for (const QString& name : {a, b, c}) QVERIFY(f_.Main().OpenImageFile(name));
+        const QList<TMDIChild*> w = f_.Main().Children();
+        f_.Main().MDIClient->setActiveSubWindow(w[0]);
+        const QString bad = f_.Dir().filePath(QStringLiteral("bad.jpg"));
+        WriteBytes(bad.toStdString(), "this is not a picture");
+        QVERIFY(!f_.Main().OpenImageFile(bad));
+        QCOMPARE(f_.Main().ActiveChild(), w[0]);
+        // The same through the open command.
+        SetFileAnswerer([&](const FileRequest&) { return FileAnswer{bad}; });
+        f_.Main().FileOpenItemClick();
+        QCOMPARE(f_.Main().ActiveChild(), w[0]);
+        QTRY_COMPARE(f_.Main().Children().size(), 3);
+
+        f_.Main().MDIClient->setActiveSubWindow(w[2]);
+        f_.Main().MDIClient->setActiveSubWindow(w[1]);
+        f_.Main().FileCloseItemClick();
+        QCOMPARE(f_.Main().ActiveChild(), w[2]); // not the first-opened a.bmp
+        QVERIFY(f_.Main().StatusText().contains(QStringLiteral("横[13]")));
+    }
+
+    // Names handed over or dropped while a command runs wait for it, then open in order.
+    void handOversAndDropsWaitForTheRunningCommand()
+    {
+        const QString first = Picture("first.bmp", MakeDib24(5, 5, Gray(1)));
+        const QString dropped = Picture("dropped.bmp", MakeDib24(5, 5, Gray(2)));
+        const QString second = Picture("second.bmp", MakeDib24(5, 5, Gray(3)));
+        TMDIChild* editing = f_.Make(MakeDib24(6, 6, Gray(4)));
+        {
+            PanelDisabledScope command(&f_.Main());
+            f_.Main().OpenHandedOverFiles({first});
+            f_.Main().FormDropFiles({dropped});
+            f_.Main().OpenHandedOverFiles({second});
+            QTest::qWait(300);
+            QCOMPARE(f_.Main().Children().size(), 1);
+            QCOMPARE(f_.Main().ActiveChild(), editing);
+        }
+        QTRY_COMPARE(f_.Main().Children().size(), 4);
+        QCOMPARE(Captions().mid(1), (QStringList{first, dropped, second}));
+    }
+
+    // Names that differ by case are different files; the same file by another path is not.
+    void alreadyOpenComparesCanonicalPathsExactly()
+    {
+        const QString upper = Picture("X.bmp", MakeDib24(5, 5, Gray(1)));
+        const QString lower = Picture("x.bmp", MakeDib24(5, 5, Gray(2)));
+        QVERIFY(f_.Main().OpenImageFile(upper));
+        QVERIFY(f_.Main().OpenImageFile(lower));
+        QCOMPARE(Captions(), (QStringList{upper, lower}));
+        QVERIFY(QFile::link(upper, f_.Dir().filePath(QStringLiteral("link.bmp"))));
+        QVERIFY(f_.Main().OpenImageFile(f_.Dir().filePath(QStringLiteral("sub/../link.bmp"))) ||
+                f_.Main().OpenImageFile(f_.Dir().filePath(QStringLiteral("./link.bmp"))));
+        QCOMPARE(f_.Main().Children().size(), 2);
+        QCOMPARE(f_.Main().ActiveChild()->Caption(), upper);
+
+        // A name relative to the working folder becomes absolute, so a drop of it later only
+        // activates it.
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(f_.Dir().path());
+        const QString rel = Picture("rel.bmp", MakeDib24(5, 5, Gray(3)));
+        QVERIFY(f_.Main().OpenImageFile(QStringLiteral("rel.bmp")));
+        QDir::setCurrent(previous);
+        QCOMPARE(f_.Main().ActiveChild()->Caption(), rel);
+        f_.Main().FormDropFiles({rel});
+        QCOMPARE(f_.Main().Children().size(), 3);
+    }
+
+    // A missing file gets the open command's own message from every entry point.
+    void aMissingFileIsReportedAsMissingEverywhere()
+    {
+        const QString missing = f_.Dir().filePath(QStringLiteral("gone.jpg"));
+        const QString expected = QStringLiteral("指定されたファイルは存在しません。|確認");
+        QVERIFY(!f_.Main().OpenImageFile(missing));
+        f_.Main().FormDropFiles({missing});
+        f_.Main().OpenHandedOverFiles({missing});
+        QCOMPARE(f_.Messages().size(), 3);
+        for (const QString& m : f_.Messages()) QVERIFY2(m.startsWith(QStringLiteral("指定されたファイルは存在しません。")), qPrintable(m));
+        QCOMPARE(f_.Messages().first(), expected);
+        QVERIFY(f_.Main().Children().isEmpty());
+    }
+
+    void openDialogListsEveryReadableFormatAndStartsInThePicturesFolder()
+    {
+        FileRequest seen;
+        SetFileAnswerer([&](const FileRequest& r) {
+            seen = r;
+            return FileAnswer{};
+        });
+        f_.Main().FileOpenItemClick();
+        QCOMPARE(seen.folder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        const QString first = seen.filter.split(QStringLiteral(";;")).first();
+        QVERIFY(first.startsWith(QStringLiteral("画像ファイル (")));
+        for (const char* pattern : {"*.jpg", "*.jpeg", "*.jpe", "*.bmp", "*.tif", "*.tiff", "*.png", "*.gif"})
+            QVERIFY2(first.contains(QLatin1String(pattern)), pattern);
+        QVERIFY(seen.filter.endsWith(QStringLiteral(";;全てのファイル (*)")));
+        WriteSetting("LastOpenPath", f_.Dir().path().toStdString());
+        f_.Main().FileOpenItemClick();
+        QCOMPARE(seen.folder, f_.Dir().path());
+    }
+
+    void thirtyTwoBitFilesOpenAsFullColour()
+    {
+        const QString file = f_.Dir().filePath(QStringLiteral("thirty-two.bmp"));
+        std::string bytes;
+        const auto put = [&bytes](std::uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        put(0x4D42, 2); put(14 + 40 + 16, 4); put(0, 4); put(54, 4);
+        put(40, 4); put(2, 4); put(2, 4); put(1, 2); put(32, 2); put(0, 4); put(16, 4); put(0, 4); put(0, 4);
+        put(0, 4); put(0, 4);
+        for (int i = 0; i < 4; ++i) put(0x00FF0000, 4); // red
+        WriteBytes(file.toStdString(), bytes);
+        QVERIFY(f_.Main().OpenImageFile(file));
+        QCOMPARE(f_.Main().ActiveChild()->picture.BitCount(), 24);
+        QCOMPARE(f_.Main().ActiveChild()->bitDepth, 24);
+        QCOMPARE(PixelAt(f_.Main().ActiveChild()->picture, 1, 1), (Rgb{255, 0, 0}));
+    }
+
+    void fileDialogsGetARoomyDefaultSizeAndRememberTheirs()
+    {
+        {
+            QFileDialog dialog(&f_.Main());
+            PrepareFileDialog(dialog);
+            QCOMPARE(dialog.size(), kDefaultFileDialogSize);
+            QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            dialog.resize(1000, 640);
+            RememberFileDialog(dialog);
+        }
+        QFileDialog again(&f_.Main());
+        PrepareFileDialog(again);
+        QCOMPARE(again.size(), QSize(1000, 640));
+        WriteSetting("FileDialog", "5,99999", "Dialogs"); // nonsense is not used
+        QFileDialog third(&f_.Main());
+        PrepareFileDialog(third);
+        QCOMPARE(third.size(), kDefaultFileDialogSize);
+    }
+
+    void windowCommandsArrangeAndSwitchTheWindows()
+    {
+        for (const char* name : {"w1.bmp", "w2.bmp", "w3.bmp"}) f_.Main().OpenImageFile(Picture(name, MakeDib24(300, 200, Gray(3))));
+        const QList<TMDIChild*> w = f_.Main().Children();
+        const QSize room = f_.Main().MDIClient->viewport()->size();
+        f_.Main().WindowTileItemClick();
+        QRect covered;
+        for (TMDIChild* child : w) {
+            QVERIFY(!child->geometry().intersects(covered)); // side by side
+            covered |= child->geometry();
+            QVERIFY(QRect(QPoint(0, 0), room).contains(child->geometry()));
+        }
+        f_.Main().WindowCascadeItemClick();
+        QVERIFY(w[1]->pos().x() > w[0]->pos().x() && w[1]->pos().y() > w[0]->pos().y()); // one step lower and right
+
+        f_.Main().MDIClient->setActiveSubWindow(w[0]);
+        f_.Main().SpeedButton16Click();
+        QCOMPARE(f_.Main().ActiveChild(), w[1]);
+        f_.Main().SpeedButton17Click();
+        QCOMPARE(f_.Main().ActiveChild(), w[0]);
+        f_.Main().SpeedButton17Click();
+        QCOMPARE(f_.Main().ActiveChild(), w[2]);
+
+        f_.Main().WindowMinimizeItemClick();
+        for (TMDIChild* child : w) QVERIFY(child->isMinimized());
+        f_.Main().WindowArrangeItemClick();
+        QCOMPARE(w[0]->y(), w[1]->y());
+        QVERIFY(w[1]->x() >= w[0]->x() + w[0]->width());
+        QCOMPARE(w[0]->geometry().bottom() + 1, f_.Main().MDIClient->viewport()->height());
+    }
+
+    void frameIsCentredAndItsPlaceIsWrittenAtTheEnd()
+    {
+        QScreen* screen = f_.Main().screen();
+        QVERIFY(screen);
+        const QRect work = screen->availableGeometry();
+        const QRect frame = f_.Main().frameGeometry();
+        QCOMPARE(f_.Main().x(), std::max(0, work.x() + (work.width() - frame.width()) / 2));
+        QCOMPARE(f_.Main().y(), std::max(0, work.y() + (work.height() - frame.height()) / 2));
+        f_.Main().FormDestroy();
+        QCOMPARE(Q(PeekSetting("UIMode")), QStringLiteral("NORMAL"));
+        QCOMPARE(Q(PeekSetting("WPX")), QString::number(f_.Main().x()));
+        QCOMPARE(Q(PeekSetting("WPY")), QString::number(f_.Main().y()));
+        QCOMPARE(Q(PeekSetting("WPW")), QString::number(f_.Main().width()));
+        QCOMPARE(Q(PeekSetting("WPH")), QString::number(f_.Main().height()));
+        QVERIFY(ReadBytes(SettingsFilePath()).find("WPW") != std::string::npos); // on disk, not just in memory
+    }
+
+    void clipboardChangesEnableThePasteCommands()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        clipboard->setImage(image);
+        f_.Main().ClipboardChanged();
+        QVERIFY(f_.Main().Action(QStringLiteral("PasteItem"))->isEnabled());
+        QVERIFY(f_.Main().Action(QStringLiteral("mClearClipboard"))->isEnabled());
+        QVERIFY(!f_.Main().Action(QStringLiteral("mGousei"))->isEnabled()); // no picture to paste into
+        f_.Make(MakeDib24(4, 4, Gray(1)));
+        f_.Main().ClipboardChanged();
+        // The composite paste, once its tool is there, needs a picture to paste into.
+        if (f_.Main().HasCommand(QStringLiteral("mGousei")))
+            QVERIFY(f_.Main().Action(QStringLiteral("mGousei"))->isEnabled());
+        QVERIFY(f_.Main().Action(QStringLiteral("PasteItem"))->isEnabled());
+        clipboard->setText(QStringLiteral("no picture"));
+        f_.Main().ClipboardChanged();
+        for (const char* name : {"PasteItem", "mClearClipboard", "mGousei"})
+            QVERIFY2(!f_.Main().Action(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(!f_.Main().ToolButton(QStringLiteral("PasteBtn"))->isEnabledTo(f_.Main().SpeedPanel));
+        clipboard->clear();
     }
 
 private:

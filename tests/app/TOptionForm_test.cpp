@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,12 +59,34 @@ private Q_SLOTS:
         QCOMPARE(form.stJpegQuality->text(), QStringLiteral("80"));
         form.tbJpegQuality->setValue(40);
         form.tbAutoParam->setValue(20);
+        // Values that changed while the dialog was open (a command reading its controls, say)
+        // go back to what they were when it opened.
+        Settings().JpegQuality = 40;
+        Settings().AutoScaleParam = 20;
+        Settings().Disp8BitSupportsPalette = 1;
         // The dialog itself writes nothing until OK; Escape runs Cancel.
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(Settings().JpegQuality, 80);
         QCOMPARE(Settings().AutoScaleParam, 5);
+        QCOMPARE(Settings().Disp8BitSupportsPalette, 0);
         QCOMPARE(ReadSetting("JpegQuality", ""), std::string("80"));
+    }
+
+    // The undo depths read 0 to 9 from left to right in one row.
+    void undoDepthsRunInReadingOrder()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        form.PageControl1->setCurrentIndex(4);
+        form.show();
+        for (int i = 1; i < form.rgUndo->Count(); ++i) {
+            QCOMPARE(form.rgUndo->Button(i)->y(), form.rgUndo->Button(0)->y());
+            QVERIFY(form.rgUndo->Button(i)->x() > form.rgUndo->Button(i - 1)->x());
+        }
+        // The JPEG quality's number sits right beside its slider.
+        form.PageControl1->setCurrentIndex(0);
+        QVERIFY(form.stJpegQuality->x() - (form.tbJpegQuality->x() + form.tbJpegQuality->width()) < 40);
     }
 
     void checkBoxesGovernTheirTrackBars()
