@@ -34,6 +34,7 @@
 #include "app/settings_store.h"
 #include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 
 namespace {
 
@@ -52,10 +53,11 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const QString kOpenFilter =
-    QStringLiteral("画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff);;全てのファイル (*)");
-const QString kSaveFilter =
-    QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff)");
+// The first filter lists every format the kit reads.
+const QString kOpenFilter = QStringLiteral(
+    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif);;全てのファイル (*)");
+const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
+                                           "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
 const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
 const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
@@ -119,7 +121,8 @@ bool TMainForm::OpenImageFile(const QString& fileName)
         FitImageWindow(child);
         ShowFileMess(true);
     }
-    child->picture = ImgKitFileLoad(PathOf(fileName), "Kumirona", "画像読込中");
+    child->picture = LoadPictureWithMetadata(PathOf(fileName), child->metadata, Settings().FollowOrientation != 0,
+                                             "Kumirona", "画像読込中");
     if (!child->picture) {
         ShowFileMess(false);
         child->closeWithoutAsking = true;
@@ -220,14 +223,21 @@ void TMainForm::FileSaveAsItemClick()
 
 bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
 {
-    const auto path = PathOf(file);
+    const GlobalSettings& s = Settings();
+    const MetadataPolicy policy = s.StripMetadataOnSave != 0 ? MetadataPolicy::StripAll
+                                  : s.StripGpsOnSave != 0    ? MetadataPolicy::StripGps
+                                                             : MetadataPolicy::Keep;
+    PictureFileFormat kind = PictureFileFormat::Jpeg;
     switch (static_cast<SaveFormat>(format)) {
-    case SaveFormat::Jpeg:
-        return ImgKitJpegFileSave(path, child->picture, "Kumirona", "画像保存中", Settings().JpegQuality, 0);
-    case SaveFormat::Bmp: return ImgKitBmpFileSave(path, child->picture, "Kumirona", "画像保存中", 0);
-    case SaveFormat::Tiff: return ImgKitTiffFileSave(path, child->picture, "Kumirona", "画像保存中", 0);
+    case SaveFormat::Jpeg: kind = PictureFileFormat::Jpeg; break;
+    case SaveFormat::Bmp: kind = PictureFileFormat::Bmp; break;
+    case SaveFormat::Tiff: kind = PictureFileFormat::Tiff; break;
+    case SaveFormat::Png: kind = PictureFileFormat::Png; break;
+    case SaveFormat::Webp: kind = PictureFileFormat::Webp; break;
     default: return false;
     }
+    return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
+                                   "Kumirona", "画像保存中");
 }
 
 void TMainForm::SaveOverwrite(TMDIChild* child)
@@ -280,7 +290,7 @@ void TMainForm::SaveAs(TMDIChild* child)
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return;
     PanelDisabledScope busy(this);
-    saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 3);
+    saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 5);
     const QString name = Q(WithFilterExtension(answer.fileName.toStdString(), saveFilterIndex_));
     if (QFileInfo::exists(name) &&
         ShowMessage(this, QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？"), windowTitle(),
@@ -291,7 +301,7 @@ void TMainForm::SaveAs(TMDIChild* child)
         ShowError(this, QStringLiteral("ファイル名拡張子が未対応のため保存できません"));
         return;
     }
-    if (format == SaveFormat::Jpeg && child->bitDepth != 24) {
+    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp) && child->bitDepth != 24) {
         MDIClient->setActiveSubWindow(child);
         MakeFullColour(*this, *child);
     }
