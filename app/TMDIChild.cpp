@@ -22,6 +22,7 @@
 #include "app/zoom_table.h"
 #include "core/TMDIB.h"
 #include "core/picture_depth.h"
+#include "imagekit/colour_profile.h"
 
 namespace {
 
@@ -154,6 +155,12 @@ void TMDIChild::RefreshDisplay()
     }
     QImage shown;
     if (CopyToImage(*display, shown)) {
+        // The colours as the picture's profile means them, on an sRGB monitor; the picture keeps
+        // its stored values.
+        if (display == &picture && !metadata.icc.empty() && ProfileNeedsDisplayConversion(metadata.icc)) {
+            shown = shown.convertToFormat(QImage::Format_RGB32);
+            ConvertToDisplay(metadata.icc, shown.bits(), shown.width(), shown.height(), shown.bytesPerLine());
+        }
         Image->SetImage(shown);
         directPaint = false;
         displayBits_ = display->BitCount();

@@ -18,6 +18,7 @@
 #include "core/histograms.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 
 class AreaMarker;
 class PictureView;
@@ -95,6 +96,7 @@ public:
     int previewHeight = 0;
     UndoHistory history;
     ImgKitFileInfo fileInfo;
+    PhotoMetadata metadata; // the file's shooting information and colour profile, written back on save
     int pictureWidth = 0;
     int pictureHeight = 0;
     int bitDepth = 24;

@@ -40,6 +40,7 @@
 #include "app/spi_loader.h"
 #include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ QString Q(const std::string& text)
 // Every format the kit reads comes first; the file system's names are case-sensitive, so both
 // spellings of each extension are listed.
 const QString kOpenFilter = QStringLiteral(
-    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif "
-    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF);;全てのファイル (*)");
-const QString kSaveFilter =
-    QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff)");
+    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif "
+    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF);;全てのファイル (*)");
+const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
+                                           "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
 const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
 const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
@@ -191,7 +192,8 @@ bool TMainForm::OpenImageFile(const QString& requested)
     {
         FileMessProgress progress(FileMess);
         Progress* previous = SetKitProgress(&progress);
-        child->picture = ImgKitFileLoad(PathOf(fileName), "Kumirona", "画像読込中");
+        child->picture = LoadPictureWithMetadata(PathOf(fileName), child->metadata, Settings().FollowOrientation != 0,
+                                                 "Kumirona", "画像読込中");
         SetKitProgress(previous);
     }
     if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
@@ -318,14 +320,21 @@ void TMainForm::FileSaveAsItemClick()
 
 bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
 {
-    const auto path = PathOf(file);
+    const GlobalSettings& s = Settings();
+    const MetadataPolicy policy = s.StripMetadataOnSave != 0 ? MetadataPolicy::StripAll
+                                  : s.StripGpsOnSave != 0    ? MetadataPolicy::StripGps
+                                                             : MetadataPolicy::Keep;
+    PictureFileFormat kind = PictureFileFormat::Jpeg;
     switch (static_cast<SaveFormat>(format)) {
-    case SaveFormat::Jpeg:
-        return ImgKitJpegFileSave(path, child->picture, "Kumirona", "画像保存中", Settings().JpegQuality, 0);
-    case SaveFormat::Bmp: return ImgKitBmpFileSave(path, child->picture, "Kumirona", "画像保存中", 0);
-    case SaveFormat::Tiff: return ImgKitTiffFileSave(path, child->picture, "Kumirona", "画像保存中", 0);
+    case SaveFormat::Jpeg: kind = PictureFileFormat::Jpeg; break;
+    case SaveFormat::Bmp: kind = PictureFileFormat::Bmp; break;
+    case SaveFormat::Tiff: kind = PictureFileFormat::Tiff; break;
+    case SaveFormat::Png: kind = PictureFileFormat::Png; break;
+    case SaveFormat::Webp: kind = PictureFileFormat::Webp; break;
     default: return false;
     }
+    return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
+                                   "Kumirona", "画像保存中");
 }
 
 bool TMainForm::SaveOverwrite(TMDIChild* child)
@@ -376,7 +385,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return false;
     PanelDisabledScope busy(this);
-    saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 3);
+    saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 5);
     const QString name = Q(WithFilterExtension(answer.fileName.toStdString(), saveFilterIndex_));
     if (QFileInfo::exists(name) &&
         ShowMessage(this, QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？"), windowTitle(),
@@ -387,7 +396,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
         ShowError(this, QStringLiteral("ファイル名拡張子が未対応のため保存できません"));
         return false;
     }
-    if (format == SaveFormat::Jpeg && child->bitDepth != 24) {
+    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp) && child->bitDepth != 24) {
         MDIClient->setActiveSubWindow(child);
         MakeFullColour(*this, *child);
     }

@@ -106,7 +106,13 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         cbJpegProgressive = Named(new QCheckBox(QStringLiteral("プログレッシブ形式で保存"), page), "cbJpegProgressive");
         grid->addWidget(cbJpegOptimize, 3, 0, 1, 3);
         grid->addWidget(cbJpegProgressive, 4, 0, 1, 3);
-        grid->setRowStretch(5, 1);
+        // Shooting information on every save (all formats that carry it).
+        cbStripMetadata = Named(new QCheckBox(QStringLiteral("保存時に撮影情報を削除"), page), "cbStripMetadata");
+        cbStripGps = Named(new QCheckBox(QStringLiteral("位置情報（GPS）だけを削除"), page), "cbStripGps");
+        grid->addWidget(cbStripMetadata, 5, 0, 1, 3);
+        grid->addWidget(cbStripGps, 6, 0, 1, 3);
+        grid->setRowStretch(7, 1);
+        connect(cbStripMetadata, &QCheckBox::toggled, cbStripGps, &QWidget::setDisabled);
         PageControl1->addTab(page, QStringLiteral("JPEG"));
         connect(SpeedButton1, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(50); });
         connect(SpeedButton2, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(75); });
@@ -139,8 +145,10 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         RadioGroup3 = Named(new RadioGroup(QStringLiteral("全画面表示時の縮小方法"),
                                            {QStringLiteral("通常法"), QStringLiteral("高画質画像縮小")}, page),
                             "RadioGroup3");
+        cbOrientation = Named(new QCheckBox(QStringLiteral("回転情報に従って表示"), page), "cbOrientation");
         box->addWidget(rgDispPalette);
         box->addWidget(RadioGroup3);
+        box->addWidget(cbOrientation);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("画面表示"));
     }
@@ -307,6 +315,10 @@ void TOptionForm::FormShow()
     RadioGroup1->SetItemIndex(s.WallPaperPalette);
     RadioGroup2->SetItemIndex(s.StartScreenPalette);
     edSusieFolder->setText(QString::fromStdString(s.SusiePluginPath));
+    cbOrientation->setChecked(s.FollowOrientation != 0);
+    cbStripMetadata->setChecked(s.StripMetadataOnSave != 0);
+    cbStripGps->setChecked(s.StripGpsOnSave != 0);
+    cbStripGps->setDisabled(cbStripMetadata->isChecked());
     PageControl1->setTabVisible(6, true);
 }
 
@@ -360,6 +372,9 @@ void TOptionForm::bOKClick()
     s.WallPaperPalette = index(RadioGroup1);
     s.StartScreenPalette = index(RadioGroup2);
     s.SusiePluginPath = edSusieFolder->text().toStdString();
+    s.FollowOrientation = cbOrientation->isChecked() ? 1 : 0;
+    s.StripMetadataOnSave = cbStripMetadata->isChecked() ? 1 : 0;
+    s.StripGpsOnSave = cbStripGps->isChecked() ? 1 : 0;
     WriteJpegQuality();
     const ImgKitJpegEncoding encoding{cbJpegOptimize->isChecked(), cbJpegProgressive->isChecked()};
     WriteJpegEncoding(encoding);

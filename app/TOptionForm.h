@@ -64,6 +64,9 @@ public:
     QLineEdit* edSusieFolder;
     QToolButton* SpeedButton5;
     QToolButton* SpeedButton6;
+    QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
+    QCheckBox* cbStripMetadata; // saves write no shooting information
+    QCheckBox* cbStripGps;      // saves leave out only the position
     QPushButton* bOK;
     QPushButton* bCancel;
 

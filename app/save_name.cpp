@@ -33,6 +33,8 @@ int SaveFilterIndexFor(std::string_view caption, int previous)
     if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe") return 1;
     if (ext == ".bmp") return 2;
     if (ext == ".tif" || ext == ".tiff") return 3;
+    if (ext == ".png") return 4;
+    if (ext == ".webp") return 5;
     return previous;
 }
 
@@ -81,6 +83,8 @@ std::string WithFilterExtension(const std::string& name, int filterIndex)
     switch (filterIndex) {
     case 2: return name + ".bmp";
     case 3: return name + ".tif";
+    case 4: return name + ".png";
+    case 5: return name + ".webp";
     default: return name + ".jpg";
     }
 }
@@ -91,6 +95,8 @@ SaveFormat SaveAsFormat(std::string_view name)
     if (ext == ".jpg" || ext == ".jpeg") return SaveFormat::Jpeg;
     if (ext == ".bmp") return SaveFormat::Bmp;
     if (ext == ".tif" || ext == ".tiff") return SaveFormat::Tiff;
+    if (ext == ".png") return SaveFormat::Png;
+    if (ext == ".webp") return SaveFormat::Webp;
     return SaveFormat::Unsupported;
 }
 
@@ -101,6 +107,8 @@ SaveFormat OverwriteFormat(std::string_view caption)
     if (last == ".jpg" || last == "jpeg") return SaveFormat::Jpeg;
     if (last == ".bmp") return SaveFormat::Bmp;
     if (last == ".tif" || last == "tiff") return SaveFormat::Tiff;
+    if (last == ".png") return SaveFormat::Png;
+    if (last == "webp") return SaveFormat::Webp;
     return SaveFormat::Unsupported;
 }
 

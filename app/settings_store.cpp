@@ -331,6 +331,9 @@ constexpr IntSetting kIntSettings[] = {
     {"Toolbar2Visible", "1", &GlobalSettings::Toolbar2Visible, 0, 1},
     {"WallPaperPalette", "0", &GlobalSettings::WallPaperPalette, 0, 1},
     {"StartScreenPalette", "0", &GlobalSettings::StartScreenPalette, 0, 1},
+    {"FollowOrientation", "1", &GlobalSettings::FollowOrientation, 0, 1},
+    {"StripMetadataOnSave", "0", &GlobalSettings::StripMetadataOnSave, 0, 1},
+    {"StripGpsOnSave", "0", &GlobalSettings::StripGpsOnSave, 0, 1},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };

@@ -47,6 +47,9 @@ struct GlobalSettings {
     int Toolbar2Visible = 1;          // 0/1
     int WallPaperPalette = 0;         // 0/1
     int StartScreenPalette = 0;       // 0/1
+    int FollowOrientation = 1;        // 0/1: pictures open upright by their EXIF orientation
+    int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
+    int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
     std::string SusiePluginPath;      // folder searched for plug-ins
 };
 GlobalSettings& Settings();

@@ -32,6 +32,7 @@
 #include "core/operation.h"
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 
 namespace {
 
@@ -109,10 +110,14 @@ void PrintHelp()
                 "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n"
                 "\n"
                 "Commands:\n"
-                "  info FILE...                    format, width, height and bit depth of each file\n"
+                "  info FILE...                    format, width, height and bit depth of each file, then its\n"
+                "                                  orientation, colour profile, date taken, camera, lens and\n"
+                "                                  exposure when the file records them\n"
                 "  convert IN OUT [--quality N]    write IN as OUT, in the format of OUT's extension\n"
                 "  apply IN OUT OP... [--quality N]\n"
                 "                                  run the operations in order, then write OUT as convert does\n"
+                "  convert and apply open the picture upright by its EXIF orientation and keep its\n"
+                "  shooting information (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF, PNG and WebP.\n"
                 "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
                 "                                  histograms, one line each: NAME low=L high=H\n"
                 "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
@@ -121,8 +126,9 @@ void PrintHelp()
                 "                                  thumbnail OUT.dft beside it; put both in frame/ or\n"
                 "                                  bubble/ of ~/.local/share/kumirona to use them\n"
                 "\n"
-                "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png\n"
-                "  Pictures a JPEG (or BMP) file cannot hold are converted to 24 bits first.\n"
+                "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp\n"
+                "  Pictures a JPEG, WebP (or BMP) file cannot hold are converted to 24 bits first.\n"
+                "Input formats: also GIF, HEIC and AVIF.\n"
                 "\n"
                 "Options:\n"
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
@@ -130,9 +136,14 @@ void PrintHelp()
                 "                   this process may use)\n"
                 "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
                 "                   (default: SusiePluginPath of the settings)\n"
-                "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
                 "  --optimize       JPEG with optimised Huffman tables: a little smaller, slower to write\n"
                 "                   (default: JpegOptimizeCoding of the settings)\n"
+                "  --quality N      JPEG and WebP quality 30..100, WebP 100 lossless (default: JpegQuality of\n"
+                "                   the settings)\n"
+                "  --keep-metadata  keep the shooting information (the default)\n"
+                "  --strip-metadata write no shooting information (the colour profile stays)\n"
+                "  --strip-gps      leave out only the position (GPS)\n"
+                "  --no-orientation leave the picture as stored, ignoring its EXIF orientation\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --help           this text\n"
                 "  --version        the program's version\n"
@@ -160,9 +171,9 @@ int FileError(const std::string& file, const std::string& reason)
 }
 
 // The kit's formats, then the plug-ins'. The reason is the kit's unless a plug-in took the file.
-ImageBlock LoadPicture(const std::string& file, std::string& reason)
+ImageBlock LoadPicture(const std::string& file, PhotoMetadata& meta, bool orientation, std::string& reason)
 {
-    ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
+    ImageBlock picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
     if (picture) return picture;
     reason = ImgKitLastError();
     bool accepted = false;
@@ -179,6 +190,8 @@ int Info(const std::vector<std::string>& files)
         ImgKitFileInfo info;
         bool ok = false;
         std::string reason;
+        PhotoSummary photo;
+        bool hasMetadata = false;
     };
     std::vector<Result> results(files.size());
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 20, NoProgress(), [&](int first, int last) {
@@ -187,6 +200,10 @@ int Info(const std::vector<std::string>& files)
             r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
             if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
             if (!r.ok) r.ok = PluginFileInfo(files[static_cast<std::size_t>(i)], r.info);
+            if (!r.ok) continue;
+            const PhotoMetadata meta = ReadPhotoMetadata(files[static_cast<std::size_t>(i)]);
+            r.hasMetadata = !meta.Empty();
+            if (r.hasMetadata) r.photo = SummarisePhoto(meta);
         }
     });
     int status = 0;
@@ -198,16 +215,33 @@ int Info(const std::vector<std::string>& files)
         }
         std::printf("%s: %s %dx%d %d-bit\n", files[i].c_str(), r.info.format.c_str(), r.info.width, r.info.height,
                     r.info.bitCount);
+        if (!r.hasMetadata) continue;
+        const PhotoSummary& p = r.photo;
+        std::printf("  orientation: %d\n", p.orientation);
+        auto line = [](const char* name, const std::string& value) {
+            if (!value.empty()) std::printf("  %s: %s\n", name, value.c_str());
+        };
+        line("profile", p.profileDescription);
+        line("date taken", p.dateTaken);
+        line("camera", p.camera);
+        line("lens", p.lens);
+        line("exposure", p.exposure);
     }
     return status;
 }
+
+struct MetadataFlags {
+    MetadataPolicy policy = MetadataPolicy::Keep;
+    bool orientation = true;
+};
 
 int Histogram(const std::string& file, const std::optional<std::string>& clipText)
 {
     std::string error;
     int clip = cli::kDefaultClip;
     if (clipText && !cli::ParseClip(*clipText, clip, error)) return UsageError(error);
-    const ImageBlock picture = LoadPicture(file, error);
+    PhotoMetadata meta;
+    const ImageBlock picture = LoadPicture(file, meta, true, error);
     if (!picture) return FileError(file, error);
     std::printf("%s", cli::LevelsReport(picture, clip).c_str());
     return 0;
@@ -245,7 +279,7 @@ bool EndsWith(std::string_view text, std::string_view end)
 
 // convert (no operations) and apply.
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
-              const std::optional<std::string>& qualityText, Progress& progress)
+              const std::optional<std::string>& qualityText, const MetadataFlags& flags, Progress& progress)
 {
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
@@ -255,7 +289,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
     if (!format)
-        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
+        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png or .webp)");
 
     // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
     int guiArgc = 1;
@@ -267,7 +301,8 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
     }
 
-    ImageBlock picture = LoadPicture(in, error);
+    PhotoMetadata meta;
+    ImageBlock picture = LoadPicture(in, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
     for (const ParsedOperation& op : chain) {
         OperationResult done;
@@ -278,8 +313,9 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         }
         if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
     }
-    if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
-    if (!cli::WritePicture(out, picture, *format, quality, error)) return FileError(out, error);
+    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp) && !qualityText)
+        quality = ReadJpegQuality();
+    if (!cli::WritePicture(out, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
     return 0;
 }
 
@@ -288,6 +324,8 @@ int Run(int argc, char** argv)
     std::vector<std::string> args, browserArgs;
     std::optional<std::string> settings, quality, clip, threads, plugins;
     bool help = false, version = false, optionsEnded = false, optimize = false;
+    MetadataFlags metadataFlags;
+    bool metadataFlagGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
@@ -310,6 +348,14 @@ int Run(int argc, char** argv)
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
+        } else if (arg == "--keep-metadata" || arg == "--strip-metadata" || arg == "--strip-gps") {
+            metadataFlags.policy = arg == "--keep-metadata"    ? MetadataPolicy::Keep
+                                   : arg == "--strip-metadata" ? MetadataPolicy::StripAll
+                                                               : MetadataPolicy::StripGps;
+            metadataFlagGiven = true;
+        } else if (arg == "--no-orientation") {
+            metadataFlags.orientation = false;
+            metadataFlagGiven = true;
         } else if (arg == "--help") {
             help = true;
         } else if (arg == "--version") {
@@ -359,6 +405,8 @@ int Run(int argc, char** argv)
     const std::string command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (clip && command != "histogram") return UsageError("--clip is for histogram");
+    if (metadataFlagGiven && command != "convert" && command != "apply")
+        return UsageError("--keep-metadata, --strip-metadata, --strip-gps and --no-orientation are for convert and apply");
     if (command == "histogram") {
         if (quality) return UsageError("--quality is for convert and apply");
         if (rest.size() != 1) return UsageError("histogram needs one FILE");
@@ -379,11 +427,11 @@ int Run(int argc, char** argv)
     }
     if (command == "convert") {
         if (rest.size() != 2) return UsageError("convert needs IN and OUT");
-        return Transform(rest[0], rest[1], {}, quality, progress);
+        return Transform(rest[0], rest[1], {}, quality, metadataFlags, progress);
     }
     if (command == "apply") {
         if (rest.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
-        return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, progress);
+        return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, metadataFlags, progress);
     }
     return UsageError("unknown command \"" + command + "\" (info, convert, apply, histogram, template-decode or template-encode)");
 }

@@ -30,6 +30,7 @@ std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file)
     if (ext == ".bmp") return OutputFormat::Bmp;
     if (ext == ".tif" || ext == ".tiff") return OutputFormat::Tiff;
     if (ext == ".png") return OutputFormat::Png;
+    if (ext == ".webp") return OutputFormat::Webp;
     return std::nullopt;
 }
 
@@ -84,6 +85,12 @@ std::string LevelsReport(const ImageBlock& picture, int clip)
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   std::string& reason)
 {
+    return WritePicture(file, picture, format, quality, PhotoMetadata{}, MetadataPolicy::StripAll, reason);
+}
+
+bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
+                  const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason)
+{
     const int bits = picture.BitCount();
     bool toFullColour = false;
     if (format == OutputFormat::Jpeg) {
@@ -92,19 +99,23 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
         toFullColour = bits != 24 && !gray8;
     } else if (format == OutputFormat::Bmp) {
         toFullColour = bits == 16 || bits == 32;
+    } else if (format == OutputFormat::Webp) {
+        toFullColour = bits != 24;
     }
     if (toFullColour) {
         picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, kCaption, "フルカラー変換中");
         if (!picture || picture.BitCount() != 24) return KitFailed(reason, "conversion to 24 bits failed");
     }
     constexpr std::string_view kSaving = "画像保存中";
-    bool saved = false;
+    PictureFileFormat kind = PictureFileFormat::Jpeg;
     switch (format) {
-    case OutputFormat::Jpeg: saved = ImgKitJpegFileSave(file, picture, kCaption, kSaving, quality, 0); break;
-    case OutputFormat::Bmp: saved = ImgKitBmpFileSave(file, picture, kCaption, kSaving, 0); break;
-    case OutputFormat::Tiff: saved = ImgKitTiffFileSave(file, picture, kCaption, kSaving, 0); break;
-    case OutputFormat::Png: saved = ImgKitPngFileSave(file, picture, kCaption, kSaving, 0); break;
+    case OutputFormat::Jpeg: kind = PictureFileFormat::Jpeg; break;
+    case OutputFormat::Bmp: kind = PictureFileFormat::Bmp; break;
+    case OutputFormat::Tiff: kind = PictureFileFormat::Tiff; break;
+    case OutputFormat::Png: kind = PictureFileFormat::Png; break;
+    case OutputFormat::Webp: kind = PictureFileFormat::Webp; break;
     }
+    const bool saved = SavePictureWithMetadata(file, picture, meta, kind, quality, policy, kCaption, kSaving);
     return saved || KitFailed(reason, "the picture could not be saved");
 }
 

@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "imagekit/ImageBlock.h"
+#include "imagekit/photo_metadata.h"
 
 namespace cli {
 
-enum class OutputFormat { Jpeg, Bmp, Tiff, Png };
+enum class OutputFormat { Jpeg, Bmp, Tiff, Png, Webp };
 // From the extension, without regard to case; nothing for an extension the tool does not write.
 std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file);
 
@@ -31,5 +32,8 @@ std::string LevelsReport(const ImageBlock& picture, int clip);
 // 32 bits) to 24 bits, then saves. quality is used for JPEG only.
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   std::string& reason);
+// The same with the shooting information and colour profile of the input (see imagekit/photo_metadata.h).
+bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
+                  const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason);
 
 } // namespace cli

@@ -327,7 +327,7 @@ bool ReadGeneric(TIFF* t, const MemFile& f, const Plan& p, ImageBlock& out, KitJ
         TIFFRGBAImage* img;
         ~End() { TIFFRGBAImageEnd(img); }
     } end{&img};
-    img.req_orientation = ORIENTATION_TOPLEFT;
+    img.req_orientation = img.orientation; // rows as stored: the orientation is applied on loading
     std::uint32_t bandRows = 0;
     if (TIFFIsTiled(t)) TIFFGetField(t, TIFFTAG_TILELENGTH, &bandRows);
     else TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &bandRows);

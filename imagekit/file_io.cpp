@@ -35,7 +35,7 @@ bool Fail(std::string reason)
     return false;
 }
 
-enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png };
+enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png, Webp, Heif };
 
 Format Sniff(kit::Bytes d)
 {
@@ -48,6 +48,15 @@ Format Sniff(kit::Bytes d)
     if (starts("II*\0"sv) || starts("MM\0*"sv)) return Format::Tiff;
     if (starts("GIF87a"sv) || starts("GIF89a"sv)) return Format::Gif;
     if (starts("\x89PNG\r\n\x1A\n"sv)) return Format::Png;
+    if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(d.data() + 8, "WEBP", 4) == 0)
+        return Format::Webp;
+    // HEIF and AVIF: an ftyp box first, with a brand of still pictures.
+    if (d.size() >= 12 && std::memcmp(d.data() + 4, "ftyp", 4) == 0) {
+        static constexpr std::string_view kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx",
+                                                       "mif1", "msf1", "avif", "avis"};
+        const std::string_view brand(reinterpret_cast<const char*>(d.data()) + 8, 4);
+        if (std::find(std::begin(kBrands), std::end(kBrands), brand) != std::end(kBrands)) return Format::Heif;
+    }
     return Format::Unknown;
 }
 
@@ -59,6 +68,8 @@ const char* FormatName(Format f)
     case Format::Tiff: return "TIFF";
     case Format::Gif: return "GIF";
     case Format::Png: return "PNG";
+    case Format::Webp: return "WebP";
+    case Format::Heif: return "HEIF";
     default: return "";
     }
 }
@@ -114,7 +125,8 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::
 
 bool HeaderMayLieFurther(Format format)
 {
-    return format == Format::Tiff || format == Format::Jpeg;
+    // HEIF's item table may follow the picture data.
+    return format == Format::Tiff || format == Format::Jpeg || format == Format::Heif;
 }
 
 bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
@@ -125,6 +137,8 @@ bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
     case Format::Tiff: return kit::TiffProbe(d, info);
     case Format::Gif: return kit::GifProbe(d, info);
     case Format::Png: return kit::PngProbe(d, info);
+    case Format::Webp: return kit::WebpProbe(d, info);
+    case Format::Heif: return kit::HeifProbe(d, info);
     default: return Fail("not a picture format the kit reads");
     }
 }
@@ -359,30 +373,51 @@ ImageBlock ImgKitMemoryLoad(const void* data, std::size_t size, std::string_view
     }
     const kit::Bytes d(static_cast<const std::uint8_t*>(data), size);
     kit::KitJob job(caption, text);
+    return kit::DecodePicture(d, job, true);
+}
+
+namespace kit {
+
+bool IsHeif(Bytes data)
+{
+    return Sniff(data) == Format::Heif;
+}
+
+ImageBlock DecodePicture(Bytes d, KitJob& job, bool heifTransforms)
+{
     switch (Sniff(d)) {
     case Format::Jpeg: return kit::JpegDecode(d, job);
     case Format::Bmp: return kit::BmpDecode(d, job);
     case Format::Tiff: return kit::TiffDecode(d, job);
     case Format::Gif: return kit::GifDecode(d, job);
     case Format::Png: return kit::PngDecode(d, job);
+    case Format::Webp:
+        return kit::OrOutOfMemory([&] { return kit::WebpDecode(d, job); }, [] { return ImageBlock(); });
+    case Format::Heif:
+        return kit::OrOutOfMemory([&] { return kit::HeifDecode(d, job, heifTransforms); }, [] { return ImageBlock(); });
     default: Fail("not a picture format the kit reads"); return {};
     }
 }
 
-ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text)
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data)
 {
     // The header first: a file no decoder accepts is never read whole.
-    std::vector<std::uint8_t> data;
     std::uint64_t fileSize = 0;
-    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return {};
+    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return false;
     const Format format = Sniff(data);
-    if (format == Format::Unknown) {
-        Fail("not a picture format the kit reads");
-        return {};
-    }
+    if (format == Format::Unknown) return Fail("not a picture format the kit reads");
     ImgKitFileInfo info;
-    if (!Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return {};
-    if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return {};
+    if (!Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return false;
+    if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
+    return true;
+}
+
+} // namespace kit
+
+ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text)
+{
+    std::vector<std::uint8_t> data;
+    if (!kit::ReadPictureFile(file, data)) return {};
     return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
 }
 
@@ -411,4 +446,18 @@ bool ImgKitPngFileSave(const std::filesystem::path& file, const ImageBlock& imag
                        std::string_view text, int)
 {
     return Save(file, image, caption, text, kit::PngEncode);
+}
+
+bool ImgKitWebpFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                        std::string_view text, int quality, int)
+{
+    const int q = std::clamp(quality, 0, 100);
+    return kit::OrOutOfMemory(
+        [&] {
+            return Save(file, image, caption, text,
+                        [q](const ImageBlock& img, std::vector<std::uint8_t>& out, kit::KitJob& job) {
+                            return kit::WebpEncode(img, q, out, job);
+                        });
+        },
+        [] { return false; });
 }

@@ -16,7 +16,8 @@
 
 #include "imagekit/ImageBlock.h"
 
-// What ImgKitFileType learns from a file's header. format is "JPEG", "BMP", "TIFF", "GIF" or "PNG".
+// What ImgKitFileType learns from a file's header. format is "JPEG", "BMP", "TIFF", "GIF", "PNG",
+// "WebP" or "HEIF" (HEIC and AVIF).
 struct ImgKitFileInfo {
     std::string format;
     int width = 0;
@@ -60,7 +61,8 @@ void ImgKitSetSystemPaletteForTesting(int entries);
 // Reads only the header: true for a picture the kit can decode.
 bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info);
 // Decodes the whole file. Regular files only (a FIFO or a folder is refused without blocking).
-// JPEG, BMP, TIFF (first page), GIF (first frame), PNG. Alpha is laid onto white: the result is
+// JPEG, BMP, TIFF (first page), GIF (first frame), PNG, WebP (still), HEIC and AVIF (the primary
+// picture, turned as its file says). Alpha is laid onto white: the result is
 // 24 bits for colour and 8-bit grey palette for grey pictures with alpha dropped.
 ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text);
 // The same from bytes in memory.
@@ -77,6 +79,9 @@ bool ImgKitTiffFileSave(const std::filesystem::path& file, const ImageBlock& ima
                         std::string_view text, int flags = 0);
 bool ImgKitPngFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
                        std::string_view text, int flags = 0);
+// WebP: quality 0..99 lossy, 100 lossless; any depth is written as full colour; at most 16383 a side.
+bool ImgKitWebpFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                        std::string_view text, int quality, int flags = 0);
 
 // How every JPEG save of the process encodes: optimised Huffman tables (a few percent smaller, about
 // three times slower to write) and progressive scans. Both off unless the settings or the command

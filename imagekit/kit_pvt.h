@@ -91,6 +91,23 @@ bool PngProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock PngDecode(Bytes data, KitJob& job);
 bool PngEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
 
+bool WebpProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock WebpDecode(Bytes data, KitJob& job);
+// quality 0..99 lossy, 100 lossless; any depth is written as full colour.
+bool WebpEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>& out, KitJob& job);
+
+// HEIC and AVIF. applyTransforms: the file's rotation and mirror properties are applied.
+bool HeifProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms);
+
+// Reads a picture file the way ImgKitFileLoad does (regular files only, the header sniffed and
+// probed before the whole file is read) into data.
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data);
+// Decodes bytes of any format the kit reads. heifTransforms as for HeifDecode.
+ImageBlock DecodePicture(Bytes data, KitJob& job, bool heifTransforms);
+// True for HEIF/AVIF bytes.
+bool IsHeif(Bytes data);
+
 // Writes bytes to a new temporary file in file's folder, flushes it to disk, then renames it over
 // file (keeping an existing file's mode). Never follows a symlink placed at the temporary name.
 // On any failure the temporary file is removed, the target is left as it was, and false returned.

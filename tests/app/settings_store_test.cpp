@@ -218,6 +218,9 @@ const IntField kFields[] = {
     {"Toolbar2Visible", &GlobalSettings::Toolbar2Visible},
     {"WallPaperPalette", &GlobalSettings::WallPaperPalette},
     {"StartScreenPalette", &GlobalSettings::StartScreenPalette},
+    {"FollowOrientation", &GlobalSettings::FollowOrientation},
+    {"StripMetadataOnSave", &GlobalSettings::StripMetadataOnSave},
+    {"StripGpsOnSave", &GlobalSettings::StripGpsOnSave},
 };
 
 const Values kFreshProfile = {
@@ -227,6 +230,7 @@ const Values kFreshProfile = {
     {"ColorInIppatsuG", "0"},     {"ColorInIppatsuB", "0"},     {"UndoDepth", "5"},
     {"AutoPaste", "0"},           {"FullScrHighQuality", "0"},  {"Toolbar2Visible", "1"},
     {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", "/opt/kumirona/"},
+    {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)

@@ -217,7 +217,14 @@ TEST(SaveName, FilterIndexExtensionsAndWriters)
     EXPECT_EQ(SaveFilterIndexFor("/a/x.JPE", 3), 1);
     EXPECT_EQ(SaveFilterIndexFor("/a/x.bmp", 1), 2);
     EXPECT_EQ(SaveFilterIndexFor("/a/x.TIFF", 1), 3);
-    EXPECT_EQ(SaveFilterIndexFor("/a/x.png", 2), 2);
+    EXPECT_EQ(SaveFilterIndexFor("/a/x.gif", 2), 2);
+    EXPECT_EQ(SaveFilterIndexFor("/a/x.PNG", 1), 4);
+    EXPECT_EQ(SaveFilterIndexFor("/a/x.webp", 1), 5);
+    EXPECT_EQ(WithFilterExtension("/a/photo", 4), "/a/photo.png");
+    EXPECT_EQ(WithFilterExtension("/a/photo", 5), "/a/photo.webp");
+    EXPECT_EQ(SaveAsFormat("/a/photo.WebP"), SaveFormat::Webp);
+    EXPECT_EQ(OverwriteFormat("/a/x.png"), SaveFormat::Png);
+    EXPECT_EQ(OverwriteFormat("/a/x.webp"), SaveFormat::Webp);
     EXPECT_EQ(WithFilterExtension("/a/photo", 2), "/a/photo.bmp");
     EXPECT_EQ(WithFilterExtension("/a/photo", 3), "/a/photo.tif");
     EXPECT_EQ(WithFilterExtension("/a/photo.jpe", 2), "/a/photo.jpe");

@@ -24,6 +24,8 @@ ProbeFn ProbeFor(kit::Bytes d)
     if (starts("II*\0"sv) || starts("MM\0*"sv)) return kit::TiffProbe;
     if (starts("GIF87a"sv) || starts("GIF89a"sv)) return kit::GifProbe;
     if (starts("\x89PNG\r\n\x1A\n"sv)) return kit::PngProbe;
+    if (d.size() >= 12 && starts("RIFF"sv) && std::memcmp(d.data() + 8, "WEBP", 4) == 0) return kit::WebpProbe;
+    if (kit::IsHeif(d)) return kit::HeifProbe;
     return nullptr;
 }
 

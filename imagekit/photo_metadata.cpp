@@ -1,0 +1,779 @@
+// Shooting information: found in the file by our own walk over its segments, chunks or boxes
+// (nothing is handed to the metadata library that we have not located and bounded ourselves),
+// the EXIF structure checked before libexiv2 parses it, and written back by libexiv2 into the
+// bytes our own encoders made. libexiv2 throws; every call into it is caught here.
+
+// libexiv2 0.27's public types are std::auto_ptr.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+#include "imagekit/photo_metadata.h"
+
+#include <zlib.h>
+
+#include <exiv2/exiv2.hpp>
+#include <webp/mux.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "imagekit/colour_profile.h"
+#include "imagekit/kit_pvt.h"
+#include "imagekit/orientation.h"
+
+namespace kit {
+void HeifReadMetadata(Bytes data, PhotoMetadata& meta);
+}
+
+namespace {
+
+using kit::Bytes;
+
+constexpr std::size_t kMaxBlock = 16u << 20; // any one metadata block
+constexpr int kMaxDirectories = 32;
+constexpr std::uint32_t kMaxEntries = 4096;
+
+void Note(const std::string& what)
+{
+    std::fprintf(stderr, "kumirona: photo metadata dropped: %s\n", what.c_str());
+}
+
+void InitExiv2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+std::uint32_t Be16(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 8) | p[1];
+}
+std::uint32_t Be32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+std::uint32_t Le32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+}
+
+bool Starts(Bytes d, std::string_view magic)
+{
+    return d.size() >= magic.size() && std::memcmp(d.data(), magic.data(), magic.size()) == 0;
+}
+
+// ---- the EXIF structure ----
+
+struct TiffReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    bool little;
+    std::uint32_t U16(std::size_t at) const
+    {
+        return little ? (std::uint32_t{data[at + 1]} << 8) | data[at] : Be16(data + at);
+    }
+    std::uint32_t U32(std::size_t at) const { return little ? Le32(data + at) : Be32(data + at); }
+};
+
+int TypeSize(std::uint32_t type)
+{
+    switch (type) {
+    case 1: case 2: case 6: case 7: return 1;
+    case 3: case 8: return 2;
+    case 4: case 9: case 11: case 13: return 4;
+    case 5: case 10: case 12: return 8;
+    default: return 0;
+    }
+}
+
+bool OpenTiff(const std::uint8_t* data, std::size_t size, TiffReader& r, std::string& reason)
+{
+    if (size < 8 || size > 0xFFFFFFFFu) return (reason = "the EXIF block is too short or too long"), false;
+    if (std::memcmp(data, "II*\0", 4) == 0) r = {data, size, true};
+    else if (std::memcmp(data, "MM\0*", 4) == 0) r = {data, size, false};
+    else return (reason = "the EXIF block has no TIFF header"), false;
+    return true;
+}
+
+// Walks the directories; onEntry(ifdKind, tag, type, count, valueAt) for every entry of IFD0 (kind 0).
+template <class OnEntry>
+bool WalkTiff(const std::uint8_t* data, std::size_t size, bool followChain, std::string& reason, OnEntry&& onEntry)
+{
+    TiffReader r{};
+    if (!OpenTiff(data, size, r, reason)) return false;
+    std::vector<std::pair<std::uint32_t, int>> pending{{r.U32(4), 0}};
+    std::set<std::uint32_t> seen;
+    int directories = 0;
+    while (!pending.empty()) {
+        const auto [offset, kind] = pending.back();
+        pending.pop_back();
+        if (!seen.insert(offset).second) return (reason = "an EXIF directory refers back to itself"), false;
+        if (++directories > kMaxDirectories) return (reason = "too many EXIF directories"), false;
+        if (offset < 8 || offset > size - 2) return (reason = "an EXIF directory lies past the end"), false;
+        const std::uint32_t count = r.U16(offset);
+        if (count > kMaxEntries) return (reason = "an EXIF directory has too many entries"), false;
+        const std::uint64_t end = std::uint64_t{offset} + 2 + std::uint64_t{count} * 12;
+        if (end + 4 > size) return (reason = "an EXIF directory runs past the end"), false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t at = offset + 2 + std::size_t{i} * 12;
+            const std::uint32_t tag = r.U16(at), type = r.U16(at + 2), n = r.U32(at + 4);
+            const int unit = TypeSize(type);
+            if (unit == 0) continue; // unknown types are skipped by readers, so is their value
+            const std::uint64_t bytes = std::uint64_t{n} * static_cast<std::uint64_t>(unit);
+            std::size_t valueAt = at + 8;
+            if (bytes > 4) {
+                valueAt = r.U32(at + 8);
+                if (bytes > size || valueAt > size - bytes)
+                    return (reason = "an EXIF value lies past the end of its block"), false;
+            }
+            if (kind == 0) onEntry(tag, type, n, valueAt);
+            const bool pointer = tag == 0x8769 || tag == 0x8825 || tag == 0xA005;
+            if (pointer && (type == 4 || type == 13) && n == 1) {
+                const std::uint32_t sub = r.U32(valueAt);
+                if (sub != 0) pending.emplace_back(sub, 1);
+            }
+        }
+        const std::uint32_t next = r.U32(static_cast<std::size_t>(end));
+        if (next != 0 && kind == 0 && followChain) pending.emplace_back(next, 2);
+    }
+    return true;
+}
+
+// ---- the containers ----
+
+struct IccChunks {
+    std::map<int, std::vector<std::uint8_t>> parts;
+    int count = 0;
+};
+
+// Photoshop image resources: the IPTC record is resource 0x0404.
+void FromImageResources(Bytes d, PhotoMetadata& meta)
+{
+    std::size_t pos = 0;
+    while (pos + 12 <= d.size() && std::memcmp(d.data() + pos, "8BIM", 4) == 0) {
+        const std::uint32_t id = Be16(d.data() + pos + 4);
+        std::size_t at = pos + 6;
+        const std::size_t nameLength = d[at];
+        at += (nameLength + 2) & ~std::size_t{1}; // the length byte and the name, padded to even
+        if (at + 4 > d.size()) return;
+        const std::uint32_t length = Be32(d.data() + at);
+        at += 4;
+        if (length > d.size() - at) return;
+        if (id == 0x0404 && meta.iptc.empty()) meta.iptc.assign(d.begin() + at, d.begin() + at + length);
+        pos = at + length + (length & 1);
+    }
+}
+
+void FromJpeg(Bytes d, PhotoMetadata& meta)
+{
+    using namespace std::string_view_literals;
+    IccChunks icc;
+    std::size_t pos = 2;
+    while (pos + 4 <= d.size()) {
+        if (d[pos] != 0xFF) break;
+        const std::uint8_t m = d[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) break;
+        const std::size_t length = Be16(d.data() + pos + 2);
+        if (length < 2 || pos + 2 + length > d.size()) break;
+        const Bytes p = d.subspan(pos + 4, length - 2);
+        if (m == 0xE1 && Starts(p, "Exif\0\0"sv) && meta.exif.empty()) {
+            meta.exif.assign(p.begin() + 6, p.end());
+        } else if (m == 0xE1 && Starts(p, "http://ns.adobe.com/xap/1.0/\0"sv) && meta.xmp.empty()) {
+            meta.xmp.assign(p.begin() + 29, p.end());
+        } else if (m == 0xED && Starts(p, "Photoshop 3.0\0"sv)) {
+            FromImageResources(p.subspan(14), meta);
+        } else if (m == 0xE2 && Starts(p, "ICC_PROFILE\0"sv) && p.size() > 14) {
+            const int seq = p[12], count = p[13];
+            if (seq >= 1 && seq <= count && (icc.count == 0 || icc.count == count)) {
+                icc.count = count;
+                icc.parts[seq].assign(p.begin() + 14, p.end());
+            }
+        }
+        pos += 2 + length;
+    }
+    if (icc.count > 0 && static_cast<int>(icc.parts.size()) == icc.count) {
+        for (const auto& [seq, part] : icc.parts) meta.icc.insert(meta.icc.end(), part.begin(), part.end());
+    }
+}
+
+// zlib data, at most kMaxBlock bytes out; empty when broken or larger.
+std::vector<std::uint8_t> Inflate(Bytes in)
+{
+    std::vector<std::uint8_t> out;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(std::min<std::size_t>(in.size(), 0x7FFFFFFF));
+    std::uint8_t buffer[16384];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = buffer;
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) break;
+        out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+        if (out.size() > kMaxBlock) break;
+        if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) break; // cut short
+    }
+    inflateEnd(&z);
+    if (status != Z_STREAM_END || out.size() > kMaxBlock) return {};
+    return out;
+}
+
+// ImageMagick's text form of a raw profile: "\n<kind>\n  <length>\n<hex digits>".
+std::vector<std::uint8_t> FromRawProfileText(std::string_view t)
+{
+    std::size_t at = t.find_first_not_of('\n');
+    if (at == std::string_view::npos) return {};
+    at = t.find('\n', at);
+    if (at == std::string_view::npos) return {};
+    at = t.find_first_not_of(" \t\n", at);
+    std::size_t length = 0;
+    while (at < t.size() && t[at] >= '0' && t[at] <= '9' && length <= kMaxBlock) length = length * 10 + (t[at++] - '0');
+    if (length == 0 || length > kMaxBlock) return {};
+    std::vector<std::uint8_t> out;
+    out.reserve(std::min(length, t.size() / 2));
+    int high = -1;
+    for (; at < t.size() && out.size() < length; ++at) {
+        const char c = t[at];
+        int v = -1;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        if (v < 0) continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            out.push_back(static_cast<std::uint8_t>(high * 16 + v));
+            high = -1;
+        }
+    }
+    return out.size() == length ? out : std::vector<std::uint8_t>{};
+}
+
+void FromRawProfile(std::string_view keyword, std::vector<std::uint8_t> raw, PhotoMetadata& meta)
+{
+    using namespace std::string_view_literals;
+    Bytes b(raw);
+    if ((keyword == "Raw profile type exif" || keyword == "Raw profile type APP1") && meta.exif.empty()) {
+        if (Starts(b, "Exif\0\0"sv)) b = b.subspan(6);
+        meta.exif.assign(b.begin(), b.end());
+    } else if (keyword == "Raw profile type iptc" && meta.iptc.empty()) {
+        if (Starts(b, "Photoshop 3.0\0"sv)) b = b.subspan(14);
+        if (Starts(b, "8BIM"sv)) FromImageResources(b, meta);
+        else if (!b.empty() && b[0] == 0x1C) meta.iptc.assign(b.begin(), b.end());
+    } else if (keyword == "Raw profile type xmp" && meta.xmp.empty()) {
+        meta.xmp.assign(b.begin(), b.end());
+    }
+}
+
+void FromPng(Bytes d, PhotoMetadata& meta)
+{
+    std::size_t pos = 8;
+    while (pos + 12 <= d.size()) {
+        const std::size_t length = Be32(d.data() + pos);
+        if (length > d.size() - pos - 12) break;
+        const std::string_view type(reinterpret_cast<const char*>(d.data()) + pos + 4, 4);
+        const Bytes p = d.subspan(pos + 8, length);
+        if (type == "IEND") break;
+        const auto nul = std::find(p.begin(), p.end(), std::uint8_t{0});
+        const std::string_view keyword(reinterpret_cast<const char*>(p.data()), static_cast<std::size_t>(nul - p.begin()));
+        const std::size_t afterKey = keyword.size() + 1;
+        if (type == "eXIf" && meta.exif.empty()) {
+            meta.exif.assign(p.begin(), p.end());
+        } else if (type == "iCCP" && meta.icc.empty() && afterKey + 1 < p.size()) {
+            meta.icc = Inflate(p.subspan(afterKey + 1));
+        } else if (type == "zTXt" && afterKey + 1 < p.size() && keyword.starts_with("Raw profile type ")) {
+            const std::vector<std::uint8_t> text = Inflate(p.subspan(afterKey + 1));
+            FromRawProfile(keyword, FromRawProfileText({reinterpret_cast<const char*>(text.data()), text.size()}), meta);
+        } else if (type == "tEXt" && afterKey < p.size() && keyword.starts_with("Raw profile type ")) {
+            const Bytes text = p.subspan(afterKey);
+            FromRawProfile(keyword, FromRawProfileText({reinterpret_cast<const char*>(text.data()), text.size()}), meta);
+        } else if (type == "iTXt" && afterKey + 2 < p.size()) {
+            // keyword, compression flag and method, language tag, translated keyword, text
+            const bool compressed = p[afterKey] != 0;
+            std::size_t at = afterKey + 2;
+            for (int skip = 0; skip < 2 && at <= p.size(); ++skip) {
+                const auto end = std::find(p.begin() + static_cast<std::ptrdiff_t>(at), p.end(), std::uint8_t{0});
+                at = static_cast<std::size_t>(end - p.begin()) + 1;
+            }
+            if (at <= p.size()) {
+                std::vector<std::uint8_t> text = compressed ? Inflate(p.subspan(at))
+                                                            : std::vector<std::uint8_t>(p.begin() + at, p.end());
+                const std::string_view t(reinterpret_cast<const char*>(text.data()), text.size());
+                if (keyword == "XML:com.adobe.xmp" && meta.xmp.empty()) meta.xmp.assign(t);
+                else if (keyword.starts_with("Raw profile type ")) FromRawProfile(keyword, FromRawProfileText(t), meta);
+            }
+        }
+        pos += 12 + length;
+    }
+}
+
+void FromWebp(Bytes d, PhotoMetadata& meta)
+{
+    using namespace std::string_view_literals;
+    std::size_t pos = 12;
+    while (pos + 8 <= d.size()) {
+        const std::string_view type(reinterpret_cast<const char*>(d.data()) + pos, 4);
+        const std::size_t length = Le32(d.data() + pos + 4);
+        if (length > d.size() - pos - 8) break;
+        Bytes p = d.subspan(pos + 8, length);
+        if (type == "EXIF" && meta.exif.empty()) {
+            if (Starts(p, "Exif\0\0"sv)) p = p.subspan(6);
+            meta.exif.assign(p.begin(), p.end());
+        } else if (type == "XMP " && meta.xmp.empty()) {
+            meta.xmp.assign(p.begin(), p.end());
+        } else if (type == "ICCP" && meta.icc.empty()) {
+            meta.icc.assign(p.begin(), p.end());
+        }
+        pos += 8 + length + (length & 1);
+    }
+}
+
+// A TIFF file is itself the EXIF structure: its first directory's shooting tags are kept, the
+// tags that describe its pixels are left to the file they describe.
+void FromTiff(Bytes d, PhotoMetadata& meta)
+{
+    std::string reason;
+    TiffReader r{};
+    if (!OpenTiff(d.data(), d.size(), r, reason)) return;
+    struct Span {
+        std::size_t at = 0, size = 0;
+    } iptc, xmp, icc;
+    const bool ok = WalkTiff(d.data(), d.size(), false, reason,
+                             [&](std::uint32_t tag, std::uint32_t type, std::uint32_t n, std::size_t valueAt) {
+                                 const std::size_t bytes = std::size_t{n} * static_cast<std::size_t>(TypeSize(type));
+                                 if (tag == 0x0112 && type == 3) {
+                                     const int o = static_cast<int>(r.U16(valueAt));
+                                     meta.orientation = o >= 1 && o <= 8 ? o : 1;
+                                 }
+                                 if (tag == 33723) iptc = {valueAt, bytes};
+                                 else if (tag == 700) xmp = {valueAt, bytes};
+                                 else if (tag == 34675) icc = {valueAt, bytes};
+                             });
+    if (!ok) {
+        Note(reason);
+        return;
+    }
+    auto take = [&](const Span& s) { return std::vector<std::uint8_t>(d.begin() + s.at, d.begin() + s.at + s.size); };
+    if (iptc.size > 0 && iptc.size <= kMaxBlock) meta.iptc = take(iptc);
+    if (xmp.size > 0 && xmp.size <= kMaxBlock) {
+        const std::vector<std::uint8_t> x = take(xmp);
+        meta.xmp.assign(x.begin(), x.end());
+    }
+    if (icc.size > 0 && icc.size <= kMaxBlock) meta.icc = take(icc);
+    try {
+        InitExiv2();
+        Exiv2::ExifData exif;
+        const Exiv2::ByteOrder order = Exiv2::ExifParser::decode(exif, d.data(), static_cast<std::uint32_t>(d.size()));
+        for (auto it = exif.begin(); it != exif.end();) {
+            const std::uint16_t tag = it->tag();
+            const bool ifd0 = it->groupName() == "Image";
+            // Pixel layout and the blocks kept apart above.
+            const bool structure = ifd0 && (tag < 0x010E || (tag >= 0x0111 && tag <= 0x0119 && tag != 0x0112) ||
+                                            (tag >= 0x011C && tag <= 0x0153) || tag == 0x0154 || tag == 0x0155 ||
+                                            tag == 0x0156 || tag == 0x0200 || tag == 0x0201 || tag == 0x0202 ||
+                                            tag == 0x0211 || tag == 0x0212 || tag == 0x0213 || tag == 0x0214 ||
+                                            tag == 33723 || tag == 700 || tag == 34675 || tag == 34377 ||
+                                            tag == 0x014A || tag == 0x011A || tag == 0x011B || tag == 0x0128);
+            const std::string group = it->groupName();
+            const bool otherIfd = group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop";
+            if (structure || otherIfd) it = exif.erase(it);
+            else ++it;
+        }
+        // A file that says nothing but how it is turned has no shooting information.
+        if (exif.empty() || (exif.count() == 1 && exif.begin()->tag() == 0x0112)) return;
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, order, exif);
+        meta.exif.assign(blob.begin(), blob.end());
+    } catch (const std::exception& e) {
+        Note(std::string("EXIF: ") + e.what());
+        meta.exif.clear();
+    }
+}
+
+bool UsableIcc(const std::vector<std::uint8_t>& icc)
+{
+    return icc.size() >= 132 && icc.size() <= kMaxBlock && Be32(icc.data()) <= icc.size() &&
+           std::memcmp(icc.data() + 36, "acsp", 4) == 0;
+}
+
+// ---- writing ----
+
+void EraseGps(Exiv2::ExifData& exif)
+{
+    for (auto it = exif.begin(); it != exif.end();) {
+        if (it->groupName() == "GPSInfo" || it->key() == "Exif.Image.GPSTag") it = exif.erase(it);
+        else ++it;
+    }
+}
+
+void EraseMakerNote(Exiv2::ExifData& exif)
+{
+    for (auto it = exif.begin(); it != exif.end();) {
+        if (Exiv2::ExifTags::isMakerGroup(it->groupName()) || it->key() == "Exif.Photo.MakerNote") it = exif.erase(it);
+        else ++it;
+    }
+}
+
+void UpdateExif(Exiv2::ExifData& exif, int width, int height, int orientation)
+{
+    Exiv2::ExifThumb(exif).erase(); // it shows the picture before the edit
+    exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
+    exif["Exif.Image.Software"] = std::string("Kumirona");
+    exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(width);
+    exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(height);
+    for (const char* key : {"Exif.Image.ImageWidth", "Exif.Image.ImageLength"}) {
+        auto it = exif.findKey(Exiv2::ExifKey(key));
+        if (it != exif.end()) exif.erase(it);
+    }
+}
+
+void UpdateXmp(Exiv2::XmpData& xmp, int width, int height, int orientation, bool stripGps)
+{
+    auto setIfThere = [&](const char* key, const std::string& value) {
+        auto it = xmp.findKey(Exiv2::XmpKey(key));
+        if (it != xmp.end()) it->setValue(value);
+    };
+    setIfThere("Xmp.tiff.Orientation", std::to_string(orientation));
+    setIfThere("Xmp.exif.PixelXDimension", std::to_string(width));
+    setIfThere("Xmp.exif.PixelYDimension", std::to_string(height));
+    setIfThere("Xmp.tiff.ImageWidth", std::to_string(width));
+    setIfThere("Xmp.tiff.ImageLength", std::to_string(height));
+    if (!stripGps) return;
+    for (auto it = xmp.begin(); it != xmp.end();) {
+        if (it->key().rfind("Xmp.exif.GPS", 0) == 0) it = xmp.erase(it);
+        else ++it;
+    }
+}
+
+// WebP's chunks are set with libwebpmux, which also makes the extended header they need.
+bool EmbedInWebp(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp,
+                 const std::string& rawXmp, const std::vector<std::uint8_t>& icc)
+{
+    Exiv2::Blob exifBlob;
+    if (!exif.empty()) Exiv2::ExifParser::encode(exifBlob, Exiv2::littleEndian, exif);
+    std::string packet = rawXmp;
+    if (packet.empty() && !xmp.empty() && Exiv2::XmpParser::encode(packet, xmp) != 0) packet.clear();
+    const WebPData input{encoded.data(), encoded.size()};
+    std::unique_ptr<WebPMux, void (*)(WebPMux*)> mux(WebPMuxCreate(&input, 1), WebPMuxDelete);
+    if (!mux) return false;
+    auto set = [&](const char* fourcc, const std::uint8_t* bytes, std::size_t size) {
+        if (size == 0) return true;
+        const WebPData chunk{bytes, size};
+        return WebPMuxSetChunk(mux.get(), fourcc, &chunk, 1) == WEBP_MUX_OK;
+    };
+    if (!set("EXIF", exifBlob.data(), exifBlob.size()) ||
+        !set("XMP ", reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()) ||
+        !set("ICCP", icc.data(), icc.size()))
+        return false;
+    WebPData output{nullptr, 0};
+    if (WebPMuxAssemble(mux.get(), &output) != WEBP_MUX_OK) return false;
+    encoded.assign(output.bytes, output.bytes + output.size);
+    WebPDataClear(&output);
+    return true;
+}
+
+bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta, int width,
+           int height, MetadataPolicy policy)
+{
+    InitExiv2();
+    const bool stripAll = policy == MetadataPolicy::StripAll;
+    const bool stripGps = policy != MetadataPolicy::Keep;
+    Exiv2::ExifData exif;
+    if (!stripAll && !meta.exif.empty()) {
+        Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
+        UpdateExif(exif, width, height, meta.orientation);
+        if (stripGps) EraseGps(exif);
+    }
+    Exiv2::IptcData iptc;
+    if (!stripAll && !meta.iptc.empty())
+        Exiv2::IptcParser::decode(iptc, meta.iptc.data(), static_cast<std::uint32_t>(meta.iptc.size()));
+    Exiv2::XmpData xmp;
+    bool rawXmp = false;
+    if (!stripAll && !meta.xmp.empty()) {
+        if (Exiv2::XmpParser::decode(xmp, meta.xmp) == 0) UpdateXmp(xmp, width, height, meta.orientation, stripGps);
+        else rawXmp = !stripGps; // a packet we cannot read cannot be cleared of its position either
+    }
+    if (format == PictureFileFormat::Webp && !iptc.empty()) {
+        // WebP has no IPTC block: the same fields go into XMP, where readers look for them.
+        if (!rawXmp) Exiv2::copyIptcToXmp(iptc, xmp);
+        iptc.clear();
+    }
+    if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && meta.icc.empty()) return true;
+    if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", meta.icc);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(encoded.data(), static_cast<long>(encoded.size()));
+            if (!image.get()) return false;
+            image->readMetadata();
+            image->setExifData(exif);
+            if (format != PictureFileFormat::Webp) image->setIptcData(iptc);
+            if (rawXmp) {
+                image->setXmpPacket(meta.xmp);
+                image->writeXmpFromPacket(true);
+            } else {
+                image->setXmpData(xmp);
+            }
+            if (!meta.icc.empty()) {
+                Exiv2::DataBuf profile(meta.icc.data(), static_cast<long>(meta.icc.size()));
+                image->setIccProfile(profile, false);
+            }
+            image->writeMetadata();
+            Exiv2::BasicIo& io = image->io();
+            if (io.open() != 0) return false;
+            io.seek(0, Exiv2::BasicIo::beg);
+            Exiv2::DataBuf all = io.read(static_cast<long>(io.size()));
+            io.close();
+            if (all.size_ <= 0) return false;
+            encoded.assign(all.pData_, all.pData_ + all.size_);
+            return true;
+        } catch (const Exiv2::AnyError& e) {
+            // A JPEG segment holds 64 KiB: the maker's private block goes first.
+            if (attempt == 0 && !exif.empty()) {
+                EraseMakerNote(exif);
+                continue;
+            }
+            Note(std::string("cannot write it: ") + e.what());
+            return false;
+        }
+    }
+    return false;
+}
+
+bool Encode(const ImageBlock& picture, PictureFileFormat format, int quality, std::vector<std::uint8_t>& out,
+            kit::KitJob& job)
+{
+    switch (format) {
+    case PictureFileFormat::Jpeg: return kit::JpegEncode(picture, std::clamp(quality, 30, 100), out, job);
+    case PictureFileFormat::Bmp: return kit::BmpEncode(picture, out, job);
+    case PictureFileFormat::Tiff: return kit::TiffEncode(picture, out, job);
+    case PictureFileFormat::Png: return kit::PngEncode(picture, out, job);
+    case PictureFileFormat::Webp: return kit::WebpEncode(picture, std::clamp(quality, 0, 100), out, job);
+    }
+    return false;
+}
+
+} // namespace
+
+bool CheckExifBlock(const std::uint8_t* data, std::size_t size, std::string& reason)
+{
+    return WalkTiff(data, size, true, reason, [](std::uint32_t, std::uint32_t, std::uint32_t, std::size_t) {});
+}
+
+int ExifOrientation(const std::vector<std::uint8_t>& exif)
+{
+    std::string reason;
+    TiffReader r{};
+    if (!OpenTiff(exif.data(), exif.size(), r, reason)) return 1;
+    int orientation = 1;
+    WalkTiff(exif.data(), exif.size(), false, reason,
+             [&](std::uint32_t tag, std::uint32_t type, std::uint32_t n, std::size_t valueAt) {
+                 if (tag == 0x0112 && type == 3 && n >= 1) orientation = static_cast<int>(r.U16(valueAt));
+             });
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+PhotoMetadata ReadPhotoMetadata(const void* data, std::size_t size)
+{
+    using namespace std::string_view_literals;
+    PhotoMetadata meta;
+    if (data == nullptr || size == 0) return meta;
+    const Bytes d(static_cast<const std::uint8_t*>(data), size);
+    try {
+        if (Starts(d, "\xFF\xD8\xFF"sv)) FromJpeg(d, meta);
+        else if (Starts(d, "\x89PNG\r\n\x1A\n"sv)) FromPng(d, meta);
+        else if (Starts(d, "II*\0"sv) || Starts(d, "MM\0*"sv)) FromTiff(d, meta);
+        else if (d.size() >= 12 && Starts(d, "RIFF"sv) && std::memcmp(d.data() + 8, "WEBP", 4) == 0) FromWebp(d, meta);
+        else if (kit::IsHeif(d)) kit::HeifReadMetadata(d, meta);
+    } catch (const std::bad_alloc&) {
+        Note("out of memory");
+        return {};
+    }
+
+    if (meta.exif.size() > kMaxBlock) meta.exif.clear();
+    if (!meta.exif.empty()) {
+        std::string reason;
+        bool ok = CheckExifBlock(meta.exif.data(), meta.exif.size(), reason);
+        if (ok) {
+            try {
+                InitExiv2();
+                Exiv2::ExifData exif;
+                Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
+            } catch (const std::exception& e) {
+                ok = false;
+                reason = e.what();
+            }
+        }
+        if (!ok) {
+            Note("EXIF: " + reason);
+            meta.exif.clear();
+        }
+    }
+    if (!meta.iptc.empty()) {
+        bool ok = meta.iptc.size() <= kMaxBlock;
+        try {
+            Exiv2::IptcData iptc;
+            ok = ok && Exiv2::IptcParser::decode(iptc, meta.iptc.data(), static_cast<std::uint32_t>(meta.iptc.size())) == 0;
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok) {
+            Note("IPTC: the block is damaged");
+            meta.iptc.clear();
+        }
+    }
+    if (meta.xmp.size() > kMaxBlock) {
+        Note("XMP: the packet is too large");
+        meta.xmp.clear();
+    }
+    // A packet may end in NULs and padding; the library wants the text.
+    while (!meta.xmp.empty() && meta.xmp.back() == '\0') meta.xmp.pop_back();
+    if (!meta.icc.empty() && !UsableIcc(meta.icc)) {
+        Note("the colour profile is damaged");
+        meta.icc.clear();
+    }
+    // A TIFF's own first directory told its orientation already.
+    if (!meta.exif.empty()) meta.orientation = ExifOrientation(meta.exif);
+    else if (!(Starts(d, "II*\0"sv) || Starts(d, "MM\0*"sv))) meta.orientation = 1;
+    return meta;
+}
+
+PhotoMetadata ReadPhotoMetadata(const std::filesystem::path& file)
+{
+    std::vector<std::uint8_t> data;
+    if (!kit::ReadPictureFile(file, data)) return {};
+    return ReadPhotoMetadata(data.data(), data.size());
+}
+
+ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMetadata& meta, bool applyOrientation,
+                                   std::string_view caption, std::string_view text)
+{
+    meta = {};
+    if (data == nullptr || size == 0) {
+        ImgKitSetLastError("the file is empty");
+        return {};
+    }
+    const Bytes d(static_cast<const std::uint8_t*>(data), size);
+    ImageBlock picture;
+    {
+        kit::KitJob job(caption, text);
+        picture = kit::DecodePicture(d, job, applyOrientation);
+    }
+    if (!picture) return {};
+    meta = ReadPhotoMetadata(data, size);
+    // HEIF says how to show its picture in its own boxes (applied by the decoder); the EXIF tag
+    // inside only repeats them.
+    if (kit::IsHeif(d)) meta.orientation = 1;
+    if (applyOrientation && meta.orientation != 1) {
+        bool ok = false;
+        picture = ApplyOrientation(std::move(picture), meta.orientation, ok);
+        if (ok) meta.orientation = 1; // else the tag stays as it was, and is saved so
+    }
+    return picture;
+}
+
+ImageBlock LoadPictureWithMetadata(const std::filesystem::path& file, PhotoMetadata& meta, bool applyOrientation,
+                                   std::string_view caption, std::string_view text)
+{
+    meta = {};
+    std::vector<std::uint8_t> data;
+    if (!kit::ReadPictureFile(file, data)) return {};
+    return LoadPictureWithMetadata(data.data(), data.size(), meta, applyOrientation, caption, text);
+}
+
+bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta,
+                        int width, int height, MetadataPolicy policy)
+{
+    if (format == PictureFileFormat::Bmp) return true;
+    std::vector<std::uint8_t> work = encoded;
+    try {
+        if (!Embed(work, format, meta, width, height, policy)) return false;
+    } catch (const std::exception& e) {
+        Note(std::string("cannot write it: ") + e.what());
+        return false;
+    }
+    encoded = std::move(work);
+    return true;
+}
+
+bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
+                             PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
+                             std::string_view text)
+{
+    if (!picture || picture.size() < sizeof(BitmapInfoHeader)) {
+        ImgKitSetLastError("no picture");
+        return false;
+    }
+    return kit::OrOutOfMemory(
+        [&] {
+            std::vector<std::uint8_t> bytes;
+            {
+                kit::KitJob job(caption, text);
+                if (!Encode(picture, format, quality, bytes, job)) return false;
+            }
+            // A picture matters more than its tags: when they cannot be written, it is saved without.
+            EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy);
+            return kit::WriteFileAtomically(file, bytes);
+        },
+        [] { return false; });
+}
+
+PhotoSummary SummarisePhoto(const PhotoMetadata& meta)
+{
+    PhotoSummary s;
+    s.orientation = meta.orientation;
+    s.profileDescription = ProfileDescription(meta.icc);
+    if (meta.exif.empty()) return s;
+    try {
+        InitExiv2();
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
+        auto text = [&](const char* key) {
+            auto it = exif.findKey(Exiv2::ExifKey(key));
+            if (it == exif.end()) return std::string();
+            std::string v = it->toString();
+            while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+            return v;
+        };
+        s.dateTaken = text("Exif.Photo.DateTimeOriginal");
+        if (s.dateTaken.empty()) s.dateTaken = text("Exif.Image.DateTime");
+        const std::string make = text("Exif.Image.Make"), model = text("Exif.Image.Model");
+        // "NIKON CORPORATION" + "NIKON Z 6" reads as "NIKON Z 6"; "Canon" + "EOS R5" as "Canon EOS R5".
+        const std::string brand = make.substr(0, make.find(' '));
+        const bool modelNamesBrand = !brand.empty() && model.size() >= brand.size() &&
+                                     std::equal(brand.begin(), brand.end(), model.begin(), [](char a, char b) {
+                                         return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b));
+                                     });
+        s.camera = modelNamesBrand || make.empty() ? model : model.empty() ? make : make + " " + model;
+        s.lens = text("Exif.Photo.LensModel");
+        std::string exposure;
+        auto exposureTime = exif.findKey(Exiv2::ExifKey("Exif.Photo.ExposureTime"));
+        if (exposureTime != exif.end()) exposure = exposureTime->print(&exif);
+        auto fNumber = exif.findKey(Exiv2::ExifKey("Exif.Photo.FNumber"));
+        if (fNumber != exif.end()) exposure += (exposure.empty() ? "" : " ") + fNumber->print(&exif);
+        const std::string iso = text("Exif.Photo.ISOSpeedRatings");
+        if (!iso.empty()) exposure += (exposure.empty() ? "ISO " : " ISO ") + iso;
+        s.exposure = exposure;
+    } catch (const std::exception&) {
+    }
+    return s;
+}

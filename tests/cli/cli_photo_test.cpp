@@ -1,0 +1,150 @@
+// The command line with camera photos: info lists the shooting information, convert and apply
+// open pictures upright and keep (or strip) what the camera recorded, WebP is written.
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations" // libexiv2 0.27's std::auto_ptr
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <exiv2/exiv2.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imagekit/imgkit.h"
+#include "tests/support/dib_builders.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+class CliPhoto : public ::testing::Test {
+protected:
+    Result Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {KUMIRONA_CLI, "--settings", (dir_ / "settings").string()});
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        Result r;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.out = ReadBytes(out);
+        r.err = ReadBytes(err);
+        return r;
+    }
+
+    // A picture 20 wide and 10 high, left half red, stored turned (orientation 6), with camera tags.
+    fs::path CameraJpeg()
+    {
+        const fs::path file = dir_ / "camera.jpg";
+        const ImageBlock stored = MakeDib24(10, 20, [](int, int y) { return y < 10 ? Rgb{220, 20, 20} : Rgb{20, 20, 220}; });
+        EXPECT_TRUE(ImgKitJpegFileSave(file, stored, "", "", 95));
+        auto image = Exiv2::ImageFactory::open(file.string());
+        image->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Orientation"] = std::uint16_t(6);
+        exif["Exif.Image.Make"] = std::string("NIKON CORPORATION");
+        exif["Exif.Image.Model"] = std::string("NIKON Z 6");
+        exif["Exif.Photo.DateTimeOriginal"] = std::string("2023:05:04 12:34:56");
+        exif["Exif.Photo.LensModel"] = std::string("NIKKOR Z 24-70mm f/4 S");
+        exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+        exif["Exif.Photo.FNumber"] = Exiv2::URational(8, 1);
+        exif["Exif.Photo.ISOSpeedRatings"] = std::uint16_t(100);
+        exif["Exif.GPSInfo.GPSLatitudeRef"] = std::string("N");
+        image->setExifData(exif);
+        image->writeMetadata();
+        return file;
+    }
+
+    Exiv2::ExifData ExifOf(const fs::path& file)
+    {
+        auto image = Exiv2::ImageFactory::open(file.string());
+        image->readMetadata();
+        return image->exifData();
+    }
+
+    TempDir dir_;
+};
+
+bool HasKey(const Exiv2::ExifData& exif, const char* key)
+{
+    return exif.findKey(Exiv2::ExifKey(key)) != exif.end();
+}
+
+TEST_F(CliPhoto, InfoPrintsOrientationAndShootingFields)
+{
+    const fs::path file = CameraJpeg();
+    const Result r = Run({"info", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, file.string() + ": JPEG 10x20 24-bit\n"
+                                     "  orientation: 6\n"
+                                     "  date taken: 2023:05:04 12:34:56\n"
+                                     "  camera: NIKON Z 6\n"
+                                     "  lens: NIKKOR Z 24-70mm f/4 S\n"
+                                     "  exposure: 1/250 s F8 ISO 100\n");
+}
+
+TEST_F(CliPhoto, ConvertOpensUprightAndKeepsOrStripsTheTags)
+{
+    const fs::path in = CameraJpeg();
+    const fs::path kept = dir_ / "kept.png", bare = dir_ / "bare.webp", noGps = dir_ / "nogps.tif",
+                   asStored = dir_ / "stored.jpg";
+    ASSERT_EQ(Run({"convert", in.string(), kept.string()}).status, 0);
+    const ImageBlock upright = ImgKitFileLoad(kept, "", "");
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright.Width(), 20);
+    EXPECT_EQ(upright.Height(), 10);
+    EXPECT_GT(PixelAt(upright, 15, 5).r, 150) << "the top of the stored picture is on the right";
+    const Exiv2::ExifData exif = ExifOf(kept);
+    EXPECT_EQ(exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->toLong(), 1);
+    EXPECT_TRUE(HasKey(exif, "Exif.Photo.LensModel"));
+    EXPECT_TRUE(HasKey(exif, "Exif.GPSInfo.GPSLatitudeRef"));
+
+    ASSERT_EQ(Run({"convert", in.string(), bare.string(), "--strip-metadata"}).status, 0);
+    EXPECT_TRUE(ExifOf(bare).empty());
+    ASSERT_EQ(Run({"apply", in.string(), noGps.string(), "negative", "--strip-gps"}).status, 0);
+    EXPECT_FALSE(HasKey(ExifOf(noGps), "Exif.GPSInfo.GPSLatitudeRef"));
+    EXPECT_TRUE(HasKey(ExifOf(noGps), "Exif.Photo.LensModel"));
+
+    ASSERT_EQ(Run({"convert", in.string(), asStored.string(), "--no-orientation"}).status, 0);
+    const ImageBlock stored = ImgKitFileLoad(asStored, "", "");
+    EXPECT_EQ(stored.Width(), 10);
+    EXPECT_EQ(ExifOf(asStored).findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->toLong(), 6);
+
+    const Result wrong = Run({"info", in.string(), "--strip-metadata"});
+    EXPECT_EQ(wrong.status, 2);
+}
+
+TEST_F(CliPhoto, WebpLosslessAtQualityHundred)
+{
+    const ImageBlock original = MakeDib24(9, 7, [](int x, int y) { return Rgb{x * 20, y * 30, 77}; });
+    const fs::path in = dir_ / "in.bmp", out = dir_ / "out.webp";
+    ASSERT_TRUE(ImgKitBmpFileSave(in, original, "", ""));
+    const Result r = Run({"convert", in.string(), out.string(), "--quality", "100"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(SamePixels(ImgKitFileLoad(out, "", ""), original));
+    EXPECT_EQ(Run({"info", out.string()}).out, out.string() + ": WebP 9x7 24-bit\n");
+}
+
+} // namespace
