@@ -91,7 +91,6 @@ public:
     void SpeedButton17Click();
     void HelpAboutItemClick();
     void mHelpClick();
-    void mBrowseClick();
 
     void FormCreate();
     void FormShow();

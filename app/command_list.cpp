@@ -2,6 +2,7 @@
 
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
+#include "browser/browser_commands.h"
 #include "effects/effects_commands.h"
 
 std::vector<CommandTable> CommandTables()
@@ -10,5 +11,6 @@ std::vector<CommandTable> CommandTables()
         AppCommands(),
         AdjustCommands(),
         EffectsCommands(),
+        BrowserCommands(),
     };
 }

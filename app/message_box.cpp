@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace {
 MessageAnswerer& Answerer()
@@ -57,4 +59,26 @@ FileAnswer AskFileName(QWidget* parent, const FileRequest& request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FileAnswer{dialog.selectedFiles().first(),
                       static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+namespace {
+TextAnswerer& TextAnswererSlot()
+{
+    static TextAnswerer answerer;
+    return answerer;
+}
+} // namespace
+
+TextAnswerer SetTextAnswerer(TextAnswerer answerer)
+{
+    return std::exchange(TextAnswererSlot(), std::move(answerer));
+}
+
+TextAnswer AskText(QWidget* parent, const TextRequest& request)
+{
+    if (TextAnswererSlot()) return TextAnswererSlot()(request);
+    TextAnswer answer;
+    answer.text = QInputDialog::getText(parent, request.caption, request.prompt, QLineEdit::Normal, request.initial,
+                                        &answer.accepted);
+    return answer;
 }

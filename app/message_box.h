@@ -43,3 +43,18 @@ struct FileAnswer {
 using FileAnswerer = std::function<FileAnswer(const FileRequest&)>;
 FileAnswerer SetFileAnswerer(FileAnswerer answerer);
 FileAnswer AskFileName(QWidget* parent, const FileRequest& request);
+
+// A line of text asked with a caption and a prompt (the input box), answerable by tests the same
+// way; accepted false means cancelled.
+struct TextRequest {
+    QString caption;
+    QString prompt;
+    QString initial;
+};
+struct TextAnswer {
+    bool accepted = false;
+    QString text;
+};
+using TextAnswerer = std::function<TextAnswer(const TextRequest&)>;
+TextAnswerer SetTextAnswerer(TextAnswerer answerer);
+TextAnswer AskText(QWidget* parent, const TextRequest& request);
