@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -19,10 +20,16 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <QShortcut>
+
+#include "app/GuideScreen.h"
 #include "app/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"
+#include "app/TTBar.h"
+#include "app/ToolForm.h"
+#include "app/clipboard_transfer.h"
 #include "app/command_state.h"
 #include "app/data_folder.h"
 #include "app/file_helpers.h"
@@ -86,7 +93,7 @@ void TMainForm::FormCreate()
 {
     InstallJapaneseQtTexts();
     auto* central = new QWidget(this);
-    auto* row = new QHBoxLayout(central);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* column = new QVBoxLayout;
@@ -96,12 +103,18 @@ void TMainForm::FormCreate()
     MDIClient->setObjectName(QStringLiteral("MDIClient"));
     MDIClient->setBackground(QColor(0x80, 0x80, 0x80));
     BuildToolPanels();
-    column->addWidget(SpeedPanel);
-    column->addWidget(ToolPanel);
-    column->addWidget(MDIClient, 1);
     BuildCommandPanel();
+    // The tool rows span the frame above the command panel, the guidance pages and the images.
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(SpeedPanel);
+    outer->addWidget(ToolPanel);
+    column->addWidget(MDIClient, 1);
     row->addWidget(Panel4);
+    row->addWidget(GuidePanel);
     row->addLayout(column, 1);
+    outer->addLayout(row, 1);
     setCentralWidget(central);
     BuildFileMess();
 
@@ -127,8 +140,78 @@ void TMainForm::FormCreate()
     BuildMenu();
     paintingWindowCreated = false;
     setMinimumSize(940, 668);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &TMainForm::Image3Click);
+    }
     ClipboardChanged();
     UpdateMenuItems();
+    // The screen in use is remembered only by a setting of its own; without it, the start layout.
+    const std::string screen = PeekSetting("ScreenLayout");
+    if (screen == "1") SetScreen(ScreenLayout::Normal);
+    else if (screen == "2") SetScreen(ScreenLayout::Guide);
+}
+
+GuideScreen* TMainForm::Guide() const
+{
+    return static_cast<GuideScreen*>(GuidePanel);
+}
+
+void TMainForm::SetScreen(ScreenLayout layout)
+{
+    screen_ = layout;
+    const bool normal = layout == ScreenLayout::Normal;
+    const bool guide = layout == ScreenLayout::Guide;
+    MainMenu1->setVisible(normal);
+    SpeedPanel->setEnabled(normal);
+    SpeedPanel->setVisible(normal);
+    ToolPanel->setVisible(normal && Settings().Toolbar2Visible == 1);
+    StatusBar->setVisible(normal);
+    GuidePanel->setEnabled(guide);
+    GuidePanel->setVisible(guide);
+    if (guide) Guide()->ShowPage(QStringLiteral("gdMenu"));
+    WriteSetting("ScreenLayout", normal ? "1" : guide ? "2" : "0");
+}
+
+void TMainForm::Image3Click()
+{
+    SetScreen(screen_ == ScreenLayout::Start ? ScreenLayout::Normal : ScreenLayout::Start);
+}
+
+void TMainForm::mBeginnerClick()
+{
+    SetScreen(ScreenLayout::Guide);
+}
+
+void TMainForm::Label2Click()
+{
+    SetScreen(ScreenLayout::Normal);
+}
+
+void TMainForm::Label30Click()
+{
+    Guide()->ShowPage(QStringLiteral("gdMenu"));
+}
+
+void TMainForm::sbToolClick()
+{
+    const bool show = Settings().Toolbar2Visible != 1;
+    Settings().Toolbar2Visible = show ? 1 : 0;
+    ToolPanel->setVisible(show && screen_ == ScreenLayout::Normal);
+}
+
+void TMainForm::C3Click()
+{
+    TTBar form(this);
+    ShowModal(form);
+}
+
+bool TMainForm::RunCommand(const QString& name, QObject* sender)
+{
+    const Command* command = byName_.value(name);
+    if (!command || !command->handler) return false;
+    command->handler(*this, sender);
+    return true;
 }
 
 TMDIChild* TMainForm::ActiveChild() const
@@ -205,8 +288,21 @@ void TMainForm::UpdateMenuItems(QObject*)
         if (QAction* a = actions_.value(QString::fromLatin1(states.checkedZoom->c_str()))) a->setChecked(true);
     }
     if (states.areaChecked) actions_.value(*states.areaChecked ? QStringLiteral("mArea") : QStringLiteral("mSambNail"))->setChecked(true);
+    // Items and buttons of tools still to come stay present but never pretend to work.
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+        if (!bound_.contains(it.key()) && !submenus_.contains(it.key())) it.value()->setEnabled(false);
+    for (auto it = toolButtons_.cbegin(); it != toolButtons_.cend(); ++it)
+        if (!bound_.contains(it.key())) it.value()->setEnabled(false);
+    Guide()->UpdateLabels([this](const QString& name) {
+        if (!HasCommand(name)) return false;
+        if (QAction* a = actions_.value(name)) return a->isEnabled();
+        if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabled();
+        return true;
+    });
     StatusBar->showMessage(QString::fromStdString(states.statusText));
-    for (PictureButton* button : panelButtons_) button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29"));
+    for (PictureButton* button : panelButtons_)
+        button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
+                        button->objectName() == QLatin1String("Image3"));
 }
 
 QString TMainForm::StatusText() const
@@ -217,15 +313,8 @@ QString TMainForm::StatusText() const
 void TMainForm::ClipboardChanged()
 {
     const QMimeData* mime = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-    clipboardHasBitmap_ = mime && mime->hasImage();
-    const bool any = !Children().isEmpty();
-    for (const char* name : {"PasteItem", "PasteBtn", "mClearClipboard"}) {
-        const QString key = QString::fromLatin1(name);
-        if (QAction* a = actions_.value(key)) a->setEnabled(clipboardHasBitmap_);
-        if (QAbstractButton* b = toolButtons_.value(key)) b->setEnabled(clipboardHasBitmap_);
-    }
-    if (QAction* a = actions_.value(QStringLiteral("mGousei"))) a->setEnabled(clipboardHasBitmap_ && any);
-    if (QAbstractButton* b = toolButtons_.value(QStringLiteral("sbGousei"))) b->setEnabled(clipboardHasBitmap_ && any);
+    clipboardHasBitmap_ = ClipboardHoldsPicture(mime);
+    if (MainMenu1) UpdateMenuItems();
 }
 
 void TMainForm::OpenHandedOverFiles(const QStringList& names)
@@ -262,6 +351,7 @@ void TMainForm::FormShow()
     AboutBox->Image1->hide();
     AboutBox->Image2->hide();
     AboutBox->Comments->hide();
+    for (GuideLabel* label : Guide()->ExitLabels()) label->setText(kAppTitle);
     toolButtons_.value(QStringLiteral("SpeedButton15"))->setVisible(true);
     actions_.value(QStringLiteral("mWallOpen"))->setText(QStringLiteral("Kumirona 保存の壁紙を開く(&W)"));
     actions_.value(QStringLiteral("mHelp"))->setText(QStringLiteral("Kumirona のヘルプ(&H)"));

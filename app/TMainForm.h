@@ -17,10 +17,14 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <QSet>
+
 #include "app/TfWaitMess.h"
 #include "app/command_table.h"
+#include "app/toolbar_layout.h"
 
 class PictureButton;
+class GuideScreen;
 class QAbstractButton;
 class QAction;
 class QActionGroup;
@@ -30,8 +34,13 @@ class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QToolButton;
 class TAboutBox;
 class TMDIChild;
+
+// The command surfaces shown besides the command panel: none (the start layout), the normal
+// screen (menu, tool rows, status bar) or the guidance pages.
+enum class ScreenLayout { Start, Normal, Guide };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -61,6 +70,14 @@ public:
     QAbstractButton* ToolButton(const QString& name) const { return toolButtons_.value(name); }
     PictureButton* PanelButton(const QString& name) const { return panelButtons_.value(name); }
     QString StatusText() const;
+    bool ClipboardHasPicture() const { return clipboardHasBitmap_; }
+    // Runs a command of the tables by its name, as its menu item would; false when there is none.
+    bool RunCommand(const QString& name, QObject* sender = nullptr);
+    bool HasCommand(const QString& name) const { return byName_.contains(name); }
+    // Shows the row's buttons whose flag is 1, packed from the left in display order.
+    void ApplyToolbarFlags(ToolbarRow row, const std::vector<int>& flags);
+    ScreenLayout Screen() const { return screen_; }
+    GuideScreen* Guide() const;
     TfWaitMess* WaitMessage() const { return fWaitMess; }
 
     // Commands of the shell.
@@ -91,6 +108,14 @@ public:
     void SpeedButton17Click();
     void HelpAboutItemClick();
     void mHelpClick();
+    // Screens: the panel's Image3 (and F10) opens the normal screen and closes it again.
+    void Image3Click();
+    void mBeginnerClick();
+    void Label2Click();
+    void Label30Click();
+    void sbToolClick();
+    void C3Click();
+    void SetScreen(ScreenLayout layout);
 
     void FormCreate();
     void FormShow();
@@ -103,7 +128,7 @@ public:
     QWidget* ToolPanel;
     QWidget* GuidePanel;
     QStatusBar* StatusBar;
-    QMenuBar* MainMenu1;
+    QMenuBar* MainMenu1 = nullptr;
     QFrame* FileMess;
     TAboutBox* AboutBox;
     TfWaitMess* fWaitMess;
@@ -130,12 +155,23 @@ private:
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
     void ShowFileMess(bool visible);
+    QToolButton* MakeToolButton(QWidget* row, const QString& name, const QString& hint);
+    void LayoutRow(ToolbarRow row);
+    void RebuildWindowList();
     bool SaveTo(TMDIChild* child, const QString& file, int format);
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QAbstractButton*> toolButtons_;
     QHash<QString, PictureButton*> panelButtons_;
     std::vector<Command> commands_;
+    QHash<QString, const Command*> byName_;
+    QSet<QString> bound_;    // menu items and buttons that run a command
+    QSet<QString> submenus_;
+    std::vector<int> speedFlags_, toolFlags_;
+    QList<QAbstractButton*> speedExtra_, toolExtra_; // buttons outside the customisation lists
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowList_;
+    ScreenLayout screen_ = ScreenLayout::Start;
     QHash<QString, const Command*> panelCommands_;      // picture name -> its click
     QHash<QString, const Command*> panelRightCommands_; // picture name -> its right press
     QActionGroup* zoomGroup_ = nullptr;

@@ -8,10 +8,16 @@
 #include <QActionGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileInfo>
 #include <QToolButton>
 
+#include <algorithm>
+#include <span>
+
+#include "app/GuideScreen.h"
 #include "app/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/app_commands.h"
@@ -63,15 +69,81 @@ constexpr PanelEntry kPanel[] = {
     {37, "写真枠", ""},
     {7, "文字入れ", ""},
     {8, "吹き出し", ""},
-    {3, "", ""},
+    {39, "日付入れ", "画像に日付を入れます"},
+    {3, "メニュー", "メニューとツールバーを表示します（もう一度押すと閉じます）　F10"},
 };
 
-// The hidden button rows: every button the command rules name, with the handlers they run.
-constexpr const char* kSpeedButtons[] = {
-    "SpeedButton1", "SpeedButton12", "SpeedButton13", "OpenBtn", "bClose", "SaveBtn", "SpeedButton10", "tb31",
-    "CutBtn", "CopyBtn", "PasteBtn", "sbGousei", "sUndo", "sbZoomOut", "sbZoomIn", "sbFull", "bPreviewArea",
-    "sbAuto1", "sbAuto2", "sbGamma", "sbYUV", "SpeedButton5", "SpeedButton6", "sbHistFunc", "sbHist", "sbGuide",
-    "sbTool", "SpeedButton15", "btnSai"};
+// Hints of the tool-row buttons whose commands give one; the others show their entry's text of
+// the customisation window.
+constexpr std::pair<const char*, const char*> kToolHints[] = {
+    {"SpeedButton1", "イメージブラウザをＯＮ／ＯＦＦします"},
+    {"SpeedButton16", "前の画像を前面化"},
+    {"SpeedButton17", "次の画像を前面化"},
+    {"SpeedButton15", "壁紙作成"},
+    {"SpeedButton13", "新規文字画像"},
+    {"SpeedButton14", "文字入れ"},
+    {"sbGousei", "編集画像中に合成貼付"},
+    {"sbGamma", "ガンマ補正"},
+    {"sbYUV", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）"},
+    {"SpeedButton5", "輝度調整（ﾊﾞﾘｴｰｼｮﾝ）"},
+    {"SpeedButton6", "コントラスト調整（ﾊﾞﾘｴｰｼｮﾝ）"},
+    {"SpeedButton7", "彩度調整（ﾊﾞﾘｴｰｼｮﾝ）"},
+    {"SpeedButton28", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）"},
+    {"SpeedButton29", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）"},
+    {"SpeedButton30", "輝度の調整"},
+    {"SpeedButton31", "コントラストの調整"},
+    {"SpeedButton32", "彩度調整"},
+    {"SpeedButton33", "ガンマ値の補正"},
+    {"sbHist", "ヒストグラム表示"},
+    {"sbHistFunc", "ヒストグラムによる補正"},
+    {"sbAuto1", "輝度/ｺﾝﾄﾗｽﾄ自動調整"},
+    {"sbAuto2", "輝度/ｺﾝﾄﾗｽﾄ/ｶﾗｰ自動調整"},
+    {"tb17", "ノイズ取り名人Ａ"},
+    {"SpeedButton27", "ノイズ取り名人Ｂ"},
+    {"tb16", "ノイズ除去"},
+    {"SpeedButton8", "ソフトにする"},
+    {"SpeedButton25", "切り取り"},
+    {"tb01", "左へ９０度回転"},
+    {"tb02", "右へ９０度回転"},
+    {"tb03", "１８０度回転"},
+    {"tb04", "左右反転"},
+    {"tb05", "上下反転"},
+    {"tb06", "ガンマを下げる（中間調明度を下げる）"},
+    {"tb07", "ガンマを上げる（中間調明度を上げる）"},
+    {"tb08", "輝度を下げる"},
+    {"tb09", "輝度を上げる"},
+    {"tb10", "コントラストを下げる"},
+    {"tb11", "コントラストを上げる"},
+    {"tb12", "彩度を下げる"},
+    {"tb13", "彩度を上げる"},
+    {"SpeedButton34", "減色処理"},
+    {"tb15", "２５６色へ減色"},
+    {"SpeedButton22", "モノクロ画像へ"},
+    {"SpeedButton26", "セピア色化"},
+    {"tb21", "特定色相の強調"},
+    {"tb32", "色相変更"},
+    {"tb20", "照明効果"},
+    {"tb24", "フェイドアウト枠"},
+    {"tb22", "半透明矩形枠"},
+    {"tb23", "半透明楕円枠"},
+    {"SpeedButton38", "波型枠"},
+    {"tb25", "立体化枠"},
+    {"SpeedButton36", "ダストスポットフィルター"},
+    {"tb18", "ソフトスポットフィルター"},
+    {"tb19", "ホワイトスポットフィルター"},
+    {"SpeedButton37", "ノイズ付与"},
+    {"SpeedButton39", "テクスチャー"},
+    {"tb26", "布調のテクスチャー化"},
+    {"tb27", "絹目調のテクスチャー化"},
+    {"SpeedButton44", "波紋フィルタ"},
+    {"SpeedButton45", "渦巻フィルタ"},
+    {"SpeedButton46", "透かしガラスフィルタ"},
+    {"SpeedButton24", "任意角度の回転"},
+    {"btnSai", "絵画・イラスト作成"},
+    {"SpeedButton49", "外枠を作成"},
+};
+
+constexpr int kToolButtonSide = 24;
 
 // The menu in its order. A row with no caption is a tool's command and takes the caption from its
 // table; the other items without a command (tools still to come) are shown and do nothing.
@@ -269,47 +341,86 @@ CommandTable AppCommands()
         {.name = "SpeedButton17", .tools = {"SpeedButton17"}, .handler = Member(&TMainForm::SpeedButton17Click)},
         {.name = "HelpAboutItem", .handler = Member(&TMainForm::HelpAboutItemClick)},
         {.name = "mHelp", .handler = Member(&TMainForm::mHelpClick)},
+        {.name = "Image3", .panel = {"Image3"}, .handler = Member(&TMainForm::Image3Click)},
+        {.name = "mBeginner", .tools = {"sbGuide"}, .handler = Member(&TMainForm::mBeginnerClick)},
+        {.name = "N21", .tools = {"sbTool"}, .handler = Member(&TMainForm::sbToolClick)},
+        {.name = "C3", .handler = Member(&TMainForm::C3Click)},
     };
     for (int step = 0; step < kZoomSteps; ++step)
         table.push_back({.name = ZoomItemName(step), .handler = [step](TMainForm& main, QObject*) { main.DispClick(step); }});
     return table;
 }
 
+QToolButton* TMainForm::MakeToolButton(QWidget* row, const QString& name, const QString& hint)
+{
+    auto* button = new QToolButton(row);
+    button->setObjectName(name);
+    const QString icon = QString::fromStdString(DataFolder()) + QStringLiteral("icons/") + name + QStringLiteral(".svg");
+    if (QFileInfo::exists(icon)) button->setIcon(QIcon(icon));
+    else button->setText(hint.left(1));
+    button->setIconSize(QSize(kToolButtonSide - 4, kToolButtonSide - 4));
+    button->setFixedSize(kToolButtonSide, kToolButtonSide);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    toolButtons_.insert(name, button);
+    return button;
+}
+
 void TMainForm::BuildToolPanels()
 {
-    SpeedPanel = new QWidget(this);
-    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    ToolPanel = new QWidget(this);
-    ToolPanel->setObjectName(QStringLiteral("ToolPanel"));
-    GuidePanel = new QWidget(this);
-    GuidePanel->setObjectName(QStringLiteral("GuidePanel"));
-    auto* speedRow = new QHBoxLayout(SpeedPanel);
-    auto* toolRow = new QHBoxLayout(ToolPanel);
-    const auto add = [this](QWidget* panel, QHBoxLayout* layout, const QString& name) {
-        auto* button = new QToolButton(panel);
-        button->setObjectName(name);
-        button->setText(name);
-        layout->addWidget(button);
-        toolButtons_.insert(name, button);
+    QHash<QString, QString> hints;
+    for (const auto& [name, hint] : kToolHints) hints.insert(Latin(name), QString::fromUtf8(hint));
+    const auto makeRow = [this, &hints](const char* name, ToolbarRow row) {
+        auto* panel = new QWidget(this);
+        panel->setObjectName(Latin(name));
+        panel->setFixedHeight(kToolButtonSide + 4);
+        for (const ToolbarEntry& e : ToolbarEntries(row)) {
+            const QString button = Latin(e.button);
+            MakeToolButton(panel, button, hints.value(button, QString::fromUtf8(e.text)));
+        }
+        return panel;
     };
-    for (const char* name : kSpeedButtons) add(SpeedPanel, speedRow, QString::fromLatin1(name));
-    for (int i = 2; i <= 49; ++i) {
-        if (i == 5 || i == 6 || i == 15) continue; // already on the speed bar
-        add(ToolPanel, toolRow, QStringLiteral("SpeedButton%1").arg(i));
-    }
-    for (int i = 1; i <= 32; ++i) {
-        if (i == 31) continue;
-        add(ToolPanel, toolRow, QStringLiteral("tb%1").arg(i, 2, 10, QLatin1Char('0')));
-    }
-    toolButtons_.value(QStringLiteral("SpeedButton1"))->setToolTip(QStringLiteral("イメージブラウザをＯＮ／ＯＦＦします"));
-    toolButtons_.value(QStringLiteral("SpeedButton16"))->setToolTip(QStringLiteral("前の画像を前面化"));
-    toolButtons_.value(QStringLiteral("SpeedButton17"))->setToolTip(QStringLiteral("次の画像を前面化"));
-    toolButtons_.value(QStringLiteral("SpeedButton15"))->setToolTip(QStringLiteral("壁紙作成"));
+    SpeedPanel = makeRow("SpeedPanel", ToolbarRow::Speed);
+    ToolPanel = makeRow("ToolPanel", ToolbarRow::Second);
+    speedExtra_.push_back(MakeToolButton(SpeedPanel, QStringLiteral("SpeedButton15"), hints.value(QStringLiteral("SpeedButton15"))));
+    GuidePanel = new GuideScreen(*this);
+    ApplyToolbarFlags(ToolbarRow::Speed, LoadToolbarFlags(ToolbarRow::Speed));
+    ApplyToolbarFlags(ToolbarRow::Second, LoadToolbarFlags(ToolbarRow::Second));
     SpeedPanel->hide();
     SpeedPanel->setEnabled(false);
     ToolPanel->hide();
     GuidePanel->hide();
     GuidePanel->setEnabled(false);
+}
+
+void TMainForm::ApplyToolbarFlags(ToolbarRow row, const std::vector<int>& flags)
+{
+    (row == ToolbarRow::Speed ? speedFlags_ : toolFlags_) = flags;
+    LayoutRow(row);
+}
+
+void TMainForm::LayoutRow(ToolbarRow row)
+{
+    const std::vector<int>& flags = row == ToolbarRow::Speed ? speedFlags_ : toolFlags_;
+    const std::vector<int> left = ToolbarPositions(row, flags, kToolButtonSide);
+    const std::span<const ToolbarEntry> entries = ToolbarEntries(row);
+    int end = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAbstractButton* button = toolButtons_.value(Latin(entries[i].button));
+        if (!button) continue;
+        button->setVisible(left[i] >= 0);
+        if (left[i] >= 0) {
+            button->move(left[i], 2);
+            end = std::max(end, left[i] + kToolButtonSide);
+        }
+    }
+    // Buttons the lists do not govern stand after the governed ones.
+    for (QAbstractButton* button : row == ToolbarRow::Speed ? speedExtra_ : toolExtra_) {
+        button->move(end + 6, 2);
+        button->setVisible(true);
+        end += 6 + kToolButtonSide;
+    }
 }
 
 void TMainForm::BuildCommandPanel()
@@ -360,18 +471,20 @@ QMenu* TMainForm::SubMenu(QMenu* parent, const char* name, const QString& captio
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     actions_.insert(menu->objectName(), menu->menuAction());
+    submenus_.insert(menu->objectName());
     return menu;
 }
 
 void TMainForm::BuildMenu()
 {
-    MainMenu1 = new QMenuBar(nullptr);
-    MainMenu1->setParent(this);
+    MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The frame keeps its menu bar; the start layout and the guidance screen only hide it.
+    setMenuBar(MainMenu1);
     MainMenu1->hide();
     for (const CommandTable& table : CommandTables())
         for (const Command& command : table) commands_.push_back(command);
-    QHash<QString, const Command*> byName;
+    QHash<QString, const Command*>& byName = byName_;
     for (const Command& command : commands_) byName.insert(Latin(command.name), &command);
 
     QHash<QString, QMenu*> menus;
@@ -407,6 +520,8 @@ void TMainForm::BuildMenu()
         previewGroup_->addAction(a);
     }
     actions_.value(QStringLiteral("mSambNail"))->setChecked(true);
+    windowMenu_ = menus.value(QStringLiteral("Window1"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowList);
     BindCommands();
 }
 
@@ -414,29 +529,52 @@ void TMainForm::BindCommands()
 {
     for (const Command& command : commands_) {
         const Command* c = &command;
-        if (QAction* a = actions_.value(Latin(c->name)))
+        if (!c->handler) continue;
+        if (QAction* a = actions_.value(Latin(c->name))) {
             connect(a, &QAction::triggered, this, [this, c, a] { c->handler(*this, a); });
+            bound_.insert(a->objectName());
+        }
         for (const char* name : c->tools) {
             QAbstractButton* b = toolButtons_.value(Latin(name));
             if (!b) { // a button the rows do not have yet: at the end of the second row
-                auto* button = new QToolButton(ToolPanel);
-                button->setObjectName(Latin(name));
-                button->setText(Latin(name));
-                ToolPanel->layout()->addWidget(button);
-                toolButtons_.insert(button->objectName(), button);
-                b = button;
+                b = MakeToolButton(ToolPanel, Latin(name), Latin(c->caption ? c->caption : name));
+                toolExtra_.push_back(b);
             }
             connect(b, &QAbstractButton::clicked, this, [this, c, b] { c->handler(*this, b); });
+            bound_.insert(b->objectName());
         }
         for (const char* name : c->panel) panelCommands_.insert(Latin(name), c);
         for (const char* name : c->panelRight) panelRightCommands_.insert(Latin(name), c);
     }
 }
 
+void TMainForm::RebuildWindowList()
+{
+    // The window menu lists the open image windows after its four commands; the active one checked.
+    for (QAction* a : windowList_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowList_.clear();
+    const QList<TMDIChild*> children = Children();
+    if (children.isEmpty()) return;
+    windowList_.push_back(windowMenu_->addSeparator());
+    int number = 1;
+    for (TMDIChild* child : children) {
+        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(child->Caption()));
+        a->setCheckable(true);
+        a->setChecked(child == ActiveChild());
+        connect(a, &QAction::triggered, this, [this, child] {
+            if (Children().contains(child)) MDIClient->setActiveSubWindow(child);
+        });
+        windowList_.push_back(a);
+    }
+}
+
 void TMainForm::PanelClick(QObject* sender)
 {
     const QString name = sender->objectName();
-    if (!ActiveChild() && name != QLatin1String("Image29")) return;
+    if (!ActiveChild() && name != QLatin1String("Image29") && name != QLatin1String("Image3")) return;
     PanelDisabledScope busy(this);
     if (const Command* command = panelCommands_.value(name)) command->handler(*this, sender);
 }

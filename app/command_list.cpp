@@ -2,7 +2,10 @@
 
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
+#include "app/clipboard_commands.h"
 #include "browser/browser_commands.h"
+#include "compose/compose_commands.h"
+#include "effects/distort_commands.h"
 #include "effects/effects_commands.h"
 
 std::vector<CommandTable> CommandTables()
@@ -12,5 +15,8 @@ std::vector<CommandTable> CommandTables()
         AdjustCommands(),
         EffectsCommands(),
         BrowserCommands(),
+        DistortCommands(),
+        ComposeCommands(),
+        clipboard_commands::Commands(),
     };
 }

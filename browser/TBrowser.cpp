@@ -41,6 +41,7 @@
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 #include "browser/CImageView.h"
 #include "browser/TNewFullScr.h"
 #include "browser/TfBrowserOption.h"
@@ -664,6 +665,8 @@ void TBrowser::SpeedButton2Click()
     options.enableFile = settings.EnableFile;
     options.cacheFolder = ThumbnailCacheFolder();
     options.abort = &abort_;
+    UsePluginFolder(Settings().SusiePluginPath);
+    options.fallback = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     Observer observer(*this);
     ThumbnailBuildResult result = RunThumbnailBuild(PathOf(folder_), options, previous, observer);
     if (destroyed_) return;

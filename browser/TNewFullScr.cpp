@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/image_transfer.h"
+#include "app/spi_loader.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 
@@ -26,6 +27,7 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
 {
     ShowPicture result;
     ImageBlock picture = ImgKitFileLoad(image, "", "");
+    if (!picture) picture = LoadPictureWithPlugins(image);
     if (!picture) return result;
     const int bits = picture.BitCount();
     if (bits == 16 || bits == 32) {

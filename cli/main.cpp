@@ -8,22 +8,31 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "app/data_folder.h"
 #include "app/operation_list.h"
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 #include "browser/archive.h"
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
 #include "cli/operations.h"
+#include "compose/text_operations.h"
+#include "compose/template_compose.h"
+#include "compose/template_file.h"
 #include "core/Progress.h"
 #include "core/operation.h"
 #include "core/parallel.h"
@@ -82,10 +91,27 @@ private:
     std::vector<Job> jobs_;
 };
 
+// Every operation of the kit, then those that draw text.
+std::span<const Operation* const> CliOperations()
+{
+    static const std::vector<const Operation*> all = [] {
+        std::vector<const Operation*> list(AllOperations().begin(), AllOperations().end());
+        for (const Operation& op : TextOperations()) list.push_back(&op);
+        return list;
+    }();
+    return all;
+}
+
+bool DrawsText(const Operation* operation)
+{
+    const std::span<const Operation> text = TextOperations();
+    return std::any_of(text.begin(), text.end(), [operation](const Operation& op) { return &op == operation; });
+}
+
 void PrintHelp()
 {
     std::printf("%s",
-                "Usage: kumirona-cli [--settings DIR] [--threads N] COMMAND ...\n"
+                "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n"
                 "\n"
                 "Commands:\n"
                 "  info FILE...                    format, width, height and bit depth of each file\n"
@@ -101,6 +127,11 @@ void PrintHelp()
                 "  archive list FILE.MXA           the entries of a thumbnail archive: name, date, time, size and\n"
                 "                                  what reading made of each\n"
                 "  archive extract FILE.MXA DIR    unpack the safe entries into DIR (existing files are kept)\n"
+                "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
+                "                                  (blue, green, red, alpha)\n"
+                "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
+                "                                  thumbnail OUT.dft beside it; put both in frame/ or\n"
+                "                                  bubble/ of ~/.local/share/kumirona to use them\n"
                 "\n"
                 "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png\n"
                 "  Pictures a JPEG (or BMP) file cannot hold are converted to 24 bits first.\n"
@@ -109,6 +140,8 @@ void PrintHelp()
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
                 "  --threads N      use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\n"
                 "                   this process may use)\n"
+                "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
+                "                   (default: SusiePluginPath of the settings)\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --store S        where thumbs keeps the thumbnails: archive or image\n"
@@ -116,7 +149,7 @@ void PrintHelp()
                 "  --version        the program's version\n"
                 "\n"
                 "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
-    std::printf("%s", OperationsHelp(AllOperations()).c_str());
+    std::printf("%s", OperationsHelp(CliOperations()).c_str());
     std::printf("%s",
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
@@ -136,6 +169,18 @@ int FileError(const std::string& file, const std::string& reason)
     return kFailed;
 }
 
+// The kit's formats, then the plug-ins'. The reason is the kit's unless a plug-in took the file.
+ImageBlock LoadPicture(const std::string& file, std::string& reason)
+{
+    ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
+    if (picture) return picture;
+    reason = ImgKitLastError();
+    bool accepted = false;
+    picture = LoadPictureWithPlugins(file, [&accepted] { accepted = true; });
+    if (!picture && accepted) reason = PluginLastError();
+    return picture;
+}
+
 int Info(const std::vector<std::string>& files)
 {
     // Headers are read on several threads (each file is one "row" of the job); the lines come out
@@ -151,6 +196,7 @@ int Info(const std::vector<std::string>& files)
             Result& r = results[static_cast<std::size_t>(i)];
             r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
             if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
+            if (!r.ok) r.ok = PluginFileInfo(files[static_cast<std::size_t>(i)], r.info);
         }
     });
     int status = 0;
@@ -171,10 +217,40 @@ int Histogram(const std::string& file, const std::optional<std::string>& clipTex
     std::string error;
     int clip = cli::kDefaultClip;
     if (clipText && !cli::ParseClip(*clipText, clip, error)) return UsageError(error);
-    const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
-    if (!picture) return FileError(file, ImgKitLastError());
+    const ImageBlock picture = LoadPicture(file, error);
+    if (!picture) return FileError(file, error);
     std::printf("%s", cli::LevelsReport(picture, clip).c_str());
     return 0;
+}
+
+int TemplateDecode(const std::string& in, const std::string& out)
+{
+    std::string reason;
+    const std::unique_ptr<CDIB32> image = LoadTemplate(in, &reason);
+    if (!image) return FileError(in, reason);
+    if (!SaveTemplateBmp(out, *image)) return FileError(out, "cannot write the picture");
+    return 0;
+}
+
+int TemplateEncode(const std::string& in, const std::string& out)
+{
+    std::string reason;
+    const std::unique_ptr<CDIB32> image = LoadPngWithAlpha(in, &reason);
+    if (!image) return FileError(in, reason);
+    const std::filesystem::path thumbnailFile = ThumbnailPath(out);
+    const ImageBlock thumbnail = MakeTemplateThumbnail(*image);
+    if (!thumbnail) return FileError(out, "out of memory");
+    if (!SaveTemplate(out, *image)) return FileError(out, "cannot write the template");
+    if (!ImgKitBmpFileSave(thumbnailFile, thumbnail, "", ""))
+        return FileError(thumbnailFile.string(), ImgKitLastError().empty() ? "cannot write the thumbnail" : ImgKitLastError());
+    return 0;
+}
+
+bool EndsWith(std::string_view text, std::string_view end)
+{
+    if (text.size() < end.size()) return false;
+    return std::equal(end.rbegin(), end.rend(), text.rbegin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // convert (no operations) and apply.
@@ -184,17 +260,32 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
     for (std::size_t i = 0; i < ops.size(); ++i)
-        if (!ParseOperation(ops[i], chain[i], error)) return UsageError(error);
+        if (!ParseOperation(ops[i], CliOperations(), chain[i], error)) return UsageError(error);
     int quality = 0;
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
 
-    ImageBlock picture = ImgKitFileLoad(in, "Kumirona", "画像読込中");
-    if (!picture) return FileError(in, ImgKitLastError());
+    // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
+    int guiArgc = 1;
+    char guiName[] = "kumirona-cli";
+    char* guiArgv[] = {guiName, nullptr};
+    std::unique_ptr<QGuiApplication> gui;
+    if (std::any_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return DrawsText(op.operation); })) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    }
+
+    ImageBlock picture = LoadPicture(in, error);
+    if (!picture) return FileError(in, error);
     for (const ParsedOperation& op : chain) {
-        const OperationResult done = RunOperation(op, picture, progress);
+        OperationResult done;
+        try {
+            done = RunOperation(op, picture, progress);
+        } catch (const std::bad_alloc&) { // our own operations, through the thread pool
+            return FileError(in, "out of memory");
+        }
         if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
     }
     if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
@@ -268,6 +359,7 @@ int Thumbs(const std::string& folder, const std::optional<std::string>& store, P
     options.thumbSave = store && *store == "image" ? 0 : 1;
     options.cacheFolder = cache.Folder();
     options.abort = &gInterrupted;
+    options.fallback = [](const std::filesystem::path& file) { return LoadPictureWithPlugins(file); };
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     ThumbnailBuildResult result;
@@ -357,7 +449,7 @@ int Archive(const std::vector<std::string>& rest)
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args;
-    std::optional<std::string> settings, quality, clip, threads, store;
+    std::optional<std::string> settings, quality, clip, threads, plugins, store;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -368,12 +460,13 @@ int Run(int argc, char** argv)
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads" ||
-            name == "--store") {
+            name == "--plugins" || name == "--store") {
             std::optional<std::string>& slot = name == "--settings" ? settings
                                                : name == "--quality"  ? quality
                                                : name == "--clip"     ? clip
+                                               : name == "--threads"  ? threads
                                                : name == "--store"    ? store
-                                                                      : threads;
+                                                                      : plugins;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
@@ -395,7 +488,7 @@ int Run(int argc, char** argv)
         std::printf("%s\n", kVersion.data());
         return 0;
     }
-    if (args.empty()) return UsageError("no command given (info, convert, apply or histogram)");
+    if (args.empty()) return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
     if (threads) {
         char* end = nullptr;
         const long n = std::strtol(threads->c_str(), &end, 10);
@@ -407,6 +500,10 @@ int Run(int argc, char** argv)
         if (settings->empty()) return UsageError("--settings needs a folder");
         SetSettingsLocation(*settings);
     }
+    if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
+    // Loaded only when a file needs them.
+    const std::string storedPlugins = PeekSetting("SusiePluginPath");
+    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();
@@ -430,6 +527,14 @@ int Run(int argc, char** argv)
         if (rest.size() != 1) return UsageError("histogram needs one FILE");
         return Histogram(rest[0], clip);
     }
+    if (command == "template-decode" || command == "template-encode") {
+        const bool decode = command == "template-decode";
+        if (quality) return UsageError("--quality is for convert and apply");
+        if (rest.size() != 2) return UsageError(command + (decode ? " needs IN.dfi and OUT.bmp" : " needs IN.png and OUT.dfi"));
+        if (decode && !EndsWith(rest[1], ".bmp")) return UsageError(rest[1] + ": the picture is written as .bmp");
+        if (!decode && !EndsWith(rest[1], ".dfi")) return UsageError(rest[1] + ": a template is named .dfi");
+        return decode ? TemplateDecode(rest[0], rest[1]) : TemplateEncode(rest[0], rest[1]);
+    }
     if (command == "info") {
         if (quality) return UsageError("--quality is for convert and apply");
         if (rest.empty()) return UsageError("info needs at least one FILE");
@@ -443,7 +548,7 @@ int Run(int argc, char** argv)
         if (rest.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
         return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, progress);
     }
-    return UsageError("unknown command \"" + command + "\" (info, convert, apply or histogram)");
+    return UsageError("unknown command \"" + command + "\" (info, convert, apply, histogram, template-decode or template-encode)");
 }
 
 } // namespace

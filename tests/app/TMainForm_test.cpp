@@ -335,7 +335,7 @@ private Q_SLOTS:
         QTest::mouseRelease(open, Qt::LeftButton); // runs the open command; the dialog is cancelled
         QVERIFY(!open->Pressed());
         QVERIFY(f_.Main().Panel4->isEnabled());
-        QCOMPARE(f_.Main().findChildren<PictureButton*>().size(), 36);
+        QCOMPARE(f_.Main().findChildren<PictureButton*>().size(), 37);
     }
 
     void optionAndVersionWindowsOpenThroughShowModal()
@@ -385,6 +385,7 @@ private Q_SLOTS:
         QTest::mouseRelease(sharpen, Qt::RightButton);
         f_.Main().Action(QStringLiteral("mSharp"))->trigger(); // the action is a sender: applied at once
         QCOMPARE(child->UndoCount(), 2);
+        f_.Main().Image3Click(); // the speed bar works once the normal screen shows it
         qobject_cast<QAbstractButton*>(f_.Main().ToolButton(QStringLiteral("SpeedButton9")))->click();
         QCOMPARE(child->UndoCount(), 3);
         f_.Main().Action(QStringLiteral("mMedian"))->trigger();

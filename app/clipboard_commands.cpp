@@ -1,0 +1,122 @@
+#include "app/clipboard_commands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/TNewImgForm.h"
+#include "app/ToolForm.h"
+#include "app/clipboard_transfer.h"
+#include "app/message_box.h"
+#include "app/new_sheet.h"
+#include "app/settings_store.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+const QString kNewCaption = QStringLiteral("新規画像");
+
+// What every new picture window ends with.
+void ShowNewPicture(TMainForm& main, TMDIChild* child)
+{
+    child->RefreshImageInfo();
+    child->zoomStep = 2;
+    child->ApplyZoomLayout();
+    child->RefreshDisplay();
+    child->RebuildPreviewImage();
+    main.FitImageWindow(child);
+    main.UpdateMenuItems();
+}
+
+} // namespace
+
+TMDIChild* PasteAsNew(TMainForm& main, ImageBlock picture)
+{
+    if (!picture) {
+        ShowMessage(&main, QStringLiteral("読込めないデータ形式です"));
+        return nullptr;
+    }
+    TMDIChild* child = main.CreateImageWindow(kNewCaption);
+    child->picture = std::move(picture);
+    child->RefreshImageInfo();
+    if (child->bitDepth == 16 || child->bitDepth == 32) {
+        child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
+        child->RefreshImageInfo();
+    }
+    ShowNewPicture(main, child);
+    return child;
+}
+
+namespace clipboard_commands {
+
+void CopyItemClick(TMainForm& main)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child || !child->picture) return;
+    PanelDisabledScope busy(&main);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+    if (ImgKitSetToClipBrd(&main, child->picture) && Settings().AutoPaste == 1) PasteItemClick(main);
+    main.UpdateMenuItems();
+}
+
+void PasteItemClick(TMainForm& main)
+{
+    main.ClipboardChanged();
+    if (!main.ClipboardHasPicture()) return;
+    PanelDisabledScope busy(&main);
+    PasteAsNew(main, ImgKitGetFromClipBrd(&main));
+}
+
+void mClearClipboardClick(TMainForm& main)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+    main.ClipboardChanged();
+    main.UpdateMenuItems();
+}
+
+void FileNewItemClick(TMainForm& main)
+{
+    PanelDisabledScope busy(&main);
+    int width = 0, height = 0;
+    std::uint32_t colour = 0;
+    bool tiled = false;
+    QString tileFile;
+    {
+        TNewImgForm form(&main);
+        if (ShowModal(form) != QDialog::Accepted) return;
+        width = form.SheetWidth();
+        height = form.SheetHeight();
+        colour = form.Colour();
+        tiled = form.Tiled();
+        tileFile = form.TileFile();
+    }
+    ImageBlock sheet = MakeColourSheet(width, height, colour);
+    if (!sheet) {
+        ShowMessage(&main, QStringLiteral("メモリが足りないため画像を作成できません"));
+        return;
+    }
+    if (tiled) {
+        const ImageBlock tile = tileFile.isEmpty() ? ImageBlock() : ImgKitFileLoad(tileFile.toStdString(), "", "");
+        if (!TileSheet(sheet, tile))
+            ShowMessage(&main, QStringLiteral("画像が見つからないので埋込みは行いません"));
+    }
+    TMDIChild* child = main.CreateImageWindow(kNewCaption);
+    child->picture = std::move(sheet);
+    ShowNewPicture(main, child);
+}
+
+CommandTable Commands()
+{
+    return {
+        // Cutting marks its rectangle in the full-screen view, which is not here yet: CutItem and
+        // CutBtn have no command and stay disabled.
+        {.name = "CopyItem", .tools = {"CopyBtn"}, .handler = [](TMainForm& m, QObject*) { CopyItemClick(m); }},
+        {.name = "PasteItem", .tools = {"PasteBtn"}, .handler = [](TMainForm& m, QObject*) { PasteItemClick(m); }},
+        {.name = "mClearClipboard", .tools = {"SpeedButton21"},
+         .handler = [](TMainForm& m, QObject*) { mClearClipboardClick(m); }},
+        {.name = "FileNewItem", .tools = {"SpeedButton12"}, .handler = [](TMainForm& m, QObject*) { FileNewItemClick(m); }},
+    };
+}
+
+} // namespace clipboard_commands
