@@ -585,7 +585,7 @@ private Q_SLOTS:
                 bool full = v.cellCount > 0;
                 for (int i = 0; full && i < v.cellCount; ++i) full = !v.CellPicture(i)->pixmap().isNull();
                 if (full && firstPage < 0) firstPage = clock.elapsed();
-                if (run == 1 && clock.elapsed() > 1500 && aborted < 0) {
+                if (run == 1 && clock.elapsed() > 300 && aborted < 0) {
                     aborted = clock.elapsed();
                     b.SpeedButton11Click();
                 }
