@@ -116,7 +116,6 @@ public:
     void SpeedButton17Click();
     void HelpAboutItemClick();
     void mHelpClick();
-    void mBrowseClick();
     // Screens: the panel's Image3 (and F10) opens the normal screen and closes it again.
     void Image3Click();
     void mBeginnerClick();

@@ -313,7 +313,6 @@ QString Latin(const char* text)
 CommandTable AppCommands()
 {
     CommandTable table = {
-        {.name = "mBrowse", .tools = {"SpeedButton1"}, .handler = Member(&TMainForm::mBrowseClick)},
         {.name = "FileOpenItem", .tools = {"OpenBtn"}, .panel = {"Image29"}, .handler = Member(&TMainForm::FileOpenItemClick)},
         {.name = "mReload", .tools = {"SpeedButton18"}, .handler = Member(&TMainForm::mReloadClick)},
         {.name = "FileCloseItem", .tools = {"bClose"}, .handler = Member(&TMainForm::FileCloseItemClick)},

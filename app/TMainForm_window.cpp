@@ -286,8 +286,3 @@ void TMainForm::mHelpClick()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(DataFolder()) + QStringLiteral("index.html")));
 }
-
-void TMainForm::mBrowseClick()
-{
-    // The image browser window comes with its own tool.
-}

@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "browser/batch_commands.h"
 #include "app/clipboard_commands.h"
+#include "browser/browser_commands.h"
 #include "compose/compose_commands.h"
 #include "effects/distort_commands.h"
 #include "effects/effects_commands.h"
@@ -14,6 +15,7 @@ std::vector<CommandTable> CommandTables()
         AppCommands(),
         AdjustCommands(),
         EffectsCommands(),
+        BrowserCommands(),
         DistortCommands(),
         ComposeCommands(),
         clipboard_commands::Commands(),

@@ -8,6 +8,8 @@
 #include <QTreeView>
 
 #include "app/settings_store.h"
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace {
 MessageAnswerer& Answerer()
@@ -93,4 +95,26 @@ FileAnswer AskFileName(QWidget* parent, const FileRequest& request)
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FileAnswer{dialog.selectedFiles().first(),
                       static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+namespace {
+TextAnswerer& TextAnswererSlot()
+{
+    static TextAnswerer answerer;
+    return answerer;
+}
+} // namespace
+
+TextAnswerer SetTextAnswerer(TextAnswerer answerer)
+{
+    return std::exchange(TextAnswererSlot(), std::move(answerer));
+}
+
+TextAnswer AskText(QWidget* parent, const TextRequest& request)
+{
+    if (TextAnswererSlot()) return TextAnswererSlot()(request);
+    TextAnswer answer;
+    answer.text = QInputDialog::getText(parent, request.caption, request.prompt, QLineEdit::Normal, request.initial,
+                                        &answer.accepted);
+    return answer;
 }

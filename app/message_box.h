@@ -51,3 +51,17 @@ class QFileDialog;
 inline constexpr QSize kDefaultFileDialogSize{900, 560};
 void PrepareFileDialog(QFileDialog& dialog);
 void RememberFileDialog(const QFileDialog& dialog);
+// A line of text asked with a caption and a prompt (the input box), answerable by tests the same
+// way; accepted false means cancelled.
+struct TextRequest {
+    QString caption;
+    QString prompt;
+    QString initial;
+};
+struct TextAnswer {
+    bool accepted = false;
+    QString text;
+};
+using TextAnswerer = std::function<TextAnswer(const TextRequest&)>;
+TextAnswerer SetTextAnswerer(TextAnswerer answerer);
+TextAnswer AskText(QWidget* parent, const TextRequest& request);

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -24,6 +27,9 @@
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 #include "cli/batch_commands.h"
+#include "browser/archive.h"
+#include "browser/thumbnail_build.h"
+#include "browser/thumbnail_store.h"
 #include "cli/operations.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
@@ -120,6 +126,13 @@ void PrintHelp()
                 "  shooting information (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF, PNG and WebP.\n"
                 "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
                 "                                  histograms, one line each: NAME low=L high=H\n"
+                "  thumbs DIR [--store archive|image]\n"
+                "                                  bring the browser's thumbnails of DIR up to date: packed into\n"
+                "                                  DIR/SorvaneBrowse.MXA (archive, the default) or as NAME.sam\n"
+                "                                  beside each image (image)\n"
+                "  archive list FILE.MXA           the entries of a thumbnail archive: name, date, time, size and\n"
+                "                                  what reading made of each\n"
+                "  archive extract FILE.MXA DIR    unpack the safe entries into DIR (existing files are kept)\n"
                 "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
                 "                                  (blue, green, red, alpha)\n"
                 "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
@@ -145,6 +158,7 @@ void PrintHelp()
                 "  --strip-gps      leave out only the position (GPS)\n"
                 "  --no-orientation leave the picture as stored, ignoring its EXIF orientation\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
+                "  --store S        where thumbs keeps the thumbnails: archive or image\n"
                 "  --help           this text\n"
                 "  --version        the program's version\n"
                 "\n"
@@ -319,10 +333,163 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     return 0;
 }
 
+// ---- thumbs and archive ----------------------------------------------------------------------
+
+std::atomic<bool> gInterrupted{false};
+
+extern "C" void OnInterrupt(int)
+{
+    gInterrupted.store(true);
+}
+
+// The build's progress as a bar on a terminal (and nothing otherwise).
+class ThumbsProgress : public ThumbnailBuildObserver {
+public:
+    explicit ThumbsProgress(Progress& bar) : bar_(bar) {}
+    ~ThumbsProgress() override
+    {
+        if (begun_) bar_.End();
+    }
+    void ItemDone(ThumbnailEvent& e, int done) override
+    {
+        if (!begun_) {
+            begun_ = true;
+            bar_.Begin("", "thumbnails", e.total);
+        }
+        bar_.Step(1);
+        (void)done;
+        if (e.status == ThumbnailStatus::NotWritten) notWritten.push_back(e.image.string());
+    }
+    std::vector<std::string> notWritten;
+
+private:
+    Progress& bar_;
+    bool begun_ = false;
+};
+
+// A private cache folder for one run, removed with everything in it at the end.
+class TemporaryCache {
+public:
+    TemporaryCache()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-thumbs-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~TemporaryCache()
+    {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+int Thumbs(const std::string& folder, const std::optional<std::string>& store, Progress& progress)
+{
+    if (store && *store != "archive" && *store != "image") return UsageError("--store is archive or image");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return FileError(folder, "not a folder");
+    TemporaryCache cache;
+    if (cache.Folder().empty()) return FileError("TMPDIR", "cannot make a temporary folder");
+    SetThumbnailCacheFolder(cache.Folder());
+    ThumbnailBuildOptions options;
+    options.thumbSave = store && *store == "image" ? 0 : 1;
+    options.cacheFolder = cache.Folder();
+    options.abort = &gInterrupted;
+    options.fallback = [](const std::filesystem::path& file) { return LoadPictureWithPlugins(file); };
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    ThumbnailBuildResult result;
+    std::vector<std::string> notWritten;
+    {
+        ThumbsProgress observer(progress);
+        result = RunThumbnailBuild(folder, options, BrowserLists{}, observer);
+        notWritten = std::move(observer.notWritten);
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    SetThumbnailCacheFolder({});
+    if (result.aborted) return FileError(folder, "interrupted");
+    int status = 0;
+    for (const std::string& image : notWritten) status = FileError(image, "thumbnail not written");
+    if (options.thumbSave != 0 && result.readOnly) status = FileError(folder, "folder not writable: archive not written");
+    std::printf("%zu images, %d thumbnails made%s\n", result.lists.size(), result.made,
+                result.archived ? ", archive written" : "");
+    return status;
+}
+
+const char* FateText(ArchiveEntryFate fate)
+{
+    switch (fate) {
+    case ArchiveEntryFate::Written: return "written";
+    case ArchiveEntryFate::Listed: return "ok";
+    case ArchiveEntryFate::UnsafeName: return "unsafe name, skipped";
+    case ArchiveEntryFate::TooLarge: return "too large, skipped";
+    case ArchiveEntryFate::Empty: return "empty, skipped";
+    case ArchiveEntryFate::Placeholder: return "placeholder, skipped";
+    case ArchiveEntryFate::Exists: return "exists, kept";
+    case ArchiveEntryFate::NotWritten: return "not written";
+    case ArchiveEntryFate::CutShort: return "cut short, skipped";
+    }
+    return "?";
+}
+
+const char* ArchiveResultText(int result)
+{
+    switch (result) {
+    case kArchiveCannotOpen: return "cannot be opened";
+    case kArchiveBadName: return "a name cannot be read";
+    case kArchiveBadDate: return "a date cannot be read";
+    case kArchiveBadTime: return "a time cannot be read";
+    case kArchiveBadSize: return "a size cannot be read";
+    case kArchiveDataShort: return "an entry's data is cut short";
+    default: return "damaged";
+    }
+}
+
+// Names as stored (bytes of the writer's code page): anything but printable ASCII is escaped.
+std::string PrintableName(const std::string& name)
+{
+    std::string out;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+int Archive(const std::vector<std::string>& rest)
+{
+    if (rest.empty()) return UsageError("archive needs list or extract");
+    const std::string& what = rest[0];
+    if (what == "list" && rest.size() != 2) return UsageError("archive list needs FILE.MXA");
+    if (what == "extract" && rest.size() != 3) return UsageError("archive extract needs FILE.MXA and DIR");
+    if (what != "list" && what != "extract") return UsageError("archive needs list or extract");
+    std::error_code ec;
+    if (what == "extract" && !std::filesystem::is_directory(rest[2], ec)) return FileError(rest[2], "not a folder");
+    std::vector<ArchiveEntry> entries;
+    const int result = ReadThumbnailArchive(rest[1], what == "extract" ? rest[2] : std::string(), false, &entries);
+    if (result == kArchiveCannotOpen) return FileError(rest[1], ArchiveResultText(result));
+    for (const ArchiveEntry& e : entries)
+        std::printf("%s\t%s %s\t%u\t%s\n", PrintableName(e.name).c_str(), e.date.c_str(), e.time.c_str(), e.size,
+                    FateText(e.fate));
+    std::printf("%zu entries\n", entries.size());
+    if (result != kArchiveOk) return FileError(rest[1], ArchiveResultText(result));
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args, browserArgs;
-    std::optional<std::string> settings, quality, clip, threads, plugins;
+    std::optional<std::string> settings, quality, clip, threads, plugins, store;
     bool help = false, version = false, optionsEnded = false, optimize = false;
     MetadataFlags metadataFlags;
     bool metadataFlagGiven = false;
@@ -339,11 +506,12 @@ int Run(int argc, char** argv)
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads" ||
-            name == "--plugins") {
+            name == "--plugins" || name == "--store") {
             std::optional<std::string>& slot = name == "--settings" ? settings
                                                : name == "--quality"  ? quality
                                                : name == "--clip"     ? clip
                                                : name == "--threads"  ? threads
+                                               : name == "--store"    ? store
                                                                       : plugins;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
@@ -390,7 +558,7 @@ int Run(int argc, char** argv)
         SetSettingsLocation(*settings);
     }
     if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
-    if (optimize && args.front() != "convert" && args.front() != "apply")
+    if (optimize && (args.empty() || (args.front() != "convert" && args.front() != "apply")))
         return UsageError("--optimize is for convert and apply");
     ImgKitSetJpegEncoding({optimize || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
     // Loaded only when a file needs them.
@@ -407,6 +575,16 @@ int Run(int argc, char** argv)
     if (clip && command != "histogram") return UsageError("--clip is for histogram");
     if (metadataFlagGiven && command != "convert" && command != "apply")
         return UsageError("--keep-metadata, --strip-metadata, --strip-gps and --no-orientation are for convert and apply");
+    if (store && command != "thumbs") return UsageError("--store is for thumbs");
+    if (command == "thumbs") {
+        if (quality) return UsageError("--quality is for convert and apply");
+        if (rest.size() != 1) return UsageError("thumbs needs one DIR");
+        return Thumbs(rest[0], store, progress);
+    }
+    if (command == "archive") {
+        if (quality) return UsageError("--quality is for convert and apply");
+        return Archive(rest);
+    }
     if (command == "histogram") {
         if (quality) return UsageError("--quality is for convert and apply");
         if (rest.size() != 1) return UsageError("histogram needs one FILE");

@@ -1,0 +1,163 @@
+#pragma once
+// The image browser: a tool window over the main window that walks the folders of the file
+// system, shows the images of one folder as pages of thumbnail cells (CImageView), keeps the
+// selection and hands the selected images to the editor, the slide show and the file commands.
+// The main window makes it hidden on first use (BrowserWindow); closing it only hides it.
+//
+// The batch, album and quick-retouch windows work on it through SelectedFiles, CurrentFolder,
+// Lists, RefreshFolderTree and RunBuild, and hang their handlers on its menu items and tool
+// buttons through Action and ToolButton ("A1".."F1", "R2", "mMakeAlbum", "SpeedButton13").
+
+#include <atomic>
+#include <memory>
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <QStyle>
+
+#include "browser/thumbnail_build.h"
+
+class CImageView;
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QFileSystemModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class TMainForm;
+class TrashCan;
+
+class TBrowser : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TBrowser(TMainForm& main);
+    ~TBrowser() override;
+
+    // What the other browser windows use.
+    QStringList SelectedFiles() const; // image paths whose flag is "1", in display order
+    QString CurrentFolder() const;     // the folder of DirectoryListBox1, without a trailing "/"
+    const BrowserLists& Lists() const { return lists_; }
+    void RefreshFolderTree();
+    void RunBuild() { SpeedButton2Click(); }
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QAbstractButton* ToolButton(const QString& name) const { return toolButtons_.value(name); }
+    // Selects folder in the drive box and the folder tree; false when it is not a folder.
+    bool SetCurrentFolder(const QString& folder);
+    bool Building() const { return building_; }
+    TMainForm& Main() const { return main_; }
+
+    // Handlers.
+    void SpeedButton2Click();  // thumbnail build
+    void SpeedButton11Click(); // abort it
+    void mSortClick();
+    void SpeedButton1Click(); // open the selected images in the editor
+    void mAllClick();
+    void mNoneClick();
+    void mViewFilesClick(); // slide show
+    void mCopyFilesClick();
+    void mMoveFilesClick();
+    void mDeleteFilesClick();
+    void mRenameClick();
+    void pmSorvaneClick();
+    void mbPreviewClick();
+    void pmCopyClick();
+    void pmMoveClick();
+    void pmDeleteClick();
+    void mMakeFolderClick();
+    void mDeleteFolderClick(QObject* sender);
+    void mBrowserOptionClick();
+    void FileListBox1DblClick();
+    void FormShow();
+    // A cell's double-click (list index) and the popup menu on it.
+    void CellDoubleClick(int index);
+    void OpenPopup(int index);
+    // The single-image show; fileListVariant as from the file list and the popup menu.
+    void ShowOneImage(const QString& image, bool fileListVariant);
+    // Sets the paging thumb from the view.
+    void SetThumb();
+
+    // The desktop trash (tests give their own); nullptr restores QFile::moveToTrash.
+    void SetTrashCan(TrashCan* trash);
+
+    CImageView& View() { return *view_; }
+    QString StatusText() const;
+
+    // Controls.
+    QComboBox* DriveComboBox1;
+    QTreeView* DirectoryListBox1;
+    QListWidget* FileListBox1;
+    QLabel* StaticText3; // selected count
+    QLabel* StaticText5; // listed count
+    QSplitter* Splitter1;
+    QSplitter* Splitter2;
+    QFrame* ImagePanel;
+    QWidget* ScrollBox1;
+    QFrame* JobPanel;
+    QLabel* JobPicture;
+    QToolButton* SpeedButton21;
+    QWidget* Panel1;
+    QWidget* ScrArea;
+    QFrame* ScrBar;
+    QLineEdit* STime;
+    QToolBar* ToolBar1;
+    QStatusBar* StatusBar;
+    QMenu* PopupMenu1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Observer;
+    void BuildMenu();
+    void BuildToolBar();
+    void BuildColumns();
+    void FolderChanged();
+    void RefreshFileList();
+    void Status(const QString& text);
+    void OpenInEditor(const QStringList& images);
+    QStringList SelectedOrPopup(bool popup, QStringList* thumbnails) const;
+    void CopyOrMove(bool move, bool popup);
+    void DeleteFiles(const QStringList& files, const QStringList& thumbnails, const QString& question);
+    void AreaResized();
+    void ThumbPressed(QMouseEvent* event);
+    void TrackPressed(QMouseEvent* event);
+    void Remember();
+    void FormDestroy();
+    QToolButton* Tool(const char* name, const QString& hint, QStyle::StandardPixmap icon);
+
+    TMainForm& main_;
+    BrowserLists lists_;
+    std::unique_ptr<CImageView> view_;
+    QFileSystemModel* folders_ = nullptr;
+    QString folder_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QAbstractButton*> toolButtons_;
+    std::atomic<bool> abort_{false};
+    bool layoutSuspended_ = true;
+    bool building_ = false;
+    int sortDirection_ = 0;
+    bool thumbDrag_ = false;
+    int thumbDragY_ = 0;
+    bool visibleAtClose_ = false;
+    bool destroyed_ = false;
+    bool columnsSized_ = false;
+    TrashCan* trash_ = nullptr;
+    std::unique_ptr<TrashCan> desktopTrash_;
+};
+
+// The browser of the main window, made hidden on first use.
+TBrowser& BrowserWindow(TMainForm& main);
+// The browser when one was made, else nullptr.
+TBrowser* ExistingBrowser(TMainForm& main);

@@ -1,0 +1,117 @@
+#include "browser/TNewFullScr.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "app/image_transfer.h"
+#include "app/spi_loader.h"
+#include "core/TMDIB.h"
+#include "imagekit/imgkit.h"
+
+QSize ScreenFit(int width, int height, QSize screen)
+{
+    const int sw = screen.width(), sh = screen.height();
+    if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return {0, 0};
+    if (width <= sw && height <= sh) return {width, height};
+    const long long heightRatio = static_cast<long long>(height) * 1000 / sh;
+    const long long widthRatio = static_cast<long long>(width) * 1000 / sw;
+    if (heightRatio < widthRatio)
+        return {sw, std::max(1, static_cast<int>(static_cast<long long>(sw) * height / width))};
+    return {std::max(1, static_cast<int>(static_cast<long long>(sh) * width / height)), sh};
+}
+
+ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bool highQuality, int fixedPalette,
+                            bool screen256)
+{
+    ShowPicture result;
+    ImageBlock picture = ImgKitFileLoad(image, "", "");
+    if (!picture) picture = LoadPictureWithPlugins(image);
+    if (!picture) return result;
+    const int bits = picture.BitCount();
+    if (bits == 16 || bits == 32) {
+        ImageBlock full = ImgKitConvertColor(std::move(picture), 24, 0, 0, "", "");
+        if (!full) return result;
+        picture = std::move(full);
+    }
+    result.width = picture.Width();
+    result.height = picture.Height();
+    result.fitted = ScreenFit(result.width, result.height, screen);
+    if (highQuality && result.fitted.height() < result.height && bits >= 16) {
+        ImageBlock reduced = NewDib(result.fitted.width(), result.fitted.height(), 24, 0);
+        if (reduced && ResampleAreaAverage(reduced, picture)) picture = std::move(reduced);
+    }
+    if (screen256 && picture.BitCount() >= 16)
+        if (ImageBlock eight = ImgKitConvertColor(ImgKitCopy(picture, "", ""), 8, fixedPalette, 1, "", ""))
+            picture = std::move(eight);
+    result.image = std::move(picture);
+    return result;
+}
+
+TNewFullScr::TNewFullScr(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Window)
+{
+    setObjectName(QStringLiteral("NewFullScr"));
+    setWindowTitle(QStringLiteral("FullScrNew"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setCursor(Qt::BlankCursor);
+}
+
+void TNewFullScr::SetPicture(ShowPicture picture)
+{
+    QImage image;
+    shown_ = QImage();
+    if (!picture.image || !CopyToImage(picture.image, image)) return;
+    picture.image = ImageBlock(); // the copy is all that is painted
+    if (image.size() != picture.fitted && !picture.fitted.isEmpty())
+        image = image.scaled(picture.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown_ = std::move(image);
+    update();
+}
+
+QRect TNewFullScr::PictureRect() const
+{
+    const QSize s = shown_.size();
+    return {(width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height()};
+}
+
+void TNewFullScr::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void TNewFullScr::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!shown_.isNull()) p.drawImage(PictureRect().topLeft(), shown_);
+}
+
+void TNewFullScr::keyPressEvent(QKeyEvent*)
+{
+    accept();
+}
+
+void TNewFullScr::mousePressEvent(QMouseEvent*)
+{
+    accept();
+}
+
+TSlideShow::TSlideShow(QWidget* parent) : TNewFullScr(parent)
+{
+    setObjectName(QStringLiteral("SlideShow"));
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, this, &QDialog::accept);
+}
+
+void TSlideShow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) stopped_ = true;
+    accept();
+}

@@ -1,0 +1,162 @@
+#include "browser/TfBrowserOption.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/RadioGroup.h"
+#include "browser/browser_settings.h"
+
+namespace {
+
+const QString kNormal = QStringLiteral("通常法（高速）");
+const QString kFine = QStringLiteral("高画質（低速）");
+
+QWidget* Page(QTabWidget* tabs, const QString& title, QVBoxLayout*& layout)
+{
+    auto* page = new QWidget(tabs);
+    layout = new QVBoxLayout(page);
+    tabs->addTab(page, title);
+    return page;
+}
+
+RadioGroup* Group(QWidget* page, QVBoxLayout* layout, const char* name, const QString& title, const QStringList& items)
+{
+    auto* group = new RadioGroup(title, items, page);
+    group->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(group);
+    return group;
+}
+
+} // namespace
+
+TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("fBrowserOption"));
+    setWindowTitle(QStringLiteral("ブラウザ設定"));
+    resize(416, 268);
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(false);
+    layout->addWidget(PageControl1, 1);
+    QVBoxLayout* l = nullptr;
+    QWidget* p = Page(PageControl1, QStringLiteral("ファイル操作"), l);
+    RadioGroup1 = Group(p, l, "RadioGroup1", QStringLiteral("画像削除時"),
+                        {QStringLiteral("可能な限りごみ箱へ移動"), QStringLiteral("ごみ箱へ入れず即削除")});
+    l->addStretch();
+    p = Page(PageControl1, QStringLiteral("マウス操作"), l);
+    RadioGroup2 = Group(p, l, "RadioGroup2", QStringLiteral("ダブルクリック時の動作"),
+                        {QStringLiteral("Ｓｏｒｖａｎｅで開く"), QStringLiteral("画像を全画面表示する")});
+    l->addStretch();
+    p = Page(PageControl1, QStringLiteral("ブラウザ隠し"), l);
+    RadioGroup3 = Group(p, l, "RadioGroup3", QStringLiteral("ブラウザの自動非表示"),
+                        {QStringLiteral("Sorvaneの画像をクリックするとブラウザを非表示"),
+                         QStringLiteral("Sorvaneへ画像転送するとブラウザを非表示"), QStringLiteral("自動非表示は行わない")});
+    l->addStretch();
+    p = Page(PageControl1, QStringLiteral("画像カタログ"), l);
+    rgRemakeSN = Group(p, l, "rgRemakeSN", QStringLiteral("サムネイルの生成方法"),
+                       {QStringLiteral("作成済のサムネイルをコピー （高速処理）"), QStringLiteral("新規に作成 （CD対応可能）")});
+    l->addStretch();
+    p = Page(PageControl1, QStringLiteral("対象ファイル"), l);
+    l->addWidget(new QLabel(QStringLiteral("イメージブラウザ・ＨＴＭＬ画像アルバムにて対象とするファイル種別"), p));
+    l->addWidget(new QLabel(QStringLiteral("標準"), p));
+    Edit1 = new QLineEdit(QStringLiteral("BMP,JPG,JPEG,TIF,TIFF"), p);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    l->addWidget(Edit1);
+    l->addWidget(new QLabel(QStringLiteral("拡張（ＳＵＳＩＥプラグインが必要）"), p));
+    EnableFile = new QLineEdit(p);
+    EnableFile->setObjectName(QStringLiteral("EnableFile"));
+    l->addWidget(EnableFile);
+    l->addWidget(new QLabel(QStringLiteral("ファイル名拡張子をカンマで区切って指定します"), p));
+    l->addStretch();
+    p = Page(PageControl1, QStringLiteral("画像表示"), l);
+    auto* row = new QHBoxLayout;
+    l->addLayout(row);
+    RadioGroup4 = new RadioGroup(QStringLiteral("全画面表示"), {kNormal, kFine}, p);
+    RadioGroup4->setObjectName(QStringLiteral("RadioGroup4"));
+    RadioGroup5 = new RadioGroup(QStringLiteral("スライドショウ"), {kNormal, kFine}, p);
+    RadioGroup5->setObjectName(QStringLiteral("RadioGroup5"));
+    row->addWidget(RadioGroup4);
+    row->addWidget(RadioGroup5);
+    l->addStretch();
+    p = Page(PageControl1, QStringLiteral("サムネイル"), l);
+    RadioGroup6 = Group(p, l, "RadioGroup6", QStringLiteral("サムネイル画像の保存方法"),
+                        {QStringLiteral("元画像毎に作成"), QStringLiteral("フォルダ毎にアーカイブ")});
+    for (const char* line : {"元画像毎にサムネイルを保存する場合、表示は速くなりますが",
+                             "フォルダ内に多量のサムネイル画像が保存されることがあります。",
+                             "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ",
+                             "ルは１つだけですが、読み込みが若干遅くなります。"})
+        l->addWidget(new QLabel(QString::fromUtf8(line), p));
+    l->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    PageControl1->setCurrentIndex(0);
+    FormShow();
+}
+
+void TfBrowserOption::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget()) {
+        const QRect owner = parentWidget()->frameGeometry();
+        move(owner.center() - rect().center());
+    }
+}
+
+void TfBrowserOption::FormShow()
+{
+    const BrowserSettings s = LoadBrowserSettings();
+    RadioGroup1->SetItemIndex(s.DeleteMethod);
+    RadioGroup2->SetItemIndex(s.DoubleClick);
+    RadioGroup3->SetItemIndex(s.AutoClose);
+    rgRemakeSN->SetItemIndex(s.RemakeSN);
+    EnableFile->setText(QString::fromStdString(s.EnableFile));
+    RadioGroup4->SetItemIndex(s.FullScrHQ);
+    RadioGroup5->SetItemIndex(s.SlideShowHQ);
+    RadioGroup6->SetItemIndex(s.ThumbSave);
+}
+
+void TfBrowserOption::Button1Click()
+{
+    BrowserSettings s;
+    s.DeleteMethod = std::max(0, RadioGroup1->ItemIndex());
+    s.DoubleClick = std::max(0, RadioGroup2->ItemIndex());
+    s.AutoClose = std::max(0, RadioGroup3->ItemIndex());
+    s.RemakeSN = std::max(0, rgRemakeSN->ItemIndex());
+    s.EnableFile = EnableFile->text().toStdString();
+    s.FullScrHQ = std::max(0, RadioGroup4->ItemIndex());
+    s.SlideShowHQ = std::max(0, RadioGroup5->ItemIndex());
+    s.ThumbSave = std::max(0, RadioGroup6->ItemIndex());
+    SaveBrowserSettings(s);
+    accept();
+}
+
+void TfBrowserOption::Button2Click()
+{
+    reject();
+}
+
+void TfBrowserOption::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Button1Click();
+    else if (event->key() == Qt::Key_Escape) Button2Click();
+    else QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,673 @@
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QElapsedTimer>
+#include <QApplication>
+
+#include "app/RadioGroup.h"
+#include "app/folder_picker.h"
+#include "app/settings_store.h"
+#include "browser/CImageView.h"
+#include "browser/TBrowser.h"
+#include "browser/TNewFullScr.h"
+#include "browser/TfBrowserOption.h"
+#include "browser/browser_settings.h"
+#include "browser/file_ops.h"
+#include "browser/thumbnail_store.h"
+#include "tests/browser/browser_support.h"
+#include "tests/support/ui_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingTrash : public TrashCan {
+public:
+    bool MoveToTrash(const fs::path& file) override
+    {
+        trashed.push_back(file.filename().string());
+        return fs::remove(file);
+    }
+    std::vector<std::string> trashed;
+};
+
+QStringList Names(const BrowserLists& lists)
+{
+    QStringList names;
+    for (const std::string& i : lists.images) names.push_back(QString::fromStdString(fs::path(i).filename().string()));
+    return names;
+}
+
+bool Exists(const fs::path& p)
+{
+    return fs::exists(p);
+}
+
+} // namespace
+
+class TBrowserTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        ui_.Init();
+        root_ = fs::path(ui_.Dir().path().toStdString());
+        photos_ = root_ / "photos";
+        fs::create_directories(photos_);
+        fs::create_directories(root_ / "cache");
+        SetThumbnailCacheFolder(root_ / "cache");
+        WriteSetting("ThumbSave", "0", "Browser");
+        SetFolderAnswerer([this](const QString& title) {
+            folderTitles_.push_back(title);
+            return folderAnswer_;
+        });
+        texts_.clear();
+        SetTextAnswerer([this](const TextRequest& r) {
+            texts_.push_back(r.caption + QLatin1Char('|') + r.prompt + QLatin1Char('|') + r.initial);
+            if (textAnswers_.isEmpty()) return TextAnswer{};
+            return TextAnswer{true, textAnswers_.takeFirst()};
+        });
+    }
+    void cleanup()
+    {
+        SetFolderAnswerer({});
+        SetTextAnswerer({});
+        SetThumbnailCacheFolder({});
+        ui_.Cleanup();
+    }
+
+    void pagingArithmetic()
+    {
+        QCOMPARE(paging::Columns(457), 4);
+        QCOMPARE(paging::VisibleRows(397), 2);
+        QCOMPARE(paging::TotalRows(10, 4), 3);
+        QCOMPARE(paging::TotalRows(10, 0), 0);
+        // 10 images in 4 columns, 2 visible rows: one page down and the last page both give row 1.
+        QCOMPARE(paging::PageDown(0, 2, 3), 1);
+        QCOMPARE(paging::LastPage(0, 2, 3), 1);
+        QCOMPARE(paging::PageDown(1, 2, 3), 1);
+        QCOMPARE(paging::RowDown(1, 2, 3), 1);
+        QCOMPARE(paging::RowDown(0, 2, 3), 1);
+        QCOMPARE(paging::PageDown(0, 2, 10), 2);
+        QCOMPARE(paging::PageUp(5, 2), 3);
+        QCOMPARE(paging::PageUp(2, 2), 0);
+        QCOMPARE(paging::RowUp(0), 0);
+        // 3 of 12 rows on a 271-pixel track: 68 high; at row 4, 271 * 4 / 12 rounded.
+        QCOMPARE(paging::ThumbOf(271, 0, 3, 12, false).height, 68);
+        QCOMPARE(paging::ThumbOf(271, 4, 3, 12, false).top, 90);
+        QCOMPARE(paging::ThumbOf(271, 0, 3, 0, false).height, 271);
+        QCOMPARE(paging::ThumbOf(271, 0, 3, 12, true).top, 0);
+    }
+
+    void screenFit()
+    {
+        const QSize screen(1024, 768);
+        QCOMPARE(ScreenFit(2048, 1000, screen), QSize(1024, 500));
+        QCOMPARE(ScreenFit(1000, 2000, screen), QSize(384, 768));
+        QCOMPARE(ScreenFit(800, 600, screen), QSize(800, 600));
+        QCOMPARE(ScreenFit(3000, 2000, screen), QSize(1024, 682));
+    }
+
+    void buildFillsTheGridAndCounters()
+    {
+        MakePhotos(10);
+        TBrowser& b = Open();
+        SizeArea(b, 457, 397);
+        b.SpeedButton2Click();
+        QCOMPARE(b.Lists().size(), std::size_t(10));
+        QCOMPARE(b.StaticText5->text(), QStringLiteral("10"));
+        QCOMPARE(b.StaticText3->text(), QStringLiteral("0"));
+        CImageView& v = b.View();
+        QCOMPARE(v.columns, 4);
+        QCOMPARE(v.visibleRows, 2);
+        QCOMPARE(v.cellCount, 8);
+        QCOMPARE(v.CellCaption(0)->text(), QStringLiteral("IMG_0000.JPG"));
+        QVERIFY(!v.CellPicture(0)->pixmap().isNull());
+        QCOMPARE(v.CellPicture(0)->pixmap().width(), 100);
+        QCOMPARE(v.Cell(5)->geometry(), QRect(1 * 110 + 10, 1 * 130 + 10, 108, 128));
+        QVERIFY(Exists(photos_ / "IMG_0000.sam"));
+        QCOMPARE(b.StatusText(), QString::fromUtf8(kBuildDoneText.data(), kBuildDoneText.size()));
+        QVERIFY(b.ToolButton(QStringLiteral("SpeedButton2"))->isEnabled());
+        QVERIFY(!b.ToolButton(QStringLiteral("SpeedButton11"))->isEnabled());
+        // Paging: the last page of 3 rows shows the second and third.
+        QVERIFY(v.LastPage());
+        QCOMPARE(v.topRow, 1);
+        QCOMPARE(v.cellCount, 6);
+        QCOMPARE(v.CellCaption(0)->text(), QStringLiteral("IMG_0004.JPG"));
+        QVERIFY(v.FirstPage());
+        QCOMPARE(v.topRow, 0);
+        // A resize that changes neither columns nor rows loads nothing.
+        const int loads = v.Loads();
+        SizeArea(b, 462, 396);
+        QCOMPARE(v.Loads(), loads);
+        SizeArea(b, 570, 400);
+        QCOMPARE(v.columns, 5);
+        QVERIFY(v.Loads() > loads);
+    }
+
+    void emptyFolderAndArchiveStorage()
+    {
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        QCOMPARE(b.StaticText5->text(), QStringLiteral("0"));
+        QCOMPARE(b.View().cellCount, 0);
+        QCOMPARE(b.StatusText(), QStringLiteral("表示できる画像はありません"));
+        QVERIFY(!b.View().RowDown()); // paging an empty list reports it
+
+        MakePhotos(3);
+        WriteSetting("ThumbSave", "1", "Browser");
+        b.FormShow();
+        b.SpeedButton2Click();
+        QCOMPARE(b.Lists().size(), std::size_t(3));
+        QVERIFY(Exists(photos_ / "SorvaneBrowse.MXA"));
+        QVERIFY(!Exists(photos_ / "IMG_0000.sam"));
+        QCOMPARE(fs::path(b.Lists().thumbnails[0]).parent_path(), root_ / "cache");
+        QVERIFY(!b.View().CellPicture(0)->pixmap().isNull());
+        // Closing the program removes the temporary thumbnails of the cache folder.
+        const fs::path temp = b.Lists().thumbnails[0];
+        ui_.RestartMain();
+        QVERIFY(!Exists(temp));
+    }
+
+    void abortEndsTheBuildWithWhatWasListed()
+    {
+        MakePhotos(6);
+        TBrowser& b = Open();
+        QTimer::singleShot(0, &b, [&b] { b.SpeedButton21->click(); });
+        b.SpeedButton2Click();
+        QVERIFY(b.Lists().size() < 6);
+        QVERIFY(!b.Building());
+        QVERIFY(b.ToolButton(QStringLiteral("SpeedButton2"))->isEnabled());
+        b.SpeedButton2Click();
+        QCOMPARE(b.Lists().size(), std::size_t(6));
+    }
+
+    void mouseSelection()
+    {
+        MakePhotos(10);
+        TBrowser& b = Open();
+        SizeArea(b, 680, 400); // 6 columns, 3 rows: every item on the page
+        b.SpeedButton2Click();
+        CImageView& v = b.View();
+        QCOMPARE(v.cellCount, 10);
+        // A Shift-click without a previous click toggles like a plain click.
+        QTest::mouseClick(v.CellPicture(2), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(Flags(b), QStringLiteral("0010000000"));
+        QCOMPARE(v.rangeAnchor, 2);
+        QVERIFY(v.CellSelectedColour(2));
+        QTest::mouseClick(v.CellPicture(2), Qt::LeftButton);
+        QCOMPARE(Flags(b), QStringLiteral("0000000000"));
+        QVERIFY(!v.CellSelectedColour(2));
+        // From 7 back to 3: items 3 to 7, the anchor cleared; a second Shift-click toggles.
+        QTest::mouseClick(v.CellPicture(7), Qt::LeftButton);
+        QTest::mouseClick(v.CellPicture(3), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(Flags(b), QStringLiteral("0001111100"));
+        QCOMPARE(v.rangeAnchor, -1);
+        QCOMPARE(b.StaticText3->text(), QStringLiteral("5"));
+        QTest::mouseClick(v.CellPicture(9), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(Flags(b), QStringLiteral("0001111101"));
+        // A right press remembers the item and never changes the selection.
+        QTest::mousePress(v.CellPicture(0), Qt::RightButton);
+        QCOMPARE(v.popupIndex, 0);
+        QCOMPARE(Flags(b), QStringLiteral("0001111101"));
+        b.PopupMenu1->hide();
+        QCOMPARE(b.SelectedFiles().size(), 6);
+        QVERIFY(b.SelectedFiles().front().endsWith(QStringLiteral("/IMG_0003.JPG")));
+        b.mNoneClick();
+        QCOMPARE(b.StaticText3->text(), QStringLiteral("0"));
+        // A rubber band from the empty part over the cells of the first two columns of the first row.
+        QWidget* area = b.ScrollBox1;
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(200, 60), area->mapToGlobal(QPointF(200, 60)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(area, &move);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(200, 60));
+        QCOMPARE(Flags(b), QStringLiteral("1100000000"));
+        b.mAllClick();
+        QCOMPARE(b.StaticText3->text(), QStringLiteral("10"));
+        QVERIFY(v.CellSelectedColour(9));
+    }
+
+    void sortReversesAndFlagsTravel()
+    {
+        MakePhotos(4);
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        b.View().CellPressed(1, Qt::LeftButton, {});
+        b.mSortClick();
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0003.JPG", "IMG_0002.JPG", "IMG_0001.JPG", "IMG_0000.JPG"}));
+        QCOMPARE(Flags(b), QStringLiteral("0010"));
+        QCOMPARE(fs::path(b.Lists().thumbnails[0]).filename().string(), std::string("IMG_0003.sam"));
+        b.mSortClick();
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0000.JPG", "IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}));
+        QCOMPARE(Flags(b), QStringLiteral("0100"));
+    }
+
+    void openingInTheEditor()
+    {
+        MakePhotos(3);
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        // A double-click opens the image and leaves the selection as it was.
+        QTest::mouseDClick(b.View().CellPicture(1), Qt::LeftButton);
+        QCOMPARE(ui_.Main().Children().size(), 1);
+        QVERIFY(ui_.Main().Children().front()->Caption().endsWith(QStringLiteral("IMG_0001.JPG")));
+        QCOMPARE(Flags(b), QStringLiteral("000"));
+        // With AutoClose 0 activating the image window hid the browser.
+        QVERIFY(!b.isVisible());
+        b.show();
+        WriteSetting("AutoClose", "2", "Browser");
+        b.FormShow();
+        b.mAllClick();
+        b.SpeedButton1Click();
+        QCOMPARE(ui_.Main().Children().size(), 3); // the one already open is only focused
+        QVERIFY(b.isVisible());
+        WriteSetting("AutoClose", "1", "Browser");
+        b.FormShow();
+        b.FileListBox1->setCurrentRow(0);
+        b.FileListBox1DblClick();
+        QVERIFY(!b.isVisible());
+    }
+
+    void slideShowShowsTheReadableSelection()
+    {
+        MakePhotos(3);
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        b.mAllClick();
+        fs::resize_file(photos_ / "IMG_0001.JPG", 100); // unreadable now: skipped
+        b.STime->setText(QStringLiteral("3"));
+        QList<int> intervals;
+        QList<QSize> sizes;
+        ui_.Drive([&](QDialog& d) {
+            auto& show = static_cast<TSlideShow&>(d);
+            intervals.push_back(show.Timer->isActive() ? show.Timer->interval() : -1);
+            sizes.push_back(show.Shown().size());
+            return int(QDialog::Accepted);
+        });
+        ui_.ClearShown();
+        b.mViewFilesClick();
+        QCOMPARE(ui_.ShownNames(), QStringList({"SlideShow", "SlideShow"}));
+        QCOMPARE(intervals, QList<int>({3000, 3000}));
+        QVERIFY(b.isVisible());
+        // STime without digits: no timer; every picture waits for a key.
+        b.STime->setText(QStringLiteral("x"));
+        intervals.clear();
+        b.mViewFilesClick();
+        QCOMPARE(intervals, QList<int>({-1, -1}));
+        // Escape ends the whole show.
+        ui_.Drive([&](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return int(QDialog::Accepted);
+        });
+        ui_.ClearShown();
+        b.mViewFilesClick();
+        QCOMPARE(ui_.Shown(), 1);
+        // Nothing selected: nothing shown.
+        b.mNoneClick();
+        ui_.ClearShown();
+        b.mViewFilesClick();
+        QCOMPARE(ui_.Shown(), 0);
+    }
+
+    void singleImageShowFromTheThumbnail()
+    {
+        MakePhotos(2);
+        WriteSetting("DoubleClick", "1", "Browser");
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        QSize shown;
+        ui_.Drive([&](QDialog& d) {
+            shown = static_cast<TNewFullScr&>(d).Shown().size();
+            return int(QDialog::Accepted);
+        });
+        b.CellDoubleClick(0);
+        QCOMPARE(ui_.ShownNames(), QStringList({"NewFullScr"}));
+        QCOMPARE(shown, QSize(300, 200)); // smaller than the screen: its own size
+        QCOMPARE(ui_.Main().Children().size(), 0);
+        QVERIFY(b.isVisible());
+    }
+
+    void copyAndMoveTakeTheThumbnails()
+    {
+        MakePhotos(4);
+        const fs::path target = root_ / "target";
+        fs::create_directories(target);
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        b.mCopyFilesClick();
+        QCOMPARE(ui_.Messages(), QStringList({"画像が選択されていません|Kumirona"}));
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        b.View().CellPressed(2, Qt::LeftButton, {});
+        // Cancelled: nothing happens.
+        folderAnswer_.clear();
+        b.mCopyFilesClick();
+        QCOMPARE(folderTitles_.last(), QStringLiteral("画像のコピー先フォルダーを選択\n（サムネイルも同時にコピーします）"));
+        QCOMPARE(FileCount(target), 0);
+        folderAnswer_ = QString::fromStdString(target.string());
+        b.mCopyFilesClick();
+        QVERIFY(Exists(target / "IMG_0000.JPG") && Exists(target / "IMG_0000.sam"));
+        QVERIFY(Exists(target / "IMG_0002.JPG") && Exists(target / "IMG_0002.sam"));
+        QCOMPARE(FileCount(target), 4);
+        QCOMPARE(b.Lists().size(), std::size_t(4)); // not relisted: the selection stays
+        QCOMPARE(Flags(b), QStringLiteral("1010"));
+        // A name taken in the target is never replaced; the user hears which images stayed.
+        ui_.ClearMessages();
+        fs::remove(target / "IMG_0002.JPG");
+        fs::remove(target / "IMG_0002.sam");
+        std::ofstream(target / "IMG_0000.JPG") << "mine";
+        b.mMoveFilesClick();
+        QCOMPARE(fs::file_size(target / "IMG_0000.JPG"), std::uintmax_t(4));
+        QVERIFY(Exists(photos_ / "IMG_0000.JPG"));
+        QVERIFY(!Exists(photos_ / "IMG_0002.JPG") && Exists(target / "IMG_0002.JPG"));
+        QVERIFY(!Exists(photos_ / "IMG_0002.sam"));
+        QCOMPARE(ui_.Messages().size(), 1);
+        QVERIFY(ui_.Messages().front().contains(QStringLiteral("IMG_0000.JPG")));
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0000.JPG", "IMG_0001.JPG", "IMG_0003.JPG"})); // relisted
+        // The popup item alone, with its own title; not relisted.
+        b.View().popupIndex = 1;
+        b.pmMoveClick();
+        QCOMPARE(folderTitles_.last(), QStringLiteral("移動先フォルダーの選択\n（サムネイルも同時に移動します）"));
+        QVERIFY(Exists(target / "IMG_0001.JPG") && Exists(target / "IMG_0001.sam"));
+        QCOMPARE(b.Lists().size(), std::size_t(3));
+    }
+
+    void deleteAsksAndRelists()
+    {
+        MakePhotos(3);
+        RecordingTrash trash;
+        TBrowser& b = Open();
+        b.SetTrashCan(&trash);
+        WriteSetting("DeleteMethod", "1", "Browser");
+        b.FormShow();
+        b.SpeedButton2Click();
+        b.mAllClick();
+        // Cancel deletes nothing but still relists.
+        ui_.AnswerMessagesWith(QMessageBox::Cancel);
+        b.mDeleteFilesClick();
+        QCOMPARE(ui_.Messages(), QStringList({"3個の画像を削除します|Kumirona"}));
+        QCOMPARE(FileCount(photos_), 6);
+        QCOMPARE(Flags(b), QStringLiteral("000"));
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        ui_.AnswerMessagesWith(QMessageBox::Ok);
+        b.mDeleteFilesClick();
+        QVERIFY(!Exists(photos_ / "IMG_0000.JPG") && !Exists(photos_ / "IMG_0000.sam"));
+        QVERIFY(trash.trashed.empty());
+        QCOMPARE(b.Lists().size(), std::size_t(2));
+        // DeleteMethod 0: our own question says where they go, then the trash takes image and thumbnail.
+        WriteSetting("DeleteMethod", "0", "Browser");
+        b.FormShow();
+        ui_.ClearMessages();
+        b.View().popupIndex = 0;
+        b.pmDeleteClick();
+        QCOMPARE(ui_.Messages(), QStringList({"この画像をごみ箱へ移動します|Kumirona"}));
+        QCOMPARE(trash.trashed, std::vector<std::string>({"IMG_0001.JPG", "IMG_0001.sam"}));
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0002.JPG"}));
+        b.SetTrashCan(nullptr);
+    }
+
+    void renameKeepsTheExtensionAndTheThumbnail()
+    {
+        MakePhotos(3);
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        b.mAllClick();
+        // holiday.png gives holiday.JPG and holiday.sam; a taken name and a name with "/" fail
+        // silently and leave the files; the third is cancelled.
+        std::ofstream(photos_ / "taken.JPG") << "x";
+        textAnswers_ = {QStringLiteral("holiday.png"), QStringLiteral("taken")};
+        b.mRenameClick();
+        QCOMPARE(texts_.front(), QStringLiteral("ファイル名変更|変更後のファイル名|IMG_0000.JPG"));
+        QCOMPARE(texts_.size(), 3);
+        QVERIFY(Exists(photos_ / "holiday.JPG") && Exists(photos_ / "holiday.sam"));
+        QVERIFY(!Exists(photos_ / "IMG_0000.JPG") && !Exists(photos_ / "IMG_0000.sam"));
+        QVERIFY(Exists(photos_ / "IMG_0001.JPG") && Exists(photos_ / "IMG_0001.sam"));
+        QCOMPARE(fs::file_size(photos_ / "taken.JPG"), std::uintmax_t(1));
+        QCOMPARE(Names(b.Lists()), QStringList({"holiday.JPG", "IMG_0001.JPG", "IMG_0002.JPG"})); // taken.JPG is no picture
+        b.mAllClick();
+        textAnswers_ = {QStringLiteral("../escape"), QString(), QStringLiteral("..")};
+        b.mRenameClick();
+        QVERIFY(!Exists(root_ / "escape.JPG"));
+        QCOMPARE(FileCount(photos_), 7);
+    }
+
+    void newFolderAndFolderThumbnails()
+    {
+        MakePhotos(2);
+        TBrowser& b = Open();
+        textAnswers_ = {QStringLiteral("新しいフォルダ")};
+        b.mMakeFolderClick();
+        QCOMPARE(texts_.front(), QStringLiteral("新規フォルダーの作成|フォルダー名|"));
+        QVERIFY(fs::is_directory(photos_ / "新しいフォルダ"));
+        textAnswers_ = {QStringLiteral("../outside")};
+        b.mMakeFolderClick();
+        QVERIFY(!Exists(root_ / "outside"));
+
+        WriteSetting("DeleteMethod", "1", "Browser");
+        b.FormShow();
+        ui_.AnswerMessagesWith(QMessageBox::Ok);
+        b.mDeleteFolderClick(&b);
+        QCOMPARE(ui_.Messages(), QStringList({"0個のサムネイルを削除します|Kumirona"}));
+        b.SpeedButton2Click();
+        std::ofstream(photos_ / "reads.sam") << "@read1\nACGT\n"; // a user's file of that extension
+        ui_.ClearMessages();
+        b.mDeleteFolderClick(&b);
+        QCOMPARE(ui_.Messages(), QStringList({"2個のサムネイルを削除します|Kumirona"}));
+        QVERIFY(!Exists(photos_ / "IMG_0000.sam") && Exists(photos_ / "reads.sam"));
+        QVERIFY(Exists(photos_ / "IMG_0000.JPG"));
+    }
+
+    void extraExtensionsAreListed()
+    {
+        MakePhotos(1);
+        ImageBlock png = MakeRamp(40, 30);
+        QVERIFY(ImgKitPngFileSave((photos_ / "extra.png").string(), png, "", ""));
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        QCOMPARE(b.Lists().size(), std::size_t(1));
+        WriteSetting("EnableFile", "gif , png", "Browser");
+        b.FormShow();
+        b.SpeedButton2Click();
+        QCOMPARE(Names(b.Lists()), QStringList({"extra.png", "IMG_0000.JPG"}));
+        QCOMPARE(b.FileListBox1->count(), 2);
+    }
+
+    void optionsWindow()
+    {
+        // Showing the browser the first time writes all eight defaults.
+        TBrowser& b = Open();
+        QCOMPARE(PeekSetting("SlideShowHQ", "Browser"), std::string("0"));
+        QCOMPARE(PeekSetting("ThumbSave", "Browser"), std::string("0")); // set by the test
+        QCOMPARE(PeekSetting("EnableFile", "Browser"), std::string(""));
+        WriteSetting("AutoClose", "7", "Browser"); // out of range: clamped
+        WriteSetting("EnableFile", "png", "Browser");
+        ui_.Drive([](QDialog& d) {
+            auto& f = static_cast<TfBrowserOption&>(d);
+            if (f.PageControl1->currentIndex() != 0 || f.RadioGroup3->ItemIndex() != 2 ||
+                f.EnableFile->text() != QStringLiteral("png") || f.RadioGroup6->ItemIndex() != 0)
+                return -1;
+            f.RadioGroup1->SetItemIndex(1);
+            f.RadioGroup6->SetItemIndex(1);
+            f.EnableFile->setText(QStringLiteral("gif,png"));
+            QTest::keyClick(&f, Qt::Key_Return);
+            return f.result();
+        });
+        b.mBrowserOptionClick();
+        QCOMPARE(ui_.ShownNames(), QStringList({"fBrowserOption"}));
+        QCOMPARE(PeekSetting("DeleteMethod", "Browser"), std::string("1"));
+        QCOMPARE(PeekSetting("ThumbSave", "Browser"), std::string("1"));
+        QCOMPARE(PeekSetting("EnableFile", "Browser"), std::string("gif,png"));
+        QCOMPARE(BrowserOptions().DeleteMethod, 1);
+        QCOMPARE(BrowserOptions().AutoClose, 2);
+        // Cancel (Escape) writes nothing.
+        ui_.Drive([](QDialog& d) {
+            auto& f = static_cast<TfBrowserOption&>(d);
+            f.RadioGroup1->SetItemIndex(0);
+            QTest::keyClick(&f, Qt::Key_Escape);
+            return f.result();
+        });
+        b.mBrowserOptionClick();
+        QCOMPARE(PeekSetting("DeleteMethod", "Browser"), std::string("1"));
+    }
+
+    void browseCommandAndRememberedFolder()
+    {
+        MakePhotos(1);
+        QAction* browse = ui_.Main().Action(QStringLiteral("mBrowse"));
+        QVERIFY(browse);
+        QVERIFY(!ExistingBrowser(ui_.Main()));
+        browse->trigger();
+        TBrowser* b = ExistingBrowser(ui_.Main());
+        QVERIFY(b && b->isVisible());
+        QCOMPARE(b->windowTitle(), QStringLiteral("IMAGE BROWSER"));
+        QVERIFY(b->SetCurrentFolder(QString::fromStdString(photos_.string())));
+        browse->trigger();
+        QVERIFY(!b->isVisible());
+        browse->trigger();
+        QVERIFY(b->isVisible());
+        ui_.Main().close();
+        ui_.RestartMain();
+        QCOMPARE(PeekSetting("ImageBrowser"), std::string("1"));
+        QVERIFY(Memory("ImageBrowser").endsWith(QString::fromStdString("," + photos_.string())));
+        QCOMPARE(BrowserWindow(ui_.Main()).CurrentFolder(), QString::fromStdString(photos_.string()));
+        // A remembered folder that is gone falls back to the home folder.
+        ui_.RestartMain();
+        SetMemory("ImageBrowser", "/,/no/such/folder");
+        QCOMPARE(BrowserWindow(ui_.Main()).CurrentFolder(), QDir::homePath());
+    }
+
+    // Not a test: with KUMIRONA_SCREENSHOTS=DIR and KUMIRONA_PHOTOS=FOLDER (on a real display)
+    // this shows the browser over the photographs, the options window and the slide show, and
+    // saves the screen of each into DIR.
+    void screenshots()
+    {
+        const QByteArray out = qgetenv("KUMIRONA_SCREENSHOTS");
+        const QByteArray photos = qgetenv("KUMIRONA_PHOTOS");
+        if (out.isEmpty() || photos.isEmpty()) QSKIP("KUMIRONA_SCREENSHOTS and KUMIRONA_PHOTOS not set");
+        SetThumbnailCacheFolder({});
+        WriteSetting("ThumbSave", "1", "Browser");
+        SetModalRunner({});
+        const auto grab = [&](const char* name) {
+            for (int i = 0; i < 20; ++i) QTest::qWait(25);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(out) + "/" + name);
+        };
+        TBrowser& b = BrowserWindow(ui_.Main());
+        b.move(300, 200);
+        b.resize(900, 640);
+        b.show();
+        b.SetCurrentFolder(QString::fromUtf8(photos));
+        // From scratch: the time to the first full page and to all thumbnails, then the time an
+        // abort takes to end a build.
+        const fs::path archive = fs::path(photos.toStdString()) / "SorvaneBrowse.MXA";
+        for (int run = 0; run < 2; ++run) {
+            fs::remove(archive);
+            QElapsedTimer clock;
+            clock.start();
+            qint64 firstPage = -1, aborted = -1;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, [&] {
+                CImageView& v = b.View();
+                bool full = v.cellCount > 0;
+                for (int i = 0; full && i < v.cellCount; ++i) full = !v.CellPicture(i)->pixmap().isNull();
+                if (full && firstPage < 0) firstPage = clock.elapsed();
+                if (run == 1 && clock.elapsed() > 300 && aborted < 0) {
+                    aborted = clock.elapsed();
+                    b.SpeedButton11Click();
+                }
+            });
+            poll.start(5);
+            b.SpeedButton2Click();
+            const qint64 total = clock.elapsed();
+            if (run == 0)
+                qInfo("first page %lld ms, all %zu thumbnails %lld ms", static_cast<long long>(firstPage),
+                      b.Lists().size(), static_cast<long long>(total));
+            else
+                qInfo("abort ended the build after %lld ms (%zu listed)", static_cast<long long>(total - aborted),
+                      b.Lists().size());
+        }
+        b.SpeedButton2Click();
+        b.View().CellPressed(1, Qt::LeftButton, {});
+        b.View().CellPressed(4, Qt::LeftButton, {});
+        b.View().CellPressed(6, Qt::LeftButton, Qt::ShiftModifier);
+        grab("browser.png");
+        QTimer::singleShot(300, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TfBrowserOption*>(w)) {
+                    f->PageControl1->setCurrentIndex(6);
+                    grab("options.png");
+                    f->reject();
+                }
+        });
+        b.mBrowserOptionClick();
+        b.STime->setText(QStringLiteral("3"));
+        auto* poll = new QTimer(&b);
+        bool grabbed = false;
+        connect(poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TSlideShow*>(w) && w->isVisible() && !grabbed) {
+                    grabbed = true;
+                    grab("slideshow.png");
+                }
+        });
+        poll->start(100);
+        b.mViewFilesClick();
+    }
+
+private:
+    void MakePhotos(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "IMG_%04d.JPG", i);
+            WriteJpegPicture(photos_ / name, 300, 200);
+        }
+    }
+    TBrowser& Open()
+    {
+        TBrowser& b = BrowserWindow(ui_.Main());
+        b.show();
+        b.SetCurrentFolder(QString::fromStdString(photos_.string()));
+        return b;
+    }
+    // Sizes the window so that the thumbnail area gets width x height.
+    void SizeArea(TBrowser& b, int width, int height)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const QSize now = b.ScrollBox1->size();
+            b.resize(b.width() + width - now.width(), b.height() + height - now.height());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(b.ScrollBox1->size(), QSize(width, height));
+    }
+    static QString Flags(const TBrowser& b)
+    {
+        QString s;
+        for (const std::string& f : b.Lists().flags) s += QString::fromStdString(f);
+        return s;
+    }
+
+    UiFixture ui_;
+    fs::path root_, photos_;
+    QString folderAnswer_;
+    QStringList folderTitles_;
+    QStringList texts_;
+    QStringList textAnswers_;
+};
+
+QTEST_MAIN(TBrowserTest)
+#include "TBrowser_test.moc"
