@@ -15,6 +15,7 @@
 
 #include "app/operation_list.h"
 #include "app/settings_store.h"
+#include "cli/device_commands.h"
 #include "cli/operations.h"
 #include "core/Progress.h"
 #include "core/operation.h"
@@ -86,6 +87,13 @@ void PrintHelp()
                 "                                  run the operations in order, then write OUT as convert does\n"
                 "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
                 "                                  histograms, one line each: NAME low=L high=H\n"
+                "  print FILE --pdf OUT.pdf [--style 0..3] [--size 30..100] [--title T] [--date YYYY/MM/DD]\n"
+                "        [--photographer P] [--remarks R] [--paper A4|Letter|L|2L|postcard] [--landscape]\n"
+                "                                  the page as the print window prints it, as a PDF file\n"
+                "  scan --device NAME [--resolution N] [--mode colour|grey|lineart] OUT\n"
+                "                                  one page from a SANE scanner (scanimage -L lists them)\n"
+                "  date parse TEXT                 the day number and the formatted date of TEXT\n"
+                "  date add TEXT N                 the date N days after TEXT\n"
                 "\n"
                 "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png\n"
                 "  Pictures a JPEG (or BMP) file cannot hold are converted to 24 bits first.\n"
@@ -185,6 +193,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 
 int Run(int argc, char** argv)
 {
+    if (const int status = cli::RunDeviceCommand(argc, argv); status >= 0) return status;
     std::vector<std::string> args;
     std::optional<std::string> settings, quality, clip;
     bool help = false, version = false, optionsEnded = false;
