@@ -159,7 +159,6 @@ int Scan(const std::vector<std::string>& args)
     std::string error;
     if (!ParseArgs(args, {"--device", "--resolution", "--mode"}, {}, p, error)) return Usage(error);
     if (p.rest.size() != 1) return Usage("scan needs OUT");
-    if (!p.values.count("--device")) return Usage("scan needs --device NAME");
     ScanSettings settings;
     if (p.values.count("--resolution") && !IntIn(p.values["--resolution"], 1, 9600, settings.resolution))
         return Usage("--resolution must be 1..9600");
@@ -171,8 +170,10 @@ int Scan(const std::vector<std::string>& args)
     const std::string& out = p.rest[0];
     const std::optional<OutputFormat> format = OutputFormatOf(out);
     if (!format) return Usage(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
-    ImageBlock picture = ImgKitScan(p.values["--device"], settings, NoScanMonitor());
-    if (!picture) return Failed(p.values["--device"], ImgKitLastError());
+    // Without --device, the first device SANE finds.
+    const std::string device = p.values.count("--device") ? p.values["--device"] : "";
+    ImageBlock picture = ImgKitScan(device, settings, NoScanMonitor());
+    if (!picture) return Failed(device.empty() ? "scan" : device, ImgKitLastError());
     if (!WritePicture(out, picture, *format, *format == OutputFormat::Jpeg ? ReadJpegQuality() : 0, error))
         return Failed(out, error);
     return 0;

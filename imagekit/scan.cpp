@@ -42,13 +42,26 @@ bool Fail(const std::string& reason)
     return false;
 }
 
-// One SANE session: init on construction, exit on destruction, one call at a time.
+// SANE started once for the process and again when SANE_CONFIG_DIR changed since (backends are
+// slow to start, and stay loaded); one call at a time; an opened device is closed with the call.
 class Session {
 public:
     Session() : lock_(SaneMutex())
     {
-        SANE_Int version = 0;
-        ok_ = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+        static bool started = false;
+        static std::string startedWith;
+        const char* env = std::getenv("SANE_CONFIG_DIR");
+        const std::string configDir = env ? env : "";
+        if (started && configDir != startedWith) {
+            sane_exit();
+            started = false;
+        }
+        if (!started) {
+            SANE_Int version = 0;
+            started = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+            startedWith = configDir;
+        }
+        ok_ = started;
         if (!ok_) kit::SetError("SANE could not be started");
     }
     ~Session()
@@ -57,7 +70,6 @@ public:
             sane_cancel(handle_);
             sane_close(handle_);
         }
-        if (ok_) sane_exit();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
