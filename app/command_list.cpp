@@ -3,6 +3,7 @@
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
 #include "app/scan_commands.h"
+#include "app/wallpaper_commands.h"
 #include "print/print_commands.h"
 
 std::vector<CommandTable> CommandTables()
@@ -12,5 +13,6 @@ std::vector<CommandTable> CommandTables()
         AdjustCommands(),
         PrintCommands(),
         ScanCommands(),
+        WallpaperCommands(),
     };
 }
