@@ -184,6 +184,11 @@ void TKabegamiForm::SetCut(const QRect& cut)
     ShowCut();
 }
 
+void TKabegamiForm::SetCutCorners(QPoint a, QPoint b)
+{
+    SetCut(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+}
+
 void TKabegamiForm::ShowCut()
 {
     const int values[6] = {cut_.left(), cut_.top(), cut_.right(), cut_.bottom(), cut_.width(), cut_.height()};
@@ -230,10 +235,10 @@ bool TKabegamiForm::eventFilter(QObject* watched, QEvent* event)
             dragStart_ = at;
             SetCut(QRect(at, QSize(1, 1)));
         } else if (event->type() == QEvent::MouseMove && dragging_) {
-            SetCut(QRect(dragStart_, at));
+            SetCutCorners(dragStart_, at);
         } else if (event->type() == QEvent::MouseButtonRelease && dragging_) {
             dragging_ = false;
-            SetCut(QRect(dragStart_, at));
+            SetCutCorners(dragStart_, at);
         }
         return true;
     }
@@ -242,7 +247,7 @@ bool TKabegamiForm::eventFilter(QObject* watched, QEvent* event)
 
 bool TKabegamiForm::TargetClick(int target)
 {
-    if (!picture_ || !CutShape->isVisible()) return false;
+    if (!picture_ || CutShape->isHidden()) return false; // only while the rectangle is shown
     WaitPanel->show();
     WaitPanel->raise();
     WaitPanel->repaint();

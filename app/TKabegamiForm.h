@@ -28,6 +28,8 @@ public:
     // The cut in picture pixels, inclusive corners as the value texts show them.
     QRect Cut() const { return cut_; }
     void SetCut(const QRect& cut);
+    // The cut between two corners given in any order (both inside the cut).
+    void SetCutCorners(QPoint a, QPoint b);
     double Scale() const { return scale_; } // display pixels per picture pixel
 
     void SpeedButton1Click(); // whole picture
