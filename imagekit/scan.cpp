@@ -42,25 +42,16 @@ bool Fail(const std::string& reason)
     return false;
 }
 
-// SANE started once for the process and again when SANE_CONFIG_DIR changed since (backends are
-// slow to start, and stay loaded); one call at a time; an opened device is closed with the call.
+// SANE started once for the process (backends are slow to start, and SANE reads its
+// configuration folder only once); one call at a time; an opened device is closed with the call.
 class Session {
 public:
     Session() : lock_(SaneMutex())
     {
-        static bool started = false;
-        static std::string startedWith;
-        const char* env = std::getenv("SANE_CONFIG_DIR");
-        const std::string configDir = env ? env : "";
-        if (started && configDir != startedWith) {
-            sane_exit();
-            started = false;
-        }
-        if (!started) {
+        static const bool started = [] {
             SANE_Int version = 0;
-            started = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
-            startedWith = configDir;
-        }
+            return sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+        }();
         ok_ = started;
         if (!ok_) kit::SetError("SANE could not be started");
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Acquiring pictures from scanners and cameras through SANE. SANE is started on the first call
-// and again when SANE_CONFIG_DIR has changed; each call opens its device and closes it before it
-// returns; calls are serialised. Failures return an empty result with ImgKitLastError() set; a scan the monitor
+// (it reads SANE_CONFIG_DIR then, once for the process); each call opens its device and closes it
+// before it returns; calls are serialised. Failures return an empty result with ImgKitLastError() set; a scan the monitor
 // cancelled sets ImgKitScanCancelled().
 //
 // Pages come as 24-bit colour, 8-bit grey (256-entry grey table) or 1-bit black and white.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,21 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// SANE reads its configuration folder once per process: one folder serves every test of a run.
+const TempDir& SaneFolder(const std::string& dllConf)
+{
+    static TempDir dir;
+    static const bool written = [&] {
+        WriteBytes(dir / "dll.conf", dllConf);
+        WriteBytes(dir / "test.conf", "number_of_devices 2\n");
+        return true;
+    }();
+    (void)written;
+    return dir;
+}
+
 class ScanTest : public ::testing::Test {
 protected:
-    void UseBackends(const std::string& dllConf)
-    {
-        WriteBytes(dir_ / "dll.conf", dllConf);
-        WriteBytes(dir_ / "test.conf", "number_of_devices 2\n");
-        setenv("SANE_CONFIG_DIR", dir_.path().c_str(), 1);
-    }
     void SetUp() override
     {
         static void* const keep = dlopen(KUMIRONA_SANE_BACKENDS "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
         (void)keep;
-        UseBackends("test\n");
+        setenv("SANE_CONFIG_DIR", SaneFolder("test\n").path().c_str(), 1);
     }
-    void TearDown() override { unsetenv("SANE_CONFIG_DIR"); }
     TempDir dir_;
 };
 
@@ -56,6 +63,19 @@ private:
     int current_ = 0;
 };
 
+// Every setting given: the device keeps what the last scan set for the rest of the process.
+ScanSettings Full()
+{
+    ScanSettings s;
+    s.source = "Flatbed";
+    s.mode = "grey";
+    s.resolution = 50;
+    s.area = true;
+    s.right = 80;
+    s.bottom = 100;
+    return s;
+}
+
 TEST_F(ScanTest, ListsTheTestDevices)
 {
     const std::vector<ScanDevice> devices = ImgKitScanDevices();
@@ -64,14 +84,21 @@ TEST_F(ScanTest, ListsTheTestDevices)
     EXPECT_EQ(devices[1].name, "test:1");
 }
 
-TEST_F(ScanTest, NoScannerFound)
+// In a process of its own, whose SANE folder enables nothing.
+TEST(ScanNoDevice, NoScannerFound)
 {
-    UseBackends("");
-    EXPECT_TRUE(ImgKitScanDevices().empty());
-    EXPECT_FALSE(ImgKitScan("", {}, NoScanMonitor()));
-    EXPECT_EQ(ImgKitLastError(), "no scanner found");
-    EXPECT_FALSE(ImgKitScanCancelled());
-    EXPECT_EQ(ImgKitScanMulti("", {}, dir_.path(), "page", NoScanMonitor()), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempDir none;
+            WriteBytes(none / "dll.conf", "");
+            setenv("SANE_CONFIG_DIR", none.path().c_str(), 1);
+            const bool ok = ImgKitScanDevices().empty() && !ImgKitScan("", {}, NoScanMonitor()) &&
+                            ImgKitLastError() == "no scanner found" && !ImgKitScanCancelled() &&
+                            ImgKitScanMulti("", {}, none.path(), "page", NoScanMonitor()) == 0;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ScanTest, UnknownDeviceFails)
@@ -106,7 +133,7 @@ class ScanModes : public ScanTest, public ::testing::WithParamInterface<ModeCase
 TEST_P(ScanModes, OnePageInTheModesDepth)
 {
     const ModeCase& c = GetParam();
-    ScanSettings s;
+    ScanSettings s = Full();
     s.mode = c.mode;
     s.resolution = c.resolution;
     CancelAfter never(99, 0);
@@ -128,9 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Test, ScanModes,
 
 TEST_F(ScanTest, AreaIsScanned)
 {
-    ScanSettings s;
+    ScanSettings s = Full();
     s.resolution = 100;
-    s.area = true;
     s.left = 20;
     s.right = 0;  // corners in any order
     s.top = 0;
@@ -143,9 +169,8 @@ TEST_F(ScanTest, AreaIsScanned)
 
 TEST_F(ScanTest, BatchFromTheFeeder)
 {
-    ScanSettings s;
+    ScanSettings s = Full();
     s.source = "Automatic Document Feeder";
-    s.resolution = 50;
     s.pages = 3;
     EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", NoScanMonitor()), 3);
     for (int i = 0; i < 3; ++i) {
@@ -162,14 +187,13 @@ TEST_F(ScanTest, BatchFromTheFeeder)
 
 TEST_F(ScanTest, BatchFromAFlatbedIsOnePage)
 {
-    ScanSettings s;
-    s.resolution = 50;
+    const ScanSettings s = Full();
     EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", NoScanMonitor()), 1);
 }
 
 TEST_F(ScanTest, CancelMidScan)
 {
-    ScanSettings s;
+    ScanSettings s = Full();
     s.mode = "colour";
     s.resolution = 100; // 315 x 393 x 3 bytes: many reads
     CancelAfter cancel(0, 1);
@@ -199,4 +223,19 @@ TEST_F(ScanTest, CancelMidScan)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libsane-test.so\n";
+}
+
+// A scan cancelled in the test backend can leave a lock of the C library held by its stopped
+// reader thread, and the normal exit then waits on it for ever: the leak check runs here and the
+// process ends without the exit handlers.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    if (__lsan_do_leak_check) __lsan_do_leak_check();
+    std::fflush(stdout); // each stream on its own: the lock of them all may be the one left held
+    std::fflush(stderr);
+    std::_Exit(status);
 }
