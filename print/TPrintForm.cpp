@@ -140,7 +140,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addWidget(Panel1);
-    resize(640, 400);
+    resize(780, 400);
 
     Pair(Edit1, Edit2);
     Pair(Edit3, Edit7);
