@@ -8,6 +8,9 @@
 #include "compose/compose_commands.h"
 #include "effects/distort_commands.h"
 #include "effects/effects_commands.h"
+#include "app/scan_commands.h"
+#include "app/wallpaper_commands.h"
+#include "print/print_commands.h"
 
 std::vector<CommandTable> CommandTables()
 {
@@ -20,5 +23,8 @@ std::vector<CommandTable> CommandTables()
         ComposeCommands(),
         clipboard_commands::Commands(),
         BatchCommands(),
+        PrintCommands(),
+        ScanCommands(),
+        WallpaperCommands(),
     };
 }

@@ -30,6 +30,7 @@
 #include "browser/archive.h"
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
+#include "cli/device_commands.h"
 #include "cli/operations.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
@@ -138,6 +139,13 @@ void PrintHelp()
                 "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
                 "                                  thumbnail OUT.dft beside it; put both in frame/ or\n"
                 "                                  bubble/ of ~/.local/share/kumirona to use them\n"
+                "  print FILE --pdf OUT.pdf [--style 0..3] [--size 30..100] [--title T] [--date YYYY/MM/DD]\n"
+                "        [--photographer P] [--remarks R] [--paper A4|Letter|L|2L|postcard] [--landscape]\n"
+                "                                  the page as the print window prints it, as a PDF file\n"
+                "  scan [--device NAME] [--resolution N] [--mode colour|grey|lineart] OUT\n"
+                "                                  one page from a SANE scanner (the first one without --device)\n"
+                "  date parse TEXT                 the day number and the formatted date of TEXT\n"
+                "  date add TEXT N                 the date N days after TEXT\n"
                 "\n"
                 "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp\n"
                 "  Pictures a JPEG, WebP (or BMP) file cannot hold are converted to 24 bits first.\n"
@@ -488,6 +496,7 @@ int Archive(const std::vector<std::string>& rest)
 
 int Run(int argc, char** argv)
 {
+    if (const int status = cli::RunDeviceCommand(argc, argv); status >= 0) return status;
     std::vector<std::string> args, browserArgs;
     std::optional<std::string> settings, quality, clip, threads, plugins, store;
     bool help = false, version = false, optionsEnded = false, optimize = false;

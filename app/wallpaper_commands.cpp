@@ -1,0 +1,133 @@
+#include "app/wallpaper_commands.h"
+
+#include <filesystem>
+
+#include <QProcess>
+
+#include "app/TKabegamiForm.h"
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/ToolForm.h"
+#include "app/command_support.h"
+#include "app/message_box.h"
+#include "app/settings_store.h"
+#include "app/wallpaper.h"
+#include "imagekit/imgkit.h"
+
+namespace wallpaper_commands {
+
+namespace {
+
+constexpr int kCommandTimeoutMs = 15000;
+
+// Runs one command without a shell; false with a reason when it did not start or failed.
+bool Run(const CommandLine& line, QString& output, QString& reason)
+{
+    QProcess process;
+    QStringList args;
+    for (const std::string& a : line.args) args << QString::fromStdString(a);
+    process.start(QString::fromStdString(line.program), args);
+    if (!process.waitForStarted(kCommandTimeoutMs)) {
+        reason = QString::fromStdString(line.program) + QStringLiteral(" を起動できません");
+        return false;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(kCommandTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        reason = QString::fromStdString(line.program) + QStringLiteral(" が応答しません");
+        return false;
+    }
+    output = QString::fromUtf8(process.readAllStandardOutput());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        reason = QString::fromStdString(line.program) + QStringLiteral(" が失敗しました");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled)
+{
+    const std::string file = WallpaperFile();
+    if (!picture || !ImgKitBmpFileSave(file, picture, "Kumirona", "画像保存中", 0)) {
+        ShowError(parent, QStringLiteral("ファイルを保存できません"));
+        return false;
+    }
+    const std::string custom = PeekSetting("WallpaperCommand");
+    const QByteArray xdg = qgetenv("XDG_CURRENT_DESKTOP");
+    const WallpaperDesktop desktop = DesktopFromXdg(xdg.toStdString(), custom);
+    const QString where = QString::fromStdString(file);
+    if (desktop == WallpaperDesktop::None) {
+        ShowMessage(parent, QStringLiteral("このデスクトップの壁紙は自動では設定できません。\n"
+                                           "画像は %1 に保存しました。\n"
+                                           "設定の WallpaperCommand に壁紙を設定するコマンドを書くと"
+                                           "（%f がファイル名になります）、次からそれを使います。")
+                                .arg(where));
+        return false;
+    }
+    QString output, reason;
+    std::string properties;
+    if (desktop == WallpaperDesktop::Xfce) {
+        if (!Run(XfceListCommand(), output, reason)) {
+            ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
+            return false;
+        }
+        properties = output.toStdString();
+    }
+    const std::vector<CommandLine> commands = DesktopCommands(desktop, file, tiled, custom, properties);
+    if (commands.empty()) {
+        ShowError(parent, QStringLiteral("壁紙を設定できませんでした（設定するモニタがありません）"));
+        return false;
+    }
+    for (const CommandLine& line : commands)
+        if (!Run(line, output, reason)) {
+            ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
+            return false;
+        }
+    return true;
+}
+
+} // namespace wallpaper_commands
+
+CommandTable WallpaperCommands()
+{
+    using namespace wallpaper_commands;
+    const auto whole = [](bool tiled) {
+        return [tiled](TMainForm& main, QObject*) {
+            TMDIChild* child = main.ActiveChild();
+            if (!child || !child->picture) return;
+            {
+                PanelDisabledScope busy(&main);
+                SetWallpaper(&main, child->picture, tiled);
+            }
+            FinishCommand(main);
+        };
+    };
+    return {
+        {.name = "mCenter", .tools = {"tb28"}, .handler = whole(false)},
+        {.name = "mTile", .tools = {"tb29"}, .handler = whole(true)},
+        {.name = "mWallOpen", .tools = {"tb30"}, .handler = [](TMainForm& main, QObject*) {
+             const std::string file = WallpaperFile();
+             std::error_code error;
+             if (!std::filesystem::is_regular_file(file, error)) {
+                 ShowMessage(&main, QStringLiteral("保存された壁紙がありません（%1）").arg(QString::fromStdString(file)));
+                 return;
+             }
+             main.OpenImageFile(QString::fromStdString(file));
+             main.UpdateMenuItems();
+         }},
+        {.name = "mKabegami", .tools = {"SpeedButton15"}, .handler = [](TMainForm& main, QObject*) {
+             TMDIChild* child = main.ActiveChild();
+             if (!child || !child->picture) return;
+             {
+                 PanelDisabledScope busy(&main);
+                 TKabegamiForm form(&main);
+                 form.Setup(child);
+                 ShowModal(form);
+             }
+             FinishCommand(main);
+         }},
+    };
+}

@@ -1,0 +1,234 @@
+#include "cli/device_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include "app/settings_store.h"
+#include "cli/operations.h"
+#include "imagekit/imgkit.h"
+#include "imagekit/scan.h"
+#include "print/page_layout.h"
+#include "print/page_paint.h"
+#include "print/shooting_date.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+constexpr int kPdfDotsPerInch = 600;
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "kumirona-cli: %s\nTry 'kumirona-cli --help'.\n", message.c_str());
+    return kUsage;
+}
+
+int Failed(const std::string& file, const std::string& reason)
+{
+    std::fprintf(stderr, "kumirona-cli: %s: %s\n", file.c_str(), reason.empty() ? "failed" : reason.c_str());
+    return kFailed;
+}
+
+// Options with values ("--name VALUE" or "--name=VALUE"), flags, and the rest in order.
+struct Parsed {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> flags;
+    std::vector<std::string> rest;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+               const std::vector<std::string>& flagNames, Parsed& out, std::string& error)
+{
+    bool ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            out.rest.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            ended = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+            if (equals != std::string::npos) out.values[name] = arg.substr(equals + 1);
+            else if (i + 1 < args.size()) out.values[name] = args[++i];
+            else return error = name + " needs a value", false;
+        } else if (equals == std::string::npos && std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end()) {
+            out.flags.push_back(name);
+        } else {
+            return error = "unknown option " + arg, false;
+        }
+    }
+    return true;
+}
+
+bool IntIn(const std::string& text, int lo, int hi, int& value)
+{
+    return TryParseDecimal(text, value) && value >= lo && value <= hi;
+}
+
+std::optional<QPageSize> PaperOf(const std::string& name)
+{
+    if (name == "A4") return QPageSize(QPageSize::A4);
+    if (name == "Letter") return QPageSize(QPageSize::Letter);
+    if (name == "L") return QPageSize(QSizeF(89, 127), QPageSize::Millimeter, QStringLiteral("L"));
+    if (name == "2L") return QPageSize(QSizeF(127, 178), QPageSize::Millimeter, QStringLiteral("2L"));
+    if (name == "postcard") return QPageSize(QPageSize::Postcard);
+    return std::nullopt;
+}
+
+int Print(const std::vector<std::string>& args)
+{
+    Parsed p;
+    std::string error;
+    if (!ParseArgs(args,
+                   {"--pdf", "--style", "--size", "--title", "--date", "--photographer", "--remarks", "--paper"},
+                   {"--landscape"}, p, error))
+        return Usage(error);
+    if (p.rest.size() != 1) return Usage("print needs one FILE");
+    if (!p.values.count("--pdf")) return Usage("print needs --pdf OUT.pdf");
+    const std::string& file = p.rest[0];
+    const std::string& out = p.values["--pdf"];
+
+    PrintSettings settings = LoadPrintSettings();
+    if (p.values.count("--style") && !IntIn(p.values["--style"], 0, 3, settings.PrintStyle))
+        return Usage("--style must be 0..3");
+    if (p.values.count("--size")) {
+        if (!IntIn(p.values["--size"], 30, 100, settings.SizeFactor)) return Usage("--size must be 30..100");
+        settings.ImageSize = 0;
+    }
+    PrintTexts texts;
+    texts.title = p.values.count("--title") ? p.values["--title"] : "";
+    texts.photographer = p.values.count("--photographer") ? p.values["--photographer"] : settings.Photographer;
+    texts.remarks = p.values.count("--remarks") ? p.values["--remarks"] : "";
+    texts.fileName = file;
+    TOstrel_Date date;
+    if (p.values.count("--date")) {
+        if (!date.SetFromText(p.values["--date"])) return Usage("--date: not a date: " + p.values["--date"]);
+    } else {
+        date.SetToday();
+    }
+    texts.date = date.text;
+    const std::optional<QPageSize> paper = PaperOf(p.values.count("--paper") ? p.values["--paper"] : "A4");
+    if (!paper) return Usage("--paper must be A4, Letter, L, 2L or postcard");
+
+    const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
+    if (!picture) return Failed(file, ImgKitLastError());
+
+    // The page is painted with Qt Gui on the offscreen platform: no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "kumirona-cli";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+
+    const QImage image = PictureImage(picture);
+    if (image.isNull()) return Failed(file, "the picture cannot be printed");
+    const QString outName = QString::fromStdString(out);
+    QPdfWriter writer(outName);
+    writer.setTitle(QStringLiteral("Kumirona"));
+    writer.setCreator(QStringLiteral("Kumirona"));
+    writer.setResolution(kPdfDotsPerInch);
+    writer.setPageLayout(QPageLayout(*paper, std::count(p.flags.begin(), p.flags.end(), "--landscape")
+                                                 ? QPageLayout::Landscape
+                                                 : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    QString reason;
+    if (!PrintPage(writer, image, settings, texts, reason)) return Failed(out, reason.toStdString());
+    return 0;
+}
+
+int Scan(const std::vector<std::string>& args)
+{
+    Parsed p;
+    std::string error;
+    if (!ParseArgs(args, {"--device", "--resolution", "--mode"}, {}, p, error)) return Usage(error);
+    if (p.rest.size() != 1) return Usage("scan needs OUT");
+    ScanSettings settings;
+    if (p.values.count("--resolution") && !IntIn(p.values["--resolution"], 1, 9600, settings.resolution))
+        return Usage("--resolution must be 1..9600");
+    if (p.values.count("--mode")) {
+        settings.mode = p.values["--mode"];
+        if (settings.mode != "colour" && settings.mode != "grey" && settings.mode != "lineart")
+            return Usage("--mode must be colour, grey or lineart");
+    }
+    const std::string& out = p.rest[0];
+    const std::optional<OutputFormat> format = OutputFormatOf(out);
+    if (!format) return Usage(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
+    // Without --device, the first device SANE finds.
+    const std::string device = p.values.count("--device") ? p.values["--device"] : "";
+    ImageBlock picture = ImgKitScan(device, settings, NoScanMonitor());
+    if (!picture) return Failed(device.empty() ? "scan" : device, ImgKitLastError());
+    if (!WritePicture(out, picture, *format, *format == OutputFormat::Jpeg ? ReadJpegQuality() : 0, error))
+        return Failed(out, error);
+    return 0;
+}
+
+int Date(const std::vector<std::string>& args)
+{
+    if (args.empty()) return Usage("date needs parse TEXT or add TEXT N");
+    TOstrel_Date date;
+    if (args[0] == "parse" && args.size() == 2) {
+        if (!date.SetFromText(args[1])) return Usage("not a date: " + args[1]);
+        std::printf("%d %s\n", date.dayNumber, date.text.c_str());
+        return 0;
+    }
+    if (args[0] == "add" && args.size() == 3) {
+        int days = 0;
+        if (!TryParseDecimal(args[2], days) || days < -3000000 || days > 3000000)
+            return Usage("add needs a number of days, not " + args[2]);
+        if (!date.SetFromText(args[1])) return Usage("not a date: " + args[1]);
+        date.AddDays(days);
+        std::printf("%s\n", date.text.c_str());
+        return 0;
+    }
+    return Usage("date needs parse TEXT or add TEXT N");
+}
+
+} // namespace
+
+int RunDeviceCommand(int argc, char** argv)
+{
+    int i = 1;
+    std::optional<std::string> settings;
+    while (i < argc) {
+        const std::string_view arg = argv[i];
+        if (arg == "--settings" && i + 1 < argc) {
+            settings = argv[i + 1];
+            i += 2;
+        } else if (arg.substr(0, 11) == "--settings=") {
+            settings = std::string(arg.substr(11));
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i >= argc) return -1;
+    const std::string_view command = argv[i];
+    if (command != "print" && command != "scan" && command != "date") return -1;
+    if (settings) {
+        if (settings->empty()) return Usage("--settings needs a folder");
+        SetSettingsLocation(*settings);
+    }
+    const std::vector<std::string> rest(argv + i + 1, argv + argc);
+    if (command == "print") return Print(rest);
+    if (command == "scan") return Scan(rest);
+    return Date(rest);
+}
+
+} // namespace cli

@@ -1,0 +1,241 @@
+// Scanning through SANE's test backend: the tests point SANE_CONFIG_DIR at a folder of their own
+// that enables only the test backend (or nothing, for "no scanner"). The backend's default page
+// is 80 x 100 mm of solid black; its feeder is empty after 10 pages.
+
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "imagekit/imgkit.h"
+#include "imagekit/scan.h"
+#include "tests/support/dib_builders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// SANE reads its configuration folder once per process: one folder serves every test of a run.
+const TempDir& SaneFolder(const std::string& dllConf)
+{
+    static TempDir dir;
+    static const bool written = [&] {
+        WriteBytes(dir / "dll.conf", dllConf);
+        WriteBytes(dir / "test.conf", "number_of_devices 2\n");
+        return true;
+    }();
+    (void)written;
+    return dir;
+}
+
+class ScanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static void* const keep = dlopen(KUMIRONA_SANE_BACKENDS "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
+        (void)keep;
+        setenv("SANE_CONFIG_DIR", SaneFolder("test\n").path().c_str(), 1);
+    }
+    TempDir dir_;
+};
+
+// Cancels once the page has passed a number of bytes.
+class CancelAfter : public ScanMonitor {
+public:
+    CancelAfter(int page, std::int64_t bytes) : page_(page), bytes_(bytes) {}
+    void PageStarted(int page) override { current_ = page; }
+    bool Progress(std::int64_t done, std::int64_t total) override
+    {
+        lastTotal = total;
+        ++calls;
+        return !(current_ == page_ && done >= bytes_);
+    }
+    int calls = 0;
+    std::int64_t lastTotal = 0;
+
+private:
+    int page_;
+    std::int64_t bytes_;
+    int current_ = 0;
+};
+
+// Every setting given: the device keeps what the last scan set for the rest of the process.
+ScanSettings Full()
+{
+    ScanSettings s;
+    s.source = "Flatbed";
+    s.mode = "grey";
+    s.resolution = 50;
+    s.area = true;
+    s.right = 80;
+    s.bottom = 100;
+    return s;
+}
+
+TEST_F(ScanTest, ListsTheTestDevices)
+{
+    const std::vector<ScanDevice> devices = ImgKitScanDevices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].name, "test:0");
+    EXPECT_EQ(devices[1].name, "test:1");
+}
+
+// In a process of its own, whose SANE folder enables nothing.
+TEST(ScanNoDevice, NoScannerFound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempDir none;
+            WriteBytes(none / "dll.conf", "");
+            setenv("SANE_CONFIG_DIR", none.path().c_str(), 1);
+            const bool ok = ImgKitScanDevices().empty() && !ImgKitScan("", {}, NoScanMonitor()) &&
+                            ImgKitLastError() == "no scanner found" && !ImgKitScanCancelled() &&
+                            ImgKitScanMulti("", {}, none.path(), "page", NoScanMonitor()) == 0;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ScanTest, UnknownDeviceFails)
+{
+    EXPECT_FALSE(ImgKitScan("test:9", {}, NoScanMonitor()));
+    EXPECT_FALSE(ImgKitLastError().empty());
+}
+
+TEST_F(ScanTest, ChoicesOfTheTestDevice)
+{
+    ScanChoices c;
+    ASSERT_TRUE(ImgKitScanChoices("test:0", c));
+    EXPECT_EQ(c.sources, (std::vector<std::string>{"Flatbed", "Automatic Document Feeder"}));
+    EXPECT_EQ(c.modes, (std::vector<std::string>{"colour", "grey", "lineart"})); // lineart as 1-bit grey
+    EXPECT_EQ(c.minResolution, 1);
+    EXPECT_EQ(c.maxResolution, 1200);
+    EXPECT_EQ(c.maxWidth, 200);
+    EXPECT_EQ(c.current.mode, "grey");
+    EXPECT_EQ(c.current.right, 80);
+    EXPECT_EQ(c.current.bottom, 100);
+}
+
+struct ModeCase {
+    const char* name;
+    const char* mode;
+    int resolution;
+    int bits;
+    int width, height; // 80 x 100 mm at the resolution, cut to whole pixels
+};
+class ScanModes : public ScanTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ScanModes, OnePageInTheModesDepth)
+{
+    const ModeCase& c = GetParam();
+    ScanSettings s = Full();
+    s.mode = c.mode;
+    s.resolution = c.resolution;
+    CancelAfter never(99, 0);
+    const ImageBlock page = ImgKitScan("test:0", s, never);
+    ASSERT_TRUE(page) << ImgKitLastError();
+    EXPECT_EQ(page.BitCount(), c.bits);
+    EXPECT_EQ(page.Width(), c.width);
+    EXPECT_EQ(page.Height(), c.height);
+    EXPECT_EQ(PixelAt(page, 3, 3), (Rgb{0, 0, 0})); // solid black
+    EXPECT_GT(never.calls, 0);
+    EXPECT_GT(never.lastTotal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Test, ScanModes,
+                         ::testing::Values(ModeCase{"grey", "grey", 50, 8, 157, 196},
+                                           ModeCase{"colour", "colour", 100, 24, 314, 393},
+                                           ModeCase{"lineart", "lineart", 100, 1, 314, 393}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ScanTest, AreaIsScanned)
+{
+    ScanSettings s = Full();
+    s.resolution = 100;
+    s.left = 20;
+    s.right = 0;  // corners in any order
+    s.top = 0;
+    s.bottom = 10;
+    const ImageBlock page = ImgKitScan("test:0", s, NoScanMonitor());
+    ASSERT_TRUE(page) << ImgKitLastError();
+    EXPECT_NEAR(page.Width(), 79, 1);
+    EXPECT_NEAR(page.Height(), 39, 1);
+}
+
+TEST_F(ScanTest, BatchFromTheFeeder)
+{
+    ScanSettings s = Full();
+    s.source = "Automatic Document Feeder";
+    s.pages = 3;
+    EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", NoScanMonitor()), 3);
+    for (int i = 0; i < 3; ++i) {
+        ImgKitFileInfo info;
+        EXPECT_TRUE(ImgKitFileType(ScanPageFile(dir_.path(), "page", i), info)) << i;
+        EXPECT_EQ(info.width, 157);
+    }
+    EXPECT_FALSE(fs::exists(ScanPageFile(dir_.path(), "page", 3)));
+    EXPECT_EQ(ScanPageFile(dir_.path(), "page", 2).filename(), "page.002");
+
+    s.pages = 0; // until the feeder is empty
+    EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "all", NoScanMonitor()), 10);
+}
+
+TEST_F(ScanTest, BatchFromAFlatbedIsOnePage)
+{
+    const ScanSettings s = Full();
+    EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", NoScanMonitor()), 1);
+}
+
+TEST_F(ScanTest, CancelMidScan)
+{
+    ScanSettings s = Full();
+    s.mode = "colour";
+    s.resolution = 100; // 315 x 393 x 3 bytes: many reads
+    CancelAfter cancel(0, 1);
+    EXPECT_FALSE(ImgKitScan("test:0", s, cancel));
+    EXPECT_TRUE(ImgKitScanCancelled());
+    EXPECT_EQ(cancel.calls, 1);
+
+    // A batch cancelled on its second page keeps the first.
+    s.source = "Automatic Document Feeder";
+    s.pages = 3;
+    CancelAfter second(1, 1);
+    EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", second), 1);
+    EXPECT_TRUE(ImgKitScanCancelled());
+    EXPECT_FALSE(fs::exists(ScanPageFile(dir_.path(), "page", 1)));
+
+    // The device is usable again afterwards.
+    s.pages = 0;
+    EXPECT_TRUE(ImgKitScan("test:0", s, NoScanMonitor()));
+    EXPECT_FALSE(ImgKitScanCancelled());
+}
+
+} // namespace
+
+// SANE's test backend loses its transfer buffer when a scan is cancelled (its reader thread is
+// stopped without freeing it). The tests keep the backend loaded after sane_exit, so that the
+// leak check can name it, and leave out only its leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libsane-test.so\n";
+}
+
+// A scan cancelled in the test backend can leave a lock of the C library held by its stopped
+// reader thread, and the normal exit then waits on it for ever: the leak check runs here and the
+// process ends without the exit handlers.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    if (__lsan_do_leak_check) __lsan_do_leak_check();
+    std::fflush(stdout); // each stream on its own: the lock of them all may be the one left held
+    std::fflush(stderr);
+    std::_Exit(status);
+}
