@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "effects/effects_commands.h"
 #include "app/clipboard_commands.h"
+#include "browser/fullscreen_commands.h"
 
 std::vector<CommandTable> CommandTables()
 {
@@ -12,5 +13,6 @@ std::vector<CommandTable> CommandTables()
         AdjustCommands(),
         EffectsCommands(),
         clipboard_commands::Commands(),
+        FullScreenCommands(),
     };
 }

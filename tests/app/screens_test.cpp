@@ -181,8 +181,8 @@ private Q_SLOTS:
         f_.Make(MakeDib24(8, 8, Gray(100)));
         QVERIFY(!m.ToolButton(QStringLiteral("tb31"))->isEnabled());
         QVERIFY(!m.Action(QStringLiteral("mPrint"))->isEnabled());
-        QVERIFY(!m.Action(QStringLiteral("CutItem"))->isEnabled());
-        QVERIFY(!m.ToolButton(QStringLiteral("CutBtn"))->isEnabled());
+        QVERIFY(m.Action(QStringLiteral("CutItem"))->isEnabled());
+        QVERIFY(m.ToolButton(QStringLiteral("CutBtn"))->isEnabled());
         QVERIFY(m.ToolButton(QStringLiteral("CopyBtn"))->isEnabled());
     }
 
