@@ -32,6 +32,7 @@
 #include "app/message_box.h"
 #include "app/save_name.h"
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 #include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
 
@@ -120,6 +121,11 @@ bool TMainForm::OpenImageFile(const QString& fileName)
         ShowFileMess(true);
     }
     child->picture = ImgKitFileLoad(PathOf(fileName), "Kumirona", "画像読込中");
+    if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
+        UsePluginFolder(Settings().SusiePluginPath);
+        child->picture = LoadPictureWithPlugins(PathOf(fileName), [this] { ShowFileMess(true); });
+        if (child->picture) child->bitDepth = 24;
+    }
     if (!child->picture) {
         ShowFileMess(false);
         child->closeWithoutAsking = true;

@@ -18,6 +18,7 @@
 #include "app/RadioGroup.h"
 #include "app/folder_picker.h"
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 
 namespace {
 
@@ -225,8 +226,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(edSusieFolder, 1, 0);
         grid->addWidget(SpeedButton5, 1, 1);
         grid->addWidget(SpeedButton6, 1, 2);
-        grid->addWidget(new QLabel(QStringLiteral("この頁の設定は、次回起動時から有効になります。"), page), 2, 0, 1, 3);
-        grid->setRowStretch(3, 1);
+        grid->setRowStretch(2, 1); // a new folder takes effect on OK (bOKClick reloads)
         PageControl1->addTab(page, QStringLiteral("SUSIEﾌﾟﾗｸﾞｲﾝ"));
         connect(SpeedButton5, &QToolButton::clicked, this, &TOptionForm::SpeedButton5Click);
         connect(SpeedButton6, &QToolButton::clicked, this, &TOptionForm::SpeedButton6Click);
@@ -339,6 +339,7 @@ void TOptionForm::bOKClick()
     s.SusiePluginPath = edSusieFolder->text().toStdString();
     WriteJpegQuality();
     SaveSettings();
+    ReloadPlugins(s.SusiePluginPath); // at once, not at the next start
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <new>
 #include <utility>
 
 #include <QFrame>
@@ -249,7 +250,12 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
     const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
     WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
     const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
-    const bool done = work(wait);
+    bool done = false;
+    try {
+        done = work(wait);
+    } catch (const std::bad_alloc&) { // the program's own operations pass it back from their workers
+        ImgKitSetOutOfMemory();
+    }
     if (done) {
         RefreshImageWindow(options.refreshInfo);
         if (options.remember) options.remember();
@@ -260,8 +266,11 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
             if (!child_->picture) child_->picture = std::move(before);
         }
         const std::string& reason = ImgKitLastError();
-        ShowError(this, reason.empty() ? kApplyFailedText
-                                       : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+        if (ImgKitOutOfMemory())
+            ShowError(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+        else
+            ShowError(this, reason.empty() ? kApplyFailedText
+                                           : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
     }
     setEnabled(true);
     if (options.closeWindow) accept();

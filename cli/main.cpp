@@ -17,6 +17,7 @@
 #include "app/data_folder.h"
 #include "app/operation_list.h"
 #include "app/settings_store.h"
+#include "app/spi_loader.h"
 #include "cli/operations.h"
 #include "core/Progress.h"
 #include "core/operation.h"
@@ -79,7 +80,7 @@ private:
 void PrintHelp()
 {
     std::printf("%s",
-                "Usage: kumirona-cli [--settings DIR] [--threads N] COMMAND ...\n"
+                "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n"
                 "\n"
                 "Commands:\n"
                 "  info FILE...                    format, width, height and bit depth of each file\n"
@@ -96,6 +97,8 @@ void PrintHelp()
                 "  --settings DIR   use the settings file in DIR instead of the user's\n"
                 "  --threads N      use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\n"
                 "                   this process may use)\n"
+                "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
+                "                   (default: SusiePluginPath of the settings)\n"
                 "  --quality N      JPEG quality 30..100 (default: JpegQuality of the settings)\n"
                 "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
                 "  --help           this text\n"
@@ -122,6 +125,18 @@ int FileError(const std::string& file, const std::string& reason)
     return kFailed;
 }
 
+// The kit's formats, then the plug-ins'. The reason is the kit's unless a plug-in took the file.
+ImageBlock LoadPicture(const std::string& file, std::string& reason)
+{
+    ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
+    if (picture) return picture;
+    reason = ImgKitLastError();
+    bool accepted = false;
+    picture = LoadPictureWithPlugins(file, [&accepted] { accepted = true; });
+    if (!picture && accepted) reason = PluginLastError();
+    return picture;
+}
+
 int Info(const std::vector<std::string>& files)
 {
     // Headers are read on several threads (each file is one "row" of the job); the lines come out
@@ -137,6 +152,7 @@ int Info(const std::vector<std::string>& files)
             Result& r = results[static_cast<std::size_t>(i)];
             r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
             if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
+            if (!r.ok) r.ok = PluginFileInfo(files[static_cast<std::size_t>(i)], r.info);
         }
     });
     int status = 0;
@@ -157,8 +173,8 @@ int Histogram(const std::string& file, const std::optional<std::string>& clipTex
     std::string error;
     int clip = cli::kDefaultClip;
     if (clipText && !cli::ParseClip(*clipText, clip, error)) return UsageError(error);
-    const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
-    if (!picture) return FileError(file, ImgKitLastError());
+    const ImageBlock picture = LoadPicture(file, error);
+    if (!picture) return FileError(file, error);
     std::printf("%s", cli::LevelsReport(picture, clip).c_str());
     return 0;
 }
@@ -177,10 +193,15 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
 
-    ImageBlock picture = ImgKitFileLoad(in, "Kumirona", "画像読込中");
-    if (!picture) return FileError(in, ImgKitLastError());
+    ImageBlock picture = LoadPicture(in, error);
+    if (!picture) return FileError(in, error);
     for (const ParsedOperation& op : chain) {
-        const OperationResult done = RunOperation(op, picture, progress);
+        OperationResult done;
+        try {
+            done = RunOperation(op, picture, progress);
+        } catch (const std::bad_alloc&) { // our own operations, through the thread pool
+            return FileError(in, "out of memory");
+        }
         if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
     }
     if (*format == cli::OutputFormat::Jpeg && !qualityText) quality = ReadJpegQuality();
@@ -191,7 +212,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
 int Run(int argc, char** argv)
 {
     std::vector<std::string> args;
-    std::optional<std::string> settings, quality, clip, threads;
+    std::optional<std::string> settings, quality, clip, threads, plugins;
     bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -201,11 +222,13 @@ int Run(int argc, char** argv)
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads") {
+        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads" ||
+            name == "--plugins") {
             std::optional<std::string>& slot = name == "--settings" ? settings
                                                : name == "--quality"  ? quality
                                                : name == "--clip"     ? clip
-                                                                      : threads;
+                                               : name == "--threads"  ? threads
+                                                                      : plugins;
             if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
             else if (i + 1 < argc) slot = argv[++i];
             else return UsageError(std::string(name) + " needs a value");
@@ -239,6 +262,10 @@ int Run(int argc, char** argv)
         if (settings->empty()) return UsageError("--settings needs a folder");
         SetSettingsLocation(*settings);
     }
+    if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
+    // Loaded only when a file needs them.
+    const std::string storedPlugins = PeekSetting("SusiePluginPath");
+    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();

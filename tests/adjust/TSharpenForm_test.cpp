@@ -64,6 +64,21 @@ private Q_SLOTS:
         QVERIFY(SamePixels(child_->picture, original_));
     }
 
+    void outOfMemoryKeepsThePictureAndSaysSo()
+    {
+        TSharpenForm form(&f_.Main());
+        form.Setup(child_);
+        f_.ClearMessages();
+        ImgKitSetAllocationLimitForTesting(1024); // smaller than the picture's working copy
+        form.bOKClick();
+        ImgKitSetAllocationLimitForTesting(0);
+        QVERIFY(SamePixels(child_->picture, original_));
+        QCOMPARE(child_->UndoCount(), 0);
+        QCOMPARE(f_.Messages().size(), 1);
+        QVERIFY(f_.Messages().front().startsWith(QString::fromStdString(ImgKitOutOfMemoryMessage()) + '|'));
+        QCOMPARE(Memory("Sharp"), QString());
+    }
+
     void previewFollowsAndCancelLeavesPictureAndUndo()
     {
         TSharpenForm form(&f_.Main());
