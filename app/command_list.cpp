@@ -2,9 +2,11 @@
 
 #include "adjust/adjust_commands.h"
 #include "app/app_commands.h"
-#include "effects/effects_commands.h"
 #include "app/clipboard_commands.h"
 #include "browser/fullscreen_commands.h"
+#include "compose/compose_commands.h"
+#include "effects/distort_commands.h"
+#include "effects/effects_commands.h"
 
 std::vector<CommandTable> CommandTables()
 {
@@ -12,6 +14,8 @@ std::vector<CommandTable> CommandTables()
         AppCommands(),
         AdjustCommands(),
         EffectsCommands(),
+        DistortCommands(),
+        ComposeCommands(),
         clipboard_commands::Commands(),
         FullScreenCommands(),
     };

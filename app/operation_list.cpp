@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "adjust/adjust_operations.h"
+#include "compose/compose_operations.h"
+#include "effects/distort_operations.h"
 #include "effects/effects_operations.h"
 
 namespace {
@@ -13,7 +15,8 @@ namespace {
 std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
-    for (std::span<const Operation> table : {AdjustOperations(), EffectsOperations()})
+    for (std::span<const Operation> table :
+         {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }

@@ -5,20 +5,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QGuiApplication>
 
 #include "app/data_folder.h"
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 #include "cli/operations.h"
+#include "compose/text_operations.h"
+#include "compose/template_compose.h"
+#include "compose/template_file.h"
 #include "core/Progress.h"
 #include "core/operation.h"
 #include "core/parallel.h"
@@ -77,6 +85,23 @@ private:
     std::vector<Job> jobs_;
 };
 
+// Every operation of the kit, then those that draw text.
+std::span<const Operation* const> CliOperations()
+{
+    static const std::vector<const Operation*> all = [] {
+        std::vector<const Operation*> list(AllOperations().begin(), AllOperations().end());
+        for (const Operation& op : TextOperations()) list.push_back(&op);
+        return list;
+    }();
+    return all;
+}
+
+bool DrawsText(const Operation* operation)
+{
+    const std::span<const Operation> text = TextOperations();
+    return std::any_of(text.begin(), text.end(), [operation](const Operation& op) { return &op == operation; });
+}
+
 void PrintHelp()
 {
     std::printf("%s",
@@ -89,6 +114,11 @@ void PrintHelp()
                 "                                  run the operations in order, then write OUT as convert does\n"
                 "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
                 "                                  histograms, one line each: NAME low=L high=H\n"
+                "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
+                "                                  (blue, green, red, alpha)\n"
+                "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
+                "                                  thumbnail OUT.dft beside it; put both in frame/ or\n"
+                "                                  bubble/ of ~/.local/share/kumirona to use them\n"
                 "\n"
                 "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png\n"
                 "  Pictures a JPEG (or BMP) file cannot hold are converted to 24 bits first.\n"
@@ -105,7 +135,7 @@ void PrintHelp()
                 "  --version        the program's version\n"
                 "\n"
                 "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
-    std::printf("%s", OperationsHelp(AllOperations()).c_str());
+    std::printf("%s", OperationsHelp(CliOperations()).c_str());
     std::printf("%s",
                 "\n"
                 "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
@@ -179,6 +209,36 @@ int Histogram(const std::string& file, const std::optional<std::string>& clipTex
     return 0;
 }
 
+int TemplateDecode(const std::string& in, const std::string& out)
+{
+    std::string reason;
+    const std::unique_ptr<CDIB32> image = LoadTemplate(in, &reason);
+    if (!image) return FileError(in, reason);
+    if (!SaveTemplateBmp(out, *image)) return FileError(out, "cannot write the picture");
+    return 0;
+}
+
+int TemplateEncode(const std::string& in, const std::string& out)
+{
+    std::string reason;
+    const std::unique_ptr<CDIB32> image = LoadPngWithAlpha(in, &reason);
+    if (!image) return FileError(in, reason);
+    const std::filesystem::path thumbnailFile = ThumbnailPath(out);
+    const ImageBlock thumbnail = MakeTemplateThumbnail(*image);
+    if (!thumbnail) return FileError(out, "out of memory");
+    if (!SaveTemplate(out, *image)) return FileError(out, "cannot write the template");
+    if (!ImgKitBmpFileSave(thumbnailFile, thumbnail, "", ""))
+        return FileError(thumbnailFile.string(), ImgKitLastError().empty() ? "cannot write the thumbnail" : ImgKitLastError());
+    return 0;
+}
+
+bool EndsWith(std::string_view text, std::string_view end)
+{
+    if (text.size() < end.size()) return false;
+    return std::equal(end.rbegin(), end.rend(), text.rbegin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 // convert (no operations) and apply.
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
               const std::optional<std::string>& qualityText, Progress& progress)
@@ -186,12 +246,22 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
     for (std::size_t i = 0; i < ops.size(); ++i)
-        if (!ParseOperation(ops[i], chain[i], error)) return UsageError(error);
+        if (!ParseOperation(ops[i], CliOperations(), chain[i], error)) return UsageError(error);
     int quality = 0;
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
+
+    // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
+    int guiArgc = 1;
+    char guiName[] = "kumirona-cli";
+    char* guiArgv[] = {guiName, nullptr};
+    std::unique_ptr<QGuiApplication> gui;
+    if (std::any_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return DrawsText(op.operation); })) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    }
 
     ImageBlock picture = LoadPicture(in, error);
     if (!picture) return FileError(in, error);
@@ -250,7 +320,7 @@ int Run(int argc, char** argv)
         std::printf("%s\n", kVersion.data());
         return 0;
     }
-    if (args.empty()) return UsageError("no command given (info, convert, apply or histogram)");
+    if (args.empty()) return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
     if (threads) {
         char* end = nullptr;
         const long n = std::strtol(threads->c_str(), &end, 10);
@@ -279,6 +349,14 @@ int Run(int argc, char** argv)
         if (rest.size() != 1) return UsageError("histogram needs one FILE");
         return Histogram(rest[0], clip);
     }
+    if (command == "template-decode" || command == "template-encode") {
+        const bool decode = command == "template-decode";
+        if (quality) return UsageError("--quality is for convert and apply");
+        if (rest.size() != 2) return UsageError(command + (decode ? " needs IN.dfi and OUT.bmp" : " needs IN.png and OUT.dfi"));
+        if (decode && !EndsWith(rest[1], ".bmp")) return UsageError(rest[1] + ": the picture is written as .bmp");
+        if (!decode && !EndsWith(rest[1], ".dfi")) return UsageError(rest[1] + ": a template is named .dfi");
+        return decode ? TemplateDecode(rest[0], rest[1]) : TemplateEncode(rest[0], rest[1]);
+    }
     if (command == "info") {
         if (quality) return UsageError("--quality is for convert and apply");
         if (rest.empty()) return UsageError("info needs at least one FILE");
@@ -292,7 +370,7 @@ int Run(int argc, char** argv)
         if (rest.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
         return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, progress);
     }
-    return UsageError("unknown command \"" + command + "\" (info, convert, apply or histogram)");
+    return UsageError("unknown command \"" + command + "\" (info, convert, apply, histogram, template-decode or template-encode)");
 }
 
 } // namespace

@@ -335,7 +335,7 @@ private Q_SLOTS:
         QTest::mouseRelease(open, Qt::LeftButton); // runs the open command; the dialog is cancelled
         QVERIFY(!open->Pressed());
         QVERIFY(f_.Main().Panel4->isEnabled());
-        QCOMPARE(f_.Main().findChildren<PictureButton*>().size(), 36);
+        QCOMPARE(f_.Main().findChildren<PictureButton*>().size(), 37);
     }
 
     void optionAndVersionWindowsOpenThroughShowModal()

@@ -1,0 +1,52 @@
+#include "effects/TGlass.h"
+
+#include <algorithm>
+
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/RadioGroup.h"
+#include "app/dialog_memory.h"
+#include "effects/TWave.h"
+#include "effects/distort.h"
+
+TGlass::TGlass(QWidget* parent) : DistortForm(parent)
+{
+    setObjectName(QStringLiteral("Glass"));
+    setWindowTitle(QStringLiteral("透かしガラスフィルタ"));
+    setFixedSize(432, 220);
+    tb1 = MakeDistortSlider(this, "tb1", QStringLiteral("凹凸の深さ"), 8, 10, 100, 50);
+    tb2 = MakeDistortSlider(this, "tb2", QStringLiteral("凹凸の幅"), 56, 10, 100, 50);
+    rgDir = new ::RadioGroup(QStringLiteral("方向"), {QStringLiteral("縦"), QStringLiteral("横"), QStringLiteral("格子")},
+                             this, 3);
+    rgDir->setObjectName(QStringLiteral("rgDir"));
+    rgDir->setGeometry(172, 108, 252, 48);
+    rgDir->SetItemIndex(0);
+    Button1->setGeometry(256, 184, 76, 28);
+    Button2->setGeometry(340, 184, 84, 28);
+    for (QSlider* s : {tb1, tb2}) connect(s, &QSlider::valueChanged, this, &TGlass::TrackBarChange);
+    connect(rgDir, &::RadioGroup::Clicked, this, &TGlass::TrackBarChange);
+}
+
+ImageBlock TGlass::Map(const ImageBlock& picture, Progress& progress) const
+{
+    return GlassMap(picture, BackgroundColour(), tb1->value(), tb2->value(), std::max(0, rgDir->ItemIndex()), progress);
+}
+
+void TGlass::LoadControls(CResumeDialog& memory)
+{
+    const int d = memory.GetInt(1, 10, 100), w = memory.GetInt(2, 10, 100), dir = memory.GetInt(3, 0, 2);
+    if (memory.Failed()) return;
+    const QSignalBlocker a(tb1), b(tb2);
+    tb1->setValue(d);
+    tb2->setValue(w);
+    rgDir->SetItemIndex(dir);
+}
+
+void TGlass::SaveControls(CResumeDialog& memory) const
+{
+    memory.AddInt(tb1->value());
+    memory.AddInt(tb2->value());
+    memory.AddInt(rgDir->ItemIndex());
+}

@@ -1,0 +1,366 @@
+#include "effects/TSaiForm.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "adjust/tone_commands.h"
+#include "app/RadioGroup.h"
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/dialog_memory.h"
+#include "imagekit/imgkit.h"
+
+namespace {
+
+struct SliderSpec {
+    const char* caption;
+    const char* left;
+    const char* right;
+    int lo, hi, design;
+};
+
+const SliderSpec kBrush{"筆使い", "正確", "ラフ", 4, 7, 6};
+const SliderSpec kPalette20{"色使い", "写実的", "ＰＯＰ風", 0, 20, 10};
+const SliderSpec kPalette10{"色使い", "写実的", "ＰＯＰ風", 0, 10, 5};
+const SliderSpec kBlack20{"黒ベタの強さ", "薄く", "濃く", 1, 20, 10};
+const SliderSpec kBlack7{"黒ベタの強さ", "濃く", "薄く", 3, 7, 5};
+const SliderSpec kRelief{"凹凸", "浅く", "深く", 5, 10, 7};
+const SliderSpec kEdges{"輪郭抽出", "細かい", "荒い", 6, 10, 8};
+
+struct TabSpec {
+    const char* title;
+    const char* prefix; // "TB1", "RG1"
+    int number;         // 1..8, 21
+    std::vector<SliderSpec> sliders;
+    const char* runButton;
+    const char* penCaption;
+};
+
+const std::vector<TabSpec>& Tabs()
+{
+    static const std::vector<TabSpec> tabs = {
+        {"手法１", "1", 1, {kBrush, kPalette20, kBlack20}, "Button2", "輪郭線の描画ペン"},
+        {"手法２", "2", 2, {kPalette20}, "Button3", "輪郭線の描画ペン"},
+        {"手法３", "3", 3, {kPalette10, kBlack7}, "Button5", "輪郭線の描画ペン"},
+        {"手法４", "4", 4, {kBrush, kPalette20, kBlack20, kRelief}, "Button6", "輪郭線の描画ペン"},
+        {"手法５", "5", 5, {kBrush, kPalette20, kBlack20, kRelief}, "Button7", "輪郭線の描画ペン"},
+        {"手法６", "6", 6, {kBrush, kPalette20, kBlack20, kRelief}, "Button8", "輪郭線の描画ペン"},
+        {"手法７", "7", 7, {kPalette10, kBlack7}, "Button9", "輪郭線の描画ペン"},
+        {"手法８", "8", 8, {kPalette10, kBlack7}, "Button10", "輪郭線の描画ペン"},
+        {"線画", "21", 21, {kEdges}, "Button4", "描画ペン"},
+    };
+    return tabs;
+}
+
+QString SliderName(const TabSpec& tab, int k)
+{
+    return QStringLiteral("TB%1_%2").arg(QString::fromLatin1(tab.prefix)).arg(k + 1);
+}
+
+QString PenName(const TabSpec& tab)
+{
+    return QStringLiteral("RG%1_1").arg(QString::fromLatin1(tab.prefix));
+}
+
+} // namespace
+
+TSaiForm::TSaiForm(TMainForm* main)
+    : QDialog(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      main_(main)
+{
+    setObjectName(QStringLiteral("SaiForm"));
+    setWindowTitle(QStringLiteral("絵画・イラスト調画像作成"));
+    setModal(false);
+    setFixedSize(436, 420);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setGeometry(8, 8, 420, 316);
+    for (int k = 0; k < static_cast<int>(Tabs().size()); ++k) BuildTab(k);
+    PageControl->setCurrentIndex(0);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameShape(QFrame::StyledPanel);
+    Panel2->setGeometry(8, 332, 320, 80);
+    auto* title = new QLabel(QStringLiteral("Image View Control"), Panel2);
+    title->setGeometry(6, 4, 300, 18);
+    const char* glyphs[] = {"◀", "▶", "－", "＋", "×", "γ↓", "γ↑", "彩↓", "彩↑"};
+    const char* hints[] = {"前の画像を前面化", "次の画像を前面化", "縮小表示", "拡大表示", "画像を閉じる",
+                           "ガンマ値を下げる", "ガンマ値を上げる", "彩度を下げる", "彩度を上げる"};
+    for (int k = 0; k < 9; ++k) {
+        auto* b = new QPushButton(QString::fromUtf8(glyphs[k]), Panel2);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(k + 1));
+        b->setToolTip(QString::fromUtf8(hints[k]));
+        b->setFlat(true);
+        b->setAutoDefault(false);
+        b->setGeometry(6 + k * 34, 30, 32, 40);
+        connect(b, &QPushButton::clicked, this, [this, k] { ImageViewClick(k + 1); });
+    }
+    Button1 = new QPushButton(QStringLiteral("終  了"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->setGeometry(340, 372, 88, 32);
+    connect(Button1, &QPushButton::clicked, this, &TSaiForm::Button1Click);
+
+    // Without remembered values the window opens centred on the main window.
+    CResumeDialog memory;
+    if (memory.Load("Sai") != 0 && main_) {
+        const QRect m = main_->frameGeometry();
+        move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
+    }
+}
+
+TSaiForm::~TSaiForm() = default;
+
+void TSaiForm::BuildTab(int index)
+{
+    const TabSpec& tab = Tabs()[static_cast<std::size_t>(index)];
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(index + 1));
+    PageControl->addTab(page, QString::fromUtf8(tab.title));
+
+    auto* conditions = new QGroupBox(QStringLiteral("作画条件設定"), page);
+    conditions->setGeometry(6, 4, 402, 186);
+    int y = 22;
+    for (int k = 0; k < static_cast<int>(tab.sliders.size()); ++k) {
+        const SliderSpec& s = tab.sliders[static_cast<std::size_t>(k)];
+        auto* caption = new QLabel(QString::fromUtf8(s.caption), conditions);
+        caption->setGeometry(8, y + 4, 84, 18);
+        auto* left = new QLabel(QString::fromUtf8(s.left), conditions);
+        left->setGeometry(92, y + 4, 44, 18);
+        left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* slider = new QSlider(Qt::Horizontal, conditions);
+        slider->setObjectName(SliderName(tab, k));
+        slider->setGeometry(140, y, 190, 26);
+        slider->setRange(s.lo, s.hi);
+        slider->setValue(s.design);
+        slider->setPageStep(1);
+        slider->setTickPosition(QSlider::TicksBelow);
+        auto* right = new QLabel(QString::fromUtf8(s.right), conditions);
+        right->setGeometry(334, y + 4, 64, 18);
+        if (s.hi == 20 && s.lo == 0) {
+            auto* middle = new QLabel(QStringLiteral("絵画的"), conditions);
+            middle->setGeometry(212, y + 22, 60, 14);
+        }
+        sliders_.insert(slider->objectName(), slider);
+        memoryOrder_.push_back(slider);
+        y += 36;
+    }
+    auto* pen = new ::RadioGroup(QString::fromUtf8(tab.penCaption), {QStringLiteral("カラーペン"), QStringLiteral("黒ペン")},
+                                 conditions, 2);
+    pen->setObjectName(PenName(tab));
+    pen->setGeometry(8, 186 - 50, 386, 44);
+    pen->SetItemIndex(0);
+    pens_.insert(pen->objectName(), pen);
+    memoryOrder_.push_back(pen);
+
+    // 筆使い sets 黒ベタ on its own tab (5 x 筆使い - 20, within 黒ベタ's range).
+    if (tab.sliders.size() >= 3 && std::string_view(tab.sliders[0].caption) == kBrush.caption) {
+        QSlider* brush = sliders_.value(SliderName(tab, 0));
+        connect(brush, &QSlider::valueChanged, this, [this, brush] { TB1_1Change(brush); });
+    }
+
+    auto* run = new QGroupBox(QStringLiteral("作画実行"), page);
+    run->setGeometry(6, 196, 402, 86);
+    auto* button = new QPushButton(QStringLiteral("作画実行"), run);
+    button->setObjectName(QString::fromLatin1(tab.runButton));
+    button->setAutoDefault(false);
+    button->setGeometry(8, 24, 96, 40);
+    const int style = index + 1;
+    connect(button, &QPushButton::clicked, this, [this, style] { RunStyle(style); });
+    const char* lines[] = {"「作画実行」のボタンをクリックすると、現在選択され", "ている画像を基に上記条件で作画し、新しい画像と",
+                           "して表示されます。"};
+    for (int k = 0; k < 3; ++k) {
+        auto* l = new QLabel(QString::fromUtf8(lines[k]), run);
+        l->setGeometry(112, 18 + k * 20, 286, 18);
+    }
+    auto* panel = new QFrame(run);
+    panel->setObjectName(QStringLiteral("ProgressPanel%1").arg(tab.number));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(112, 16, 284, 64);
+    auto* caption = new QLabel(QStringLiteral("画像処理工程"), panel);
+    caption->setGeometry(8, 4, 120, 18);
+    auto* total = new QLabel(panel);
+    total->setObjectName(QStringLiteral("ProgressLabelA%1").arg(tab.number));
+    total->setGeometry(8, 36, 180, 18);
+    auto* step = new QLabel(QStringLiteral("0"), panel);
+    step->setObjectName(QStringLiteral("ProgressLabelB%1").arg(tab.number));
+    step->setGeometry(190, 8, 84, 48);
+    QFont big = step->font();
+    big.setPointSize(24);
+    big.setBold(true);
+    step->setFont(big);
+    step->setAlignment(Qt::AlignCenter);
+    panel->hide();
+    runButtons_.push_back(button);
+    panels_.push_back(panel);
+    totals_.push_back(total);
+    stepLabels_.push_back(step);
+}
+
+void TSaiForm::TB1_1Change(QSlider* brush)
+{
+    // The 黒ベタ slider two places after 筆使い on the same tab.
+    const QString name = brush->objectName();
+    QSlider* black = sliders_.value(name.left(name.size() - 1) + QLatin1Char('3'));
+    if (black) black->setValue(std::clamp(5 * brush->value() - 20, black->minimum(), black->maximum()));
+}
+
+void TSaiForm::SetSource(const ImageBlock& picture)
+{
+    source_ = ImgKitCopy(picture, "", "");
+}
+
+QList<QWidget*> TSaiForm::MemoryControls() const
+{
+    return memoryOrder_;
+}
+
+void TSaiForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TSaiForm::FormShow()
+{
+    CResumeDialog memory;
+    if (memory.Load("Sai") != 0) return;
+    const QList<QWidget*> controls = MemoryControls();
+    QList<int> values;
+    for (int k = 0; k < controls.size(); ++k) {
+        if (auto* s = qobject_cast<QSlider*>(controls[k])) values.push_back(memory.GetInt(k, s->minimum(), s->maximum()));
+        else values.push_back(memory.GetInt(k, 0, 1));
+    }
+    const int top = memory.GetInt(static_cast<int>(controls.size()));
+    const int left = memory.GetInt(static_cast<int>(controls.size()) + 1);
+    if (memory.Failed()) return;
+    for (int k = 0; k < controls.size(); ++k) {
+        if (auto* s = qobject_cast<QSlider*>(controls[k])) {
+            const QSignalBlocker quiet(s); // remembered 黒ベタ values stand as they were stored
+            s->setValue(values[k]);
+        } else if (auto* g = qobject_cast<::RadioGroup*>(controls[k])) {
+            g->SetItemIndex(values[k]);
+        }
+    }
+    move(left, top);
+}
+
+void TSaiForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event); // only hidden: the window lives until the program ends
+}
+
+void TSaiForm::FormClose()
+{
+    ImgKitMemFree(source_);
+    CResumeDialog memory;
+    for (QWidget* w : MemoryControls()) {
+        if (auto* s = qobject_cast<QSlider*>(w)) memory.AddInt(s->value());
+        else if (auto* g = qobject_cast<::RadioGroup*>(w)) memory.AddInt(g->ItemIndex());
+    }
+    memory.AddInt(pos().y());
+    memory.AddInt(pos().x());
+    memory.Save("Sai");
+}
+
+PaintSettings TSaiForm::SettingsOf(int style) const
+{
+    PaintSettings s = DefaultPaintSettings(style);
+    if (style < 1 || style > kPaintStyles) return s;
+    const TabSpec& tab = Tabs()[static_cast<std::size_t>(style - 1)];
+    auto value = [&](int k) { return sliders_.value(SliderName(tab, k))->value(); };
+    s.pen = std::max(0, pens_.value(PenName(tab))->ItemIndex());
+    switch (style) {
+    case 1: case 4: case 5: case 6:
+        s.brush = value(0);
+        s.palette = value(1);
+        s.black = value(2);
+        if (style != 1) s.relief = value(3);
+        break;
+    case 2: s.palette = value(0); break;
+    case 3: case 7: case 8:
+        s.palette = value(0);
+        s.black = value(1);
+        if (style != 3) s.relief = sliders_.value(QStringLiteral("TB6_4"))->value();
+        break;
+    default: s.edges = value(0); break;
+    }
+    return s;
+}
+
+bool TSaiForm::RunStyle(int style)
+{
+    const int total = PaintStepCount(style);
+    if (total == 0 || !source_) return false;
+    QFrame* panel = ProgressPanel(style);
+    QLabel* stepLabel = ProgressLabelB(style);
+    shownSteps_.clear();
+    ProgressLabelA(style)->setText(QStringLiteral("全 %1 工程中  完了").arg(total));
+    auto show = [&](int n) {
+        stepLabel->setText(QString::number(n));
+        shownSteps_.push_back(n);
+        repaint();
+    };
+    panel->show();
+    panel->raise();
+    setEnabled(false);
+    show(0);
+    ImageBlock result = PaintPicture(source_, style, SettingsOf(style), show);
+    const bool made = static_cast<bool>(result);
+    if (made) {
+        Deliver(std::move(result));
+        show(total);
+    }
+    panel->hide();
+    setEnabled(true);
+    return made;
+}
+
+void TSaiForm::Deliver(ImageBlock result)
+{
+    // A new image window "新規画像" the way a paste makes one, without the user's clipboard.
+    TMainForm* main = main_ ? main_ : MainForm();
+    if (!main) return;
+    TMDIChild* child = main->CreateImageWindow(QStringLiteral("新規画像"));
+    child->picture = std::move(result);
+    child->RefreshImageInfo();
+    child->zoomStep = 2;
+    child->ApplyZoomLayout();
+    child->RefreshDisplay();
+    child->RebuildPreviewImage();
+    main->FitImageWindow(child);
+    main->UpdateMenuItems();
+}
+
+void TSaiForm::ImageViewClick(int button)
+{
+    TMainForm* main = main_ ? main_ : MainForm();
+    if (!main) return;
+    switch (button) {
+    case 1: main->SpeedButton16Click(); break;
+    case 2: main->SpeedButton17Click(); break;
+    case 3: main->sbZoomOutClick(); break;
+    case 4: main->sbZoomInClick(); break;
+    case 5: main->FileCloseItemClick(); break;
+    case 6: tone_commands::tb06Click(*main, main->ToolButton(QStringLiteral("tb06"))); break;
+    case 7: tone_commands::tb06Click(*main, main->ToolButton(QStringLiteral("tb07"))); break;
+    case 8: tone_commands::tb12Click(*main, main->ToolButton(QStringLiteral("tb12"))); break;
+    case 9: tone_commands::tb12Click(*main, main->ToolButton(QStringLiteral("tb13"))); break;
+    default: break;
+    }
+}

@@ -1,0 +1,62 @@
+#include "effects/TUzu.h"
+
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/RadioGroup.h"
+#include "app/dialog_memory.h"
+#include "effects/TWave.h"
+#include "effects/distort.h"
+
+TUzu::TUzu(QWidget* parent) : DistortForm(parent)
+{
+    setObjectName(QStringLiteral("Uzu"));
+    setWindowTitle(QStringLiteral("渦巻フィルタ"));
+    setFixedSize(432, 260);
+    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("巻き加減"), 8, 0, 100, 5);
+    rgDir = new ::RadioGroup(QStringLiteral("巻き方向"), {QStringLiteral("右巻き"), QStringLiteral("左巻き")}, this, 2);
+    rgDir->setObjectName(QStringLiteral("rgDir"));
+    rgDir->setGeometry(172, 58, 252, 48);
+    rgDir->SetItemIndex(0);
+    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 112, 0, 100, 50);
+    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 160, 0, 100, 50);
+    CenterShape = new MarkerShape(this, true, 1);
+    CenterShape->setObjectName(QStringLiteral("CenterShape"));
+    Button1->setGeometry(256, 224, 76, 28);
+    Button2->setGeometry(340, 224, 84, 28);
+    for (QSlider* s : {TrackBar, tbX, tbY}) connect(s, &QSlider::valueChanged, this, &TUzu::TrackBarChange);
+    connect(rgDir, &::RadioGroup::Clicked, this, &TUzu::TrackBarChange);
+}
+
+void TUzu::Refresh()
+{
+    DistortForm::Refresh();
+    PlaceCenterShape(CenterShape, ImageRect(), tbX->value(), tbY->value());
+}
+
+ImageBlock TUzu::Map(const ImageBlock& picture, Progress& progress) const
+{
+    return SwirlMap(picture, BackgroundColour(), TrackBar->value(), rgDir->ItemIndex() == 1 ? 1 : 0, tbX->value(),
+                    tbY->value(), progress);
+}
+
+void TUzu::LoadControls(CResumeDialog& memory)
+{
+    const int p = memory.GetInt(1, 0, 100), dir = memory.GetInt(2, 0, 1), x = memory.GetInt(3, 0, 100),
+              y = memory.GetInt(4, 0, 100);
+    if (memory.Failed()) return;
+    const QSignalBlocker a(TrackBar), c(tbX), d(tbY);
+    TrackBar->setValue(p);
+    rgDir->SetItemIndex(dir);
+    tbX->setValue(x);
+    tbY->setValue(y);
+}
+
+void TUzu::SaveControls(CResumeDialog& memory) const
+{
+    memory.AddInt(TrackBar->value());
+    memory.AddInt(rgDir->ItemIndex());
+    memory.AddInt(tbX->value());
+    memory.AddInt(tbY->value());
+}

@@ -1,0 +1,74 @@
+#include "effects/distort_commands.h"
+
+#include "app/TMDIChild.h"
+#include "app/TMainForm.h"
+#include "app/command_support.h"
+#include "effects/TGlass.h"
+#include "effects/TRotateAngle.h"
+#include "effects/TSaiForm.h"
+#include "effects/TUzu.h"
+#include "effects/TWave.h"
+
+namespace distort_commands {
+namespace {
+
+template <typename Form>
+void Distort(TMainForm& main)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child || !child->picture || child->bitDepth < 16) return;
+    RunToolCommand<Form>(main, *child);
+}
+
+} // namespace
+
+void mNamiClick(TMainForm& main, QObject*)
+{
+    Distort<TWave>(main);
+}
+
+void mUzuClick(TMainForm& main, QObject*)
+{
+    Distort<TUzu>(main);
+}
+
+void mGlassClick(TMainForm& main, QObject*)
+{
+    Distort<TGlass>(main);
+}
+
+void mRotateExClick(TMainForm& main, QObject*)
+{
+    Distort<TRotateAngle>(main);
+}
+
+TSaiForm* PaintingWindow(TMainForm& main)
+{
+    return main.findChild<TSaiForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void btnSaiClick(TMainForm& main, QObject*)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child || !child->picture) return;
+    TSaiForm* form = PaintingWindow(main);
+    if (!form) form = new TSaiForm(&main); // owned by the main window, kept for the whole run
+    form->SetSource(child->picture);
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+} // namespace distort_commands
+
+CommandTable DistortCommands()
+{
+    using namespace distort_commands;
+    return {
+        {.name = "mNami", .caption = "波紋(&W)", .tools = {"SpeedButton44"}, .handler = mNamiClick},
+        {.name = "mUzu", .caption = "渦巻(&C)", .tools = {"SpeedButton45"}, .handler = mUzuClick},
+        {.name = "mGlass", .caption = "透かしｶﾞﾗｽ(&G)", .tools = {"SpeedButton46"}, .handler = mGlassClick},
+        {.name = "mRotateEx", .caption = "任意角度の回転(&E)", .tools = {"SpeedButton24"}, .handler = mRotateExClick},
+        {.name = "S3", .caption = "絵画・イラスト調画像の作成(&S)", .tools = {"btnSai"}, .handler = btnSaiClick},
+    };
+}

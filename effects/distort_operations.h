@@ -1,0 +1,9 @@
+#pragma once
+// The distortion and painting operations of this folder, declared once for the command line, its
+// help, the batch job, the enabling rules and the dialog-memory clamps.
+
+#include <span>
+
+#include "core/operation.h"
+
+std::span<const Operation> DistortOperations();

@@ -1,0 +1,86 @@
+// kumirona-cli apply with the distortion and painting operations: the pixels the same as the
+// kit's functions give, the keys and their ranges, and the per-style rule.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "effects/distort.h"
+#include "effects/painting.h"
+#include "imagekit/imgkit.h"
+#include "tests/support/dib_builders.h"
+
+namespace {
+
+class DistortCli : public ::testing::Test {
+protected:
+    // Runs the tool (settings in the test's folder); the exit status, stderr kept in err.
+    int Apply(const std::string& op, std::string* err = nullptr)
+    {
+        const std::string errFile = (dir_ / "err.txt").string();
+        const std::string command = std::string(KUMIRONA_CLI) + " --settings '" + (dir_ / "s").string() + "' apply '" +
+                                    In().string() + "' '" + Out().string() + "' '" + op + "' 2>'" + errFile +
+                                    "' >/dev/null </dev/null";
+        const int status = std::system(command.c_str());
+        if (err) *err = ReadBytes(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::path In() const { return dir_ / "in.bmp"; }
+    std::filesystem::path Out() const { return dir_ / "out.bmp"; }
+    void SetUp() override
+    {
+        picture_ = MakeDib24(48, 32, [](int x, int y) { return Rgb{(x * 11) % 256, (y * 7) % 256, (x * y) % 256}; });
+        ASSERT_TRUE(ImgKitBmpFileSave(In(), picture_, "", ""));
+    }
+    ImageBlock Result() const { return ImgKitFileLoad(Out(), "", ""); }
+
+    TempDir dir_;
+    ImageBlock picture_;
+};
+
+} // namespace
+
+TEST_F(DistortCli, MappingsMatchTheKit)
+{
+    ASSERT_EQ(Apply("ripple:background=#102030,strength=13,frequency=11,x=20,y=70"), 0);
+    EXPECT_TRUE(SamePixels(Result(), RippleMap(picture_, 0x302010, 13, 11, 20, 70)));
+    ASSERT_EQ(Apply("swirl:background=FF0000,amount=40,direction=1,x=0,y=0"), 0);
+    EXPECT_TRUE(SamePixels(Result(), SwirlMap(picture_, 0x0000FF, 40, 1, 0, 0)));
+    ASSERT_EQ(Apply("glass:depth=90,width=20,direction=2"), 0);
+    EXPECT_TRUE(SamePixels(Result(), GlassMap(picture_, 0, 90, 20, 2)));
+    ASSERT_EQ(Apply("rotate-angle:background=00FF00,angle=12.3"), 0);
+    const ImageBlock turned = Result();
+    EXPECT_TRUE(SamePixels(turned, RotateAngleMap(picture_, 0x00FF00, 12.3)));
+    EXPECT_EQ(turned.Width(), RotateAngleSize(48, 32, 12.3).width);
+    ASSERT_EQ(Apply("rotate-angle:angle=90"), 0);
+    EXPECT_EQ(Result().Width(), 32);
+}
+
+TEST_F(DistortCli, PaintStylesWithTheirDefaultsAndKeys)
+{
+    ASSERT_EQ(Apply("paint:style=1"), 0);
+    EXPECT_TRUE(SamePixels(Result(), PaintPicture(picture_, 1, DefaultPaintSettings(1))));
+    ASSERT_EQ(Apply("paint:style=7,palette=2,black=6,relief=10,pen=1"), 0);
+    PaintSettings s = DefaultPaintSettings(7);
+    s.palette = 2;
+    s.black = 6;
+    s.relief = 10;
+    s.pen = 1;
+    EXPECT_TRUE(SamePixels(Result(), PaintPicture(picture_, 7, s)));
+    ASSERT_EQ(Apply("paint:style=9,edges=10"), 0);
+    s = DefaultPaintSettings(9);
+    s.edges = 10;
+    EXPECT_TRUE(SamePixels(Result(), PaintPicture(picture_, 9, s)));
+}
+
+TEST_F(DistortCli, WrongValuesAreRefused)
+{
+    std::string err;
+    EXPECT_EQ(Apply("ripple:strength=16", &err), 2);
+    EXPECT_NE(err.find("strength"), std::string::npos) << err;
+    EXPECT_EQ(Apply("paint:style=3,palette=15", &err), 2);
+    EXPECT_NE(err.find("palette"), std::string::npos) << err;
+    EXPECT_EQ(Apply("paint:style=10", &err), 2);
+    EXPECT_EQ(Apply("glass:direction=3", &err), 2);
+}
