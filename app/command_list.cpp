@@ -5,6 +5,7 @@
 #include "app/clipboard_commands.h"
 #include "browser/fullscreen_commands.h"
 #include "compose/compose_commands.h"
+#include "compose/compose_text_commands.h"
 #include "effects/distort_commands.h"
 #include "effects/effects_commands.h"
 
@@ -18,5 +19,6 @@ std::vector<CommandTable> CommandTables()
         ComposeCommands(),
         clipboard_commands::Commands(),
         FullScreenCommands(),
+        ComposeTextCommands(),
     };
 }
