@@ -24,6 +24,7 @@
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 #include "cli/operations.h"
+#include "cli/text_command.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
@@ -114,6 +115,9 @@ void PrintHelp()
                 "                                  run the operations in order, then write OUT as convert does\n"
                 "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
                 "                                  histograms, one line each: NAME low=L high=H\n"
+                );
+    std::printf("%s", cli::TextCommandHelp());
+    std::printf("%s",
                 "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
                 "                                  (blue, green, red, alpha)\n"
                 "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
@@ -134,7 +138,8 @@ void PrintHelp()
                 "  --help           this text\n"
                 "  --version        the program's version\n"
                 "\n"
-                "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
+                "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n"
+                "  Inside a value a backslash escapes \",\", \"=\" and \"\\\" (text=a\\,b is the text \"a,b\").\n");
     std::printf("%s", OperationsHelp(CliOperations()).c_str());
     std::printf("%s",
                 "\n"
@@ -288,6 +293,11 @@ int Run(int argc, char** argv)
         const std::string_view arg = argv[i];
         if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
             args.emplace_back(arg);
+            // The text command has options of its own: everything after it is its.
+            if (args.size() == 1 && arg == "text") {
+                for (++i; i < argc; ++i) args.emplace_back(argv[i]);
+                break;
+            }
             continue;
         }
         const std::size_t equals = arg.find('=');
@@ -344,6 +354,10 @@ int Run(int argc, char** argv)
     const std::string command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (clip && command != "histogram") return UsageError("--clip is for histogram");
+    if (command == "text") {
+        if (quality) return UsageError("--quality is for convert and apply");
+        return cli::TextCommand(rest);
+    }
     if (command == "histogram") {
         if (quality) return UsageError("--quality is for convert and apply");
         if (rest.size() != 1) return UsageError("histogram needs one FILE");
