@@ -153,7 +153,11 @@ void TFullScreenView::BuildCutPanel()
     CutPanel->setFrameShape(QFrame::Panel);
     CutPanel->setFrameShadow(QFrame::Raised);
     CutPanel->setAutoFillBackground(true);
-    CutPanel->setPalette(QGuiApplication::palette());
+    // The palette's own light face, not the black of the window around it.
+    QPalette face = QGuiApplication::palette();
+    face.setColor(QPalette::Window, QColor(212, 208, 200));
+    face.setColor(QPalette::WindowText, Qt::black);
+    CutPanel->setPalette(face);
     CutPanel->setCursor(Qt::ArrowCursor);
     QFont small = CutPanel->font();
     small.setPixelSize(11);
