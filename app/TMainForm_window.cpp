@@ -21,6 +21,7 @@
 #include "app/command_state.h"
 #include "app/data_folder.h"
 #include "app/zoom_table.h"
+#include "browser/fullscreen_commands.h"
 
 void TMainForm::Undo1Click()
 {
@@ -155,7 +156,7 @@ void TMainForm::ZoomToFitClick()
 
 void TMainForm::sbFullClick()
 {
-    // The full-screen view comes with the image browser.
+    fullscreen_commands::sbFullClick(*this);
 }
 
 void TMainForm::mSambNailClick()

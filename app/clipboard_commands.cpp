@@ -109,8 +109,6 @@ void FileNewItemClick(TMainForm& main)
 CommandTable Commands()
 {
     return {
-        // Cutting marks its rectangle in the full-screen view, which is not here yet: CutItem and
-        // CutBtn have no command and stay disabled.
         {.name = "CopyItem", .tools = {"CopyBtn"}, .handler = [](TMainForm& m, QObject*) { CopyItemClick(m); }},
         {.name = "PasteItem", .tools = {"PasteBtn"}, .handler = [](TMainForm& m, QObject*) { PasteItemClick(m); }},
         {.name = "mClearClipboard", .tools = {"SpeedButton21"},

@@ -5,7 +5,9 @@
 #include "browser/batch_commands.h"
 #include "app/clipboard_commands.h"
 #include "browser/browser_commands.h"
+#include "browser/fullscreen_commands.h"
 #include "compose/compose_commands.h"
+#include "compose/compose_text_commands.h"
 #include "effects/distort_commands.h"
 #include "effects/effects_commands.h"
 #include "app/scan_commands.h"
@@ -26,5 +28,7 @@ std::vector<CommandTable> CommandTables()
         PrintCommands(),
         ScanCommands(),
         WallpaperCommands(),
+        FullScreenCommands(),
+        ComposeTextCommands(),
     };
 }

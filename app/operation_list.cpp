@@ -4,6 +4,7 @@
 
 #include "adjust/adjust_operations.h"
 #include "compose/compose_operations.h"
+#include "compose/paste_operations.h"
 #include "effects/distort_operations.h"
 #include "effects/effects_operations.h"
 
@@ -16,7 +17,7 @@ std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
     for (std::span<const Operation> table :
-         {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations()})
+         {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations(), PasteOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }

@@ -32,6 +32,7 @@
 #include "browser/thumbnail_store.h"
 #include "cli/device_commands.h"
 #include "cli/operations.h"
+#include "cli/text_command.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
@@ -134,6 +135,9 @@ void PrintHelp()
                 "  archive list FILE.MXA           the entries of a thumbnail archive: name, date, time, size and\n"
                 "                                  what reading made of each\n"
                 "  archive extract FILE.MXA DIR    unpack the safe entries into DIR (existing files are kept)\n"
+                );
+    std::printf("%s", cli::TextCommandHelp());
+    std::printf("%s",
                 "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
                 "                                  (blue, green, red, alpha)\n"
                 "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
@@ -170,7 +174,8 @@ void PrintHelp()
                 "  --help           this text\n"
                 "  --version        the program's version\n"
                 "\n"
-                "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n");
+                "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n"
+                "  Inside a value a backslash escapes \",\", \"=\" and \"\\\" (text=a\\,b is the text \"a,b\").\n");
     std::printf("%s", OperationsHelp(CliOperations()).c_str());
     std::printf("\nMany files:\n%s", cli::BrowserCommandsHelp().c_str());
     std::printf("%s",
@@ -510,6 +515,11 @@ int Run(int argc, char** argv)
                 break;
             }
             args.emplace_back(arg);
+            // The text command has options of its own: everything after it is its.
+            if (args.size() == 1 && arg == "text") {
+                for (++i; i < argc; ++i) args.emplace_back(argv[i]);
+                break;
+            }
             continue;
         }
         const std::size_t equals = arg.find('=');
@@ -593,6 +603,10 @@ int Run(int argc, char** argv)
     if (command == "archive") {
         if (quality) return UsageError("--quality is for convert and apply");
         return Archive(rest);
+    }
+    if (command == "text") {
+        if (quality) return UsageError("--quality is for convert and apply");
+        return cli::TextCommand(rest);
     }
     if (command == "histogram") {
         if (quality) return UsageError("--quality is for convert and apply");

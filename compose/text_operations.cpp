@@ -11,6 +11,7 @@
 
 #include "compose/date_stamp.h"
 #include "compose/date_stamp_text.h"
+#include "compose/letter_operations.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ std::vector<Operation> MakeTable()
 
 std::span<const Operation> TextOperations()
 {
-    static const std::vector<Operation> table = MakeTable();
+    static const std::vector<Operation> table = [] {
+        std::vector<Operation> all = MakeTable();
+        for (Operation& op : LetterOperations()) all.push_back(std::move(op));
+        return all;
+    }();
     return table;
 }

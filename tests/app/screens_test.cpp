@@ -176,13 +176,13 @@ private Q_SLOTS:
         }
         QCOMPARE(m.ToolButton(QStringLiteral("tb20"))->toolTip(), QStringLiteral("照明効果"));
         QCOMPARE(m.ToolButton(QStringLiteral("SpeedButton23"))->toolTip(), QStringLiteral("色反転"));
-        // Printing works with a picture open; cut waits for its cut mode, disabled even then.
+        // Printing and cut work once a picture is open.
         m.Image3Click();
         f_.Make(MakeDib24(8, 8, Gray(100)));
         QVERIFY(m.ToolButton(QStringLiteral("tb31"))->isEnabled());
         QVERIFY(m.Action(QStringLiteral("mPrint"))->isEnabled());
-        QVERIFY(!m.Action(QStringLiteral("CutItem"))->isEnabled());
-        QVERIFY(!m.ToolButton(QStringLiteral("CutBtn"))->isEnabled());
+        QVERIFY(m.Action(QStringLiteral("CutItem"))->isEnabled());
+        QVERIFY(m.ToolButton(QStringLiteral("CutBtn"))->isEnabled());
         QVERIFY(m.ToolButton(QStringLiteral("CopyBtn"))->isEnabled());
     }
 

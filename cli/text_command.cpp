@@ -1,0 +1,123 @@
+#include "cli/text_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <QGuiApplication>
+#include <QString>
+
+#include "app/settings_store.h"
+#include "cli/operations.h"
+#include "compose/letter_render.h"
+
+namespace cli {
+namespace {
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "kumirona-cli: %s\nTry 'kumirona-cli --help'.\n", message.c_str());
+    return 2;
+}
+
+bool Number(const std::string& text, int low, int high, int& value)
+{
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < low || n > high) return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+// RRGGBB (a leading # allowed) as 0x00BBGGRR.
+bool Colour(std::string text, std::uint32_t& value)
+{
+    if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.size() != 6) return false;
+    char* end = nullptr;
+    const unsigned long rgb = std::strtoul(text.c_str(), &end, 16);
+    if (*end != '\0') return false;
+    value = static_cast<std::uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    return true;
+}
+
+} // namespace
+
+const char* TextCommandHelp()
+{
+    return "  text OUT --text T [--font F] [--size N] [--margin M] [--colour RRGGBB]\n"
+           "       [--background RRGGBB] [--antialias 0|1] [--bold] [--italic]\n"
+           "                                  a picture of one line of text: size in points 1..9999\n"
+           "                                  [20], twice the margin M [10] all round, colours\n"
+           "                                  [000000] on [FFFFFF], anti-aliased [1], font [ＭＳ Ｐゴシック]\n";
+}
+
+int TextCommand(const std::vector<std::string>& args)
+{
+    std::optional<std::string> out, text;
+    LetterFont font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false, false};
+    int margin = 10, antialias = 1;
+    std::uint32_t colour = 0x000000, background = 0xFFFFFF;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--bold") {
+            font.bold = true;
+            continue;
+        }
+        if (arg == "--italic") {
+            font.italic = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            if (out) return Usage("text needs one OUT, not also " + arg);
+            out = arg;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::string value;
+        if (equals != std::string::npos) value = arg.substr(equals + 1);
+        else if (i + 1 < args.size()) value = args[++i];
+        else return Usage(name + " needs a value");
+        if (name == "--text") text = value;
+        else if (name == "--font") font.family = QString::fromStdString(value);
+        else if (name == "--size") {
+            if (!Number(value, 1, 9999, font.pointSize)) return Usage("--size needs a point size from 1 to 9999");
+        } else if (name == "--margin") {
+            if (!Number(value, 0, 9999, margin)) return Usage("--margin needs a number of pixels from 0 to 9999");
+        } else if (name == "--antialias") {
+            if (!Number(value, 0, 1, antialias)) return Usage("--antialias needs 0 or 1");
+        } else if (name == "--colour" || name == "--background") {
+            if (!Colour(value, name == "--colour" ? colour : background)) return Usage(name + " needs RRGGBB");
+        } else {
+            return Usage("unknown option " + name + " for text");
+        }
+    }
+    if (!out) return Usage("text needs OUT");
+    if (!text) return Usage("text needs --text");
+    const std::optional<OutputFormat> format = OutputFormatOf(*out);
+    if (!format) return Usage(*out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
+
+    // Text is drawn with Qt Gui on the offscreen platform unless another is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kumirona-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication gui(argc, argv);
+    ImageBlock picture = RenderLetterImage(QString::fromStdString(*text), font, margin, colour, background, antialias == 1);
+    if (!picture) {
+        std::fprintf(stderr, "kumirona-cli: %s: the text picture would be larger than a picture may be\n", out->c_str());
+        return 1;
+    }
+    std::string reason;
+    const int quality = *format == OutputFormat::Jpeg ? ReadJpegQuality() : 0;
+    if (!WritePicture(*out, picture, *format, quality, reason)) {
+        std::fprintf(stderr, "kumirona-cli: %s: %s\n", out->c_str(), reason.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace cli

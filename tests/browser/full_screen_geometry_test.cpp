@@ -1,0 +1,100 @@
+#include "browser/full_screen_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    int w, h, sw, sh, ew, eh;
+};
+class ScreenFitTable : public ::testing::TestWithParam<FitCase> {};
+TEST_P(ScreenFitTable, FitsTheScreen)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(ScreenFit(c.w, c.h, c.sw, c.sh), (ScreenSize{c.ew, c.eh}));
+}
+INSTANTIATE_TEST_SUITE_P(FullScreen, ScreenFitTable,
+                         ::testing::Values(FitCase{"wide_limited_by_width", 2048, 1000, 1024, 768, 1024, 500},
+                                           FitCase{"tall_limited_by_height", 1000, 2000, 1024, 768, 384, 768},
+                                           FitCase{"fits_stays", 800, 600, 1024, 768, 800, 600},
+                                           FitCase{"exactly_the_screen", 1024, 768, 1024, 768, 1024, 768},
+                                           // 1302 per mille each way: equal ratios take the height
+                                           FitCase{"equal_ratios", 2048, 1536, 1024, 768, 1024, 768},
+                                           FitCase{"huge_no_overflow", 65535, 2000, 1920, 1080, 1920, 58}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(FullScreenCut, SmallPictureEnablesTheZoomsThatFit)
+{
+    const CutStart s = PrepareCutStart(400, 300, 1024, 768);
+    EXPECT_FALSE(s.reduced);
+    EXPECT_EQ(s.display, (ScreenSize{400, 300}));
+    EXPECT_FALSE(s.enabled[kZoomFit]);
+    EXPECT_TRUE(s.enabled[kZoom1]);
+    EXPECT_TRUE(s.enabled[kZoom2]);  // 800 x 600 fits
+    EXPECT_FALSE(s.enabled[kZoom4]); // 1600 x 1200 does not
+    EXPECT_FALSE(s.enabled[kZoom8]);
+    EXPECT_TRUE(s.enabled[kZoomFull]);
+    EXPECT_EQ(CutZoomSize(kZoom2, 400, 300, s.display, 1024, 768), (ScreenSize{800, 600}));
+    // FULL: 400 x 300 times min(2.56, 2.56)
+    EXPECT_EQ(CutZoomSize(kZoomFull, 400, 300, s.display, 1024, 768), (ScreenSize{1024, 768}));
+}
+
+TEST(FullScreenCut, LargePictureIsReducedAndPresetsCoverPicturePixels)
+{
+    const CutStart s = PrepareCutStart(3000, 2000, 1024, 768);
+    EXPECT_TRUE(s.reduced);
+    EXPECT_EQ(s.display, (ScreenSize{1024, 682})); // s = 2.9297
+    EXPECT_TRUE(s.enabled[kZoomFit]);
+    for (int z = kZoom1; z < kCutZooms; ++z) EXPECT_FALSE(s.enabled[z]) << z;
+    const double rx = 3000.0 / 1024, ry = 2000.0 / 682;
+    const Selection preset = CentredSelection(640, 480, rx, ry, s.display);
+    EXPECT_EQ(preset.width, 218);
+    EXPECT_EQ(preset.height, 163);
+    EXPECT_EQ(preset.left, (1024 - 218) / 2);
+    EXPECT_EQ(preset.top, (682 - 163) / 2);
+    const CutReadout r = ReadOut(preset, rx, ry);
+    EXPECT_EQ(r.width, 639); // trunc(218 * 2.9297 + 0.5)
+    EXPECT_EQ(r.height, 478);
+}
+
+TEST(FullScreenCut, ReadOutAndSwappedCorners)
+{
+    // Scale 2: a shape from (10, 20) 5 x 4 display pixels.
+    const CutReadout r = ReadOut({10, 20, 5, 4}, 2.0, 2.0);
+    EXPECT_FALSE(r.empty);
+    EXPECT_EQ(r.x0, 20);
+    EXPECT_EQ(r.y0, 40);
+    EXPECT_EQ(r.x1, 28); // (10 + 5 - 1) * 2
+    EXPECT_EQ(r.y1, 46);
+    EXPECT_EQ(r.width, 10);
+    EXPECT_EQ(r.height, 8);
+    EXPECT_TRUE(ReadOut({10, 20, 0, 4}, 2.0, 2.0).empty);
+
+    // Dragged up and to the left of the press point (30, 30) to (10, 12), scale 1.
+    const Selection back = DragSelection(30, 30, 10, 12, {100, 100});
+    EXPECT_EQ(back, (Selection{30, 30, -20, -18}));
+    const CutReadout b = ReadOut(back, 1.0, 1.0);
+    EXPECT_EQ(b.x0, 30);
+    EXPECT_EQ(b.x1, 9);
+    EXPECT_EQ(b.width, 20);
+    const CutRect cut = OrderCut(b.x0, b.y0, b.x1, b.y1);
+    EXPECT_FALSE(cut.degenerate);
+    EXPECT_EQ(cut.x0, 9);
+    EXPECT_EQ(cut.y0, 11);
+    EXPECT_EQ(cut.x1, 30);
+    EXPECT_EQ(cut.y1, 30);
+    EXPECT_TRUE(OrderCut(5, 1, 5, 9).degenerate);
+
+    // The drag stays on the picture.
+    EXPECT_EQ(DragSelection(50, 50, 500, -7, {100, 80}), (Selection{50, 50, 50, -50}));
+}
+
+TEST(FullScreenCut, RightDragKeepsTheRatio)
+{
+    EXPECT_EQ(ResizeSelection({5, 5, 40, 30}, 10), (Selection{5, 5, 50, 37})); // 30 + trunc(10 * 0.75)
+    EXPECT_EQ(ResizeSelection({5, 5, 40, 30}, -5), (Selection{5, 5, 35, 27})); // 30 + trunc(-3.75)
+    EXPECT_EQ(ResizeSelection({0, 0, 0, 0}, 7), (Selection{0, 0, 7, 0}));
+}
+
+} // namespace
