@@ -1,5 +1,7 @@
 #include "compose/TemplateForm.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -65,21 +67,19 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
     for (int k = 0; k < 5; ++k) {
         QLabel* slot = new QLabel(Panel1);
         slot->setObjectName(QLatin1String(slotNames[k]));
-        slot->setGeometry(20, 34 + k * 172, kSlot, kSlot);
         slot->setCursor(Qt::PointingHandCursor);
         slot->installEventFilter(this);
         *slots[k] = slot;
         QLabel* label = new QLabel(QLatin1String(designs[k]), Panel1);
         label->setObjectName(QLatin1String(labelNames[k]));
-        label->setGeometry(20, 34 + k * 172 + kSlot, kSlot, 18);
         *labels[k] = label;
     }
     Image5 = new QPushButton(QStringLiteral("▲ 前の5件"), Panel1);
     Image5->setObjectName(QStringLiteral("Image5"));
-    Image5->setGeometry(20, 4, kSlot, 26);
     Image7 = new QPushButton(QStringLiteral("▼ 次の5件"), Panel1);
     Image7->setObjectName(QStringLiteral("Image7"));
-    Image7->setGeometry(20, 34 + 5 * 172, kSlot, 26);
+    Panel1->setGeometry(0, 0, kPanel1Width, 668);
+    LayOutSlots();
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -176,6 +176,7 @@ void TemplateForm::Setup(TMDIChild* child)
     if (main && main->width() >= 640 && main->height() >= 480) setGeometry(main->geometry());
     else resize(940, 668);
     Panel1->setGeometry(0, 0, kPanel1Width, height());
+    LayOutSlots();
     Panel2->setGeometry(kPanel1Width, 0, width() - kPanel1Width, kPanel2Height);
     if (!child || !child->picture) return;
     const int w = child->picture.Width(), h = child->picture.Height();
@@ -237,10 +238,28 @@ QLabel* TemplateForm::SlotLabel(int k) const
     return labels[k];
 }
 
+void TemplateForm::LayOutSlots()
+{
+    // Five slots and both paging buttons must fit the column: on a window lower than 5 x 172 plus
+    // the buttons the slots shrink (the thumbnails with them) instead of running off the bottom.
+    constexpr int kButton = 26, kLabel = 18, kGap = 4;
+    const int room = (Panel1->height() - 2 * (kButton + kGap) - kGap) / 5 - kLabel - kGap;
+    const int side = std::clamp(room, 48, kSlot);
+    const int left = (kPanel1Width - side) / 2;
+    Image5->setGeometry(left, kGap, side, kButton);
+    int top = kGap + kButton + kGap;
+    for (int k = 0; k < 5; ++k, top += side + kLabel + kGap) {
+        Slot(k)->setGeometry(left, top, side, side);
+        SlotLabel(k)->setGeometry(left, top + side, side, kLabel);
+    }
+    Image7->setGeometry(left, top, side, kButton);
+}
+
 void TemplateForm::FillSlots()
 {
+    const int side = Slot(0)->width();
     for (int k = 0; k < 5; ++k) {
-        QImage slot(kSlot, kSlot, QImage::Format_RGB32);
+        QImage slot(side, side, QImage::Format_RGB32);
         slot.fill(Qt::white);
         SlotLabel(k)->clear();
         const std::size_t index = static_cast<std::size_t>(first_ + k);
@@ -249,8 +268,8 @@ void TemplateForm::FillSlots()
             QImage image;
             if (thumb && CopyToImage(thumb, image)) {
                 QPainter p(&slot);
-                if (image.width() > kSlot || image.height() > kSlot)
-                    image = image.scaled(kSlot, kSlot, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                if (image.width() > side || image.height() > side)
+                    image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
                 p.drawImage(0, 0, image);
                 SlotLabel(k)->setText(QString::fromStdString(TemplateName(list_[index])));
             }

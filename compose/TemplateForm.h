@@ -83,6 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LayOutSlots();
     void FillSlots();
     void LoadTemplate(int index);
     void BuildMarker();

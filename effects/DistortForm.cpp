@@ -50,15 +50,16 @@ DistortForm::DistortForm(QWidget* parent) : ToolForm(parent)
 
     auto* label = new QLabel(QStringLiteral("背景色"), this);
     label->setObjectName(QStringLiteral("Label9"));
-    label->setGeometry(8, 168, 48, 22);
+    // The row under the preview ends before the control column that starts at 172.
+    label->setGeometry(8, 168, 40, 22);
     StaticText = new QLabel(this);
     StaticText->setObjectName(QStringLiteral("StaticText"));
-    StaticText->setGeometry(56, 168, 40, 22);
+    StaticText->setGeometry(48, 168, 32, 22);
     StaticText->setFrameShape(QFrame::Box);
     StaticText->setAutoFillBackground(true);
     SpeedButton = new QPushButton(QStringLiteral("背景色指定"), this);
     SpeedButton->setObjectName(QStringLiteral("SpeedButton"));
-    SpeedButton->setGeometry(100, 166, 84, 26);
+    SpeedButton->setGeometry(84, 166, 84, 26);
 
     Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

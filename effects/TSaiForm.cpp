@@ -24,6 +24,13 @@
 
 namespace {
 
+// Wide enough for all nine tab titles side by side, tall enough for four sliders and the pens.
+constexpr int kPageWidth = 490;
+constexpr int kSliderPitch = 40;
+constexpr int kSliderLeft = 140, kSliderWidth = kPageWidth - 12 - kSliderLeft - 80;
+constexpr int kConditionsHeight = 22 + 4 * kSliderPitch + 60;
+constexpr int kRunTop = 4 + kConditionsHeight + 6;
+
 struct SliderSpec {
     const char* caption;
     const char* left;
@@ -83,17 +90,19 @@ TSaiForm::TSaiForm(TMainForm* main)
     setObjectName(QStringLiteral("SaiForm"));
     setWindowTitle(QStringLiteral("絵画・イラスト調画像作成"));
     setModal(false);
-    setFixedSize(436, 420);
+    const int pageHeight = kRunTop + 86 + 36;
+    setFixedSize(kPageWidth + 26, 8 + pageHeight + 8 + 80 + 8);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setGeometry(8, 8, 420, 316);
+    PageControl->setUsesScrollButtons(false);
+    PageControl->setGeometry(8, 8, kPageWidth + 10, pageHeight);
     for (int k = 0; k < static_cast<int>(Tabs().size()); ++k) BuildTab(k);
     PageControl->setCurrentIndex(0);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
-    Panel2->setGeometry(8, 332, 320, 80);
+    Panel2->setGeometry(8, 8 + pageHeight + 8, 320, 80);
     auto* title = new QLabel(QStringLiteral("Image View Control"), Panel2);
     title->setGeometry(6, 4, 300, 18);
     const char* glyphs[] = {"◀", "▶", "－", "＋", "×", "γ↓", "γ↑", "彩↓", "彩↑"};
@@ -111,7 +120,7 @@ TSaiForm::TSaiForm(TMainForm* main)
     Button1 = new QPushButton(QStringLiteral("終  了"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    Button1->setGeometry(340, 372, 88, 32);
+    Button1->setGeometry(width() - 8 - 96, height() - 8 - 40, 96, 32);
     connect(Button1, &QPushButton::clicked, this, &TSaiForm::Button1Click);
 
     // Without remembered values the window opens centred on the main window.
@@ -132,7 +141,7 @@ void TSaiForm::BuildTab(int index)
     PageControl->addTab(page, QString::fromUtf8(tab.title));
 
     auto* conditions = new QGroupBox(QStringLiteral("作画条件設定"), page);
-    conditions->setGeometry(6, 4, 402, 186);
+    conditions->setGeometry(6, 4, kPageWidth - 12, kConditionsHeight);
     int y = 22;
     for (int k = 0; k < static_cast<int>(tab.sliders.size()); ++k) {
         const SliderSpec& s = tab.sliders[static_cast<std::size_t>(k)];
@@ -143,25 +152,27 @@ void TSaiForm::BuildTab(int index)
         left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* slider = new QSlider(Qt::Horizontal, conditions);
         slider->setObjectName(SliderName(tab, k));
-        slider->setGeometry(140, y, 190, 26);
+        slider->setGeometry(kSliderLeft, y, kSliderWidth, 26);
         slider->setRange(s.lo, s.hi);
         slider->setValue(s.design);
         slider->setPageStep(1);
         slider->setTickPosition(QSlider::TicksBelow);
         auto* right = new QLabel(QString::fromUtf8(s.right), conditions);
-        right->setGeometry(334, y + 4, 64, 18);
+        right->setGeometry(kSliderLeft + kSliderWidth + 6, y + 4, 70, 18);
         if (s.hi == 20 && s.lo == 0) {
+            // Under the middle of the slider, below its tick marks.
             auto* middle = new QLabel(QStringLiteral("絵画的"), conditions);
-            middle->setGeometry(212, y + 22, 60, 14);
+            middle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            middle->setGeometry(kSliderLeft + kSliderWidth / 2 - 40, y + 26, 80, 14);
         }
         sliders_.insert(slider->objectName(), slider);
         memoryOrder_.push_back(slider);
-        y += 36;
+        y += kSliderPitch;
     }
     auto* pen = new ::RadioGroup(QString::fromUtf8(tab.penCaption), {QStringLiteral("カラーペン"), QStringLiteral("黒ペン")},
                                  conditions, 2);
     pen->setObjectName(PenName(tab));
-    pen->setGeometry(8, 186 - 50, 386, 44);
+    pen->setGeometry(8, kConditionsHeight - 60, kPageWidth - 28, 54);
     pen->SetItemIndex(0);
     pens_.insert(pen->objectName(), pen);
     memoryOrder_.push_back(pen);
@@ -173,7 +184,7 @@ void TSaiForm::BuildTab(int index)
     }
 
     auto* run = new QGroupBox(QStringLiteral("作画実行"), page);
-    run->setGeometry(6, 196, 402, 86);
+    run->setGeometry(6, kRunTop, kPageWidth - 12, 86);
     auto* button = new QPushButton(QStringLiteral("作画実行"), run);
     button->setObjectName(QString::fromLatin1(tab.runButton));
     button->setAutoDefault(false);

@@ -120,7 +120,20 @@ ImageBlock ColourPen(const ImageBlock& picture)
 {
     if (!Is24(picture)) return {};
     ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy || !ImgKitFilter(copy, "", "", 3) || !ImgKitColorReverse(copy, "", "")) return {};
+    if (!copy || !ImgKitFilter(copy, "", "", 3)) return {};
+    // The kit's Roberts edges of a photograph are only a few levels strong, too faint to show as
+    // outlines once the styles mix the pen with the picture: strengthen them before reversing.
+    std::array<std::uint8_t, 256> stronger{};
+    for (int v = 0; v < 256; ++v)
+        stronger[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::min(255, v * kPenGain));
+    const int w = copy.Width();
+    ParallelRows(copy.Height(), std::int64_t{w} * 3, NoProgress(), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            std::uint8_t* p = copy.PictureRow(y);
+            for (int k = 0; k < w * 3; ++k) p[k] = stronger[p[k]];
+        }
+    });
+    if (!ImgKitColorReverse(copy, "", "")) return {};
     return copy;
 }
 

@@ -16,7 +16,8 @@ ImageBlock MedianCopy(const ImageBlock& picture);
 ImageBlock BlurCopy(const ImageBlock& picture);
 // v - amount x (sum of the eight neighbours - 8v) / 100, clamped; borders copied.
 ImageBlock SharpenCopy(const ImageBlock& picture, int amount);
-// Roberts edges, reversed: dark outlines on light.
+// Roberts edges, kPenGain times as strong (at most 255), reversed: dark outlines on light.
+inline constexpr int kPenGain = 4;
 ImageBlock ColourPen(const ImageBlock& picture);
 // The same outlines in grey, stored at 24 bits.
 ImageBlock BlackPen(const ImageBlock& picture);

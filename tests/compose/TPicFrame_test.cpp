@@ -107,6 +107,31 @@ private Q_SLOTS:
         QCOMPARE(form.StaticText1->text(), QStringLiteral("a"));
     }
 
+    void allFiveSlotsAndBothPagingButtonsFitTheWindow()
+    {
+        // The window takes the main window's size; at the design 940 x 668 the column is lower than
+        // five full-size slots.
+        f_.Main().resize(940, 668);
+        for (const char* n : {"a", "b", "c", "d", "e", "f"}) Write("frame", n, 8, 6, true);
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
+        form.ShowTemplates();
+        const QRect column = form.Panel1->rect();
+        QLabel* const slots[] = {form.Image1, form.Image2, form.Image3, form.Image13, form.Image14};
+        QLabel* const labels[] = {form.StaticText1, form.StaticText2, form.StaticText3, form.StaticText8,
+                                  form.StaticText9};
+        int below = form.Image5->geometry().bottom();
+        for (int k = 0; k < 5; ++k) {
+            QVERIFY2(slots[k]->geometry().top() > below, qPrintable(QString::number(k)));
+            QVERIFY(column.contains(labels[k]->geometry()));
+            QCOMPARE(slots[k]->pixmap().size(), slots[k]->size());
+            below = labels[k]->geometry().bottom();
+        }
+        QVERIFY(form.Image7->geometry().top() > below);
+        QVERIFY(column.contains(form.Image7->geometry()));
+        QCOMPARE(form.StaticText9->text(), QStringLiteral("e"));
+    }
+
     void userTemplatesFollowTheInstalledOnesAndWorkWithoutThumbnail()
     {
         Write("frame", "installed", 8, 6, true);

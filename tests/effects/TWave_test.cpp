@@ -2,12 +2,17 @@
 // under "Wave", Cancel leaving picture, undo and memory alone, and the command's depth floor.
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QObject>
 #include <QSlider>
 #include <QTest>
 
+#include "effects/TGlass.h"
+#include "effects/TRotateAngle.h"
+#include "effects/TUzu.h"
 #include "effects/TWave.h"
 #include "effects/distort.h"
 #include "effects/distort_commands.h"
@@ -50,6 +55,33 @@ private Q_SLOTS:
         form.tbY->setValue(100);
         QCOMPARE(form.CenterShape->geometry(), QRect(33 - 8, 58 - 8 + 50, 17, 17));
         QVERIFY(SameBytes(form.WorkingCopy(), RippleMap(form.PreviewSource(), 0, 10, 15, 0, 100)));
+    }
+
+    void noControlCoversAnotherInAnyDistortionWindow()
+    {
+        TWave wave(&f_.Main());
+        TUzu uzu(&f_.Main());
+        TGlass glass(&f_.Main());
+        TRotateAngle rotate(&f_.Main());
+        for (DistortForm* form : std::initializer_list<DistortForm*>{&wave, &uzu, &glass, &rotate}) {
+            form->Setup(child_);
+            std::vector<QWidget*> controls;
+            for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisibleTo(form)) continue;
+                const auto* label = qobject_cast<QLabel*>(w);
+                if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                    qobject_cast<QGroupBox*>(w) || (label && !label->text().isEmpty()))
+                    controls.push_back(w);
+            }
+            for (std::size_t a = 0; a < controls.size(); ++a) {
+                QVERIFY2(form->rect().contains(controls[a]->geometry()),
+                         qPrintable(form->windowTitle() + " " + controls[a]->objectName()));
+                for (std::size_t b = a + 1; b < controls.size(); ++b)
+                    QVERIFY2(!controls[a]->geometry().intersects(controls[b]->geometry()),
+                             qPrintable(form->windowTitle() + ": " + controls[a]->objectName() + " / " +
+                                        controls[b]->objectName()));
+            }
+        }
     }
 
     void okIsOneUndoStepAndRemembers()

@@ -138,6 +138,19 @@ TEST(Pens, OutlinesAreDarkOnLightAndTheBlackPenIsGrey)
         }
 }
 
+TEST(Pens, EdgesAreStrengthenedBeforeTheyAreReversed)
+{
+    // Columns 100, 100, 110, 110: the Roberts sum across the step is |100 - 110| + |110 - 100| = 20,
+    // four times 20 taken from white gives 175; a step of 0 to 200 saturates to a black outline.
+    const ImageBlock faint = MakeDib24(4, 3, [](int x, int) { return Gray(x < 2 ? 100 : 110); });
+    const ImageBlock pen = ColourPen(faint);
+    ASSERT_TRUE(pen);
+    EXPECT_EQ(PixelAt(pen, 0, 1), Gray(255));
+    EXPECT_EQ(PixelAt(pen, 1, 1), Gray(255 - kPenGain * 20));
+    const ImageBlock sharp = MakeDib24(4, 3, [](int x, int) { return Gray(x < 2 ? 0 : 200); });
+    EXPECT_EQ(PixelAt(ColourPen(sharp), 1, 1), Gray(0));
+}
+
 TEST(Steps, GreyInvertSaturationGamma)
 {
     const ImageBlock src = MakeDib24(2, 1, [](int x, int) { return x == 0 ? Rgb{10, 20, 30} : Rgb{200, 100, 0}; });
