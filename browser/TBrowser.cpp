@@ -45,6 +45,7 @@
 #include "browser/CImageView.h"
 #include "browser/TNewFullScr.h"
 #include "browser/TfBrowserOption.h"
+#include "browser/batch_commands.h"
 #include "browser/browser_settings.h"
 #include "browser/file_ops.h"
 #include "browser/folder_listing.h"
@@ -312,7 +313,8 @@ void TBrowser::BuildToolBar()
          [this] { mAllClick(); });
     bind(Tool("SpeedButton8", QStringLiteral("選択を解除"), S::SP_DialogCancelButton),
          [this] { mNoneClick(); });
-    Tool("SpeedButton13", QStringLiteral("ＨＴＭＬ画像カタログを作成"), S::SP_FileDialogDetailedView);
+    bind(Tool("SpeedButton13", QStringLiteral("ＨＴＭＬ画像カタログを作成"), S::SP_FileDialogDetailedView),
+         [this] { mMakeAlbumClick(); });
 }
 
 void TBrowser::BuildMenu()
@@ -333,7 +335,7 @@ void TBrowser::BuildMenu()
     item(folder, "N1", QStringLiteral("ﾌｫﾙﾀﾞｰ内画像のｻﾑﾈｲﾙを作成／更新／表示(&S)"), "F4", [this] { SpeedButton2Click(); });
     item(folder, "mDeleteFolder", QStringLiteral("ﾌｫﾙﾀﾞｰ内のｻﾑﾈｲﾙを削除(&D)"), nullptr,
          [this] { mDeleteFolderClick(actions_.value(QStringLiteral("mDeleteFolder"))); });
-    item(folder, "mMakeAlbum", QStringLiteral("ﾌｫﾙﾀﾞｰ内の画像ｶﾀﾛｸﾞを作成(&C)"), nullptr, {});
+    item(folder, "mMakeAlbum", QStringLiteral("ﾌｫﾙﾀﾞｰ内の画像ｶﾀﾛｸﾞを作成(&C)"), nullptr, [this] { mMakeAlbumClick(); });
     item(folder, "mMakeFolder", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞｰを作成(&N)"), nullptr, [this] { mMakeFolderClick(); });
     QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     item(file, "mSorvane", QStringLiteral("選択された画像をSorvaneで開く(&P)"), "F2", [this] { SpeedButton1Click(); });
@@ -342,7 +344,7 @@ void TBrowser::BuildMenu()
     item(file, "mMoveFiles", QStringLiteral("選択された画像を移動(&M)"), "Ctrl+X", [this] { mMoveFilesClick(); });
     item(file, "mDeleteFiles", QStringLiteral("選択された画像を削除(&D)"), "Del", [this] { mDeleteFilesClick(); });
     item(file, "mRename", QStringLiteral("選択された画像をﾘﾈｰﾑ(&N)"), "Ctrl+N", [this] { mRenameClick(); });
-    item(file, "R2", QStringLiteral("選択された画像を連番化(&R)"), "Ctrl+R", {});
+    item(file, "R2", QStringLiteral("選択された画像を連番化(&R)"), "Ctrl+R", [this] { R2Click(); });
     QMenu* select = bar->addMenu(QStringLiteral("選択(&S)"));
     item(select, "mAll", QStringLiteral("全画像を選択(&A)"), "F5", [this] { mAllClick(); });
     item(select, "mNone", QStringLiteral("選択を解除(&R)"), "F6", [this] { mNoneClick(); });
@@ -350,16 +352,10 @@ void TBrowser::BuildMenu()
     item(show, "mSort", QStringLiteral("名前順ｿｰﾄ正逆反転(&S)"), nullptr, [this] { mSortClick(); });
     QMenu* batch = bar->addMenu(QStringLiteral("一括処理(&B)"));
     batch->setObjectName(QStringLiteral("BatchMenu"));
-    item(batch, "A1", QStringLiteral("輝度ｺﾝﾄﾗｽﾄ自動補正 (&A)"), nullptr, {});
-    item(batch, "B3", QStringLiteral("輝度ｺﾝﾄﾗｽﾄｶﾗｰﾊﾞﾗﾝｽ自動補正 (&B)"), nullptr, {});
-    item(batch, "C1", QStringLiteral("色補正(&C)"), nullptr, {});
-    item(batch, "G1", QStringLiteral("ガンマ補正(&G)"), nullptr, {});
-    item(batch, "B4", QStringLiteral("彩度調整(&U)"), nullptr, {});
-    item(batch, "B5", QStringLiteral("輝度調整(&B)"), nullptr, {});
-    item(batch, "N8", QStringLiteral("ｺﾝﾄﾗｽﾄ調整(&N)"), nullptr, {});
-    item(batch, "R1", QStringLiteral("回転・反転 (&R)"), nullptr, {});
-    item(batch, "S1", QStringLiteral("拡大・縮小 (&S)"), nullptr, {});
-    item(batch, "F1", QStringLiteral("画像ﾌｧｲﾙ形式変換 (&F)"), nullptr, {});
+    for (const QuickRetouchCommand& c : QuickRetouchCommands()) {
+        const int mode = c.mode;
+        item(batch, c.name, QString::fromUtf8(c.caption), nullptr, [this, mode] { QuickRetouchClick(mode); });
+    }
     QMenu* options = bar->addMenu(QStringLiteral("動作環境(&O)"));
     item(options, "mBrowserOption", QStringLiteral("ﾌﾞﾗｳｻﾞ設定(&B)"), nullptr, [this] { mBrowserOptionClick(); });
 
@@ -607,6 +603,15 @@ QStringList TBrowser::SelectedFiles() const
     for (std::size_t i = 0; i < lists_.size() && i < lists_.flags.size(); ++i)
         if (lists_.flags[i] == "1" && !lists_.images[i].empty()) files.push_back(NameFromBytes(lists_.images[i]));
     return files;
+}
+
+QStringList TBrowser::SelectedThumbnails() const
+{
+    QStringList thumbnails;
+    for (std::size_t i = 0; i < lists_.size() && i < lists_.flags.size(); ++i)
+        if (lists_.flags[i] == "1" && !lists_.images[i].empty())
+            thumbnails.push_back(i < lists_.thumbnails.size() ? NameFromBytes(lists_.thumbnails[i]) : QString());
+    return thumbnails;
 }
 
 void TBrowser::SetTrashCan(TrashCan* trash)
@@ -1107,4 +1112,28 @@ TBrowser& BrowserWindow(TMainForm& main)
 {
     if (TBrowser* b = ExistingBrowser(main)) return *b;
     return *new TBrowser(main);
+}
+
+// ---- batch, rename and catalogue ----------------------------------------------------------
+
+void TBrowser::QuickRetouchClick(int mode)
+{
+    if (building_) return;
+    OpenBatchJob(main_, SelectedFiles(), CurrentFolder(), mode, this);
+    // A new output folder shows in the tree; the automatic correction leaves the tree as it was.
+    if (mode != QuickRetouchCommands().front().mode) RefreshFolderTree();
+}
+
+void TBrowser::R2Click()
+{
+    if (building_) return;
+    if (SerialRename(main_, SelectedFiles(), SelectedThumbnails(), CurrentFolder(), this)) RunBuild();
+}
+
+void TBrowser::mMakeAlbumClick()
+{
+    if (building_) return;
+    // Copied thumbnails must be current.
+    if (BrowserOptions().RemakeSN == 0) RunBuild();
+    MakeAlbum(main_, CurrentFolder(), this);
 }

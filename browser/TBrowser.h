@@ -4,9 +4,9 @@
 // selection and hands the selected images to the editor, the slide show and the file commands.
 // The main window makes it hidden on first use (BrowserWindow); closing it only hides it.
 //
-// The batch, album and quick-retouch windows work on it through SelectedFiles, CurrentFolder,
-// Lists, RefreshFolderTree and RunBuild, and hang their handlers on its menu items and tool
-// buttons through Action and ToolButton ("A1".."F1", "R2", "mMakeAlbum", "SpeedButton13").
+// Its batch menu ("A1".."F1"), "R2", "mMakeAlbum" and "SpeedButton13" hand the selection and the
+// folder to the batch, rename and catalogue commands (browser/batch_commands.h); Action and
+// ToolButton give the menu items and tool buttons by name.
 
 #include <atomic>
 #include <memory>
@@ -44,6 +44,7 @@ public:
 
     // What the other browser windows use.
     QStringList SelectedFiles() const; // image paths whose flag is "1", in display order
+    QStringList SelectedThumbnails() const; // their thumbnail paths, same order ("" when none)
     QString CurrentFolder() const;     // the folder of DirectoryListBox1, without a trailing "/"
     const BrowserLists& Lists() const { return lists_; }
     void RefreshFolderTree();
@@ -76,6 +77,9 @@ public:
     void mDeleteFolderClick(QObject* sender);
     void mBrowserOptionClick();
     void FileListBox1DblClick();
+    void QuickRetouchClick(int mode); // the batch menu's items A1..F1, by job mode
+    void R2Click();                   // serial renaming
+    void mMakeAlbumClick();           // the image catalogue
     void FormShow();
     // A cell's double-click (list index) and the popup menu on it.
     void CellDoubleClick(int index);

@@ -23,8 +23,12 @@
 #include "app/folder_picker.h"
 #include "app/settings_store.h"
 #include "browser/CImageView.h"
+#include "browser/TAlbumForm.h"
+#include "browser/TBatchJobForm.h"
 #include "browser/TBrowser.h"
 #include "browser/TNewFullScr.h"
+#include "browser/TRenameRule.h"
+#include "browser/batch_commands.h"
 #include "browser/TfBrowserOption.h"
 #include "browser/browser_settings.h"
 #include "browser/file_ops.h"
@@ -444,6 +448,127 @@ private Q_SLOTS:
         b.mRenameClick();
         QVERIFY(!Exists(root_ / "escape.JPG"));
         QCOMPARE(FileCount(photos_), 7);
+    }
+
+    // Every item of the batch menu opens the batch window with its own mode and the selection in
+    // display order; nothing selected opens none.
+    void quickRetouchItemsOpenTheBatchWindow()
+    {
+        MakePhotos(4);
+        TBrowser& b = Open();
+        SizeArea(b, 680, 400);
+        b.SpeedButton2Click();
+        b.Action(QStringLiteral("B4"))->trigger();
+        QCOMPARE(ui_.Messages(), QStringList({"画像が選択されていません|Kumirona"}));
+        QCOMPARE(ui_.Shown(), 0);
+
+        b.View().CellPressed(3, Qt::LeftButton, {});
+        b.View().CellPressed(1, Qt::LeftButton, {});
+        const QString folder = QString::fromStdString(photos_.string());
+        const QStringList selected = {folder + "/IMG_0001.JPG", folder + "/IMG_0003.JPG"};
+        QCOMPARE(b.SelectedThumbnails(), QStringList({folder + "/IMG_0001.sam", folder + "/IMG_0003.sam"}));
+        int mode = -1;
+        QStringList files;
+        QString target;
+        ui_.Drive([&](QDialog& d) {
+            auto& form = static_cast<TBatchJobForm&>(d);
+            mode = form.Mode();
+            files = form.Files();
+            target = form.TargetFolder();
+            return int(QDialog::Rejected);
+        });
+        for (const QuickRetouchCommand& c : QuickRetouchCommands()) {
+            QAction* a = b.Action(QString::fromUtf8(c.name));
+            QVERIFY(a);
+            QCOMPARE(a->text(), QString::fromUtf8(c.caption));
+            mode = -1;
+            a->trigger();
+            QCOMPARE(mode, c.mode);
+            QCOMPARE(files, selected);
+            QCOMPARE(target, folder + QStringLiteral("/レタッチ後"));
+        }
+        QCOMPARE(ui_.Shown(), 10);
+        QVERIFY(!Exists(photos_ / "レタッチ後")); // cancelled every time
+        QCOMPARE(Flags(b), QStringLiteral("0101")); // the lists are kept
+
+        // Run: the results go into the new subfolder and the file list still shows the folder.
+        ui_.AnswerMessagesWith(QMessageBox::Ok);
+        ui_.Drive([](QDialog& d) {
+            static_cast<TBatchJobForm&>(d).OKButtonClick();
+            return d.result();
+        });
+        b.Action(QStringLiteral("B4"))->trigger();
+        QVERIFY(Exists(photos_ / "レタッチ後" / "IMG_0001.JPG") && Exists(photos_ / "レタッチ後" / "IMG_0003.JPG"));
+        QCOMPARE(FileCount(photos_ / "レタッチ後"), 2);
+        QCOMPARE(b.FileListBox1->count(), 4);
+        QCOMPARE(Flags(b), QStringLiteral("0101"));
+    }
+
+    // Serial renaming of the selection takes the thumbnails along and relists the folder.
+    void serialRenameFromTheMenu()
+    {
+        MakePhotos(3);
+        TBrowser& b = Open();
+        SizeArea(b, 680, 400);
+        b.SpeedButton2Click();
+        QAction* r2 = b.Action(QStringLiteral("R2"));
+        QCOMPARE(r2->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        r2->trigger();
+        QCOMPARE(ui_.Messages(), QStringList({"画像が選択されていません|Kumirona"}));
+        QCOMPARE(ui_.Shown(), 0);
+
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        b.View().CellPressed(2, Qt::LeftButton, {});
+        ui_.Drive([](QDialog&) { return int(QDialog::Rejected); });
+        r2->trigger();
+        QCOMPARE(ui_.ShownNames(), QStringList({"RenameRule"}));
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0000.JPG", "IMG_0001.JPG", "IMG_0002.JPG"}));
+        QCOMPARE(Flags(b), QStringLiteral("101")); // cancelled: no rebuild
+
+        ui_.Drive([](QDialog& d) {
+            auto& rule = static_cast<TRenameRule&>(d);
+            rule.Edit->setText(QStringLiteral("trip"));
+            rule.RadioGroup->SetItemIndex(1);
+            rule.Edit1->setText(QStringLiteral("9"));
+            rule.Button1Click();
+            return d.result();
+        });
+        r2->trigger();
+        for (const char* name : {"trip09.JPG", "trip09.sam", "trip10.JPG", "trip10.sam", "IMG_0001.JPG", "IMG_0001.sam"})
+            QVERIFY2(Exists(photos_ / name), name);
+        QVERIFY(!Exists(photos_ / "IMG_0000.JPG") && !Exists(photos_ / "IMG_0002.sam"));
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0001.JPG", "trip09.JPG", "trip10.JPG"}));
+        QCOMPARE(FileCount(photos_), 6);
+    }
+
+    // The catalogue command builds the thumbnails first when it copies them, and offers the
+    // browser's folder; with new thumbnails it leaves the lists as they were.
+    void albumCommandRunsTheBuildFirst()
+    {
+        MakePhotos(2);
+        TBrowser& b = Open();
+        const QString folder = QString::fromStdString(photos_.string());
+        std::size_t listedAtShow = 99;
+        QString source;
+        ui_.Drive([&](QDialog& d) {
+            listedAtShow = b.Lists().size();
+            source = static_cast<TAlbumForm&>(d).StaticText1->text();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(b.Lists().size(), std::size_t(0));
+        b.ToolButton(QStringLiteral("SpeedButton13"))->click();
+        QCOMPARE(ui_.ShownNames(), QStringList({"AlbumForm"}));
+        QCOMPARE(listedAtShow, std::size_t(2));
+        QCOMPARE(source, folder);
+        QVERIFY(Exists(photos_ / "IMG_0000.sam"));
+
+        MakePhotos(3);
+        BrowserOptions().RemakeSN = 1;
+        b.Action(QStringLiteral("mMakeAlbum"))->trigger();
+        QCOMPARE(ui_.Shown(), 2);
+        QCOMPARE(listedAtShow, std::size_t(2));
+        QVERIFY(!Exists(photos_ / "IMG_0002.sam"));
+        BrowserOptions() = BrowserSettings{};
     }
 
     void newFolderAndFolderThumbnails()
