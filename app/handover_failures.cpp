@@ -55,7 +55,9 @@ FailureMessage OpenFailureList::Format(std::size_t maxNames) const
                                                                : "読込めないデータ形式です";
                 headed = true;
             }
-            message.text += "\n" + Shortened(e.name);
+            // Two appends: GCC 12 at -O3 warns wrongly about "\n" + text.
+            message.text += '\n';
+            message.text += Shortened(e.name);
             ++shown;
         }
     }

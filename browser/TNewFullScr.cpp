@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include "app/image_transfer.h"
+#include "app/settings_store.h"
 #include "app/spi_loader.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 
 QSize ScreenFit(int width, int height, QSize screen)
 {
@@ -26,7 +28,9 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
                             bool screen256)
 {
     ShowPicture result;
-    ImageBlock picture = ImgKitFileLoad(image, "", "");
+    // Upright by the camera's orientation, as the image window opens it.
+    PhotoMetadata meta;
+    ImageBlock picture = LoadPictureWithMetadata(image, meta, Settings().FollowOrientation != 0, "", "");
     if (!picture) picture = LoadPictureWithPlugins(image);
     if (!picture) return result;
     const int bits = picture.BitCount();

@@ -5,9 +5,11 @@
 #include <set>
 
 #include "adjust/resize.h"
+#include "app/settings_store.h"
 #include "browser/rename_rule.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 
 namespace fs = std::filesystem;
 
@@ -256,19 +258,32 @@ ImageBlock ApplyBatchJob(const BatchJob& job, ImageBlock picture)
 BatchImageResult RunBatchImage(const BatchJob& job, const fs::path& source, const fs::path& output,
                                const FallbackDecoder& fallback)
 {
-    ImageBlock picture = ImgKitFileLoad(source, "", "");
+    const GlobalSettings& settings = Settings();
+    PhotoMetadata meta;
+    ImageBlock picture = LoadPictureWithMetadata(source, meta, settings.FollowOrientation != 0, "", "");
     if (!picture && job.mode == 4 && fallback) {
+        meta = {};
         picture = fallback(source);
         if (picture && picture.BitCount() != 24) picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, "", "");
     }
     if (!picture) return BatchImageResult::Unreadable;
     picture = ApplyBatchJob(job, std::move(picture));
     if (!picture) return BatchImageResult::NotWritten;
+    // The results keep the shooting information and the profile, as the image window's saves do.
+    const MetadataPolicy policy = settings.StripMetadataOnSave != 0 ? MetadataPolicy::StripAll
+                                  : settings.StripGpsOnSave != 0    ? MetadataPolicy::StripGps
+                                                                    : MetadataPolicy::Keep;
     bool ok = false;
     switch (OutputFormatOf(output)) {
-    case OutputFormat::Jpeg: ok = ImgKitJpegFileSave(output, picture, "", "", job.jpegQuality, 0); break;
-    case OutputFormat::Bmp: ok = ImgKitBmpFileSave(output, picture, "", "", 0); break;
-    case OutputFormat::Tiff: ok = ImgKitTiffFileSave(output, picture, "", "", 0); break;
+    case OutputFormat::Jpeg:
+        ok = SavePictureWithMetadata(output, picture, meta, PictureFileFormat::Jpeg, job.jpegQuality, policy, "", "");
+        break;
+    case OutputFormat::Bmp:
+        ok = SavePictureWithMetadata(output, picture, meta, PictureFileFormat::Bmp, 0, policy, "", "");
+        break;
+    case OutputFormat::Tiff:
+        ok = SavePictureWithMetadata(output, picture, meta, PictureFileFormat::Tiff, 0, policy, "", "");
+        break;
     case OutputFormat::None: break;
     }
     if (OutputFormatOf(output) == OutputFormat::None) return BatchImageResult::NotWritten;

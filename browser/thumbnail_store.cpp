@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/settings_store.h"
 #include "browser/file_ops.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_scaled.h"
+#include "imagekit/orientation.h"
+#include "imagekit/photo_metadata.h"
 
 namespace fs = std::filesystem;
 
@@ -215,15 +218,27 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     ImageBlock picture;
     std::vector<std::uint8_t> bytes;
     int width = 0, height = 0;
+    const bool upright = Settings().FollowOrientation != 0;
     if (ReadWholeFile(image, kMaxImageBytes, bytes)) {
         if (LooksLikeJpeg(bytes.data(), bytes.size())) {
-            // Decode at the smallest DCT size that still covers the thumbnail on both sides.
+            // Decode at the smallest DCT size that still covers the thumbnail on both sides; the
+            // quarter turns of the orientation swap the sides, so the request is made upright first.
             if (ReadJpegSize(bytes.data(), bytes.size(), width, height)) {
+                const int orientation = upright ? ReadPhotoMetadata(bytes.data(), bytes.size()).orientation : 1;
+                const bool turned = orientation >= 5 && orientation <= 8;
+                if (turned) std::swap(width, height);
                 const ThumbSize t = sizeOf(width, height);
-                picture = DecodeJpegScaled(bytes.data(), bytes.size(), t.width, t.height, cancel).image;
+                picture = turned ? DecodeJpegScaled(bytes.data(), bytes.size(), t.height, t.width, cancel).image
+                                 : DecodeJpegScaled(bytes.data(), bytes.size(), t.width, t.height, cancel).image;
+                if (picture && orientation != 1) {
+                    bool ok = false;
+                    picture = ApplyOrientation(std::move(picture), orientation, ok);
+                    if (!ok) picture = {};
+                }
             }
         } else {
-            picture = ImgKitMemoryLoad(bytes.data(), bytes.size(), "", "");
+            PhotoMetadata meta;
+            picture = LoadPictureWithMetadata(bytes.data(), bytes.size(), meta, upright, "", "");
             if (picture) width = picture.Width(), height = picture.Height();
         }
     }

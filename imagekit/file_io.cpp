@@ -171,8 +171,12 @@ constexpr std::string_view kTempEnd = ".tmp";
 std::string TemporaryName(const std::filesystem::path& target)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = "." + target.filename().native().substr(0, 180) + std::string(kTempMark) +
-                       std::to_string(::getpid()) + "-";
+    // Built by appending: GCC 12 at -O3 warns wrongly about the insert at the front of "." + text.
+    std::string name = ".";
+    name += target.filename().native().substr(0, 180);
+    name += kTempMark;
+    name += std::to_string(::getpid());
+    name += '-';
     std::uint64_t r = NextRandom();
     for (int i = 0; i < 6; ++i, r /= 62) name += kLetters[r % 62];
     return name + std::string(kTempEnd);
