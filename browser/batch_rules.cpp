@@ -5,7 +5,6 @@
 #include <set>
 
 #include "adjust/resize.h"
-#include "app/settings_store.h"
 #include "browser/rename_rule.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
@@ -258,9 +257,8 @@ ImageBlock ApplyBatchJob(const BatchJob& job, ImageBlock picture)
 BatchImageResult RunBatchImage(const BatchJob& job, const fs::path& source, const fs::path& output,
                                const FallbackDecoder& fallback)
 {
-    const GlobalSettings& settings = Settings();
     PhotoMetadata meta;
-    ImageBlock picture = LoadPictureWithMetadata(source, meta, settings.FollowOrientation != 0, "", "");
+    ImageBlock picture = LoadPictureWithMetadata(source, meta, job.followOrientation, "", "");
     if (!picture && job.mode == 4 && fallback) {
         meta = {};
         picture = fallback(source);
@@ -270,9 +268,7 @@ BatchImageResult RunBatchImage(const BatchJob& job, const fs::path& source, cons
     picture = ApplyBatchJob(job, std::move(picture));
     if (!picture) return BatchImageResult::NotWritten;
     // The results keep the shooting information and the profile, as the image window's saves do.
-    const MetadataPolicy policy = settings.StripMetadataOnSave != 0 ? MetadataPolicy::StripAll
-                                  : settings.StripGpsOnSave != 0    ? MetadataPolicy::StripGps
-                                                                    : MetadataPolicy::Keep;
+    const MetadataPolicy policy = job.metadataPolicy;
     bool ok = false;
     switch (OutputFormatOf(output)) {
     case OutputFormat::Jpeg:

@@ -9,6 +9,7 @@
 
 #include "browser/thumbnail_store.h"
 #include "imagekit/ImageBlock.h"
+#include "imagekit/photo_metadata.h"
 
 struct BatchJob {
     int mode = 0;          // 0..9
@@ -22,6 +23,8 @@ struct BatchJob {
     int autoClipA = 3;     // IppatsuAContrast, per mille
     int autoClipB = 4;     // IppatsuBContrast
     int jpegQuality = 90;  // for ".jpg" outputs
+    bool followOrientation = true;                  // FollowOrientation: sources opened upright
+    MetadataPolicy metadataPolicy = MetadataPolicy::Keep; // StripMetadataOnSave / StripGpsOnSave
 };
 
 // A field as the batch window reads it: the number at the start of the text, 0 without digits.

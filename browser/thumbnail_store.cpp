@@ -1,5 +1,6 @@
 #include "browser/thumbnail_store.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/settings_store.h"
 #include "browser/file_ops.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_scaled.h"
@@ -24,6 +24,7 @@ namespace {
 constexpr std::uintmax_t kMaxImageBytes = std::uintmax_t{2} << 30;
 
 std::mutex cacheMutex;
+std::atomic<bool> followOrientation{true};
 fs::path cacheOverride;
 
 char Lower(char c)
@@ -207,6 +208,11 @@ bool IsOurThumbnailFile(const fs::path& file)
            info.height <= kThumbnailSide;
 }
 
+void SetThumbnailsFollowOrientation(bool follow)
+{
+    followOrientation.store(follow, std::memory_order_relaxed);
+}
+
 ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fallback, const std::atomic<bool>* cancel)
 {
     return MakeReducedPicture(image, ThumbnailFileSize, fallback, cancel);
@@ -218,7 +224,7 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     ImageBlock picture;
     std::vector<std::uint8_t> bytes;
     int width = 0, height = 0;
-    const bool upright = Settings().FollowOrientation != 0;
+    const bool upright = followOrientation.load(std::memory_order_relaxed);
     if (ReadWholeFile(image, kMaxImageBytes, bytes)) {
         if (LooksLikeJpeg(bytes.data(), bytes.size())) {
             // Decode at the smallest DCT size that still covers the thumbnail on both sides; the

@@ -62,6 +62,10 @@ bool IsOurThumbnailFile(const std::filesystem::path& file);
 // A decoder for files the kit cannot read (the plug-ins); empty block when it cannot either.
 using FallbackDecoder = std::function<ImageBlock(const std::filesystem::path& file)>;
 
+// Whether thumbnails are turned upright by the orientation their camera recorded (the
+// FollowOrientation setting; on until set).
+void SetThumbnailsFollowOrientation(bool follow);
+
 // The thumbnail picture of an image: 24 bits at ThumbnailFileSize. JPEG files are decoded at a
 // reduced DCT size first. Empty when no decoder reads the file or cancel was set.
 ImageBlock MakeThumbnailPicture(const std::filesystem::path& image, const FallbackDecoder& fallback = {},

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 
-#include "app/settings_store.h"
 #include "browser/batch_rules.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/imgkit.h"
@@ -46,14 +45,9 @@ bool Near(Rgb got, Rgb want)
     return std::abs(got.r - want.r) <= 40 && std::abs(got.g - want.g) <= 40 && std::abs(got.b - want.b) <= 40;
 }
 
-// The global settings as they were before the test.
-class SettingsGuard {
-public:
-    SettingsGuard() : saved_(Settings()) {}
-    ~SettingsGuard() { Settings() = saved_; }
-
-private:
-    GlobalSettings saved_;
+// Thumbnails follow the orientation again after the test.
+struct OrientationGuard {
+    ~OrientationGuard() { SetThumbnailsFollowOrientation(true); }
 };
 
 struct ThumbCase {
@@ -66,8 +60,8 @@ class OrientedThumbnail : public ::testing::TestWithParam<ThumbCase> {};
 TEST_P(OrientedThumbnail, UprightOnlyWithTheSetting)
 {
     const ThumbCase& c = GetParam();
-    SettingsGuard guard;
-    Settings().FollowOrientation = c.follow ? 1 : 0;
+    OrientationGuard guard;
+    SetThumbnailsFollowOrientation(c.follow);
     TempDir dir;
     const fs::path file = dir / (std::string("photo") + c.extension);
     const ImageBlock stored = StoredHalves();
@@ -110,10 +104,6 @@ class BatchKeepsTags : public ::testing::TestWithParam<BatchCase> {};
 TEST_P(BatchKeepsTags, ResultCarriesTheShootingInformation)
 {
     const BatchCase& c = GetParam();
-    SettingsGuard guard;
-    Settings().FollowOrientation = 1;
-    Settings().StripMetadataOnSave = c.strip == 2 ? 1 : 0;
-    Settings().StripGpsOnSave = c.strip == 1 ? 1 : 0;
     TempDir dir;
     const fs::path source = dir / "IMG_0001.jpg";
     ASSERT_TRUE(ImgKitJpegFileSave(source, StoredHalves(), "", "", 95));
@@ -123,6 +113,7 @@ TEST_P(BatchKeepsTags, ResultCarriesTheShootingInformation)
     job.mode = c.mode;
     job.levelItem = 1;
     job.formatItem = 2;
+    job.metadataPolicy = c.strip == 2 ? MetadataPolicy::StripAll : c.strip == 1 ? MetadataPolicy::StripGps : MetadataPolicy::Keep;
     const fs::path output = dir / c.output;
     ASSERT_EQ(RunBatchImage(job, source, output), BatchImageResult::Written);
 
