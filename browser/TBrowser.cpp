@@ -673,6 +673,7 @@ void TBrowser::SpeedButton2Click()
     UsePluginFolder(Settings().SusiePluginPath);
     options.fallback = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     Observer observer(*this);
+    SetThumbnailsFollowOrientation(Settings().FollowOrientation != 0);
     ThumbnailBuildResult result = RunThumbnailBuild(PathOf(folder_), options, previous, observer);
     if (destroyed_) return;
 

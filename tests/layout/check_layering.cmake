@@ -16,7 +16,6 @@ set(tools adjust effects compose browser print)
 set(known_breaks "adjust/auto_correct.cpp:app/settings_store.h" "adjust/adjust_operations.cpp:app/settings_store.h"
   "browser/browser_settings.cpp:app/settings_store.h" "browser/catalogue_html.cpp:app/file_helpers.h"
   "browser/folder_listing.cpp:app/file_helpers.h" "print/page_layout.cpp:app/settings_store.h"
-  "browser/batch_rules.cpp:app/settings_store.h" "browser/thumbnail_store.cpp:app/settings_store.h"
   "compose/compose_operations.cpp:app/data_folder.h" "compose/template_file.cpp:imagekit/kit_pvt.h"
   "compose/paste_operations.cpp:app/data_folder.h")
 set(known_seen "")
