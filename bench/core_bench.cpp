@@ -3,58 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <functional>
-#include <thread>
 
+#include "bench/bench_support.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
 #include "core/parallel.h"
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
-
-// A picture with smooth gradients and fine texture, so no operation meets only flat colour.
-const ImageBlock& Photo()
-{
-    static const ImageBlock photo = [] {
-        ImageBlock b = CreateBlankDib(kWidth, kHeight, 3);
-        for (int y = 0; y < kHeight; ++y) {
-            std::uint8_t* p = b.PictureRow(y);
-            for (int x = 0; x < kWidth; ++x, p += 3) {
-                const unsigned noise = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
-                p[0] = static_cast<std::uint8_t>((x * 255 / kWidth + (noise & 31)) & 255);
-                p[1] = static_cast<std::uint8_t>((y * 255 / kHeight + ((noise >> 8) & 15)) & 255);
-                p[2] = static_cast<std::uint8_t>(((x + y) * 255 / (kWidth + kHeight) + ((noise >> 16) & 63)) & 255);
-            }
-        }
-        return b;
-    }();
-    return photo;
-}
-
-void UseThreads(const benchmark::State& state)
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    SetThreadLimit(state.range(0) == 1 ? 1 : static_cast<int>(cores == 0 ? 1 : cores));
-}
+constexpr int kWidth = kBenchWidth, kHeight = kBenchHeight;
 
 // Each iteration works on a fresh copy of the picture; the copy is not timed.
 void RunInPlace(benchmark::State& state, const std::function<void(TMDIB&)>& op)
 {
-    UseThreads(state);
-    const ImageBlock& photo = Photo();
-    ImageBlock work = ImageBlock::Allocate(photo.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(work.data(), photo.data(), photo.size());
-        state.ResumeTiming();
+    RunOnFreshCopy(state, BenchPhoto(), [&op](ImageBlock& work) {
         TMDIB d(work);
         op(d);
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    });
 }
 
 void BM_AdjustContrast(benchmark::State& state)
@@ -81,7 +47,7 @@ void BM_SmoothForward(benchmark::State& state)
 void BM_ResampleAreaAverage(benchmark::State& state)
 {
     UseThreads(state);
-    const ImageBlock& photo = Photo();
+    const ImageBlock& photo = BenchPhoto();
     ImageBlock reduced = CreateBlankDib(1500, 1000, 3);
     for (auto _ : state) {
         ResampleAreaAverage(reduced, photo);
@@ -92,9 +58,9 @@ void BM_ResampleAreaAverage(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AdjustContrast)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AdjustGamma)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AdjustSaturation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RotateHue)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SmoothForward)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ResampleAreaAverage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AdjustContrast)->Apply(OneAndAllThreads);
+BENCHMARK(BM_AdjustGamma)->Apply(OneAndAllThreads);
+BENCHMARK(BM_AdjustSaturation)->Apply(OneAndAllThreads);
+BENCHMARK(BM_RotateHue)->Apply(OneAndAllThreads);
+BENCHMARK(BM_SmoothForward)->Apply(OneAndAllThreads);
+BENCHMARK(BM_ResampleAreaAverage)->Apply(OneAndAllThreads);

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "compose/combine.h"
 #include "core/dib_create.h"
 #include "core/parallel.h"
@@ -12,34 +13,12 @@
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
-
-// Smooth gradients with fine texture, so edges and colours are everywhere.
-ImageBlock MakePhoto(int width, int height)
-{
-    ImageBlock b = CreateBlankDib(width, height, 3);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.PictureRow(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            const unsigned noise = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
-            p[0] = static_cast<std::uint8_t>((x * 255 / width + (noise & 31)) & 255);
-            p[1] = static_cast<std::uint8_t>((y * 255 / height + ((noise >> 8) & 15)) & 255);
-            p[2] = static_cast<std::uint8_t>(((x + y) * 255 / (width + height) + ((noise >> 16) & 63)) & 255);
-        }
-    }
-    return b;
-}
-
-const ImageBlock& Photo()
-{
-    static const ImageBlock photo = MakePhoto(kWidth, kHeight);
-    return photo;
-}
+constexpr int kWidth = kBenchWidth, kHeight = kBenchHeight;
 
 template <typename Run>
 void Measure(benchmark::State& state, Run run)
 {
-    const ImageBlock& photo = Photo();
+    const ImageBlock& photo = BenchPhoto();
     SetThreadLimit(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ImageBlock out = run(photo);
@@ -65,11 +44,11 @@ void BM_PaintStyle(benchmark::State& s)
 
 } // namespace
 
-BENCHMARK(BM_Ripple)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Swirl)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Glass)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RotateAngle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CombineCopy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ripple)->Apply(OneAndAllThreads);
+BENCHMARK(BM_Swirl)->Apply(OneAndAllThreads);
+BENCHMARK(BM_Glass)->Apply(OneAndAllThreads);
+BENCHMARK(BM_RotateAngle)->Apply(OneAndAllThreads);
+BENCHMARK(BM_CombineCopy)->Apply(OneAndAllThreads);
 BENCHMARK(BM_PaintStyle)
     ->ArgsProduct({{1, 0}, {1, 2, 3, 6, 8, 9}})
     ->Unit(benchmark::kMillisecond)

@@ -4,9 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <thread>
 
+#include "bench/bench_support.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
 #include "core/parallel.h"
@@ -15,51 +14,15 @@
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
-
-// Smooth gradients with fine texture.
-ImageBlock MakePhoto(int width, int height)
-{
-    ImageBlock b = CreateBlankDib(width, height, 3);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.PictureRow(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            const unsigned noise = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
-            p[0] = static_cast<std::uint8_t>((x * 255 / width + (noise & 31)) & 255);
-            p[1] = static_cast<std::uint8_t>((y * 255 / height + ((noise >> 8) & 15)) & 255);
-            p[2] = static_cast<std::uint8_t>(((x + y) * 255 / (width + height) + ((noise >> 16) & 63)) & 255);
-        }
-    }
-    return b;
-}
-
-const ImageBlock& Photo()
-{
-    static const ImageBlock photo = MakePhoto(kWidth, kHeight);
-    return photo;
-}
-
-void UseThreads(const benchmark::State& state)
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    SetThreadLimit(state.range(0) == 1 ? 1 : static_cast<int>(cores == 0 ? 1 : cores));
-}
+constexpr int kWidth = kBenchWidth, kHeight = kBenchHeight;
 
 // One effect kind in place on a fresh copy of the picture each iteration (the copy is not timed).
 void RunKind(benchmark::State& state, int kind, EffectValues values)
 {
-    UseThreads(state);
-    const ImageBlock& photo = Photo();
-    ImageBlock work = ImageBlock::Allocate(photo.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(work.data(), photo.data(), photo.size());
-        state.ResumeTiming();
+    RunOnFreshCopy(state, BenchPhoto(), [kind, &values](ImageBlock& work) {
         TMDIB dib(work);
         RunEffect(dib, kind, values, 12345);
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    });
 }
 
 EffectValues With(void (*set)(EffectValues&))
@@ -87,7 +50,7 @@ void BM_EllipseFrame(benchmark::State& state) { RunKind(state, 10, {}); }
 void BM_OuterFrame(benchmark::State& state)
 {
     UseThreads(state);
-    const ImageBlock& photo = Photo();
+    const ImageBlock& photo = BenchPhoto();
     for (auto _ : state) {
         ImageBlock framed = OuterFrame(photo, {20, 20, 20, 20}, 0xFFFFFF);
         benchmark::DoNotOptimize(framed.data());
@@ -97,18 +60,18 @@ void BM_OuterFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Lighting)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WrapAroundLight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FadeOutFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TranslucentFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WaveFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DustSpot)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SoftSpot)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WhiteSpot)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RandomNoise)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BrightnessNoise)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TextureSilk)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TextureCloth)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ThreeDFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EllipseFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OuterFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lighting)->Apply(OneAndAllThreads);
+BENCHMARK(BM_WrapAroundLight)->Apply(OneAndAllThreads);
+BENCHMARK(BM_FadeOutFrame)->Apply(OneAndAllThreads);
+BENCHMARK(BM_TranslucentFrame)->Apply(OneAndAllThreads);
+BENCHMARK(BM_WaveFrame)->Apply(OneAndAllThreads);
+BENCHMARK(BM_DustSpot)->Apply(OneAndAllThreads);
+BENCHMARK(BM_SoftSpot)->Apply(OneAndAllThreads);
+BENCHMARK(BM_WhiteSpot)->Apply(OneAndAllThreads);
+BENCHMARK(BM_RandomNoise)->Apply(OneAndAllThreads);
+BENCHMARK(BM_BrightnessNoise)->Apply(OneAndAllThreads);
+BENCHMARK(BM_TextureSilk)->Apply(OneAndAllThreads);
+BENCHMARK(BM_TextureCloth)->Apply(OneAndAllThreads);
+BENCHMARK(BM_ThreeDFrame)->Apply(OneAndAllThreads);
+BENCHMARK(BM_EllipseFrame)->Apply(OneAndAllThreads);
+BENCHMARK(BM_OuterFrame)->Apply(OneAndAllThreads);

@@ -5,9 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <functional>
-#include <thread>
 
 #include "adjust/auto_correct.h"
 #include "adjust/median.h"
@@ -15,57 +13,27 @@
 #include "adjust/resize.h"
 #include "adjust/sharpen.h"
 #include "adjust/soften.h"
+#include "bench/bench_support.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
 #include "core/parallel.h"
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
-
-// Smooth gradients with fine texture, so no filter meets only flat colour.
-ImageBlock MakePhoto(int width, int height)
-{
-    ImageBlock b = CreateBlankDib(width, height, 3);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.PictureRow(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            const unsigned noise = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
-            p[0] = static_cast<std::uint8_t>((x * 255 / width + (noise & 31)) & 255);
-            p[1] = static_cast<std::uint8_t>((y * 255 / height + ((noise >> 8) & 15)) & 255);
-            p[2] = static_cast<std::uint8_t>(((x + y) * 255 / (width + height) + ((noise >> 16) & 63)) & 255);
-        }
-    }
-    return b;
-}
+constexpr int kWidth = kBenchWidth, kHeight = kBenchHeight;
 
 // Never written: TMDIB only wants a block it could write to.
 ImageBlock& Photo()
 {
-    static ImageBlock photo = MakePhoto(kWidth, kHeight);
+    static ImageBlock photo = MakeBenchPhoto(kWidth, kHeight);
     return photo;
-}
-
-void UseThreads(const benchmark::State& state)
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    SetThreadLimit(state.range(0) == 1 ? 1 : static_cast<int>(cores == 0 ? 1 : cores));
 }
 
 // dst starts as a fresh copy of the picture each iteration (not timed); src is the picture.
 void RunFilter(benchmark::State& state, const std::function<void(ImageBlock& dst, ImageBlock& src)>& op)
 {
-    UseThreads(state);
     ImageBlock& photo = Photo();
-    ImageBlock work = ImageBlock::Allocate(photo.size());
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(work.data(), photo.data(), photo.size());
-        state.ResumeTiming();
-        op(work, photo);
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    RunOnFreshCopy(state, photo, [&op, &photo](ImageBlock& work) { op(work, photo); });
 }
 
 void BM_Sharpen(benchmark::State& state)
@@ -124,7 +92,7 @@ void BM_ResampleAreaAverage(benchmark::State& state)
 void BM_ResampleBilinear(benchmark::State& state)
 {
     UseThreads(state);
-    static const ImageBlock source = MakePhoto(3000, 2000);
+    static const ImageBlock source = MakeBenchPhoto(3000, 2000);
     ImageBlock destination = CreateBlankDib(kWidth, kHeight, 3);
     for (auto _ : state) {
         ResampleBilinear(destination, source);
@@ -135,10 +103,10 @@ void BM_ResampleBilinear(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Sharpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MedianFilter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InPlaneSmooth)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AutoCorrection2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NoiseRemovalA)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ResampleAreaAverage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ResampleBilinear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sharpen)->Apply(OneAndAllThreads);
+BENCHMARK(BM_MedianFilter)->Apply(OneAndAllThreads);
+BENCHMARK(BM_InPlaneSmooth)->Apply(OneAndAllThreads);
+BENCHMARK(BM_AutoCorrection2)->Apply(OneAndAllThreads);
+BENCHMARK(BM_NoiseRemovalA)->Apply(OneAndAllThreads);
+BENCHMARK(BM_ResampleAreaAverage)->Apply(OneAndAllThreads);
+BENCHMARK(BM_ResampleBilinear)->Apply(OneAndAllThreads);

@@ -15,24 +15,11 @@
 #include <jerror.h>
 
 #include "imagekit/imgkit.h"
+#include "imagekit/jpeg_pvt.h"
 #include "imagekit/kit_pvt.h"
 
 namespace kit {
 namespace {
-
-// libjpeg-turbo's own fuzzers stop at 100 scans; a progressive file needs about ten. Repeated scans
-// are a cheap way to make a small file cost minutes of decoding.
-constexpr int kMaxScans = 100;
-// A progressive file keeps every coefficient of the picture until its last scan: two bytes per
-// sample. 512 MiB holds a 4:2:0 picture of the largest area we accept; a small file claiming a huge
-// picture fails here instead of taking the memory.
-constexpr long kMaxCoefficientBytes = 512L << 20;
-
-struct JpegFailure {
-    jpeg_error_mgr mgr; // first, so that cinfo->err points at the whole struct
-    std::jmp_buf jump;
-    char reason[JMSG_LENGTH_MAX + 64];
-};
 
 JpegFailure* FailureOf(j_common_ptr cinfo)
 {
@@ -56,22 +43,64 @@ void OnMessage(j_common_ptr cinfo, int level)
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) FailWithLibraryMessage(cinfo);
 }
 
-void CheckScanCount(j_common_ptr cinfo)
+} // namespace
+
+void JpegCheckScanCount(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kJpegMaxScans) return;
     JpegFailure* f = FailureOf(cinfo);
-    std::snprintf(f->reason, sizeof f->reason, "JPEG file has more than %d scans", kMaxScans);
+    std::snprintf(f->reason, sizeof f->reason, "JPEG file has more than %d scans", kJpegMaxScans);
     std::longjmp(f->jump, 1);
 }
 
-void InitFailure(JpegFailure& f)
+void InitJpegFailure(JpegFailure& f)
 {
     jpeg_std_error(&f.mgr);
     f.mgr.error_exit = FailWithLibraryMessage;
     f.mgr.emit_message = OnMessage;
     f.reason[0] = '\0';
 }
+
+bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t size, long maxMemory)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    jpeg_create_decompress(cinfo);
+    cinfo->progress = &d->progress;
+    if (maxMemory > 0) cinfo->mem->max_memory_to_use = maxMemory;
+    if (size == 0) {
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "empty JPEG file");
+        return false;
+    }
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(cinfo, TRUE);
+    if (!DibSizeAllowed(cinfo->image_width, cinfo->image_height)) {
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "picture size %u x %u is outside the limits",
+                      cinfo->image_width, cinfo->image_height);
+        return false;
+    }
+    return true;
+}
+
+void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted)
+{
+    const std::uint8_t* s = cmyk;
+    for (int x = 0; x < width; ++x, s += 4, bgr += 3) {
+        int c = s[0], m = s[1], ye = s[2], k = s[3];
+        if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+        // Now 255 means no ink: each component is paper x (1 - ink) x (1 - black).
+        bgr[0] = static_cast<std::uint8_t>((ye * k + 127) / 255);
+        bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    }
+}
+
+namespace {
+
+// A progressive file keeps every coefficient of the picture until its last scan: two bytes per
+// sample. 512 MiB holds a 4:2:0 picture of the largest area we accept; a small file claiming a huge
+// picture fails here instead of taking the memory.
+constexpr long kMaxCoefficientBytes = 512L << 20;
 
 enum class JpegOutput { Gray, Bgr, Cmyk };
 
@@ -91,42 +120,12 @@ int PelsPerMeter(int unit, int density)
     return 0;
 }
 
-// Owns the libjpeg decompressor for one call (the struct itself is plain C data).
-struct Decompressor {
-    jpeg_decompress_struct cinfo{};
-    JpegFailure failure{};
-    jpeg_progress_mgr progress{};
-    Decompressor()
-    {
-        InitFailure(failure);
-        cinfo.err = &failure.mgr;
-        progress.progress_monitor = CheckScanCount;
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-};
-
 // Reads the header and checks it. Plain: error_exit longjmps into it.
-bool ReadJpegHeader(Decompressor* d, const std::uint8_t* data, std::size_t size, JpegHeader* header)
+bool ReadJpegHeader(JpegDecompressor* d, const std::uint8_t* data, std::size_t size, JpegHeader* header)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
-    jpeg_create_decompress(cinfo);
-    cinfo->progress = &d->progress;
-    cinfo->mem->max_memory_to_use = kMaxCoefficientBytes;
-    if (size == 0) {
-        std::snprintf(d->failure.reason, sizeof d->failure.reason, "empty JPEG file");
-        return false;
-    }
-    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(cinfo, TRUE);
-
-    if (!DibSizeAllowed(cinfo->image_width, cinfo->image_height)) {
-        std::snprintf(d->failure.reason, sizeof d->failure.reason, "picture size %u x %u is outside the limits",
-                      cinfo->image_width, cinfo->image_height);
-        return false;
-    }
+    if (!OpenJpegSource(d, data, size, kMaxCoefficientBytes)) return false;
     switch (cinfo->jpeg_color_space) {
     case JCS_GRAYSCALE:
         header->output = JpegOutput::Gray;
@@ -156,7 +155,7 @@ bool ReadJpegHeader(Decompressor* d, const std::uint8_t* data, std::size_t size,
 
 // Starts decoding before the picture is allocated: for a progressive file this makes the
 // coefficient arrays (capped) and reads every scan. Plain, as above.
-bool StartJpeg(Decompressor* d, JpegOutput output, int width, int height)
+bool StartJpeg(JpegDecompressor* d, JpegOutput output, int width, int height)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -171,7 +170,7 @@ bool StartJpeg(Decompressor* d, JpegOutput output, int width, int height)
 }
 
 // Decodes every row into the block, which has the header's size and depth. Plain, as above.
-bool ReadJpegRows(Decompressor* d, JpegOutput output, ImageBlock* image, KitJob* job)
+bool ReadJpegRows(JpegDecompressor* d, JpegOutput output, ImageBlock* image, KitJob* job)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -191,17 +190,7 @@ bool ReadJpegRows(Decompressor* d, JpegOutput output, ImageBlock* image, KitJob*
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
             return false;
         }
-        if (cmyk) {
-            const std::uint8_t* s = cmyk[0];
-            for (int x = 0; x < width; ++x, s += 4, dst += 3) {
-                int c = s[0], m = s[1], ye = s[2], k = s[3];
-                if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
-                // Now 255 means no ink: each component is paper x (1 - ink) x (1 - black).
-                dst[0] = static_cast<std::uint8_t>((ye * k + 127) / 255);
-                dst[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-                dst[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
-            }
-        }
+        if (cmyk) JpegCmykToBgr(cmyk[0], dst, width, inverted);
         job->Step();
     }
     // Every row is in; markers after the last scan do not matter, so jpeg_finish_decompress is
@@ -265,7 +254,7 @@ struct Compressor {
     VectorDestination destination{};
     explicit Compressor(std::vector<std::uint8_t>& out)
     {
-        InitFailure(failure);
+        InitJpegFailure(failure);
         cinfo.err = &failure.mgr;
         destination.mgr.init_destination = InitDestination;
         destination.mgr.empty_output_buffer = EmptyOutput;
@@ -331,7 +320,7 @@ bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::u
 
 bool JpegProbe(Bytes data, ImgKitFileInfo& info)
 {
-    Decompressor d;
+    JpegDecompressor d;
     JpegHeader header;
     if (!ReadJpegHeader(&d, data.data(), data.size(), &header)) {
         SetError(d.failure.reason);
@@ -346,7 +335,7 @@ bool JpegProbe(Bytes data, ImgKitFileInfo& info)
 
 ImageBlock JpegDecode(Bytes data, KitJob& job)
 {
-    Decompressor d;
+    JpegDecompressor d;
     JpegHeader header;
     if (!ReadJpegHeader(&d, data.data(), data.size(), &header)) {
         SetError(d.failure.reason);

@@ -8,71 +8,11 @@
 #include <cstring>
 
 #include <jpeglib.h>
-// jerror.h must come after jpeglib.h.
-#include <jerror.h>
 
+#include "imagekit/jpeg_pvt.h"
 #include "imagekit/kit_pvt.h"
 
 namespace {
-
-constexpr int kMaxScans = 100; // as the kit's full decoder
-
-struct Failure {
-    jpeg_error_mgr mgr; // first, so that cinfo->err points at the whole struct
-    std::jmp_buf jump;
-    char reason[JMSG_LENGTH_MAX + 64];
-};
-
-Failure* FailureOf(j_common_ptr cinfo)
-{
-    return reinterpret_cast<Failure*>(cinfo->err);
-}
-
-[[noreturn]] void FailWithLibraryMessage(j_common_ptr cinfo)
-{
-    char text[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, text);
-    Failure* f = FailureOf(cinfo);
-    std::snprintf(f->reason, sizeof f->reason, "bad JPEG data: %s", text);
-    std::longjmp(f->jump, 1);
-}
-
-// A file cut short would come out grey at the bottom: that warning is an error.
-void OnMessage(j_common_ptr cinfo, int level)
-{
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) FailWithLibraryMessage(cinfo);
-}
-
-void CheckScanCount(j_common_ptr cinfo)
-{
-    if (!cinfo->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
-    Failure* f = FailureOf(cinfo);
-    std::snprintf(f->reason, sizeof f->reason, "JPEG file has more than %d scans", kMaxScans);
-    std::longjmp(f->jump, 1);
-}
-
-struct Decompressor {
-    jpeg_decompress_struct cinfo{};
-    Failure failure{};
-    jpeg_progress_mgr progress{};
-    bool created = false;
-    Decompressor()
-    {
-        jpeg_std_error(&failure.mgr);
-        failure.mgr.error_exit = FailWithLibraryMessage;
-        failure.mgr.emit_message = OnMessage;
-        failure.reason[0] = '\0';
-        cinfo.err = &failure.mgr;
-        progress.progress_monitor = CheckScanCount;
-    }
-    ~Decompressor()
-    {
-        if (created) jpeg_destroy_decompress(&cinfo);
-    }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-};
 
 enum class Source { Colour, Cmyk };
 
@@ -87,21 +27,12 @@ int ScaledSide(int side, int denom)
     return (side + denom - 1) / denom; // libjpeg rounds the scaled size up
 }
 
-bool ReadHeader(Decompressor* d, const std::uint8_t* data, std::size_t size, int minWidth, int minHeight,
+bool ReadHeader(kit::JpegDecompressor* d, const std::uint8_t* data, std::size_t size, int minWidth, int minHeight,
                 Header* h)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
-    jpeg_create_decompress(cinfo);
-    d->created = true;
-    cinfo->progress = &d->progress;
-    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(cinfo, TRUE);
-    if (!DibSizeAllowed(cinfo->image_width, cinfo->image_height)) {
-        std::snprintf(d->failure.reason, sizeof d->failure.reason, "picture size %u x %u is outside the limits",
-                      cinfo->image_width, cinfo->image_height);
-        return false;
-    }
+    if (!kit::OpenJpegSource(d, data, size, 0)) return false;
     switch (cinfo->jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
@@ -136,7 +67,7 @@ bool ReadHeader(Decompressor* d, const std::uint8_t* data, std::size_t size, int
     return true;
 }
 
-bool ReadRows(Decompressor* d, Source source, ImageBlock* image, const std::atomic<bool>* cancel)
+bool ReadRows(kit::JpegDecompressor* d, Source source, ImageBlock* image, const std::atomic<bool>* cancel)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -165,16 +96,7 @@ bool ReadRows(Decompressor* d, Source source, ImageBlock* image, const std::atom
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
             return false;
         }
-        if (cmyk) {
-            const std::uint8_t* s = cmyk[0];
-            for (int x = 0; x < width; ++x, s += 4, dst += 3) {
-                int c = s[0], m = s[1], ye = s[2], k = s[3];
-                if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
-                dst[0] = static_cast<std::uint8_t>((ye * k + 127) / 255);
-                dst[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-                dst[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
-            }
-        }
+        if (cmyk) kit::JpegCmykToBgr(cmyk[0], dst, width, inverted);
     }
     return true;
 }
@@ -192,7 +114,7 @@ bool ReadJpegSize(const std::uint8_t* data, std::size_t size, int& width, int& h
         kit::SetError("empty JPEG file");
         return false;
     }
-    Decompressor d;
+    kit::JpegDecompressor d;
     Header h;
     if (!ReadHeader(&d, data, size, 1, 1, &h)) {
         kit::SetError(d.failure.reason);
@@ -211,7 +133,7 @@ ScaledJpeg DecodeJpegScaled(const std::uint8_t* data, std::size_t size, int minW
         kit::SetError("empty JPEG file");
         return result;
     }
-    Decompressor d;
+    kit::JpegDecompressor d;
     Header h;
     if (!ReadHeader(&d, data, size, minWidth, minHeight, &h)) {
         kit::SetError(d.failure.reason);

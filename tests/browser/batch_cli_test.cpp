@@ -3,11 +3,6 @@
 // still done, existing results kept unless --replace, wrong command lines refused before any file
 // is touched, renames that never replace a file, and a full catalogue with the default storage.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,18 +13,12 @@
 #include "browser/thumbnail_store.h"
 #include "imagekit/imgkit.h"
 #include "tests/browser/browser_support.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
 
 int Lines(const std::string& text)
 {
@@ -40,34 +29,7 @@ class BatchCli : public ::testing::Test {
 protected:
     fs::path operator/(const std::string& name) const { return dir_ / name; }
 
-    CliResult Run(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all = {KUMIRONA_CLI, "--settings", (dir_ / "settings").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string outFile = (dir_ / "stdout.txt").string(), errFile = (dir_ / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        CliResult result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-            return result;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        result.out = ReadBytes(outFile);
-        result.err = ReadBytes(errFile);
-        return result;
-    }
+    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
 
     // n pictures in folder "in", different in size and content.
     std::vector<std::string> Pictures(int n, const std::string& ext)

@@ -1,15 +1,9 @@
 // kumirona-cli thumbs and archive, run as a program on folders the tests make.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,23 +11,11 @@
 
 #include "browser/archive.h"
 #include "tests/browser/browser_support.h"
-
-extern char** environ;
+#include "tests/support/cli_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Append(std::vector<std::uint8_t>& bytes, const std::string& text, bool zero)
 {
@@ -63,38 +45,8 @@ protected:
     // Runs the program with its own settings, a cache home and a TMPDIR of the test's.
     CliResult Run(const std::vector<std::string>& args)
     {
-        std::vector<std::string> all = {KUMIRONA_CLI, "--settings", (dir_ / "settings").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"XDG_CACHE_HOME=" + (dir_ / "home-cache").string(),
-                                        "TMPDIR=" + (dir_ / "tmp").string()};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        const std::string outFile = (dir_ / "out.txt").string(), errFile = (dir_ / "err.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        CliResult r;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return r;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadText(outFile);
-        r.err = ReadText(errFile);
-        return r;
+        const CliEnvironment env{{"XDG_CACHE_HOME=" + (dir_ / "home-cache").string(), "TMPDIR=" + (dir_ / "tmp").string()}, {}};
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_, env);
     }
 
     void Photos(int n)

@@ -1,10 +1,7 @@
 // kumirona-cli on pictures only an import plug-in reads: the sample anymap plug-in through
 // --plugins, the settings and the build tree's default folder, and a lying plug-in refused.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +13,8 @@
 #include "app/settings_store.h"
 #include "imagekit/imgkit.h"
 #include "tests/plugins/liar.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
-
-extern char** environ;
 
 namespace {
 
@@ -26,11 +22,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSamplePlugins = KUMIRONA_SAMPLE_PLUGINS;
 const fs::path kTestPlugins = KUMIRONA_TEST_PLUGINS;
-
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
 
 // A 2 x 2 raw pixel map: red, green / blue, (16, 32, 48).
 const std::string kPixmap = std::string("P6\n2 2\n255\n") + std::string("\xff\0\0\0\xff\0\0\0\xff\x10\x20\x30", 12);
@@ -40,34 +31,7 @@ protected:
     fs::path operator/(const std::string& name) const { return dir_ / name; }
     fs::path SettingsDir() const { return dir_ / "settings"; }
 
-    CliResult Run(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all = {KUMIRONA_CLI, "--settings", SettingsDir().string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string outFile = (dir_ / "stdout.txt").string(), errFile = (dir_ / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        CliResult result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return result;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        result.out = ReadBytes(outFile);
-        result.err = ReadBytes(errFile);
-        return result;
-    }
+    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, SettingsDir(), args, dir_.path()); }
 
     fs::path Pixmap()
     {

@@ -1,10 +1,6 @@
 // Runs the built kumirona-cli on pictures the tests write, and checks the exit status, the messages
 // and the pixels of what it wrote. Every run gets --settings inside the test's own folder.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,18 +14,12 @@
 #include "app/settings_store.h"
 #include "core/operation.h"
 #include "imagekit/imgkit.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
 
 // A colourful picture with a width that needs row padding in every depth.
 ImageBlock Colourful(int width = 7, int height = 5)
@@ -79,38 +69,12 @@ protected:
     }
 
     // The tool with --settings first, standard output and error caught in files, no input.
-    CliResult Run(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all = {KUMIRONA_CLI, "--settings", SettingsDir().string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunRaw(all);
-    }
+    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, SettingsDir(), args, dir_.path()); }
 
+    // all[0] is the program; no --settings added.
     CliResult RunRaw(const std::vector<std::string>& all)
     {
-        std::vector<char*> argv;
-        for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string outFile = (dir_ / "stdout.txt").string(), errFile = (dir_ / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        CliResult result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-            return result;
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        result.out = ReadBytes(outFile);
-        result.err = ReadBytes(errFile);
-        return result;
+        return RunProgram(all.front(), std::vector<std::string>(all.begin() + 1, all.end()), dir_.path());
     }
 
     ImageBlock Load(const fs::path& file)

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "imagekit/imgkit.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
 
 namespace {
@@ -14,23 +15,21 @@ namespace {
 class DateStampCli : public ::testing::Test {
 protected:
     // The tool with its settings in the test's folder, without a display; stderr kept in err.
-    int Run(const std::string& args, std::string* err = nullptr)
+    int Run(const std::vector<std::string>& args, std::string* err = nullptr)
     {
-        const std::string errFile = (dir_ / "err.txt").string();
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(KUMIRONA_CLI) +
-                                    " --settings '" + (dir_ / "s").string() + "' " + args + " 2>'" + errFile + "' >'" +
-                                    (dir_ / "out.txt").string() + "' </dev/null";
-        const int status = std::system(command.c_str());
-        if (err) *err = ReadBytes(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const CliEnvironment noDisplay{{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}};
+        last_ = RunCli(KUMIRONA_CLI, dir_ / "s", args, dir_.path(), noDisplay);
+        if (err) *err = last_.err;
+        return last_.status;
     }
-    std::string Apply(const std::string& op) const
+    std::vector<std::string> Apply(const std::string& op) const
     {
-        return "apply '" + (dir_ / "in.bmp").string() + "' '" + (dir_ / "out.bmp").string() + "' '" + op + "'";
+        return {"apply", (dir_ / "in.bmp").string(), (dir_ / "out.bmp").string(), op};
     }
     void SetUp() override { ASSERT_TRUE(ImgKitBmpFileSave(dir_ / "in.bmp", MakeDib24(1000, 800, Gray(90)), "", "")); }
 
     TempDir dir_;
+    CliResult last_;
 };
 
 } // namespace
@@ -64,8 +63,8 @@ TEST_F(DateStampCli, WrongKeysAreRefusedAndTheHelpListsIt)
         EXPECT_NE(err.find("kumirona-cli:"), std::string::npos) << err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out.bmp"));
-    ASSERT_EQ(Run("--help"), 0);
-    const std::string help = ReadBytes(dir_ / "out.txt");
+    ASSERT_EQ(Run({"--help"}), 0);
+    const std::string help = last_.out;
     EXPECT_NE(help.find("date-stamp"), std::string::npos);
     EXPECT_NE(help.find("colour-index"), std::string::npos);
 }

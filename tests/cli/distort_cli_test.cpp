@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "effects/distort.h"
 #include "effects/painting.h"
 #include "imagekit/imgkit.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
 
 namespace {
@@ -18,13 +18,9 @@ protected:
     // Runs the tool (settings in the test's folder); the exit status, stderr kept in err.
     int Apply(const std::string& op, std::string* err = nullptr)
     {
-        const std::string errFile = (dir_ / "err.txt").string();
-        const std::string command = std::string(KUMIRONA_CLI) + " --settings '" + (dir_ / "s").string() + "' apply '" +
-                                    In().string() + "' '" + Out().string() + "' '" + op + "' 2>'" + errFile +
-                                    "' >/dev/null </dev/null";
-        const int status = std::system(command.c_str());
-        if (err) *err = ReadBytes(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const CliResult r = RunCli(KUMIRONA_CLI, dir_ / "s", {"apply", In().string(), Out().string(), op}, dir_.path());
+        if (err) *err = r.err;
+        return r.status;
     }
     std::filesystem::path In() const { return dir_ / "in.bmp"; }
     std::filesystem::path Out() const { return dir_ / "out.bmp"; }

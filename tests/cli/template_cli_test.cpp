@@ -14,6 +14,7 @@
 
 #include "compose/template_file.h"
 #include "imagekit/imgkit.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
 
 namespace {
@@ -25,13 +26,9 @@ protected:
     // The tool with its settings in the test's folder; the exit status, stderr kept in err.
     int Run(const std::vector<std::string>& args, std::string* err = nullptr)
     {
-        std::string command = std::string(KUMIRONA_CLI) + " --settings '" + (dir_ / "s").string() + "'";
-        for (const std::string& a : args) command += " '" + a + "'";
-        const std::string errFile = (dir_ / "err.txt").string();
-        command += " 2>'" + errFile + "' >/dev/null </dev/null";
-        const int status = std::system(command.c_str());
-        if (err) *err = ReadBytes(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const CliResult r = RunCli(KUMIRONA_CLI, dir_ / "s", args, dir_.path());
+        if (err) *err = r.err;
+        return r.status;
     }
     std::string At(const char* name) const { return (dir_ / name).string(); }
 

@@ -2,57 +2,32 @@
 // pictures the test writes, the seeded kinds repeatable, the depth rules, the key ranges and the
 // outer frame's key and size checks.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "imagekit/imgkit.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string err;
-};
+using Result = CliResult;
 
 class EffectsCli : public ::testing::Test {
 protected:
     // Runs kumirona-cli apply in.bmp out.bmp chain... on picture.
     Result Apply(const ImageBlock& picture, const std::vector<std::string>& chain)
     {
-        const fs::path in = dir_ / "in.bmp", out = dir_ / "out.bmp", err = dir_ / "err.txt";
+        const fs::path in = dir_ / "in.bmp", out = dir_ / "out.bmp";
         EXPECT_TRUE(ImgKitBmpFileSave(in, picture, "", "", 0));
         fs::remove(out);
-        std::vector<std::string> args = {KUMIRONA_CLI, "--settings", (dir_ / "settings").string()};
-        args.insert(args.end(), {"apply", in.string(), out.string()});
+        std::vector<std::string> args = {"apply", in.string(), out.string()};
         args.insert(args.end(), chain.begin(), chain.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Result r;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return r;
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        r.err = ReadBytes(err);
+        const Result r = RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
         output_ = r.status == 0 ? ImgKitFileLoad(out, "", "") : ImageBlock();
         return r;
     }

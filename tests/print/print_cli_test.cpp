@@ -12,42 +12,23 @@
 
 #include "imagekit/imgkit.h"
 #include "print/page_layout.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Outcome = CliResult;
 
 class PrintCli : public ::testing::Test {
 protected:
-    Outcome Shell(const std::string& command)
-    {
-        const std::string line = command + " >" + Quote((dir_ / "out.txt").string()) + " 2>" +
-                                 Quote((dir_ / "err.txt").string());
-        Outcome r;
-        const int raw = std::system(line.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadBytes(dir_ / "out.txt");
-        r.err = ReadBytes(dir_ / "err.txt");
-        return r;
-    }
+    Outcome Shell(const std::string& command) { return RunShell(command, dir_.path()); }
     Outcome Cli(const std::string& args)
     {
-        return Shell(std::string(KUMIRONA_CLI) + " --settings " + Quote((dir_ / "settings").string()) + " " + args);
+        return Shell(std::string(KUMIRONA_CLI) + " --settings " + ShellQuote((dir_ / "settings").string()) + " " + args);
     }
-    std::string Path(const std::string& name) { return Quote((dir_ / name).string()); }
+    std::string Path(const std::string& name) { return ShellQuote((dir_ / name).string()); }
     TempDir dir_;
 };
 

@@ -1,0 +1,57 @@
+#pragma once
+// What the kit's JPEG readers and writer share: libjpeg's error manager and the decompressor of one
+// call. libjpeg reports errors by calling error_exit, which must not return: ours longjmps back to
+// the jmp_buf in JpegFailure, so every function between the setjmp and the library call holds only
+// trivially destructible locals.
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace kit {
+
+// libjpeg-turbo's own fuzzers stop at 100 scans; a progressive file needs about ten. Repeated scans
+// are a cheap way to make a small file cost minutes of decoding.
+inline constexpr int kJpegMaxScans = 100;
+
+struct JpegFailure {
+    jpeg_error_mgr mgr; // first, so that cinfo->err points at the whole struct
+    std::jmp_buf jump;
+    char reason[JMSG_LENGTH_MAX + 64];
+};
+
+// libjpeg's standard manager with our error_exit and messages; the reason empty.
+void InitJpegFailure(JpegFailure& f);
+
+// Counts the scans of a decompressor and fails past kJpegMaxScans.
+void JpegCheckScanCount(j_common_ptr cinfo);
+
+// Owns the libjpeg decompressor for one call (the struct itself is plain C data). Destroying one
+// that was never created does nothing: libjpeg's memory manager is still null then.
+struct JpegDecompressor {
+    jpeg_decompress_struct cinfo{};
+    JpegFailure failure{};
+    jpeg_progress_mgr progress{};
+    JpegDecompressor()
+    {
+        InitJpegFailure(failure);
+        cinfo.err = &failure.mgr;
+        progress.progress_monitor = JpegCheckScanCount;
+    }
+    ~JpegDecompressor() { jpeg_destroy_decompress(&cinfo); }
+    JpegDecompressor(const JpegDecompressor&) = delete;
+    JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+};
+
+// Creates the decompressor on size bytes at data, reads the header and checks the picture size;
+// maxMemory above 0 caps libjpeg's working memory. False with the reason in d->failure. Call it
+// inside the caller's setjmp frame: libjpeg's errors longjmp over it.
+bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t size, long maxMemory);
+
+// One row of width CMYK pixels (4 bytes each) to BGR. inverted: Adobe's files, whose 255 is no ink.
+void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted);
+
+} // namespace kit
