@@ -57,12 +57,12 @@ struct Options {
     std::set<std::string> flags;               // "--replace"
 };
 
-struct OptionSpec {
+struct OptionDef {
     const char* name;
     bool takesValue;
 };
 
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known, Options& out,
+bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionDef> known, Options& out,
                   std::string& error)
 {
     bool ended = false;
@@ -78,14 +78,14 @@ bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<Op
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : known)
-            if (name == s.name) spec = &s;
-        if (!spec) {
+        const OptionDef* option = nullptr;
+        for (const OptionDef& s : known)
+            if (name == s.name) option = &s;
+        if (!option) {
             error = "unknown option " + name + " for " + args[0];
             return false;
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals != std::string::npos) {
                 error = name + " takes no value";
                 return false;
