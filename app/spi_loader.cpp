@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "app/data_folder.h"
+#include "imagekit/unique_fd.h"
 
 namespace {
 
@@ -39,22 +40,6 @@ bool Failed(std::string reason)
     lastPluginError = std::move(reason);
     return false;
 }
-
-// Closes a descriptor on every return path.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Frees a block the plug-in allocated.
 struct FreeBlock {
@@ -123,7 +108,7 @@ std::string UpperExtension(const std::filesystem::path& file)
 bool ReadHeader(const std::filesystem::path& file, std::array<char, SUSIE_HEADER_BYTES>& header)
 {
     header.fill(0);
-    const Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::size_t done = 0;
@@ -221,7 +206,7 @@ void TSpiload::LoadPlugins(const std::string& folder)
     lastError_.clear();
 
     const std::string shown = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
-    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st {};
     if (dir.get() < 0 || ::fstat(dir.get(), &st) != 0) return; // no such folder: no plug-ins
     if (WritableByOthers(st)) {
@@ -244,7 +229,7 @@ void TSpiload::LoadPlugins(const std::string& folder)
         if (!resolved) continue;
         const std::string real = resolved;
         std::free(resolved);
-        const Fd file(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        const UniqueFd file(::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         // The file and the folder it really lives in (a symlink may lead elsewhere) must be safe
         // from other users, so that what is checked here is what dlopen maps.

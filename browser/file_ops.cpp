@@ -7,30 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "imagekit/unique_fd.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 bool Exists(const fs::path& p)
 {
@@ -80,7 +61,7 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n)
 
 void SyncFolder(const fs::path& folder)
 {
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
@@ -104,12 +85,12 @@ FileOpResult RenameNoReplace(const fs::path& from, const fs::path& to)
 
 FileOpResult CopyNoReplace(const fs::path& from, const fs::path& to)
 {
-    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0) return FileOpResult::Failed;
     struct stat st {};
     if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return FileOpResult::Failed;
     if (Exists(to)) return FileOpResult::Exists;
-    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777));
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777));
     if (out.get() < 0) return errno == EEXIST ? FileOpResult::Exists : FileOpResult::Failed;
     std::uint8_t buffer[65536];
     bool ok = true;
@@ -227,7 +208,7 @@ bool WriteGeneratedFile(const fs::path& file, std::span<const std::uint8_t> byte
 bool FolderIsWritable(const fs::path& folder)
 {
     fs::path probe;
-    Fd fd(CreateUnique(folder, ".kumirona-probe-", probe, 0600));
+    UniqueFd fd(CreateUnique(folder, ".kumirona-probe-", probe, 0600));
     if (fd.get() < 0) return false;
     ::unlink(probe.c_str());
     return true;

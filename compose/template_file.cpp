@@ -15,6 +15,7 @@
 
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
+#include "imagekit/unique_fd.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ void SetReason(std::string* reason, const char* text)
 {
     if (reason) *reason = text;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Opens a regular file for reading without blocking on a FIFO or a device; -1 otherwise.
 int OpenRegular(const std::filesystem::path& file)
@@ -236,7 +222,7 @@ std::unique_ptr<CDIB32> DecodeTemplate(std::span<const std::uint8_t> bytes, std:
 
 std::unique_ptr<CDIB32> LoadTemplate(const std::filesystem::path& file, std::string* reason)
 {
-    const Fd fd(OpenRegular(file));
+    const UniqueFd fd(OpenRegular(file));
     if (fd.get() < 0) {
         SetReason(reason, "cannot open the template (not a readable regular file)");
         return nullptr;
@@ -318,7 +304,7 @@ bool SaveTemplateBmp(const std::filesystem::path& file, const CDIB32& image)
 
 std::unique_ptr<CDIB32> LoadPngWithAlpha(const std::filesystem::path& file, std::string* reason)
 {
-    const Fd fd(OpenRegular(file));
+    const UniqueFd fd(OpenRegular(file));
     if (fd.get() < 0) {
         SetReason(reason, "cannot open the picture (not a readable regular file)");
         return nullptr;

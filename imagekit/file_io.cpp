@@ -18,6 +18,7 @@
 
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
+#include "imagekit/unique_fd.h"
 
 namespace {
 
@@ -74,22 +75,6 @@ const char* FormatName(Format f)
     }
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // Reads at most limit bytes of a regular file into out; fileSize gets the file's size.
 bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::vector<std::uint8_t>& out,
                      std::uint64_t& fileSize)
@@ -97,7 +82,7 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return Fail("cannot open the file: " + ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) return Fail("not a regular file");
-    Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return Fail("cannot open the file: " + ErrnoText(errno));
     if (::fstat(fd.get(), &st) != 0) return Fail("cannot read the file: " + ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) return Fail("not a regular file"); // replaced since the first look
@@ -320,7 +305,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
         raw = CreateNamedTemporary(folder, target, temp);
         if (raw < 0) return Fail("cannot create a file in the target's folder: " + ErrnoText(errno));
     }
-    Fd fd(raw);
+    UniqueFd fd(raw);
     auto failAndRemove = [&](const std::string& what, int e) {
         if (!temp.empty()) ::unlink(temp.c_str());
         const std::string reason = e == EFBIG ? "the file is too large for the file-size limit" : ErrnoText(e);
@@ -340,7 +325,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     if (::close(fd.release()) != 0) return failAndRemove("cannot write the file", errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) return failAndRemove("cannot replace the target", errno);
     // Make the rename itself durable; a failure here no longer puts the file at risk.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return true;
 }
