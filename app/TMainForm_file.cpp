@@ -321,9 +321,7 @@ void TMainForm::FileSaveAsItemClick()
 bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
 {
     const GlobalSettings& s = Settings();
-    const MetadataPolicy policy = s.StripMetadataOnSave != 0 ? MetadataPolicy::StripAll
-                                  : s.StripGpsOnSave != 0    ? MetadataPolicy::StripGps
-                                                             : MetadataPolicy::Keep;
+    const MetadataPolicy policy = SaveMetadataPolicy(s);
     PictureFileFormat kind = PictureFileFormat::Jpeg;
     switch (static_cast<SaveFormat>(format)) {
     case SaveFormat::Jpeg: kind = PictureFileFormat::Jpeg; break;

@@ -429,6 +429,12 @@ GlobalSettings& Settings()
     return settings;
 }
 
+MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings)
+{
+    if (settings.StripMetadataOnSave != 0) return MetadataPolicy::StripAll;
+    return settings.StripGpsOnSave != 0 ? MetadataPolicy::StripGps : MetadataPolicy::Keep;
+}
+
 void SetProgramFolder(const std::string& folder)
 {
     std::string& stored = ProgramFolderText();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "imagekit/photo_metadata.h"
+
 // Folder of the settings file. Empty: KUMIRONA_SETTINGS_DIR when set, else the user's config folder.
 void SetSettingsLocation(const std::string& folder);
 std::string SettingsFilePath();
@@ -53,6 +55,8 @@ struct GlobalSettings {
     std::string SusiePluginPath;      // folder searched for plug-ins
 };
 GlobalSettings& Settings();
+// What a save keeps of a picture's shooting information (StripMetadataOnSave, StripGpsOnSave).
+MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings);
 
 // The program folder with a trailing "/" (default of SusiePluginPath); set once at start.
 void SetProgramFolder(const std::string& folder);

@@ -296,9 +296,7 @@ BatchJob TBatchJobForm::JobFromControls() const
     job.mode = mode_;
     const GlobalSettings& settings = Settings();
     job.followOrientation = settings.FollowOrientation != 0;
-    job.metadataPolicy = settings.StripMetadataOnSave != 0 ? MetadataPolicy::StripAll
-                         : settings.StripGpsOnSave != 0    ? MetadataPolicy::StripGps
-                                                           : MetadataPolicy::Keep;
+    job.metadataPolicy = SaveMetadataPolicy(settings);
     job.rotationItem = RadioGroup1->ItemIndex();
     job.resizeWay = RadioGroup2->ItemIndex();
     job.height = BatchFieldValue(Edit1->text().toStdString());
