@@ -31,6 +31,9 @@ int main(int argc, char** argv)
 {
     // A save cut short by the file-size limit must fail and clean up, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A scanner driver's reader thread writes into a pipe that a cancelled scan has closed: the
+    // write must fail, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
     QApplication::setWindowIcon(QIcon(QString::fromStdString(DataFolder()) + QStringLiteral("icons/kumirona.svg")));

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +66,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The program ignores SIGPIPE (a cancelled scan's reader thread writes into a closed pipe);
+        // QtTest has taken the signal as a crash by now, and SANE ignores it only where no
+        // handler is set.
+        std::signal(SIGPIPE, SIG_IGN);
         static void* const keep = dlopen(KUMIRONA_SANE_BACKENDS "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
         QVERIFY(keep);
         sane_ = saneDir_.path();
