@@ -1,6 +1,7 @@
 // Every declared operation, with each of its examples, on pictures large enough for ParallelRows
-// to share the rows out: one thread and eight threads must give the same bytes (or the same
-// refusal), and every progress job gets exactly the steps it announced.
+// to share the rows out: one thread on the plain loops, and eight threads on every vector path the
+// machine has, must give the same bytes (or the same refusal), and every progress job gets exactly
+// the steps it announced.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "core/operation.h"
+#include "core/simd.h"
 #include "tests/core/core_support.h"
 
 namespace {
@@ -47,9 +49,10 @@ struct Outcome {
     std::string progress;
 };
 
-Outcome RunWithThreads(const ParsedOperation& op, const ImageBlock& source, int threads)
+Outcome RunWithThreads(const ParsedOperation& op, const ImageBlock& source, int threads, SimdLevel simd)
 {
     ThreadLimitScope limit(threads);
+    SimdLimitScope vectors(simd);
     Outcome o;
     o.picture = CopyBlock(source);
     JobCheck jobs;
@@ -74,7 +77,7 @@ private:
     TempDir settings_;
 };
 
-TEST_P(EveryOperation, OneThreadAndEightThreadsAgree)
+TEST_P(EveryOperation, PlainLoopsOnOneThreadAndVectorsOnEightAgree)
 {
     const Operation* op = FindOperation(GetParam());
     ASSERT_NE(op, nullptr);
@@ -94,9 +97,18 @@ TEST_P(EveryOperation, OneThreadAndEightThreadsAgree)
             ParsedOperation parsed;
             std::string error;
             ASSERT_TRUE(ParseOperation(text, parsed, error)) << error;
-            const Outcome one = RunWithThreads(parsed, source, 1);
-            const Outcome many = RunWithThreads(parsed, source, 8);
+            const Outcome one = RunWithThreads(parsed, source, 1, SimdLevel::Scalar);
+            const Outcome many = RunWithThreads(parsed, source, 8, MachineSimdLevel());
             const std::string where = text + " at " + std::to_string(bits) + " bits";
+            // The narrower vectors of a machine that has wider ones.
+            for (int level = 1; level < static_cast<int>(MachineSimdLevel()); ++level) {
+                const Outcome narrower = RunWithThreads(parsed, source, 8, static_cast<SimdLevel>(level));
+                EXPECT_EQ(one.result.ok, narrower.result.ok) << where;
+                if (one.result.ok && narrower.result.ok) {
+                    EXPECT_TRUE(SameBytes(one.picture, narrower.picture))
+                        << where << " with " << SimdLevelName(static_cast<SimdLevel>(level));
+                }
+            }
             ASSERT_EQ(one.result.ok, many.result.ok) << where << ": " << one.result.reason << many.result.reason;
             EXPECT_EQ(one.result.reason, many.result.reason) << where;
             EXPECT_EQ(one.progress, "") << where;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/simd.h"
 #include "tests/core/core_support.h"
 
 namespace {
@@ -271,3 +272,20 @@ TEST(Parallel, CgroupV1QuotaAndDefaultThreads)
 }
 
 } // namespace
+
+// A scope lowers the vector level for its lifetime only, and never raises it above the machine's.
+TEST(Simd, LimitScopeLowersAndRestores)
+{
+    const SimdLevel before = ActiveSimdLevel();
+    EXPECT_LE(before, MachineSimdLevel());
+    {
+        SimdLimitScope scalar(SimdLevel::Scalar);
+        EXPECT_EQ(ActiveSimdLevel(), SimdLevel::Scalar);
+        {
+            SimdLimitScope wide(SimdLevel::Avx2);
+            EXPECT_EQ(ActiveSimdLevel(), std::min(before, SimdLevel::Avx2));
+        }
+        EXPECT_EQ(ActiveSimdLevel(), SimdLevel::Scalar);
+    }
+    EXPECT_EQ(ActiveSimdLevel(), before);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Which hand-vectorised kernels run. Every kernel keeps a plain loop beside its vector forms, and
+// gives the same bytes on every path; the plain loop is the reference the tests compare with.
+//
+// The level is the machine's (AVX2 when the CPU has it, else the SSE2 every x86-64 has), lowered
+// by KUMIRONA_SIMD in the environment ("scalar", "sse2" or "avx2") or by a SimdLimitScope.
+
+enum class SimdLevel : int { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+
+SimdLevel MachineSimdLevel();
+SimdLevel ActiveSimdLevel(); // the level kernels dispatch on: the machine's, lowered by the limits
+
+// The highest level the kernels may use while the scope lives (tests and benchmarks).
+class SimdLimitScope {
+public:
+    explicit SimdLimitScope(SimdLevel limit);
+    ~SimdLimitScope();
+    SimdLimitScope(const SimdLimitScope&) = delete;
+    SimdLimitScope& operator=(const SimdLimitScope&) = delete;
+
+private:
+    int old_;
+};
+
+const char* SimdLevelName(SimdLevel level);
