@@ -175,6 +175,8 @@ private:
     void OpenPendingNames();
     QToolButton* MakeToolButton(QWidget* row, const QString& name, const QString& hint);
     void LayoutRow(ToolbarRow row);
+    // The "»" button at the right end of a row too long for the frame, with the cut-off buttons.
+    void PlaceOverflow(ToolbarRow row);
     void RebuildWindowList();
     bool SaveTo(TMDIChild* child, const QString& file, int format);
 
@@ -187,6 +189,8 @@ private:
     QSet<QString> submenus_;
     std::vector<int> speedFlags_, toolFlags_;
     QList<QAbstractButton*> speedExtra_, toolExtra_; // buttons outside the customisation lists
+    QToolButton* speedMore_ = nullptr;
+    QToolButton* toolMore_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowList_;
     ScreenLayout screen_ = ScreenLayout::Start;

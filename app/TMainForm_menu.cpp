@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 
 #include "app/GuideScreen.h"
@@ -144,6 +145,7 @@ constexpr std::pair<const char*, const char*> kToolHints[] = {
 };
 
 constexpr int kToolButtonSide = 24;
+constexpr int kMoreButtonWidth = 16;
 
 // The menu in its order. A row with no caption is a tool's command and takes the caption from its
 // table; the other items without a command (tools still to come) are shown and do nothing.
@@ -308,6 +310,22 @@ QString Latin(const char* text)
     return QString::fromLatin1(text);
 }
 
+// A button row that lays itself out again when the frame's width changes.
+class ToolRowPanel : public QWidget {
+public:
+    ToolRowPanel(QWidget* parent, std::function<void()> resized) : QWidget(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 } // namespace
 
 CommandTable AppCommands()
@@ -371,18 +389,27 @@ void TMainForm::BuildToolPanels()
 {
     QHash<QString, QString> hints;
     for (const auto& [name, hint] : kToolHints) hints.insert(Latin(name), QString::fromUtf8(hint));
-    const auto makeRow = [this, &hints](const char* name, ToolbarRow row) {
-        auto* panel = new QWidget(this);
+    const auto makeRow = [this, &hints](const char* name, ToolbarRow row, QToolButton*& more) {
+        auto* panel = new ToolRowPanel(this, [this, row] { PlaceOverflow(row); });
         panel->setObjectName(Latin(name));
         panel->setFixedHeight(kToolButtonSide + 4);
         for (const ToolbarEntry& e : ToolbarEntries(row)) {
             const QString button = Latin(e.button);
             MakeToolButton(panel, button, hints.value(button, QString::fromUtf8(e.text)));
         }
+        more = new QToolButton(panel);
+        more->setObjectName(Latin(name) + QStringLiteral("More"));
+        more->setText(QStringLiteral("»"));
+        more->setToolTip(QStringLiteral("入りきらないボタン"));
+        more->setFixedSize(kMoreButtonWidth, kToolButtonSide);
+        more->setAutoRaise(true);
+        more->setPopupMode(QToolButton::InstantPopup);
+        more->setMenu(new QMenu(more));
+        more->hide();
         return panel;
     };
-    SpeedPanel = makeRow("SpeedPanel", ToolbarRow::Speed);
-    ToolPanel = makeRow("ToolPanel", ToolbarRow::Second);
+    SpeedPanel = makeRow("SpeedPanel", ToolbarRow::Speed, speedMore_);
+    ToolPanel = makeRow("ToolPanel", ToolbarRow::Second, toolMore_);
     speedExtra_.push_back(MakeToolButton(SpeedPanel, QStringLiteral("SpeedButton15"), hints.value(QStringLiteral("SpeedButton15"))));
     GuidePanel = new GuideScreen(*this);
     ApplyToolbarFlags(ToolbarRow::Speed, LoadToolbarFlags(ToolbarRow::Speed));
@@ -421,6 +448,39 @@ void TMainForm::LayoutRow(ToolbarRow row)
         button->setVisible(true);
         end += 6 + kToolButtonSide;
     }
+    PlaceOverflow(row);
+}
+
+void TMainForm::PlaceOverflow(ToolbarRow row)
+{
+    QWidget* panel = row == ToolbarRow::Speed ? SpeedPanel : ToolPanel;
+    QToolButton* more = row == ToolbarRow::Speed ? speedMore_ : toolMore_;
+    if (!panel || !more) return; // still being built
+    const int width = panel->width();
+    QList<QAbstractButton*> cut;
+    for (QAbstractButton* button : panel->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button != more && !button->isHidden() && button->geometry().right() >= width - kMoreButtonWidth)
+            cut.push_back(button);
+    }
+    bool past = false; // the row really is longer than the panel
+    for (QAbstractButton* button : cut) past = past || button->geometry().right() >= width;
+    if (!past) {
+        more->hide();
+        return;
+    }
+    std::sort(cut.begin(), cut.end(), [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    QMenu* menu = more->menu();
+    menu->clear();
+    for (QAbstractButton* button : cut) {
+        QAction* item = menu->addAction(button->icon(), button->toolTip());
+        item->setObjectName(button->objectName());
+        // The button's enabling follows the picture; the item reads it when the menu opens.
+        connect(menu, &QMenu::aboutToShow, item, [item, button] { item->setEnabled(button->isEnabled()); });
+        connect(item, &QAction::triggered, button, [button] { button->click(); });
+    }
+    more->move(width - kMoreButtonWidth, 2);
+    more->show();
+    more->raise();
 }
 
 void TMainForm::BuildCommandPanel()

@@ -48,7 +48,7 @@ bool IsPrivateBase(const std::string& base, bool closedToOthers)
 
 bool PrepareSocketFolder(const std::string& base, std::string& folder, std::string& error)
 {
-    folder = base + "/kumirona";
+    folder = base + "/" + std::string(kSocketFolderName);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         error = std::generic_category().message(errno);
         return false;

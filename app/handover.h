@@ -18,7 +18,11 @@ std::string EncodeHandOver(const std::vector<std::string>& names);
 // that are empty or not absolute are dropped.
 std::optional<std::vector<std::string>> DecodeHandOver(std::string_view payload);
 
-// The socket's folder: base + "/kumirona", created with mode 0700 when missing. It is used only
+// The socket's own folder in the base. The cache's "kumirona" folder holds the thumbnails and
+// may be open to reading, so the socket never shares it.
+inline constexpr std::string_view kSocketFolderName = "kumirona-instance";
+
+// The socket's folder: base + "/" + kSocketFolderName, created with mode 0700 when missing. It is used only
 // when lstat shows a real folder (no symlink) owned by this user with mode 0700; otherwise false
 // and error says why, so that nobody else can squat the name or read the names sent to it.
 bool PrepareSocketFolder(const std::string& base, std::string& folder, std::string& error);

@@ -97,6 +97,18 @@ TEST(SocketFolder, CreatedPrivateAndCheckedBeforeUse)
     EXPECT_TRUE(PrepareSocketFolder(dir.path().native(), folder, error));  // ours from last time
 }
 
+// The thumbnail store's folder in the same cache is made with the usual mode: it must not stop
+// the next start.
+TEST(SocketFolder, TheThumbnailFolderBesideItIsNoObstacle)
+{
+    TempDir dir;
+    fs::create_directories(dir / "kumirona" / "Samples");
+    ::chmod((dir / "kumirona").c_str(), 0755);
+    std::string folder, error;
+    EXPECT_TRUE(PrepareSocketFolder(dir.path().native(), folder, error)) << error;
+    EXPECT_NE(folder, (dir / "kumirona").native());
+}
+
 struct SquatCase {
     const char* label;
     void (*plant)(const fs::path& folder);
@@ -108,7 +120,7 @@ class SquattedSocketFolder : public ::testing::TestWithParam<SquatCase> {};
 TEST_P(SquattedSocketFolder, IsRefusedWithAReason)
 {
     TempDir dir;
-    GetParam().plant(dir / "kumirona");
+    GetParam().plant(dir.path() / kSocketFolderName);
     std::string folder, error;
     EXPECT_FALSE(PrepareSocketFolder(dir.path().native(), folder, error));
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;

@@ -3,6 +3,7 @@
 // its presets, display order and memories.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/GuideScreen.h"
 #include "app/PictureButton.h"
@@ -184,6 +186,42 @@ private Q_SLOTS:
         QVERIFY(m.Action(QStringLiteral("CutItem"))->isEnabled());
         QVERIFY(m.ToolButton(QStringLiteral("CutBtn"))->isEnabled());
         QVERIFY(m.ToolButton(QStringLiteral("CopyBtn"))->isEnabled());
+    }
+
+    // A row longer than the frame ends in "»", whose menu holds the cut-off buttons and presses
+    // them. The speed row of the 1024 preset is longer than the smallest frame.
+    void rowsTooLongForTheFrameEndInAMoreButton()
+    {
+        TMainForm& m = f_.Main();
+        m.Image3Click();
+        m.resize(m.minimumWidth(), m.height());
+        QApplication::processEvents();
+        auto* more = m.SpeedPanel->findChild<QToolButton*>(QStringLiteral("SpeedPanelMore"));
+        QVERIFY(more && more->isVisible());
+        QCOMPARE(more->geometry().right(), m.SpeedPanel->width() - 1);
+        // Exactly the buttons that reach under or past "»", in their order along the row.
+        QStringList cut;
+        for (const QString& name : Shown(m, ToolbarRow::Speed))
+            if (m.ToolButton(name)->geometry().right() >= more->x()) cut.push_back(name);
+        cut.push_back(QStringLiteral("SpeedButton15")); // after the governed ones
+        QStringList listed;
+        for (QAction* a : more->menu()->actions()) listed.push_back(a->objectName());
+        QCOMPARE(listed, cut);
+        // An item takes its button's enabling when the menu opens, and presses the button.
+        f_.Make(MakeDib24(8, 8, Gray(100)));
+        QAction* item = more->menu()->actions().front();
+        QAbstractButton* button = m.ToolButton(item->objectName());
+        QVERIFY(button->isEnabled());
+        QMetaObject::invokeMethod(more->menu(), "aboutToShow");
+        QVERIFY(item->isEnabled());
+        int pressed = 0;
+        connect(button, &QAbstractButton::clicked, this, [&] { ++pressed; });
+        item->trigger();
+        QCOMPARE(pressed, 1);
+        // Wide enough for every button: no "»".
+        m.resize(2400, m.height());
+        QApplication::processEvents();
+        QVERIFY(more->isHidden());
     }
 
     void windowMenuListsTheImageWindows()

@@ -155,9 +155,9 @@ private Q_SLOTS:
     {
         // The runtime folder is ours, but someone made the program's folder in it open to all.
         const QString runtime = dir_->filePath(QStringLiteral("run"));
-        QVERIFY(QDir().mkpath(runtime + QStringLiteral("/kumirona")));
+        QVERIFY(QDir().mkpath(runtime + QStringLiteral("/kumirona-instance")));
         ::chmod(QFile::encodeName(runtime).constData(), 0700);
-        ::chmod(QFile::encodeName(runtime + QStringLiteral("/kumirona")).constData(), 0777);
+        ::chmod(QFile::encodeName(runtime + QStringLiteral("/kumirona-instance")).constData(), 0777);
         QProcessEnvironment env = SecondStartEnvironment({});
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("XDG_CACHE_HOME"), dir_->filePath(QStringLiteral("cache")));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("起動用のフォルダを使用できない")), qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("0777")), qPrintable(err));
-        QVERIFY(!QFileInfo::exists(runtime + QStringLiteral("/kumirona/Pelvarin-0")));
+        QVERIFY(!QFileInfo::exists(runtime + QStringLiteral("/kumirona-instance/Pelvarin-0")));
     }
 
     void twoStartsAtOnceEndWithOneProgramAndNoError()
