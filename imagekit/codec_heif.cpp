@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "imagekit/colour_profile.h"
 #include "imagekit/kit_pvt.h"
 #include "imagekit/photo_metadata.h"
 
@@ -170,6 +171,17 @@ void HeifReadMetadata(Bytes data, PhotoMetadata& meta)
             if (heif_image_handle_get_raw_color_profile(handle.get(), meta.icc.data()).code != heif_error_Ok)
                 meta.icc.clear();
         }
+    } else if (profile == heif_color_profile_type_nclx) {
+        // Phones often give wide-gamut colour as coded parameters instead of an ICC block.
+        heif_color_profile_nclx* nclx = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(handle.get(), &nclx).code == heif_error_Ok && nclx) {
+            const ColourPrimaries primaries{nclx->color_primary_red_x,   nclx->color_primary_red_y,
+                                            nclx->color_primary_green_x, nclx->color_primary_green_y,
+                                            nclx->color_primary_blue_x,  nclx->color_primary_blue_y,
+                                            nclx->color_primary_white_x, nclx->color_primary_white_y};
+            meta.icc = ProfileFromCodedColour(nclx->color_primaries, primaries, nclx->transfer_characteristics);
+        }
+        heif_nclx_color_profile_free(nclx);
     }
 }
 

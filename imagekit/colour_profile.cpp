@@ -107,3 +107,59 @@ bool ConvertToDisplay(const std::vector<std::uint8_t>& icc, std::uint8_t* pixels
     }
     return true;
 }
+
+std::vector<std::uint8_t> ProfileFromCodedColour(int primariesCode, const ColourPrimaries& c, int transferCode)
+{
+    // H.273 transfer codes: 1, 6, 14 and 15 the BT.709 curve, 13 sRGB, 4 and 5 plain gammas, 8
+    // linear; 2 is "unspecified", taken as sRGB as decoders do.
+    cmsFloat64Number params[5] = {};
+    cmsInt32Number type = 4; // y = (a x + b)^g above d, c x below
+    switch (transferCode) {
+    case 2:
+    case 13:
+        params[0] = 2.4, params[1] = 1 / 1.055, params[2] = 0.055 / 1.055, params[3] = 1 / 12.92, params[4] = 0.04045;
+        break;
+    case 1:
+    case 6:
+    case 14:
+    case 15:
+        params[0] = 1 / 0.45, params[1] = 1 / 1.099, params[2] = 0.099 / 1.099, params[3] = 1 / 4.5,
+        params[4] = 0.081;
+        break;
+    case 4: type = 1, params[0] = 2.2; break;
+    case 5: type = 1, params[0] = 2.8; break;
+    case 8: type = 1, params[0] = 1.0; break;
+    default: return {}; // PQ, HLG and the rest: no ICC curve of this kind
+    }
+    // BT.709 primaries (or unspecified ones) with an sRGB-like curve: shown as they are.
+    if ((primariesCode == 1 || primariesCode == 2) && transferCode != 4 && transferCode != 5 && transferCode != 8)
+        return {};
+    const double values[] = {c.redX, c.redY, c.greenX, c.greenY, c.blueX, c.blueY, c.whiteX, c.whiteY};
+    for (double v : values)
+        if (!(v > 0.0 && v < 1.0)) return {};
+    Quiet();
+    const cmsCIExyY white = {c.whiteX, c.whiteY, 1.0};
+    const cmsCIExyYTRIPLE rgb = {{c.redX, c.redY, 1.0}, {c.greenX, c.greenY, 1.0}, {c.blueX, c.blueY, 1.0}};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, type, params);
+    if (!curve) return {};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    Profile profile(cmsCreateRGBProfile(&white, &rgb, curves));
+    cmsFreeToneCurve(curve);
+    if (!profile) return {};
+    const std::string name = primariesCode == 12   ? "Display P3"
+                             : primariesCode == 9  ? "BT.2020"
+                             : primariesCode == 11 ? "DCI-P3"
+                                                   : "RGB";
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    if (text) {
+        cmsMLUsetASCII(text, "en", "US", (name + " (from the coded colour parameters)").c_str());
+        cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, text);
+        cmsMLUfree(text);
+    }
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(profile.get(), nullptr, &size) || size == 0) return {};
+    std::vector<std::uint8_t> icc(size);
+    if (!cmsSaveProfileToMem(profile.get(), icc.data(), &size)) return {};
+    icc.resize(size);
+    return icc;
+}

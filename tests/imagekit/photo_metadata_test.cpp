@@ -489,7 +489,9 @@ TEST(Webp, HostileHeadersAreRefused)
 }
 
 // Encodes a picture with libheif; false when no encoder for the format is installed.
-bool EncodeHeif(const std::filesystem::path& file, heif_compression_format format, int width, int height)
+// nclxPrimaries, when not 0, writes the colour as coded parameters with the sRGB curve.
+bool EncodeHeif(const std::filesystem::path& file, heif_compression_format format, int width, int height,
+                int nclxPrimaries = 0)
 {
     if (!heif_have_encoder_for_format(format)) return false;
 #if defined(__SANITIZE_ADDRESS__)
@@ -511,8 +513,21 @@ bool EncodeHeif(const std::filesystem::path& file, heif_compression_format forma
             p[1] = 30;
             p[2] = x < width / 2 ? 30 : 220;
         }
-    const bool ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    if (nclxPrimaries != 0) {
+        heif_nclx_color_profile_set_color_primaries(nclx, static_cast<std::uint16_t>(nclxPrimaries));
+        heif_nclx_color_profile_set_transfer_characteristics(nclx, 13);
+        heif_nclx_color_profile_set_matrix_coefficients(nclx, 6);
+        nclx->full_range_flag = 1;
+        options->output_nclx_profile = nclx;
+        heif_image_set_nclx_color_profile(image, nclx);
+        options->macOS_compatibility_workaround_no_nclx_profile = 0; // else no colour box is written
+    }
+    const bool ok = heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok &&
                     heif_context_write_to_file(context, file.c_str()).code == heif_error_Ok;
+    heif_nclx_color_profile_free(nclx);
+    heif_encoding_options_free(options);
     heif_image_release(image);
     heif_encoder_release(encoder);
     heif_context_free(context);
@@ -542,6 +557,59 @@ TEST_P(HeifFormats, OpensWithTheRightSize)
     const std::string whole = ReadBytes(file);
     WriteBytes(dir / "cut.heic", whole.substr(0, whole.size() * 2 / 3));
     EXPECT_FALSE(ImgKitFileLoad(dir / "cut.heic", "", ""));
+}
+
+// Wide-gamut colour given as coded parameters becomes a profile, shown and kept like an ICC block;
+// sRGB given that way needs none.
+TEST(HeifColour, CodedWideGamutColourBecomesAProfile)
+{
+    TempDir dir;
+    if (!EncodeHeif(dir / "p3.heic", heif_compression_HEVC, 32, 16, 12)) GTEST_SKIP() << "no encoder installed";
+    PhotoMetadata meta;
+    ASSERT_TRUE(LoadPictureWithMetadata(dir / "p3.heic", meta, true, "", "")) << ImgKitLastError();
+    EXPECT_NE(ProfileDescription(meta.icc).find("Display P3"), std::string::npos) << ProfileDescription(meta.icc);
+    EXPECT_TRUE(ProfileNeedsDisplayConversion(meta.icc));
+
+    ASSERT_TRUE(EncodeHeif(dir / "srgb.heic", heif_compression_HEVC, 32, 16, 1));
+    PhotoMetadata plain;
+    ASSERT_TRUE(LoadPictureWithMetadata(dir / "srgb.heic", plain, true, "", ""));
+    EXPECT_TRUE(plain.icc.empty());
+}
+
+TEST(HeifColour, CodedParametersThatHaveAProfileAndThoseThatDoNot)
+{
+    const ColourPrimaries bt709{0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290};
+    const ColourPrimaries p3{0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290};
+    const ColourPrimaries bt2020{0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127, 0.3290};
+    const ColourPrimaries broken{0.680, 0.320, 0.265, 0.690, 0.150, 0.0, 0.3127, 0.3290};
+    struct Case {
+        int primaries;
+        ColourPrimaries xy;
+        int transfer;
+        bool profile;
+    };
+    const Case cases[] = {
+        {1, bt709, 13, false}, {1, bt709, 1, false}, {2, bt709, 2, false}, // sRGB as it is
+        {1, bt709, 8, true},                                               // linear light
+        {12, p3, 13, true},    {9, bt2020, 1, true},                       // wide gamuts
+        {9, bt2020, 16, false}, {9, bt2020, 18, false},                    // PQ and HLG
+        {12, broken, 13, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> icc = ProfileFromCodedColour(c.primaries, c.xy, c.transfer);
+        EXPECT_EQ(!icc.empty(), c.profile) << c.primaries << "/" << c.transfer;
+        if (c.profile) {
+            EXPECT_TRUE(ProfileNeedsDisplayConversion(icc)) << c.primaries << "/" << c.transfer;
+        }
+    }
+    // A Display P3 orange is shown more saturated in sRGB (its primaries lie inside P3's); grey
+    // stays grey.
+    const std::vector<std::uint8_t> icc = ProfileFromCodedColour(12, p3, 13);
+    std::uint8_t pixels[8] = {100, 150, 200, 0, 128, 128, 128, 0}; // blue, green, red, unused
+    ASSERT_TRUE(ConvertToDisplay(icc, pixels, 2, 1, 8));
+    EXPECT_GT(pixels[2], 200);
+    EXPECT_LT(pixels[0], 100);
+    for (int i = 4; i < 7; ++i) EXPECT_NEAR(pixels[i], 128, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heif, HeifFormats, ::testing::Values(heif_compression_HEVC, heif_compression_AV1),
