@@ -1,6 +1,7 @@
 #include "adjust/median.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -81,6 +82,15 @@ inline std::uint8_t Max(std::uint8_t a, std::uint8_t b)
     return a < b ? b : a;
 }
 
+// 0xFF where a byte of a pass is the first, middle or last component of its pixel.
+constexpr std::array<std::array<std::uint8_t, kChunk>, 3> PixelPlaces()
+{
+    std::array<std::array<std::uint8_t, kChunk>, 3> place{};
+    for (int j = 0; j < kChunk; ++j) place[static_cast<std::size_t>(j % 3)][static_cast<std::size_t>(j)] = 0xFF;
+    return place;
+}
+alignas(64) constexpr std::array<std::array<std::uint8_t, kChunk>, 3> kPixelPlace = PixelPlaces();
+
 inline std::uint8_t Med3(std::uint8_t a, std::uint8_t b, std::uint8_t c)
 {
     return Max(Min(a, b), Min(Max(a, b), c));
@@ -112,24 +122,32 @@ inline std::uint8_t Med3(std::uint8_t a, std::uint8_t b, std::uint8_t c)
         out[j] = Med3(low, Med3(md[j], md[j + 3], md[j + 6]), high);
     }
     if (edgeLimit < 0) return;
-    // The largest difference between each byte and its eight neighbours; a pixel is kept when
-    // one of its three components has one above the limit.
-    alignas(64) std::uint8_t spread[kChunk];
+    // The largest difference between each byte and its eight neighbours (two zero bytes either
+    // side, read under a zero mask only).
+    alignas(64) std::uint8_t spread[kChunk + 4];
+    std::uint8_t* sp = spread + 2;
+    sp[-2] = sp[-1] = sp[n] = sp[n + 1] = 0;
     for (int j = 0; j < n; ++j) {
         const std::uint8_t c = mid[j];
         const std::uint8_t most = Max(Max(Max(up[j - 3], up[j]), Max(up[j + 3], mid[j - 3])),
-                                           Max(Max(mid[j + 3], down[j - 3]), Max(down[j], down[j + 3])));
+                                      Max(Max(mid[j + 3], down[j - 3]), Max(down[j], down[j + 3])));
         const std::uint8_t least = Min(Min(Min(up[j - 3], up[j]), Min(up[j + 3], mid[j - 3])),
-                                            Min(Min(mid[j + 3], down[j - 3]), Min(down[j], down[j + 3])));
-        spread[j] = Max(static_cast<std::uint8_t>(Max(most, c) - c),
-                             static_cast<std::uint8_t>(c - Min(least, c)));
+                                       Min(Min(mid[j + 3], down[j - 3]), Min(down[j], down[j + 3])));
+        sp[j] = Max(static_cast<std::uint8_t>(Max(most, c) - c), static_cast<std::uint8_t>(c - Min(least, c)));
     }
-    for (int j = 0; j < n; j += 3) {
-        if (Max(Max(spread[j], spread[j + 1]), spread[j + 2]) > edgeLimit) {
-            out[j] = mid[j];
-            out[j + 1] = mid[j + 1];
-            out[j + 2] = mid[j + 2];
-        }
+    // A pixel is kept when one of its three components has a spread above the limit: the largest
+    // of the three is the window starting at the byte, centred on it or ending at it for the
+    // first, middle and last component, picked by the byte's place in its pixel.
+    const auto limit = static_cast<std::uint8_t>(edgeLimit);
+    const std::uint8_t* first = kPixelPlace[0].data();
+    const std::uint8_t* middle = kPixelPlace[1].data();
+    const std::uint8_t* last = kPixelPlace[2].data();
+    for (int j = 0; j < n; ++j) {
+        const std::uint8_t pixel = static_cast<std::uint8_t>((Max(Max(sp[j], sp[j + 1]), sp[j + 2]) & first[j]) |
+                                                             (Max(Max(sp[j - 1], sp[j]), sp[j + 1]) & middle[j]) |
+                                                             (Max(Max(sp[j - 2], sp[j - 1]), sp[j]) & last[j]));
+        const std::uint8_t keep = pixel > limit ? 0xFF : 0;
+        out[j] = static_cast<std::uint8_t>((mid[j] & keep) | (out[j] & ~keep));
     }
 }
 
