@@ -50,10 +50,11 @@ void SharpenRowPlain(const std::uint8_t* up, const std::uint8_t* mid, const std:
 constexpr int kNarrowStrengthMax = 7000;
 
 // The vector rows work in 16-bit lanes (strength 1..kNarrowStrengthMax). The edge sum e fits
-// (at most 8 x 255 either way, or 2 x 1530); strength x e may not, so e is first held to
+// (at most 8 x 255 either way for every type); strength x e may not, so e is first held to
 // +-limit, limit = ceil(25600 / strength): past it |strength x e / 100| is 256 or more, which
 // takes any pixel to 0 or 255 whatever its value, as the held e still does. The quotient by 100
-// is a multiply by 5243 / 2^19, one up for a negative product: exact for every |p| < 32,768.
+// is the high half of p x 5243 shifted by 3, one up for a negative p: the truncated quotient for
+// every 16-bit p (checked over all of them).
 inline int NarrowLimit(int strength)
 {
     return (25600 + strength - 1) / strength;
