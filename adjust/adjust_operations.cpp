@@ -1,6 +1,8 @@
 #include "adjust/adjust_operations.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "app/settings_store.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
+#include "core/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -71,6 +74,48 @@ OperationResult Filter(ImageBlock& picture, Op op)
 {
     ImageBlock work = ImgKitCopy(picture, "", "");
     if (!work) return KitFailure("out of memory");
+    bool ok = false;
+    {
+        TMDIB dst(work), src(picture);
+        ok = op(dst, src);
+    }
+    if (!ok) return ViewResult(ok, picture);
+    picture = std::move(work);
+    return OperationDone();
+}
+
+// A 24-bit filter that writes every byte of every pixel off the outermost rows and columns: the
+// work block starts as a copy of the header, the outermost rows, each row's first and last pixel
+// and its padding, so the inner pixels are not copied only to be overwritten. Other depths (which
+// the filters refuse) take Filter's whole copy.
+template <typename Op>
+OperationResult InnerFilter(ImageBlock& picture, Op op)
+{
+    if (picture.BitCount() != 24 || picture.Width() < 1 || picture.Height() < 1) return Filter(picture, op);
+    const std::uint8_t* from = picture.Bits();
+    const auto head = static_cast<std::size_t>(from - reinterpret_cast<const std::uint8_t*>(picture.data()));
+    const int h = picture.Height();
+    const std::size_t stride = static_cast<std::size_t>(picture.Stride());
+    const std::size_t tail = head + stride * static_cast<std::size_t>(h);
+    if (tail > picture.size()) return Filter(picture, op);
+    ImageBlock work = ImageBlock::Allocate(picture.size());
+    if (!work) return OperationFailed("out of memory");
+    std::memcpy(work.data(), picture.data(), head);
+    const std::size_t last = (static_cast<std::size_t>(picture.Width()) - 1) * 3; // the last pixel's first byte
+    std::memcpy(work.data() + tail, picture.data() + tail, picture.size() - tail);
+    // In parallel: the new block's pages are faulted in on the threads that touch them.
+    std::uint8_t* to = work.Bits();
+    ParallelRows(h, static_cast<std::int64_t>(stride), NoProgress(), [=](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            const std::size_t at = static_cast<std::size_t>(r) * stride;
+            if (r == 0 || r == h - 1) {
+                std::memcpy(to + at, from + at, stride);
+            } else {
+                std::memcpy(to + at, from + at, 3);
+                std::memcpy(to + at + last, from + at + last, stride - last);
+            }
+        }
+    });
     bool ok = false;
     {
         TMDIB dst(work), src(picture);
@@ -409,7 +454,7 @@ std::vector<Operation> MakeTable()
          .progressText = kProcessing,
          .steps = PictureRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Filter(p, [&](TMDIB& d, const TMDIB& s) {
+             return InnerFilter(p, [&](TMDIB& d, const TMDIB& s) {
                  return Sharpen(d, s, a.Int("type"), a.Int("strength"), g);
              });
          },
@@ -436,7 +481,7 @@ std::vector<Operation> MakeTable()
          .progressText = kProcessing,
          .steps = PictureRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Filter(p, [&](TMDIB& d, const TMDIB& s) {
+             return InnerFilter(p, [&](TMDIB& d, const TMDIB& s) {
                  return MedianFilter(d, s, a.Int("mode"), a.Int("threshold"), g);
              });
          },

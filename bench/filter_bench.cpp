@@ -52,6 +52,23 @@ void BM_MedianFilter(benchmark::State& state)
     });
 }
 
+// The other kernels: eight neighbours, the diagonal weights, and the median keeping edges.
+void BM_SharpenType(benchmark::State& state, int type)
+{
+    RunFilter(state, [type](ImageBlock& dst, ImageBlock& src) {
+        TMDIB d(dst), s(src);
+        Sharpen(d, s, type, 70);
+    });
+}
+
+void BM_MedianKeepingEdges(benchmark::State& state)
+{
+    RunFilter(state, [](ImageBlock& dst, ImageBlock& src) {
+        TMDIB d(dst), s(src);
+        MedianFilter(d, s, 1, 40);
+    });
+}
+
 void BM_InPlaneSmooth(benchmark::State& state)
 {
     RunFilter(state, [](ImageBlock& dst, ImageBlock& src) { InPlaneSmooth(dst, src, 0, 1, 0, 64); });
@@ -105,6 +122,9 @@ void BM_ResampleBilinear(benchmark::State& state)
 
 BENCHMARK(BM_Sharpen)->Apply(OneAndAllThreads);
 BENCHMARK(BM_MedianFilter)->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_SharpenType, eight, 1)->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_SharpenType, diagonal, 2)->Apply(OneAndAllThreads);
+BENCHMARK(BM_MedianKeepingEdges)->Apply(OneAndAllThreads);
 BENCHMARK(BM_InPlaneSmooth)->Apply(OneAndAllThreads);
 BENCHMARK(BM_AutoCorrection2)->Apply(OneAndAllThreads);
 BENCHMARK(BM_NoiseRemovalA)->Apply(OneAndAllThreads);
