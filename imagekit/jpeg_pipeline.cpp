@@ -1,0 +1,322 @@
+#include "imagekit/jpeg_pipeline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/Progress.h"
+#include "core/parallel.h"
+#include "imagekit/jpeg_pvt.h"
+#include "imagekit/kit_pvt.h"
+
+namespace {
+
+using kit::Bytes;
+
+// A band is about this many bytes of rows: small enough to stay in the cache between the stages,
+// large enough that handing it on costs nothing.
+constexpr std::int64_t kBandBytes = 256 * 1024;
+
+// The largest EXIF block the metadata reader keeps.
+constexpr std::size_t kMaxExif = 16u << 20;
+
+// The orientation tag of the file's EXIF block, found as the metadata reader finds it (the first
+// APP1 "Exif" segment before the scan) and kept only when the block checks out; 1 without one.
+// Quiet: the notes about broken metadata come from the full read after decoding, as they always do.
+int StoredOrientation(Bytes d)
+{
+    std::size_t pos = 2;
+    while (pos + 4 <= d.size()) {
+        if (d[pos] != 0xFF) break;
+        const std::uint8_t m = d[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) break;
+        const std::size_t length = (std::size_t{d[pos + 2]} << 8) | d[pos + 3];
+        if (length < 2 || pos + 2 + length > d.size()) break;
+        const Bytes p = d.subspan(pos + 4, length - 2);
+        if (m == 0xE1 && p.size() >= 6 && std::memcmp(p.data(), "Exif\0\0", 6) == 0) {
+            const std::vector<std::uint8_t> exif(p.begin() + 6, p.end());
+            std::string reason;
+            if (exif.size() > kMaxExif || !CheckExifBlock(exif.data(), exif.size(), reason)) return 1;
+            return ExifOrientation(exif);
+        }
+        pos += 2 + length;
+    }
+    return 1;
+}
+
+struct RgbTable {
+    std::vector<RgbQuad> entries;
+    std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
+    static RgbTable Of(const ImageBlock& image)
+    {
+        const RgbQuad* t = image.ColorTable();
+        return {{t, t + image.ColorCount()}, image.Header()->biXPelsPerMeter, image.Header()->biYPelsPerMeter};
+    }
+    void Into(ImageBlock& image) const
+    {
+        std::copy(entries.begin(), entries.end(), image.ColorTable());
+        image.Header()->biXPelsPerMeter = xPelsPerMeter;
+        image.Header()->biYPelsPerMeter = yPelsPerMeter;
+    }
+    bool Matches(const ImageBlock& image) const
+    {
+        return image.ColorCount() == static_cast<int>(entries.size()) &&
+               std::equal(entries.begin(), entries.end(), image.ColorTable(),
+                          [](const RgbQuad& a, const RgbQuad& b) { return std::memcmp(&a, &b, sizeof a) == 0; }) &&
+               image.Header()->biXPelsPerMeter == xPelsPerMeter && image.Header()->biYPelsPerMeter == yPelsPerMeter;
+    }
+};
+
+// The picture, its bands and the work on them: what every stage shares.
+class Bands {
+public:
+    Bands(ImageBlock& picture, const JpegBandWork& work)
+        : picture_(picture), work_(work), input_(RgbTable::Of(picture)), width_(picture.Width()),
+          height_(picture.Height()), bits_(picture.BitCount()), stride_(picture.Stride())
+    {
+        rows_ = static_cast<int>(std::clamp<std::int64_t>(kBandBytes / stride_, 1, height_));
+        count_ = (height_ + rows_ - 1) / rows_;
+    }
+
+    int Count() const { return count_; }
+    int First(int band) const { return band * rows_; }
+    int Rows(int band) const { return std::min(rows_, height_ - band * rows_); }
+    int End(int band) const { return First(band) + Rows(band); }
+    std::int64_t BandBytes() const { return std::int64_t{stride_} * rows_; }
+
+    // Runs the work on a one-row picture and gives the picture the table and density the work
+    // leaves. False when the work fails or changes what the pipeline must keep.
+    bool Probe()
+    {
+        ImageBlock probe;
+        if (!Prepare(probe, 1) || !RunWork(probe) || !SameShape(probe, 1)) return false;
+        output_ = RgbTable::Of(probe);
+        output_.Into(picture_);
+        return true;
+    }
+
+    // The work on one band of decoded rows, through a buffer of the caller's (kept between bands).
+    bool Run(int band, ImageBlock& buffer)
+    {
+        const int rows = Rows(band);
+        if (!Prepare(buffer, rows)) return false;
+        // Picture rows first .. first + rows - 1 are memory rows height - first - rows .. upwards.
+        const std::size_t bytes = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows);
+        std::uint8_t* at = picture_.MemoryRow(height_ - First(band) - rows);
+        std::memcpy(buffer.Bits(), at, bytes);
+        if (!RunWork(buffer) || !SameShape(buffer, rows) || !output_.Matches(buffer)) return false;
+        std::memcpy(at, buffer.Bits(), bytes);
+        return true;
+    }
+
+private:
+    // A block of rows rows with the decoded picture's header and table.
+    bool Prepare(ImageBlock& block, int rows)
+    {
+        if (!SameShape(block, rows)) block = NewDib(width_, rows, bits_, 0);
+        if (!block || !SameShape(block, rows)) return false;
+        input_.Into(block);
+        return true;
+    }
+
+    bool SameShape(const ImageBlock& block, int rows) const
+    {
+        return block && block.size() >= sizeof(BitmapInfoHeader) && block.Header()->biSize == 40 &&
+               block.Width() == width_ && block.Height() == rows && block.BitCount() == bits_ &&
+               block.ColorCount() == static_cast<int>(input_.entries.size()) &&
+               block.Header()->biCompression == 0 &&
+               block.size() == 40 + input_.entries.size() * sizeof(RgbQuad) +
+                                   static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows);
+    }
+
+    bool RunWork(ImageBlock& block) const
+    {
+        try {
+            return work_(block);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    ImageBlock& picture_;
+    const JpegBandWork& work_;
+    RgbTable input_, output_;
+    int width_, height_, bits_, stride_;
+    int rows_ = 1, count_ = 0;
+};
+
+// Kit calls inside the work report nothing: the pipeline's own job is the one shown.
+class QuietKit {
+public:
+    QuietKit() : saved_(SetKitProgress(nullptr)) {}
+    ~QuietKit() { SetKitProgress(saved_); }
+    QuietKit(const QuietKit&) = delete;
+    QuietKit& operator=(const QuietKit&) = delete;
+
+private:
+    Progress* saved_;
+};
+
+// Band after band on the calling thread: decode, work, encode.
+bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, ImageBlock& picture, Bands& bands,
+               const JpegBandWork& work, Progress& progress)
+{
+    ImageBlock buffer;
+    for (int b = 0; b < bands.Count(); ++b) {
+        const int rows = bands.Rows(b);
+        if (!reader.ReadRows(picture, rows)) return false;
+        if (work) {
+            QuietKit quiet;
+            if (!bands.Run(b, buffer)) return false;
+        }
+        if (!writer.WriteRows(picture, rows)) return false;
+        progress.Step(rows);
+    }
+    return true;
+}
+
+// Waits until value leaves the range [low, high) and returns what it holds then.
+int WaitOutside(const std::atomic<int>& value, int low, int high)
+{
+    for (;;) {
+        const int now = value.load(std::memory_order_acquire);
+        if (now < low || now >= high) return now;
+        value.wait(now, std::memory_order_acquire);
+    }
+}
+
+// The decoder on a thread of its own publishing the rows it has finished, the work on the pool
+// taking each band once its rows are in, and the encoder on the calling thread taking each band
+// once it is done. Any stage that fails stops the others; every thread has ended on return.
+bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, ImageBlock& picture, Bands& bands,
+                   const JpegBandWork& work, Progress& progress)
+{
+    constexpr int kFailed = -1;
+    std::atomic<int> decoded{0};   // rows decoded, release by the decoder; kFailed once it stopped early
+    std::atomic<bool> stop{false}; // a later stage failed: the decoder stops
+    // Per band: 0 waiting, 1 done, kFailed when it failed or was abandoned.
+    const std::unique_ptr<std::atomic<int>[]> done(work ? new std::atomic<int>[bands.Count()] : nullptr);
+    for (int b = 0; work && b < bands.Count(); ++b) done[b].store(0, std::memory_order_relaxed);
+
+    const auto decode = [&] {
+        for (int b = 0; b < bands.Count(); ++b) {
+            if (stop.load(std::memory_order_relaxed) || !reader.ReadRows(picture, bands.Rows(b))) {
+                decoded.store(kFailed, std::memory_order_release);
+                decoded.notify_all();
+                return;
+            }
+            decoded.store(bands.End(b), std::memory_order_release);
+            decoded.notify_all();
+        }
+    };
+    const auto finish = [&](int b, bool ok) {
+        done[b].store(ok ? 1 : kFailed, std::memory_order_release);
+        done[b].notify_all();
+        if (!ok) stop.store(true, std::memory_order_relaxed);
+    };
+    const auto process = [&] {
+        try {
+            ParallelRows(bands.Count(), bands.BandBytes(), NoProgress(), [&](int first, int last) {
+                ImageBlock buffer;
+                for (int b = first; b < last; ++b) {
+                    const int now = WaitOutside(decoded, 0, bands.End(b));
+                    bool ok = false;
+                    if (now != kFailed && !stop.load(std::memory_order_relaxed)) {
+                        try {
+                            ok = bands.Run(b, buffer);
+                        } catch (const std::exception&) {
+                            ok = false;
+                        }
+                    }
+                    finish(b, ok);
+                }
+            });
+        } catch (const std::exception&) {
+            // Every piece has ended when ParallelRows throws: abandon the bands nobody finished.
+            for (int b = 0; b < bands.Count(); ++b)
+                if (done[b].load(std::memory_order_acquire) == 0) finish(b, false);
+        }
+    };
+
+    std::thread decoder, processor;
+    try {
+        decoder = std::thread(decode);
+        if (work) processor = std::thread(process);
+    } catch (const std::system_error&) {
+        stop = true;
+        if (decoder.joinable()) decoder.join();
+        return false;
+    }
+
+    bool ok = true;
+    for (int b = 0; ok && b < bands.Count(); ++b) {
+        ok = work ? WaitOutside(done[b], 0, 1) == 1 : WaitOutside(decoded, 0, bands.End(b)) != kFailed;
+        ok = ok && writer.WriteRows(picture, bands.Rows(b));
+        if (ok) progress.Step(bands.Rows(b));
+    }
+    if (!ok) stop = true;
+    decoder.join();
+    if (processor.joinable()) processor.join();
+    return ok;
+}
+
+JpegPipelineResult Run(const JpegPipelineJob& job)
+{
+    std::vector<std::uint8_t> data;
+    if (!kit::ReadPictureFile(job.in, data)) return JpegPipelineResult::NotTaken;
+    const Bytes d(data.data(), data.size());
+    if (d.size() < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return JpegPipelineResult::NotTaken;
+    if (job.applyOrientation && StoredOrientation(d) != 1) return JpegPipelineResult::NotTaken;
+
+    kit::JpegRowReader reader;
+    if (!reader.Open(data.data(), data.size())) return JpegPipelineResult::NotTaken;
+    ImageBlock picture = reader.NewPicture();
+    if (!picture) return JpegPipelineResult::NotTaken;
+    Bands bands(picture, job.work);
+    if (job.work) {
+        QuietKit quiet;
+        if (!bands.Probe()) return JpegPipelineResult::NotTaken;
+    }
+
+    std::vector<std::uint8_t> bytes;
+    {
+        kit::JpegRowWriter writer(bytes);
+        if (!writer.Start(picture, job.quality)) return JpegPipelineResult::NotTaken;
+        kit::KitJob progress(job.caption, job.text);
+        progress.Start(picture.Height());
+        const bool ok = ThreadLimit() == 1 || bands.Count() < 2 ? RunInTurn(reader, writer, picture, bands, job.work, progress)
+                                           : RunOverlapped(reader, writer, picture, bands, job.work, progress);
+        if (!ok || !writer.Finish()) return JpegPipelineResult::NotTaken;
+    }
+
+    // Read after the pixels, as the ordinary load does, so that its notes come in the same order.
+    const PhotoMetadata meta = ReadPhotoMetadata(data.data(), data.size());
+    if (job.applyOrientation && meta.orientation != 1) return JpegPipelineResult::NotTaken;
+    const int width = picture.Width(), height = picture.Height();
+    picture = {};
+    data = {};
+    // A picture matters more than its tags: when they cannot be written, it is saved without.
+    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, width, height, job.policy);
+    return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
+}
+
+} // namespace
+
+JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job)
+{
+    return kit::OrOutOfMemory([&] { return Run(job); }, [] { return JpegPipelineResult::NotTaken; });
+}
