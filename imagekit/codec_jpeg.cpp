@@ -275,12 +275,12 @@ int DotsPerInch(std::int32_t pelsPerMeter)
     return static_cast<int>(std::clamp<std::int64_t>(dpi, 1, 65535));
 }
 
-// The compressor's parameters for the picture; called between jpeg_create_compress and
-// jpeg_start_compress, inside the caller's error frame.
-void SetUpCompressor(j_compress_ptr cinfo, const ImageBlock* image, int quality, bool gray)
+// The compressor's parameters for a picture of height rows with the width, depth and density of
+// image; called between jpeg_create_compress and jpeg_start_compress, inside the caller's error frame.
+void SetUpCompressor(j_compress_ptr cinfo, const ImageBlock* image, int height, int quality, bool gray)
 {
     cinfo->image_width = static_cast<JDIMENSION>(image->Width());
-    cinfo->image_height = static_cast<JDIMENSION>(image->Height());
+    cinfo->image_height = static_cast<JDIMENSION>(height);
     cinfo->input_components = gray ? 1 : 3;
     cinfo->in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
@@ -307,7 +307,7 @@ bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::u
     cinfo->dest = &c->destination.mgr;
     const int width = image->Width();
     const int height = image->Height();
-    SetUpCompressor(cinfo, image, quality, grayLut != nullptr);
+    SetUpCompressor(cinfo, image, height, quality, grayLut != nullptr);
     jpeg_start_compress(cinfo, TRUE);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = image->PictureRow(y);
@@ -455,8 +455,8 @@ bool AllocateCmykRow(JpegDecompressor* d, JSAMPARRAY* cmyk)
     return true;
 }
 
-// The next count rows into the block, as ReadJpegRows reads them. Plain.
-bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, int count)
+// The next count rows into the block's rows first, first + 1, ..., as ReadJpegRows reads them. Plain.
+bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, int first, int count)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -467,8 +467,7 @@ bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, i
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "no more rows in the JPEG file");
             return false;
         }
-        const int y = static_cast<int>(cinfo->output_scanline);
-        std::uint8_t* dst = image->PictureRow(y);
+        std::uint8_t* dst = image->PictureRow(first + i);
         JSAMPROW row = cmyk ? cmyk[0] : dst;
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
@@ -479,18 +478,18 @@ bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, i
     return true;
 }
 
-bool StartCompressor(Compressor* c, const ImageBlock* image, int quality, bool gray)
+bool StartCompressor(Compressor* c, const ImageBlock* sample, int height, int quality, bool gray)
 {
     j_compress_ptr cinfo = &c->cinfo;
     if (setjmp(c->failure.jump)) return false;
     jpeg_create_compress(cinfo);
     cinfo->dest = &c->destination.mgr;
-    SetUpCompressor(cinfo, image, quality, gray);
+    SetUpCompressor(cinfo, sample, height, quality, gray);
     jpeg_start_compress(cinfo, TRUE);
     return true;
 }
 
-// Rows first .. first + count - 1 of the picture, as WriteJpeg writes them. Plain.
+// Rows first .. first + count - 1 of the block, as WriteJpeg writes them. Plain.
 bool WriteSomeJpegRows(Compressor* c, const ImageBlock* image, const std::uint8_t* grayLut, std::uint8_t* row,
                        int first, int count)
 {
@@ -545,12 +544,12 @@ bool JpegRowReader::Open(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-ImageBlock JpegRowReader::NewPicture() const
+ImageBlock JpegRowReader::NewRows(int rows) const
 {
     const State& s = *state_;
     if (!s.open) return {};
     const bool gray = s.header.output == JpegOutput::Gray;
-    ImageBlock image = NewDib(s.header.width, s.header.height, gray ? 8 : 24, 0);
+    ImageBlock image = NewDib(s.header.width, rows, gray ? 8 : 24, 0);
     if (!image) return {};
     if (gray) {
         RgbQuad* table = image.ColorTable();
@@ -564,14 +563,26 @@ ImageBlock JpegRowReader::NewPicture() const
     return image;
 }
 
-bool JpegRowReader::ReadRows(ImageBlock& picture, int count)
+int JpegRowReader::Width() const
+{
+    return state_->open ? state_->header.width : 0;
+}
+
+int JpegRowReader::Height() const
+{
+    return state_->open ? state_->header.height : 0;
+}
+
+bool JpegRowReader::ReadRows(ImageBlock& rows, int first, int count)
 {
     State& s = *state_;
-    if (!s.open || picture.Width() != s.header.width || picture.Height() != s.header.height) {
-        s.reason = "the picture does not match the JPEG file";
+    const int bits = s.header.output == JpegOutput::Gray ? 8 : 24;
+    if (!s.open || rows.Width() != s.header.width || rows.BitCount() != bits || first < 0 || count < 0 ||
+        first > rows.Height() - count) {
+        s.reason = "the rows do not match the JPEG file";
         return false;
     }
-    if (ReadSomeJpegRows(&s.d, s.cmyk, &picture, count)) return true;
+    if (ReadSomeJpegRows(&s.d, s.cmyk, &rows, first, count)) return true;
     s.reason = s.d.failure.reason;
     return false;
 }
@@ -594,7 +605,7 @@ struct JpegRowWriter::State {
     std::array<std::uint8_t, 256> grayLut{};
     bool gray = false;
     std::vector<std::uint8_t> row;
-    int next = 0, height = 0;
+    int next = 0, width = 0, height = 0, bits = 0;
     bool started = false, failed = false;
     std::string reason;
 
@@ -611,27 +622,31 @@ struct JpegRowWriter::State {
 JpegRowWriter::JpegRowWriter(std::vector<std::uint8_t>& out) : state_(std::make_unique<State>(out)) {}
 JpegRowWriter::~JpegRowWriter() = default;
 
-bool JpegRowWriter::Start(const ImageBlock& picture, int quality)
+bool JpegRowWriter::Start(const ImageBlock& sample, int height, int quality)
 {
     State& s = *state_;
     if (s.started || s.failed) return s.Fail("the writer has started already");
-    if (!JpegEncodable(picture, s.grayLut)) return s.Fail(ImgKitLastError());
-    s.gray = picture.BitCount() == 8;
-    if (s.gray) s.row.resize(static_cast<std::size_t>(picture.Width()));
-    if (!StartCompressor(&s.compressor, &picture, std::clamp(quality, 30, 100), s.gray))
+    if (!JpegEncodable(sample, s.grayLut)) return s.Fail(ImgKitLastError());
+    if (!DibSizeAllowed(sample.Width(), height)) return s.Fail("the picture's size is outside the limits");
+    s.gray = sample.BitCount() == 8;
+    if (s.gray) s.row.resize(static_cast<std::size_t>(sample.Width()));
+    if (!StartCompressor(&s.compressor, &sample, height, std::clamp(quality, 30, 100), s.gray))
         return s.Fail(s.compressor.failure.reason);
     s.started = true;
-    s.height = picture.Height();
+    s.width = sample.Width();
+    s.height = height;
+    s.bits = sample.BitCount();
     return true;
 }
 
-bool JpegRowWriter::WriteRows(const ImageBlock& picture, int count)
+bool JpegRowWriter::WriteRows(const ImageBlock& rows, int first, int count)
 {
     State& s = *state_;
     if (!s.started) return false;
-    if (count < 0 || count > s.height - s.next || picture.Height() != s.height)
+    if (count < 0 || count > s.height - s.next || rows.Width() != s.width || rows.BitCount() != s.bits || first < 0 ||
+        first > rows.Height() - count)
         return s.Fail("rows beyond the picture");
-    if (!WriteSomeJpegRows(&s.compressor, &picture, s.gray ? s.grayLut.data() : nullptr, s.row.data(), s.next, count))
+    if (!WriteSomeJpegRows(&s.compressor, &rows, s.gray ? s.grayLut.data() : nullptr, s.row.data(), first, count))
         return s.Fail(s.compressor.failure.reason);
     s.next += count;
     return true;

@@ -81,51 +81,45 @@ struct RgbTable {
     }
 };
 
-// The picture, its bands and the work on them: what every stage shares.
+// The bands of the picture and the work on them: what every stage shares. Each band is decoded
+// into a block of its own, worked on in place and encoded from there; the blocks go round a ring,
+// so only a few bands of the picture are held at any time.
 class Bands {
 public:
-    Bands(ImageBlock& picture, const JpegBandWork& work)
-        : picture_(picture), work_(work), input_(RgbTable::Of(picture)), width_(picture.Width()),
-          height_(picture.Height()), bits_(picture.BitCount()), stride_(picture.Stride())
+    Bands(const ImageBlock& decoded, int height, const JpegBandWork& work)
+        : work_(work), input_(RgbTable::Of(decoded)), output_(input_), width_(decoded.Width()), height_(height),
+          bits_(decoded.BitCount()), stride_(decoded.Stride())
     {
         rows_ = static_cast<int>(std::clamp<std::int64_t>(kBandBytes / stride_, 1, height_));
         count_ = (height_ + rows_ - 1) / rows_;
     }
 
     int Count() const { return count_; }
-    int First(int band) const { return band * rows_; }
     int Rows(int band) const { return std::min(rows_, height_ - band * rows_); }
-    int End(int band) const { return First(band) + Rows(band); }
     std::int64_t BandBytes() const { return std::int64_t{stride_} * rows_; }
 
-    // Runs the work on a one-row picture and gives the picture the table and density the work
-    // leaves. False when the work fails or changes what the pipeline must keep.
-    bool Probe()
+    // Runs the work on a one-row block of the decoded picture's kind, which then shows the encoder
+    // the colour table and density every band will have. False when the work fails or changes
+    // what the pipeline must keep.
+    bool Probe(ImageBlock& sample)
     {
-        ImageBlock probe;
-        if (!Prepare(probe, 1) || !RunWork(probe) || !SameShape(probe, 1)) return false;
-        output_ = RgbTable::Of(probe);
-        output_.Into(picture_);
+        if (!PrepareRows(sample, 1) || !RunWork(sample) || !SameShape(sample, 1)) return false;
+        output_ = RgbTable::Of(sample);
         return true;
     }
 
-    // The work on one band of decoded rows, through a buffer of the caller's (kept between bands).
-    bool Run(int band, ImageBlock& buffer)
+    // Makes block ready to take the decoded rows of a band: its size, the decoded picture's header
+    // and colour table (the work may have changed them for the band before).
+    bool Prepare(ImageBlock& block, int band) const { return PrepareRows(block, Rows(band)); }
+
+    // The work on the decoded rows of a band, in its block.
+    bool Work(ImageBlock& block, int band) const
     {
-        const int rows = Rows(band);
-        if (!Prepare(buffer, rows)) return false;
-        // Picture rows first .. first + rows - 1 are memory rows height - first - rows .. upwards.
-        const std::size_t bytes = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows);
-        std::uint8_t* at = picture_.MemoryRow(height_ - First(band) - rows);
-        std::memcpy(buffer.Bits(), at, bytes);
-        if (!RunWork(buffer) || !SameShape(buffer, rows) || !output_.Matches(buffer)) return false;
-        std::memcpy(at, buffer.Bits(), bytes);
-        return true;
+        return RunWork(block) && SameShape(block, Rows(band)) && output_.Matches(block);
     }
 
 private:
-    // A block of rows rows with the decoded picture's header and table.
-    bool Prepare(ImageBlock& block, int rows)
+    bool PrepareRows(ImageBlock& block, int rows) const
     {
         if (!SameShape(block, rows)) block = NewDib(width_, rows, bits_, 0);
         if (!block || !SameShape(block, rows)) return false;
@@ -145,6 +139,7 @@ private:
 
     bool RunWork(ImageBlock& block) const
     {
+        if (!work_) return true;
         try {
             return work_(block);
         } catch (const std::exception&) {
@@ -152,7 +147,6 @@ private:
         }
     }
 
-    ImageBlock& picture_;
     const JpegBandWork& work_;
     RgbTable input_, output_;
     int width_, height_, bits_, stride_;
@@ -171,19 +165,18 @@ private:
     Progress* saved_;
 };
 
-// Band after band on the calling thread: decode, work, encode.
-bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, ImageBlock& picture, Bands& bands,
-               const JpegBandWork& work, Progress& progress)
+// Band after band on the calling thread, in one block: decode, work, encode.
+bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
 {
-    ImageBlock buffer;
+    ImageBlock block;
     for (int b = 0; b < bands.Count(); ++b) {
         const int rows = bands.Rows(b);
-        if (!reader.ReadRows(picture, rows)) return false;
+        if (!bands.Prepare(block, b) || !reader.ReadRows(block, 0, rows)) return false;
         if (work) {
             QuietKit quiet;
-            if (!bands.Run(b, buffer)) return false;
+            if (!bands.Work(block, b)) return false;
         }
-        if (!writer.WriteRows(picture, rows)) return false;
+        if (!writer.WriteRows(block, 0, rows)) return false;
         progress.Step(rows);
     }
     return true;
@@ -199,27 +192,35 @@ int WaitOutside(const std::atomic<int>& value, int low, int high)
     }
 }
 
-// The decoder on a thread of its own publishing the rows it has finished, the work on the pool
-// taking each band once its rows are in, and the encoder on the calling thread taking each band
-// once it is done. Any stage that fails stops the others; every thread has ended on return.
-bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, ImageBlock& picture, Bands& bands,
-                   const JpegBandWork& work, Progress& progress)
+// The decoder on a thread of its own publishing the bands it has finished, the work on the pool
+// taking each band once it is decoded, and the encoder on the calling thread taking each band once
+// it is done and handing its block back to the decoder. Any stage that fails stops the others;
+// every thread has ended on return.
+bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots,
+                   Progress& progress)
 {
     constexpr int kFailed = -1;
-    std::atomic<int> decoded{0};   // rows decoded, release by the decoder; kFailed once it stopped early
-    std::atomic<bool> stop{false}; // a later stage failed: the decoder stops
+    // Band b lives in ring[b % slots] from its decoding until it is encoded.
+    std::vector<ImageBlock> ring(static_cast<std::size_t>(slots));
+    const auto slot = [&](int b) -> ImageBlock& { return ring[static_cast<std::size_t>(b % slots)]; };
+    // Bands decoded and bands encoded, each published with release; kFailed once that stage stopped.
+    std::atomic<int> decoded{0}, encoded{0};
+    std::atomic<bool> stop{false}; // the work failed: the decoder stops
     // Per band: 0 waiting, 1 done, kFailed when it failed or was abandoned.
     const std::unique_ptr<std::atomic<int>[]> done(work ? new std::atomic<int>[bands.Count()] : nullptr);
     for (int b = 0; work && b < bands.Count(); ++b) done[b].store(0, std::memory_order_relaxed);
 
     const auto decode = [&] {
         for (int b = 0; b < bands.Count(); ++b) {
-            if (stop.load(std::memory_order_relaxed) || !reader.ReadRows(picture, bands.Rows(b))) {
+            // The block of band b - slots must be encoded before band b goes into it.
+            const bool free = b < slots || WaitOutside(encoded, 0, b - slots + 1) != kFailed;
+            if (!free || stop.load(std::memory_order_relaxed) || !bands.Prepare(slot(b), b) ||
+                !reader.ReadRows(slot(b), 0, bands.Rows(b))) {
                 decoded.store(kFailed, std::memory_order_release);
                 decoded.notify_all();
                 return;
             }
-            decoded.store(bands.End(b), std::memory_order_release);
+            decoded.store(b + 1, std::memory_order_release);
             decoded.notify_all();
         }
     };
@@ -231,13 +232,12 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Image
     const auto process = [&] {
         try {
             ParallelRows(bands.Count(), bands.BandBytes(), NoProgress(), [&](int first, int last) {
-                ImageBlock buffer;
                 for (int b = first; b < last; ++b) {
-                    const int now = WaitOutside(decoded, 0, bands.End(b));
+                    const int now = WaitOutside(decoded, 0, b + 1);
                     bool ok = false;
                     if (now != kFailed && !stop.load(std::memory_order_relaxed)) {
                         try {
-                            ok = bands.Run(b, buffer);
+                            ok = bands.Work(slot(b), b);
                         } catch (const std::exception&) {
                             ok = false;
                         }
@@ -258,14 +258,18 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Image
         if (work) processor = std::thread(process);
     } catch (const std::system_error&) {
         stop = true;
+        encoded.store(kFailed, std::memory_order_release);
+        encoded.notify_all();
         if (decoder.joinable()) decoder.join();
         return false;
     }
 
     bool ok = true;
     for (int b = 0; ok && b < bands.Count(); ++b) {
-        ok = work ? WaitOutside(done[b], 0, 1) == 1 : WaitOutside(decoded, 0, bands.End(b)) != kFailed;
-        ok = ok && writer.WriteRows(picture, bands.Rows(b));
+        ok = work ? WaitOutside(done[b], 0, 1) == 1 : WaitOutside(decoded, 0, b + 1) != kFailed;
+        ok = ok && writer.WriteRows(slot(b), 0, bands.Rows(b));
+        encoded.store(ok ? b + 1 : kFailed, std::memory_order_release);
+        encoded.notify_all();
         if (ok) progress.Step(bands.Rows(b));
     }
     if (!ok) stop = true;
@@ -284,30 +288,35 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
 
     kit::JpegRowReader reader;
     if (!reader.Open(data.data(), data.size())) return JpegPipelineResult::NotTaken;
-    ImageBlock picture = reader.NewPicture();
-    if (!picture) return JpegPipelineResult::NotTaken;
-    Bands bands(picture, job.work);
+    const int width = reader.Width(), height = reader.Height();
+    // One decoded row: the kind of block every band starts as, and after the work the one the
+    // encoder is set up from.
+    ImageBlock sample = reader.NewRows(1);
+    if (!sample) return JpegPipelineResult::NotTaken;
+    Bands bands(sample, height, job.work);
     if (job.work) {
         QuietKit quiet;
-        if (!bands.Probe()) return JpegPipelineResult::NotTaken;
+        if (!bands.Probe(sample)) return JpegPipelineResult::NotTaken;
     }
 
     std::vector<std::uint8_t> bytes;
     {
         kit::JpegRowWriter writer(bytes);
-        if (!writer.Start(picture, job.quality)) return JpegPipelineResult::NotTaken;
+        if (!writer.Start(sample, height, job.quality)) return JpegPipelineResult::NotTaken;
         kit::KitJob progress(job.caption, job.text);
-        progress.Start(picture.Height());
-        const bool ok = ThreadLimit() == 1 || bands.Count() < 2 ? RunInTurn(reader, writer, picture, bands, job.work, progress)
-                                           : RunOverlapped(reader, writer, picture, bands, job.work, progress);
+        progress.Start(height);
+        const int threads = ThreadLimit();
+        const bool work = static_cast<bool>(job.work);
+        const bool ok = threads == 1 || bands.Count() < 2
+                            ? RunInTurn(reader, writer, bands, work, progress)
+                            : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4),
+                                            progress);
         if (!ok || !writer.Finish()) return JpegPipelineResult::NotTaken;
     }
 
     // Read after the pixels, as the ordinary load does, so that its notes come in the same order.
     const PhotoMetadata meta = ReadPhotoMetadata(data.data(), data.size());
     if (job.applyOrientation && meta.orientation != 1) return JpegPipelineResult::NotTaken;
-    const int width = picture.Width(), height = picture.Height();
-    picture = {};
     data = {};
     // A picture matters more than its tags: when they cannot be written, it is saved without.
     EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, width, height, job.policy);

@@ -1,9 +1,10 @@
 #pragma once
 // A JPEG photo read, changed and written back as JPEG in one pass over its rows: the decoder fills
-// rows of the one picture block, bands of decoded rows go to the thread pool for the work, and the
-// encoder takes each band once it is done, so the three overlap. The file written is byte for
-// byte the one of LoadPictureWithMetadata, the work on the whole picture and
-// SavePictureWithMetadata (with the metadata of the input, updated as every save updates it).
+// bands of rows, the thread pool works on each band once it is decoded, and the encoder takes each
+// band once it is done, so the three overlap; the bands' blocks go round a ring of a few, so the
+// whole picture is never held. The file written is byte for byte the one of
+// LoadPictureWithMetadata, the work on the whole picture and SavePictureWithMetadata (with the
+// metadata of the input, updated as every save updates it).
 //
 // Only what needs no whole-picture pass can go this way; everything else, and every failure
 // before the file is written, comes back as NotTaken with nothing written, so that the caller's

@@ -72,11 +72,14 @@ public:
     // Reads and checks the header and starts decoding (a progressive file's scans are all read
     // here); the data must outlive the reader. False with Reason().
     bool Open(const std::uint8_t* data, std::size_t size);
-    // The block JpegDecode fills: 8-bit grey or 24 bits, the file's density, rows all zero. Empty
-    // when memory runs out (ImgKitLastError).
-    ImageBlock NewPicture() const;
-    // Decodes the next count rows, from the top, into picture (a block from NewPicture).
-    bool ReadRows(ImageBlock& picture, int count);
+    int Width() const;
+    int Height() const;
+    // A block of rows rows as JpegDecode makes the picture: 8-bit grey or 24 bits of the file's
+    // width, its density, rows all zero. Empty when memory runs out (ImgKitLastError).
+    ImageBlock NewRows(int rows) const;
+    // Decodes the next count rows of the picture, from the top, into rows first, first + 1, ...
+    // of a block from NewRows.
+    bool ReadRows(ImageBlock& rows, int first, int count);
     int RowsRead() const;
     const std::string& Reason() const;
 
@@ -92,11 +95,11 @@ public:
     ~JpegRowWriter();
     JpegRowWriter(const JpegRowWriter&) = delete;
     JpegRowWriter& operator=(const JpegRowWriter&) = delete;
-    // Checks the picture as JpegEncode does and starts the file: its size, depth, colour table and
-    // density are taken now. quality is clamped to 30..100.
-    bool Start(const ImageBlock& picture, int quality);
-    // Compresses the next count rows of picture, from the top.
-    bool WriteRows(const ImageBlock& picture, int count);
+    // Checks sample as JpegEncode checks a picture and starts a file of height rows with its
+    // width, depth, colour table and density. quality is clamped to 30..100.
+    bool Start(const ImageBlock& sample, int height, int quality);
+    // Compresses rows first, first + 1, ... of a block like sample as the next count rows.
+    bool WriteRows(const ImageBlock& rows, int first, int count);
     // Ends the file once every row is in.
     bool Finish();
     const std::string& Reason() const;

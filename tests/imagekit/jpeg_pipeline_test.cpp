@@ -11,9 +11,11 @@
 #include <lcms2.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/operation_list.h"
@@ -171,7 +173,8 @@ TEST_P(PipelineTable, WritesTheFileOfTheOrdinaryPath)
     WriteVector(in, EncodeFixture(c.width, c.height, c.gray, c.sampling, c.progressive));
     if (c.tagged) TagPhoto(in, 1, true);
     const std::vector<ParsedOperation> chain = Chain(c.ops);
-    for (const int threads : {1, 8}) {
+    // Two threads keep a ring of eight bands, which the tall pictures go round more than once.
+    for (const int threads : {1, 2, 8}) {
         for (const bool optimize : {false, true}) {
             SCOPED_TRACE(testing::Message() << "threads " << threads << (optimize ? ", optimised coding" : ""));
             const ThreadLimitScope limit(threads);
@@ -200,11 +203,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PipelineCase{"colour_tagged_444_two_ops", 37, 29, false, Sampling::S444, false, true,
                                    {"contrast:amount=-20", "rgb:r=10,g=-20,b=50"}},
                       PipelineCase{"progressive_input", 33, 17, false, Sampling::S420, true, true, {"bright:factor=0.6"}},
-                      // Tall enough for many bands, so the stages really overlap on eight threads.
+                      // Tall enough for many bands, so that the stages really overlap.
                       PipelineCase{"many_bands", 701, 1203, false, Sampling::S420, false, true,
                                    {"levels:low=10,high=200,channel=2", "gamma:value=130"}},
-                      PipelineCase{"many_bands_grey", 1501, 977, true, Sampling::S420, false, false, {"negative"}}),
+                      PipelineCase{"many_bands_grey", 1501, 2000, true, Sampling::S420, false, false, {"negative"}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Work slower than the decoder: the decoder must wait for a band's block to be encoded before it
+// fills it again, whatever the order in which the bands finish.
+TEST(JpegPipeline, SlowWorkHoldsTheDecoderBack)
+{
+    TempDir dir;
+    const fs::path in = dir / "in.jpg", plain = dir / "plain.jpg", piped = dir / "piped.jpg";
+    WriteVector(in, EncodeFixture(900, 1500, false, Sampling::S420, false));
+    const std::vector<ParsedOperation> chain = Chain({"negative"});
+    ASSERT_TRUE(PlainPath(in, plain, chain, 90, true, MetadataPolicy::Keep));
+    std::atomic<int> bands{0};
+    const JpegBandWork slow = [&](ImageBlock& band) {
+        // Every third band takes longer, so that later bands finish first.
+        if (bands.fetch_add(1) % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return static_cast<bool>(RunOperation(chain[0], band));
+    };
+    for (const int threads : {2, 3}) {
+        const ThreadLimitScope limit(threads);
+        EXPECT_EQ(RunJpegPipeline({.in = in, .out = piped, .quality = 90, .work = slow}), JpegPipelineResult::Written);
+        EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
+    }
+}
 
 // The picture is turned upright by the ordinary load: the pass leaves it alone and writes nothing.
 TEST(JpegPipeline, TurnedPhotoIsLeftToTheOrdinaryPath)
