@@ -192,63 +192,66 @@ int WaitOutside(const std::atomic<int>& value, int low, int high)
     }
 }
 
-// The decoder on a thread of its own publishing the bands it has finished, the work on the pool
-// taking each band once it is decoded, and the encoder on the calling thread taking each band once
-// it is done and handing its block back to the decoder. Any stage that fails stops the others;
-// every thread has ended on return.
+// What a band has gone through; each change is published with release. One atomic per band, so
+// that a stage waking for a band wakes no other.
+enum BandState : int { kFailed = -1, kWaiting = 0, kDecoded = 1, kWorked = 2 };
+
+// The decoder on a thread of its own marking each band decoded, the work on the pool taking each
+// band once it is decoded, and the encoder on the calling thread taking each band once it is done
+// and handing its block back to the decoder. Any stage that fails stops the others; every thread
+// has ended on return.
 bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots,
                    Progress& progress)
 {
-    constexpr int kFailed = -1;
+    const int count = bands.Count();
     // Band b lives in ring[b % slots] from its decoding until it is encoded.
     std::vector<ImageBlock> ring(static_cast<std::size_t>(slots));
     const auto slot = [&](int b) -> ImageBlock& { return ring[static_cast<std::size_t>(b % slots)]; };
-    // Bands decoded and bands encoded, each published with release; kFailed once that stage stopped.
-    std::atomic<int> decoded{0}, encoded{0};
+    const std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[count]);
+    for (int b = 0; b < count; ++b) state[b].store(kWaiting, std::memory_order_relaxed);
+    // Bands encoded, published with release; kFailed once the encoder stopped.
+    std::atomic<int> encoded{0};
     std::atomic<bool> stop{false}; // the work failed: the decoder stops
-    // Per band: 0 waiting, 1 done, kFailed when it failed or was abandoned.
-    const std::unique_ptr<std::atomic<int>[]> done(work ? new std::atomic<int>[bands.Count()] : nullptr);
-    for (int b = 0; work && b < bands.Count(); ++b) done[b].store(0, std::memory_order_relaxed);
+    const auto mark = [&](int b, int value) {
+        state[b].store(value, std::memory_order_release);
+        state[b].notify_all();
+    };
 
     const auto decode = [&] {
-        for (int b = 0; b < bands.Count(); ++b) {
+        int b = 0;
+        for (; b < count; ++b) {
             // The block of band b - slots must be encoded before band b goes into it.
             const bool free = b < slots || WaitOutside(encoded, 0, b - slots + 1) != kFailed;
             if (!free || stop.load(std::memory_order_relaxed) || !bands.Prepare(slot(b), b) ||
-                !reader.ReadRows(slot(b), 0, bands.Rows(b))) {
-                decoded.store(kFailed, std::memory_order_release);
-                decoded.notify_all();
-                return;
-            }
-            decoded.store(b + 1, std::memory_order_release);
-            decoded.notify_all();
+                !reader.ReadRows(slot(b), 0, bands.Rows(b)))
+                break;
+            mark(b, kDecoded);
         }
-    };
-    const auto finish = [&](int b, bool ok) {
-        done[b].store(ok ? 1 : kFailed, std::memory_order_release);
-        done[b].notify_all();
-        if (!ok) stop.store(true, std::memory_order_relaxed);
+        for (; b < count; ++b) mark(b, kFailed); // nobody will decode them
     };
     const auto process = [&] {
         try {
-            ParallelRows(bands.Count(), bands.BandBytes(), NoProgress(), [&](int first, int last) {
+            ParallelRows(count, bands.BandBytes(), NoProgress(), [&](int first, int last) {
                 for (int b = first; b < last; ++b) {
-                    const int now = WaitOutside(decoded, 0, b + 1);
+                    if (WaitOutside(state[b], kWaiting, kDecoded) != kDecoded) continue;
                     bool ok = false;
-                    if (now != kFailed && !stop.load(std::memory_order_relaxed)) {
+                    if (!stop.load(std::memory_order_relaxed)) {
                         try {
                             ok = bands.Work(slot(b), b);
                         } catch (const std::exception&) {
                             ok = false;
                         }
                     }
-                    finish(b, ok);
+                    if (!ok) stop.store(true, std::memory_order_relaxed);
+                    mark(b, ok ? kWorked : kFailed);
                 }
             });
         } catch (const std::exception&) {
-            // Every piece has ended when ParallelRows throws: abandon the bands nobody finished.
-            for (int b = 0; b < bands.Count(); ++b)
-                if (done[b].load(std::memory_order_acquire) == 0) finish(b, false);
+            // Every piece has ended when ParallelRows throws: the bands nobody worked on fail.
+            stop.store(true, std::memory_order_relaxed);
+            for (int b = 0; b < count; ++b) {
+                if (WaitOutside(state[b], kWaiting, kDecoded) == kDecoded) mark(b, kFailed);
+            }
         }
     };
 
@@ -264,10 +267,11 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands
         return false;
     }
 
+    // The state that lets the encoder take a band.
+    const int ready = work ? kWorked : kDecoded;
     bool ok = true;
-    for (int b = 0; ok && b < bands.Count(); ++b) {
-        ok = work ? WaitOutside(done[b], 0, 1) == 1 : WaitOutside(decoded, 0, b + 1) != kFailed;
-        ok = ok && writer.WriteRows(slot(b), 0, bands.Rows(b));
+    for (int b = 0; ok && b < count; ++b) {
+        ok = WaitOutside(state[b], kWaiting, ready) == ready && writer.WriteRows(slot(b), 0, bands.Rows(b));
         encoded.store(ok ? b + 1 : kFailed, std::memory_order_release);
         encoded.notify_all();
         if (ok) progress.Step(bands.Rows(b));
