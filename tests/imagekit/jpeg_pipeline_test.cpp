@@ -30,7 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Sampling { S420, S444 };
+// The chroma sampling of a colour file; Cmyk: four inks at full size instead.
+enum class Sampling { S420, S444, Cmyk };
 
 // A JPEG written with libjpeg itself: grey or colour, the chroma sampling chosen, baseline or
 // progressive, a pattern with detail in every 8 x 8 block.
@@ -45,14 +46,16 @@ std::vector<std::uint8_t> EncodeFixture(int width, int height, bool gray, Sampli
     jpeg_mem_dest(&c, &mem, &size);
     c.image_width = static_cast<JDIMENSION>(width);
     c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = gray ? 1 : 3;
-    c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    const bool cmyk = !gray && sampling == Sampling::Cmyk;
+    const int components = gray ? 1 : cmyk ? 4 : 3;
+    c.input_components = components;
+    c.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 88, TRUE);
     if (!gray && sampling == Sampling::S444) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * (gray ? 1 : 3));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t n = NoiseValue(x, y);
@@ -62,8 +65,9 @@ std::vector<std::uint8_t> EncodeFixture(int width, int height, bool gray, Sampli
             if (gray) {
                 row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((r + g + b) / 3);
             } else {
-                std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 3;
+                std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components);
                 p[0] = static_cast<std::uint8_t>(r), p[1] = static_cast<std::uint8_t>(g), p[2] = static_cast<std::uint8_t>(b);
+                if (cmyk) p[3] = static_cast<std::uint8_t>((r + b) / 2);
             }
         }
         JSAMPROW rp = row.data();
@@ -202,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PipelineCase{"colour_tagged_420_convert", 37, 29, false, Sampling::S420, false, true, {}},
                       PipelineCase{"colour_tagged_444_two_ops", 37, 29, false, Sampling::S444, false, true,
                                    {"contrast:amount=-20", "rgb:r=10,g=-20,b=50"}},
+                      PipelineCase{"cmyk_input", 29, 21, false, Sampling::Cmyk, false, false, {"negative"}},
                       PipelineCase{"progressive_input", 33, 17, false, Sampling::S420, true, true, {"bright:factor=0.6"}},
                       // Tall enough for many bands, so that the stages really overlap.
                       PipelineCase{"many_bands", 701, 1203, false, Sampling::S420, false, true,
