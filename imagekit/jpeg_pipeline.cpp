@@ -58,10 +58,12 @@ int StoredOrientation(Bytes d)
     return 1;
 }
 
-struct RgbTable {
+// What a band's block carries beside its rows that the work may change: the colour table and the
+// density.
+struct TableAndDensity {
     std::vector<RgbQuad> entries;
     std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
-    static RgbTable Of(const ImageBlock& image)
+    static TableAndDensity Of(const ImageBlock& image)
     {
         const RgbQuad* t = image.ColorTable();
         return {{t, t + image.ColorCount()}, image.Header()->biXPelsPerMeter, image.Header()->biYPelsPerMeter};
@@ -87,7 +89,7 @@ struct RgbTable {
 class Bands {
 public:
     Bands(const ImageBlock& decoded, int height, const JpegBandWork& work)
-        : work_(work), input_(RgbTable::Of(decoded)), output_(input_), width_(decoded.Width()), height_(height),
+        : work_(work), input_(TableAndDensity::Of(decoded)), output_(input_), width_(decoded.Width()), height_(height),
           bits_(decoded.BitCount()), stride_(decoded.Stride())
     {
         rows_ = static_cast<int>(std::clamp<std::int64_t>(kBandBytes / stride_, 1, height_));
@@ -104,7 +106,7 @@ public:
     bool Probe(ImageBlock& sample)
     {
         if (!PrepareRows(sample, 1) || !RunWork(sample) || !SameShape(sample, 1)) return false;
-        output_ = RgbTable::Of(sample);
+        output_ = TableAndDensity::Of(sample);
         return true;
     }
 
@@ -148,7 +150,7 @@ private:
     }
 
     const JpegBandWork& work_;
-    RgbTable input_, output_;
+    TableAndDensity input_, output_;
     int width_, height_, bits_, stride_;
     int rows_ = 1, count_ = 0;
 };
