@@ -226,6 +226,7 @@ std::vector<Operation> MakeTable()
         {.name = "bright",
          .help = "brightness curve: positive brightens, negative darkens",
          .params = {Decimal("factor", -2.5, 2.5, 0.25)},
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return ImgKitBright(p, kCaption, "輝度調整中", a.Double("factor")) ? OperationDone()
                                                                                  : KitFailure("brightness failed");
@@ -234,6 +235,7 @@ std::vector<Operation> MakeTable()
         {.name = "rgb",
          .help = "move red, green and blue towards white (positive) or black (negative), in percent",
          .params = {Int("r", -50, 50, 0), Int("g", -50, 50, 0), Int("b", -50, 50, 0)},
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return ImgKitRGB(p, kCaption, "カラーバランス調整中", a.Int("r"), a.Int("g"), a.Int("b"))
                         ? OperationDone()
@@ -248,6 +250,7 @@ std::vector<Operation> MakeTable()
          }},
         {.name = "negative",
          .help = "negative: every colour reversed",
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
              return ImgKitColorReverse(p, kCaption, "ネガポジ反転中") ? OperationDone()
                                                                        : KitFailure("negative failed");
@@ -329,6 +332,7 @@ std::vector<Operation> MakeTable()
          .help = "contrast about the middle level 128 (-100 makes everything 128)",
          .params = {Int("amount", -100, 100)},
          .depths = kToneDepths,
+         .rowLocal = true,
          .progressText = "コントラスト調整中",
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -339,6 +343,7 @@ std::vector<Operation> MakeTable()
          .help = "gamma curve, gamma x 100: above 100 lightens the middle tones",
          .params = {Int("value", 10, 300)},
          .depths = kToneDepths,
+         .rowLocal = true,
          .progressText = "ガンマ補正中",
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -349,6 +354,7 @@ std::vector<Operation> MakeTable()
          .help = "saturation about each pixel's mean (-100 makes it grey)",
          .params = {Int("amount", -100, 100)},
          .depths = kToneDepths,
+         .rowLocal = true,
          .progressText = "彩度調整中",
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -359,6 +365,7 @@ std::vector<Operation> MakeTable()
          .help = "stretch low..high to 0..255; channel 0 all, 1 red, 2 green, 3 blue",
          .params = {Int("low", 0, 255), Int("high", 0, 255), Int("channel", 0, 3, 0)},
          .depths = kToneDepths,
+         .rowLocal = true,
          .progressText = "レベル補正中",
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -371,6 +378,7 @@ std::vector<Operation> MakeTable()
          .help = "rotate every hue by degrees",
          .params = {Int("degrees", -180, 180)},
          .depths = kToneDepths,
+         .rowLocal = true,
          .progressText = "色相調整中",
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -383,6 +391,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("center", -180, 180), Int("width", 1, 180, 30), Int("in", -100, 100, 0),
                     Int("out", -100, 100, -100)},
          .depths = k24Bits,
+         .rowLocal = true,
          .progressText = "特定色相の強調中",
          .steps = PictureRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -570,6 +579,7 @@ std::vector<Operation> MakeTable()
          .help = "colour balance in percent towards red, green, blue (negative: cyan, magenta, yellow); keep 1 keeps "
                  "the brightness (each loses half of the other two)",
          .params = {Int("r", -50, 50, 0), Int("g", -50, 50, 0), Int("b", -50, 50, 0), Int("keep", 0, 1, 1)},
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return Offsets(p, RgbBalanceOffsets(a.Int("r"), a.Int("g"), a.Int("b"), a.Int("keep") == 1));
          },
@@ -577,6 +587,7 @@ std::vector<Operation> MakeTable()
         {.name = "yuv",
          .help = "colour balance in YUV: y brightness, u blueness, v redness, in percent",
          .params = {Int("y", -50, 50, 0), Int("u", -50, 50, 0), Int("v", -50, 50, 0)},
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return Offsets(p, YuvOffsets(a.Int("y"), a.Int("u"), a.Int("v")));
          },
@@ -614,6 +625,7 @@ std::vector<Operation> MakeTable()
         {.name = "colour-variation",
          .help = "the colour variation's offsets: u towards blue (negative: yellow), v towards red (negative: green)",
          .params = {Int("u", -50, 50, 0), Int("v", -50, 50, 0)},
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return Offsets(p, ColourVariationOffsets({a.Int("u"), a.Int("v")}));
          },
@@ -623,6 +635,7 @@ std::vector<Operation> MakeTable()
          .help = "the tone variation at value (100 unchanged): mode 0 gamma, 1 saturation, 2 brightness, 3 contrast "
                  "(saturation and contrast stop at 200, brightness works within 50..150)",
          .params = {Int("mode", 0, 3), Int("value", 30, 300)},
+         .rowLocal = true,
          .progressText = kProcessing,
          .steps = [](const ImageBlock& p, const OperationArgs& a) {
              return static_cast<ToneVariation>(a.Int("mode")) == ToneVariation::Brightness ? 0 : ToneRows(p, a);

@@ -40,6 +40,7 @@
 #include "core/operation.h"
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/jpeg_pipeline.h"
 #include "imagekit/photo_metadata.h"
 
 namespace {
@@ -326,6 +327,32 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (std::any_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return DrawsText(op.operation); })) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    }
+
+    // A JPEG written as JPEG through operations that treat each row alone is decoded, processed and
+    // encoded in one overlapped pass; the same file results. Anything it does not take, including
+    // every file it cannot read, goes the ordinary way below.
+    if (*format == cli::OutputFormat::Jpeg && !gui &&
+        std::all_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return op.operation->rowLocal; })) {
+        JpegPipelineJob job{.in = in,
+                            .out = out,
+                            .quality = qualityText ? quality : ReadJpegQuality(),
+                            .applyOrientation = flags.orientation,
+                            .policy = flags.policy,
+                            .work = nullptr,
+                            .caption = "Kumirona",
+                            .text = chain.empty() ? "画像保存中" : "画像処理実行中"};
+        if (!chain.empty())
+            job.work = [&chain](ImageBlock& band) {
+                return std::all_of(chain.begin(), chain.end(),
+                                   [&band](const ParsedOperation& op) { return bool(RunOperation(op, band)); });
+            };
+        switch (RunJpegPipeline(job)) {
+        case JpegPipelineResult::Written: return 0;
+        case JpegPipelineResult::WriteFailed:
+            return FileError(out, ImgKitLastError().empty() ? "the picture could not be saved" : ImgKitLastError());
+        case JpegPipelineResult::NotTaken: break;
+        }
     }
 
     PhotoMetadata meta;

@@ -134,6 +134,13 @@ struct Operation {
     std::vector<ParamDecl> params{};
     Depths depths = kAnyDepth;
     bool fullColourFirst = false;      // a picture of another depth is converted to 24 bits first
+    // The run treats each row on its own, with no pass over the whole picture first: a row's result
+    // depends only on that row and the colour table, and the size, depth, colour table and density
+    // it leaves depend only on the ones it was given. Such an operation may be run on a few rows
+    // at a time, as a picture of their own (the command line overlaps it with JPEG decoding and
+    // encoding). Tone curves and other point operations are; anything that looks at a histogram,
+    // a neighbour or another row first is not.
+    bool rowLocal = false;
     std::string_view progressText{};   // the job's text ("画像処理実行中")
     OperationSteps steps = nullptr;    // nullptr: the run reports its own progress
     OperationRun run = nullptr;

@@ -8,7 +8,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 
 #include <jpeglib.h>
 // jerror.h must come after jpeglib.h.
@@ -273,21 +275,14 @@ int DotsPerInch(std::int32_t pelsPerMeter)
     return static_cast<int>(std::clamp<std::int64_t>(dpi, 1, 65535));
 }
 
-// grayLut is null for 24-bit pictures; otherwise row is a width-byte buffer for the mapped indexes.
-// Plain: error_exit longjmps into it.
-bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut,
-               std::uint8_t* row, KitJob* job)
+// The compressor's parameters for a picture of height rows with the width, depth and density of
+// image; called between jpeg_create_compress and jpeg_start_compress, inside the caller's error frame.
+void SetUpCompressor(j_compress_ptr cinfo, const ImageBlock* image, int height, int quality, bool gray)
 {
-    j_compress_ptr cinfo = &c->cinfo;
-    if (setjmp(c->failure.jump)) return false;
-    jpeg_create_compress(cinfo);
-    cinfo->dest = &c->destination.mgr;
-    const int width = image->Width();
-    const int height = image->Height();
-    cinfo->image_width = static_cast<JDIMENSION>(width);
+    cinfo->image_width = static_cast<JDIMENSION>(image->Width());
     cinfo->image_height = static_cast<JDIMENSION>(height);
-    cinfo->input_components = grayLut ? 1 : 3;
-    cinfo->in_color_space = grayLut ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    cinfo->input_components = gray ? 1 : 3;
+    cinfo->in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, quality, TRUE);
     const ImgKitJpegEncoding encoding = ImgKitCurrentJpegEncoding();
@@ -299,6 +294,20 @@ bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::u
         cinfo->X_density = static_cast<UINT16>(DotsPerInch(h->biXPelsPerMeter));
         cinfo->Y_density = static_cast<UINT16>(DotsPerInch(h->biYPelsPerMeter));
     }
+}
+
+// grayLut is null for 24-bit pictures; otherwise row is a width-byte buffer for the mapped indexes.
+// Plain: error_exit longjmps into it.
+bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut,
+               std::uint8_t* row, KitJob* job)
+{
+    j_compress_ptr cinfo = &c->cinfo;
+    if (setjmp(c->failure.jump)) return false;
+    jpeg_create_compress(cinfo);
+    cinfo->dest = &c->destination.mgr;
+    const int width = image->Width();
+    const int height = image->Height();
+    SetUpCompressor(cinfo, image, height, quality, grayLut != nullptr);
     jpeg_start_compress(cinfo, TRUE);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = image->PictureRow(y);
@@ -381,7 +390,9 @@ static bool JpegBlockMatchesHeader(const ImageBlock& image)
     return true;
 }
 
-bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>& out, KitJob& job)
+// True for a block JpegEncode can write as it is: 24 bits, or 8 bits with a grey table, whose
+// levels then go into grayLut. Sets the error when not.
+static bool JpegEncodable(const ImageBlock& image, std::array<std::uint8_t, 256>& grayLut)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) {
         SetError("no picture");
@@ -389,7 +400,6 @@ bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
     }
     if (!JpegBlockMatchesHeader(image)) return false;
     const int bits = image.BitCount();
-    std::array<std::uint8_t, 256> grayLut{};
     if (bits == 8) {
         const int count = std::min(image.ColorCount(), 256);
         if (!IsGrayTable(image.ColorTable(), count)) {
@@ -401,6 +411,14 @@ bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
         SetError("JPEG cannot store " + std::to_string(bits) + "-bit pictures; convert to 24 bits first");
         return false;
     }
+    return true;
+}
+
+bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>& out, KitJob& job)
+{
+    std::array<std::uint8_t, 256> grayLut{};
+    if (!JpegEncodable(image, grayLut)) return false;
+    const int bits = image.BitCount();
     std::vector<std::uint8_t> row;
     if (bits == 8) {
         try {
@@ -421,6 +439,232 @@ bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
     }
     if (!ok) out.resize(base);
     return ok;
+}
+
+// ---- a row at a time ----------------------------------------------------------------------
+
+namespace {
+
+// The CMYK row of the reader, from libjpeg's pool (freed with the decompressor). Plain.
+bool AllocateCmykRow(JpegDecompressor* d, JSAMPARRAY* cmyk)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    if (setjmp(d->failure.jump)) return false;
+    *cmyk = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4,
+                                        1);
+    return true;
+}
+
+// The next count rows into the block's rows first, first + 1, ..., as ReadJpegRows reads them. Plain.
+bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, int first, int count)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    if (setjmp(d->failure.jump)) return false;
+    const bool inverted = cinfo->saw_Adobe_marker;
+    const int width = image->Width();
+    for (int i = 0; i < count; ++i) {
+        if (cinfo->output_scanline >= cinfo->output_height) {
+            std::snprintf(d->failure.reason, sizeof d->failure.reason, "no more rows in the JPEG file");
+            return false;
+        }
+        std::uint8_t* dst = image->PictureRow(first + i);
+        JSAMPROW row = cmyk ? cmyk[0] : dst;
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+            std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
+            return false;
+        }
+        if (cmyk) JpegCmykToBgr(cmyk[0], dst, width, inverted);
+    }
+    return true;
+}
+
+bool StartCompressor(Compressor* c, const ImageBlock* sample, int height, int quality, bool gray)
+{
+    j_compress_ptr cinfo = &c->cinfo;
+    if (setjmp(c->failure.jump)) return false;
+    jpeg_create_compress(cinfo);
+    cinfo->dest = &c->destination.mgr;
+    SetUpCompressor(cinfo, sample, height, quality, gray);
+    jpeg_start_compress(cinfo, TRUE);
+    return true;
+}
+
+// Rows first .. first + count - 1 of the block, as WriteJpeg writes them. Plain.
+bool WriteSomeJpegRows(Compressor* c, const ImageBlock* image, const std::uint8_t* grayLut, std::uint8_t* row,
+                       int first, int count)
+{
+    j_compress_ptr cinfo = &c->cinfo;
+    if (setjmp(c->failure.jump)) return false;
+    const int width = image->Width();
+    for (int y = first; y < first + count; ++y) {
+        const std::uint8_t* src = image->PictureRow(y);
+        JSAMPROW rowPointer;
+        if (grayLut) {
+            for (int x = 0; x < width; ++x) row[x] = grayLut[src[x]];
+            rowPointer = row;
+        } else {
+            rowPointer = const_cast<std::uint8_t*>(src); // libjpeg only reads input rows
+        }
+        jpeg_write_scanlines(cinfo, &rowPointer, 1);
+    }
+    return true;
+}
+
+bool FinishCompressor(Compressor* c)
+{
+    if (setjmp(c->failure.jump)) return false;
+    jpeg_finish_compress(&c->cinfo);
+    return true;
+}
+
+} // namespace
+
+struct JpegRowReader::State {
+    JpegDecompressor d;
+    JpegHeader header;
+    JSAMPARRAY cmyk = nullptr;
+    bool open = false;
+    std::string reason;
+};
+
+JpegRowReader::JpegRowReader() : state_(std::make_unique<State>()) {}
+JpegRowReader::~JpegRowReader() = default;
+
+bool JpegRowReader::Open(const std::uint8_t* data, std::size_t size)
+{
+    State& s = *state_;
+    const bool ok = !s.open && ReadJpegHeader(&s.d, data, size, &s.header) &&
+                    StartJpeg(&s.d, s.header.output, s.header.width, s.header.height) &&
+                    (s.header.output != JpegOutput::Cmyk || AllocateCmykRow(&s.d, &s.cmyk));
+    if (!ok) {
+        s.reason = s.open ? "the reader is open already" : s.d.failure.reason;
+        return false;
+    }
+    s.open = true;
+    return true;
+}
+
+ImageBlock JpegRowReader::NewRows(int rows) const
+{
+    const State& s = *state_;
+    if (!s.open) return {};
+    const bool gray = s.header.output == JpegOutput::Gray;
+    ImageBlock image = NewDib(s.header.width, rows, gray ? 8 : 24, 0);
+    if (!image) return {};
+    if (gray) {
+        RgbQuad* table = image.ColorTable();
+        for (int i = 0; i < 256; ++i) {
+            const auto v = static_cast<std::uint8_t>(i);
+            table[i] = {v, v, v, 0};
+        }
+    }
+    image.Header()->biXPelsPerMeter = s.header.xPelsPerMeter;
+    image.Header()->biYPelsPerMeter = s.header.yPelsPerMeter;
+    return image;
+}
+
+int JpegRowReader::Width() const
+{
+    return state_->open ? state_->header.width : 0;
+}
+
+int JpegRowReader::Height() const
+{
+    return state_->open ? state_->header.height : 0;
+}
+
+bool JpegRowReader::ReadRows(ImageBlock& rows, int first, int count)
+{
+    State& s = *state_;
+    const int bits = s.header.output == JpegOutput::Gray ? 8 : 24;
+    if (!s.open || rows.Width() != s.header.width || rows.BitCount() != bits || first < 0 || count < 0 ||
+        first > rows.Height() - count) {
+        s.reason = "the rows do not match the JPEG file";
+        return false;
+    }
+    if (ReadSomeJpegRows(&s.d, s.cmyk, &rows, first, count)) return true;
+    s.reason = s.d.failure.reason;
+    return false;
+}
+
+int JpegRowReader::RowsRead() const
+{
+    return state_->open ? static_cast<int>(state_->d.cinfo.output_scanline) : 0;
+}
+
+const std::string& JpegRowReader::Reason() const
+{
+    return state_->reason;
+}
+
+struct JpegRowWriter::State {
+    explicit State(std::vector<std::uint8_t>& bytes) : compressor(bytes), base(bytes.size()), out(bytes) {}
+    Compressor compressor;
+    std::size_t base;
+    std::vector<std::uint8_t>& out;
+    std::array<std::uint8_t, 256> grayLut{};
+    bool gray = false;
+    std::vector<std::uint8_t> row;
+    int next = 0, width = 0, height = 0, bits = 0;
+    bool started = false, failed = false;
+    std::string reason;
+
+    bool Fail(std::string why)
+    {
+        reason = std::move(why);
+        failed = true;
+        started = false;
+        out.resize(base);
+        return false;
+    }
+};
+
+JpegRowWriter::JpegRowWriter(std::vector<std::uint8_t>& out) : state_(std::make_unique<State>(out)) {}
+JpegRowWriter::~JpegRowWriter() = default;
+
+bool JpegRowWriter::Start(const ImageBlock& sample, int height, int quality)
+{
+    State& s = *state_;
+    if (s.started || s.failed) return s.Fail("the writer has started already");
+    if (!JpegEncodable(sample, s.grayLut)) return s.Fail(ImgKitLastError());
+    if (!DibSizeAllowed(sample.Width(), height)) return s.Fail("the picture's size is outside the limits");
+    s.gray = sample.BitCount() == 8;
+    if (s.gray) s.row.resize(static_cast<std::size_t>(sample.Width()));
+    if (!StartCompressor(&s.compressor, &sample, height, std::clamp(quality, 30, 100), s.gray))
+        return s.Fail(s.compressor.failure.reason);
+    s.started = true;
+    s.width = sample.Width();
+    s.height = height;
+    s.bits = sample.BitCount();
+    return true;
+}
+
+bool JpegRowWriter::WriteRows(const ImageBlock& rows, int first, int count)
+{
+    State& s = *state_;
+    if (!s.started) return false;
+    if (count < 0 || count > s.height - s.next || rows.Width() != s.width || rows.BitCount() != s.bits || first < 0 ||
+        first > rows.Height() - count)
+        return s.Fail("rows beyond the picture");
+    if (!WriteSomeJpegRows(&s.compressor, &rows, s.gray ? s.grayLut.data() : nullptr, s.row.data(), first, count))
+        return s.Fail(s.compressor.failure.reason);
+    s.next += count;
+    return true;
+}
+
+bool JpegRowWriter::Finish()
+{
+    State& s = *state_;
+    if (!s.started) return false;
+    if (s.next != s.height) return s.Fail("the picture's rows are not all written");
+    if (!FinishCompressor(&s.compressor)) return s.Fail(s.compressor.failure.reason);
+    s.started = false;
+    return true;
+}
+
+const std::string& JpegRowWriter::Reason() const
+{
+    return state_->reason;
 }
 
 } // namespace kit

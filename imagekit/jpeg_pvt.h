@@ -8,8 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <jpeglib.h>
+
+#include "imagekit/ImageBlock.h"
 
 namespace kit {
 
@@ -53,5 +58,55 @@ bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t s
 
 // One row of width CMYK pixels (4 bytes each) to BGR. inverted: Adobe's files, whose 255 is no ink.
 void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted);
+
+// The kit's JPEG decoder and encoder a few rows at a time, for work that overlaps decoding,
+// processing and encoding. Each call runs in its own libjpeg error frame, so a reader and a
+// writer may be driven on one thread or each on its own (one thread per object at a time). The
+// bytes and pixels are those of JpegDecode and JpegEncode.
+class JpegRowReader {
+public:
+    JpegRowReader();
+    ~JpegRowReader();
+    JpegRowReader(const JpegRowReader&) = delete;
+    JpegRowReader& operator=(const JpegRowReader&) = delete;
+    // Reads and checks the header and starts decoding (a progressive file's scans are all read
+    // here); the data must outlive the reader. False with Reason().
+    bool Open(const std::uint8_t* data, std::size_t size);
+    int Width() const;
+    int Height() const;
+    // A block of rows rows as JpegDecode makes the picture: 8-bit grey or 24 bits of the file's
+    // width, its density, rows all zero. Empty when memory runs out (ImgKitLastError).
+    ImageBlock NewRows(int rows) const;
+    // Decodes the next count rows of the picture, from the top, into rows first, first + 1, ...
+    // of a block from NewRows.
+    bool ReadRows(ImageBlock& rows, int first, int count);
+    int RowsRead() const;
+    const std::string& Reason() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+class JpegRowWriter {
+public:
+    // Appends the file to out; after a failure out is as it was.
+    explicit JpegRowWriter(std::vector<std::uint8_t>& out);
+    ~JpegRowWriter();
+    JpegRowWriter(const JpegRowWriter&) = delete;
+    JpegRowWriter& operator=(const JpegRowWriter&) = delete;
+    // Checks sample as JpegEncode checks a picture and starts a file of height rows with its
+    // width, depth, colour table and density. quality is clamped to 30..100.
+    bool Start(const ImageBlock& sample, int height, int quality);
+    // Compresses rows first, first + 1, ... of a block like sample as the next count rows.
+    bool WriteRows(const ImageBlock& rows, int first, int count);
+    // Ends the file once every row is in.
+    bool Finish();
+    const std::string& Reason() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace kit

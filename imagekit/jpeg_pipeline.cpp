@@ -1,0 +1,337 @@
+#include "imagekit/jpeg_pipeline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/Progress.h"
+#include "core/parallel.h"
+#include "imagekit/jpeg_pvt.h"
+#include "imagekit/kit_pvt.h"
+
+namespace {
+
+using kit::Bytes;
+
+// A band is about this many bytes of rows: small enough to stay in the cache between the stages,
+// large enough that handing it on costs nothing.
+constexpr std::int64_t kBandBytes = 256 * 1024;
+
+// The largest EXIF block the metadata reader keeps.
+constexpr std::size_t kMaxExif = 16u << 20;
+
+// The orientation tag of the file's EXIF block, found as the metadata reader finds it (the first
+// APP1 "Exif" segment before the scan) and kept only when the block checks out; 1 without one.
+// Quiet: the notes about broken metadata come from the full read after decoding, as they always do.
+int StoredOrientation(Bytes d)
+{
+    std::size_t pos = 2;
+    while (pos + 4 <= d.size()) {
+        if (d[pos] != 0xFF) break;
+        const std::uint8_t m = d[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) break;
+        const std::size_t length = (std::size_t{d[pos + 2]} << 8) | d[pos + 3];
+        if (length < 2 || pos + 2 + length > d.size()) break;
+        const Bytes p = d.subspan(pos + 4, length - 2);
+        if (m == 0xE1 && p.size() >= 6 && std::memcmp(p.data(), "Exif\0\0", 6) == 0) {
+            const std::vector<std::uint8_t> exif(p.begin() + 6, p.end());
+            std::string reason;
+            if (exif.size() > kMaxExif || !CheckExifBlock(exif.data(), exif.size(), reason)) return 1;
+            return ExifOrientation(exif);
+        }
+        pos += 2 + length;
+    }
+    return 1;
+}
+
+// What a band's block carries beside its rows that the work may change: the colour table and the
+// density.
+struct TableAndDensity {
+    std::vector<RgbQuad> entries;
+    std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
+    static TableAndDensity Of(const ImageBlock& image)
+    {
+        const RgbQuad* t = image.ColorTable();
+        return {{t, t + image.ColorCount()}, image.Header()->biXPelsPerMeter, image.Header()->biYPelsPerMeter};
+    }
+    void Into(ImageBlock& image) const
+    {
+        std::copy(entries.begin(), entries.end(), image.ColorTable());
+        image.Header()->biXPelsPerMeter = xPelsPerMeter;
+        image.Header()->biYPelsPerMeter = yPelsPerMeter;
+    }
+    bool Matches(const ImageBlock& image) const
+    {
+        return image.ColorCount() == static_cast<int>(entries.size()) &&
+               std::equal(entries.begin(), entries.end(), image.ColorTable(),
+                          [](const RgbQuad& a, const RgbQuad& b) { return std::memcmp(&a, &b, sizeof a) == 0; }) &&
+               image.Header()->biXPelsPerMeter == xPelsPerMeter && image.Header()->biYPelsPerMeter == yPelsPerMeter;
+    }
+};
+
+// The bands of the picture and the work on them: what every stage shares. Each band is decoded
+// into a block of its own, worked on in place and encoded from there; the blocks go round a ring,
+// so only a few bands of the picture are held at any time.
+class Bands {
+public:
+    Bands(const ImageBlock& decoded, int height, const JpegBandWork& work)
+        : work_(work), input_(TableAndDensity::Of(decoded)), output_(input_), width_(decoded.Width()), height_(height),
+          bits_(decoded.BitCount()), stride_(decoded.Stride())
+    {
+        rows_ = static_cast<int>(std::clamp<std::int64_t>(kBandBytes / stride_, 1, height_));
+        count_ = (height_ + rows_ - 1) / rows_;
+    }
+
+    int Count() const { return count_; }
+    int Rows(int band) const { return std::min(rows_, height_ - band * rows_); }
+    std::int64_t BandBytes() const { return std::int64_t{stride_} * rows_; }
+
+    // Runs the work on a one-row block of the decoded picture's kind, which then shows the encoder
+    // the colour table and density every band will have. False when the work fails or changes
+    // what the pipeline must keep.
+    bool Probe(ImageBlock& sample)
+    {
+        if (!PrepareRows(sample, 1) || !RunWork(sample) || !SameShape(sample, 1)) return false;
+        output_ = TableAndDensity::Of(sample);
+        return true;
+    }
+
+    // Makes block ready to take the decoded rows of a band: its size, the decoded picture's header
+    // and colour table (the work may have changed them for the band before).
+    bool Prepare(ImageBlock& block, int band) const { return PrepareRows(block, Rows(band)); }
+
+    // The work on the decoded rows of a band, in its block.
+    bool Work(ImageBlock& block, int band) const
+    {
+        return RunWork(block) && SameShape(block, Rows(band)) && output_.Matches(block);
+    }
+
+private:
+    bool PrepareRows(ImageBlock& block, int rows) const
+    {
+        if (!SameShape(block, rows)) block = NewDib(width_, rows, bits_, 0);
+        if (!block || !SameShape(block, rows)) return false;
+        input_.Into(block);
+        return true;
+    }
+
+    bool SameShape(const ImageBlock& block, int rows) const
+    {
+        return block && block.size() >= sizeof(BitmapInfoHeader) && block.Header()->biSize == 40 &&
+               block.Width() == width_ && block.Height() == rows && block.BitCount() == bits_ &&
+               block.ColorCount() == static_cast<int>(input_.entries.size()) &&
+               block.Header()->biCompression == 0 &&
+               block.size() == 40 + input_.entries.size() * sizeof(RgbQuad) +
+                                   static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows);
+    }
+
+    bool RunWork(ImageBlock& block) const
+    {
+        if (!work_) return true;
+        try {
+            return work_(block);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    const JpegBandWork& work_;
+    TableAndDensity input_, output_;
+    int width_, height_, bits_, stride_;
+    int rows_ = 1, count_ = 0;
+};
+
+// Kit calls inside the work report nothing: the pipeline's own job is the one shown.
+class QuietKit {
+public:
+    QuietKit() : saved_(SetKitProgress(nullptr)) {}
+    ~QuietKit() { SetKitProgress(saved_); }
+    QuietKit(const QuietKit&) = delete;
+    QuietKit& operator=(const QuietKit&) = delete;
+
+private:
+    Progress* saved_;
+};
+
+// Band after band on the calling thread, in one block: decode, work, encode.
+bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
+{
+    ImageBlock block;
+    for (int b = 0; b < bands.Count(); ++b) {
+        const int rows = bands.Rows(b);
+        if (!bands.Prepare(block, b) || !reader.ReadRows(block, 0, rows)) return false;
+        if (work) {
+            QuietKit quiet;
+            if (!bands.Work(block, b)) return false;
+        }
+        if (!writer.WriteRows(block, 0, rows)) return false;
+        progress.Step(rows);
+    }
+    return true;
+}
+
+// Waits until value leaves the range [low, high) and returns what it holds then.
+int WaitOutside(const std::atomic<int>& value, int low, int high)
+{
+    for (;;) {
+        const int now = value.load(std::memory_order_acquire);
+        if (now < low || now >= high) return now;
+        value.wait(now, std::memory_order_acquire);
+    }
+}
+
+// What a band has gone through; each change is published with release. One atomic per band, so
+// that a stage waking for a band wakes no other.
+enum BandState : int { kFailed = -1, kWaiting = 0, kDecoded = 1, kWorked = 2 };
+
+// The decoder on a thread of its own marking each band decoded, the work on the pool taking each
+// band once it is decoded, and the encoder on the calling thread taking each band once it is done
+// and handing its block back to the decoder. Any stage that fails stops the others; every thread
+// has ended on return.
+bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots,
+                   Progress& progress)
+{
+    const int count = bands.Count();
+    // Band b lives in ring[b % slots] from its decoding until it is encoded.
+    std::vector<ImageBlock> ring(static_cast<std::size_t>(slots));
+    const auto slot = [&](int b) -> ImageBlock& { return ring[static_cast<std::size_t>(b % slots)]; };
+    const std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[count]);
+    for (int b = 0; b < count; ++b) state[b].store(kWaiting, std::memory_order_relaxed);
+    // Bands encoded, published with release; kFailed once the encoder stopped.
+    std::atomic<int> encoded{0};
+    std::atomic<bool> stop{false}; // the work failed: the decoder stops
+    const auto mark = [&](int b, int value) {
+        state[b].store(value, std::memory_order_release);
+        state[b].notify_all();
+    };
+
+    const auto decode = [&] {
+        int b = 0;
+        for (; b < count; ++b) {
+            // The block of band b - slots must be encoded before band b goes into it.
+            const bool free = b < slots || WaitOutside(encoded, 0, b - slots + 1) != kFailed;
+            if (!free || stop.load(std::memory_order_relaxed) || !bands.Prepare(slot(b), b) ||
+                !reader.ReadRows(slot(b), 0, bands.Rows(b)))
+                break;
+            mark(b, kDecoded);
+        }
+        for (; b < count; ++b) mark(b, kFailed); // nobody will decode them
+    };
+    const auto process = [&] {
+        try {
+            ParallelRows(count, bands.BandBytes(), NoProgress(), [&](int first, int last) {
+                for (int b = first; b < last; ++b) {
+                    if (WaitOutside(state[b], kWaiting, kDecoded) != kDecoded) continue;
+                    bool ok = false;
+                    if (!stop.load(std::memory_order_relaxed)) {
+                        try {
+                            ok = bands.Work(slot(b), b);
+                        } catch (const std::exception&) {
+                            ok = false;
+                        }
+                    }
+                    if (!ok) stop.store(true, std::memory_order_relaxed);
+                    mark(b, ok ? kWorked : kFailed);
+                }
+            });
+        } catch (const std::exception&) {
+            // Every piece has ended when ParallelRows throws: the bands nobody worked on fail.
+            stop.store(true, std::memory_order_relaxed);
+            for (int b = 0; b < count; ++b) {
+                if (WaitOutside(state[b], kWaiting, kDecoded) == kDecoded) mark(b, kFailed);
+            }
+        }
+    };
+
+    std::thread decoder, processor;
+    try {
+        decoder = std::thread(decode);
+        if (work) processor = std::thread(process);
+    } catch (const std::system_error&) {
+        stop = true;
+        encoded.store(kFailed, std::memory_order_release);
+        encoded.notify_all();
+        if (decoder.joinable()) decoder.join();
+        return false;
+    }
+
+    // The state that lets the encoder take a band.
+    const int ready = work ? kWorked : kDecoded;
+    bool ok = true;
+    for (int b = 0; ok && b < count; ++b) {
+        ok = WaitOutside(state[b], kWaiting, ready) == ready && writer.WriteRows(slot(b), 0, bands.Rows(b));
+        encoded.store(ok ? b + 1 : kFailed, std::memory_order_release);
+        encoded.notify_all();
+        if (ok) progress.Step(bands.Rows(b));
+    }
+    if (!ok) stop = true;
+    decoder.join();
+    if (processor.joinable()) processor.join();
+    return ok;
+}
+
+JpegPipelineResult Run(const JpegPipelineJob& job)
+{
+    std::vector<std::uint8_t> data;
+    if (!kit::ReadPictureFile(job.in, data)) return JpegPipelineResult::NotTaken;
+    const Bytes d(data.data(), data.size());
+    if (d.size() < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return JpegPipelineResult::NotTaken;
+    if (job.applyOrientation && StoredOrientation(d) != 1) return JpegPipelineResult::NotTaken;
+
+    kit::JpegRowReader reader;
+    if (!reader.Open(data.data(), data.size())) return JpegPipelineResult::NotTaken;
+    const int width = reader.Width(), height = reader.Height();
+    // One decoded row: the kind of block every band starts as, and after the work the one the
+    // encoder is set up from.
+    ImageBlock sample = reader.NewRows(1);
+    if (!sample) return JpegPipelineResult::NotTaken;
+    Bands bands(sample, height, job.work);
+    if (job.work) {
+        QuietKit quiet;
+        if (!bands.Probe(sample)) return JpegPipelineResult::NotTaken;
+    }
+
+    std::vector<std::uint8_t> bytes;
+    {
+        kit::JpegRowWriter writer(bytes);
+        if (!writer.Start(sample, height, job.quality)) return JpegPipelineResult::NotTaken;
+        kit::KitJob progress(job.caption, job.text);
+        progress.Start(height);
+        const int threads = ThreadLimit();
+        const bool work = static_cast<bool>(job.work);
+        const bool ok = threads == 1 || bands.Count() < 2
+                            ? RunInTurn(reader, writer, bands, work, progress)
+                            : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4),
+                                            progress);
+        if (!ok || !writer.Finish()) return JpegPipelineResult::NotTaken;
+    }
+
+    // Read after the pixels, as the ordinary load does, so that its notes come in the same order.
+    const PhotoMetadata meta = ReadPhotoMetadata(data.data(), data.size());
+    if (job.applyOrientation && meta.orientation != 1) return JpegPipelineResult::NotTaken;
+    data = {};
+    // A picture matters more than its tags: when they cannot be written, it is saved without.
+    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, width, height, job.policy);
+    return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
+}
+
+} // namespace
+
+JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job)
+{
+    return kit::OrOutOfMemory([&] { return Run(job); }, [] { return JpegPipelineResult::NotTaken; });
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A JPEG photo read, changed and written back as JPEG in one pass over its rows: the decoder fills
+// bands of rows, the thread pool works on each band once it is decoded, and the encoder takes each
+// band once it is done, so the three overlap; the bands' blocks go round a ring of a few, so the
+// whole picture is never held. The file written is byte for byte the one of
+// LoadPictureWithMetadata, the work on the whole picture and SavePictureWithMetadata (with the
+// metadata of the input, updated as every save updates it).
+//
+// Only what needs no whole-picture pass can go this way; everything else, and every failure
+// before the file is written, comes back as NotTaken with nothing written, so that the caller's
+// ordinary path runs (and reports the error the way it always does). Not for use inside a
+// ParallelRows body: the stages wait on each other.
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "imagekit/ImageBlock.h"
+#include "imagekit/photo_metadata.h"
+
+// The work on a band: a picture of its own holding a few consecutive rows, with the depth, colour
+// table and density of the decoded picture. It is called on several threads at once and returns
+// false when it fails. It must treat each row on its own (a row's result depends on that row and
+// the colour table alone) and leave a size, depth, colour table and density that depend only on
+// the ones it was given. It runs once on a one-row picture first, to learn what the picture
+// becomes.
+using JpegBandWork = std::function<bool(ImageBlock& band)>;
+
+enum class JpegPipelineResult {
+    Written,     // out holds the result
+    NotTaken,    // nothing written: take the ordinary path
+    WriteFailed, // the file could not be written; ImgKitLastError says why
+};
+
+struct JpegPipelineJob {
+    std::filesystem::path in{}, out{};
+    int quality = 90;                            // 30..100
+    bool applyOrientation = true;                // as for LoadPictureWithMetadata
+    MetadataPolicy policy = MetadataPolicy::Keep;
+    JpegBandWork work{};                         // empty: the picture is written as decoded
+    std::string_view caption{}, text{};          // the progress job of the calling thread's kit sink
+};
+
+// Taken when in is a JPEG file (read as the kit reads every picture) whose picture stays as
+// stored (orientation 1, or applyOrientation off), the work keeps the size and depth, and the
+// result is one JpegEncode writes as it is (24 bits, or 8 bits with a grey table). One thread
+// when ThreadLimit() is 1, otherwise a decoding thread, the pool and the calling thread.
+JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job);
