@@ -3,11 +3,9 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -20,6 +18,7 @@
 #include "browser/rename_rule.h"
 #include "browser/thumbnail_build.h"
 #include "cli/operations.h"
+#include "cli/options.h"
 #include "core/Progress.h"
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
@@ -50,79 +49,12 @@ void FileFailure(const std::string& file, const std::string& reason)
     std::fprintf(stderr, "kumirona-cli: %s: %s\n", file.c_str(), reason.empty() ? "failed" : reason.c_str());
 }
 
-// The command line after the command word: words, and options with or without a value.
-struct Options {
-    std::vector<std::string> words;
-    std::map<std::string, std::string> values; // "--out" -> "DIR"
-    std::set<std::string> flags;               // "--replace"
-};
-
-struct OptionDef {
-    const char* name;
-    bool takesValue;
-};
-
-bool ParseOptions(const std::vector<std::string>& args, std::initializer_list<OptionDef> known, Options& out,
-                  std::string& error)
-{
-    bool ended = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            out.words.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            ended = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const OptionDef* option = nullptr;
-        for (const OptionDef& s : known)
-            if (name == s.name) option = &s;
-        if (!option) {
-            error = "unknown option " + name + " for " + args[0];
-            return false;
-        }
-        if (!option->takesValue) {
-            if (equals != std::string::npos) {
-                error = name + " takes no value";
-                return false;
-            }
-            out.flags.insert(name);
-        } else if (equals != std::string::npos) {
-            out.values[name] = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            out.values[name] = args[++i];
-        } else {
-            error = name + " needs a value";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ParseInt(const std::string& name, const std::string& text, long long lo, long long hi, int& value,
-              std::string& error)
-{
-    long long v = 0;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != end || v < lo || v > hi) {
-        error = name + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-        return false;
-    }
-    value = static_cast<int>(v);
-    return true;
-}
-
 // The global options, also accepted after the command word.
 bool ApplyGlobals(const Options& o, std::string& error)
 {
     if (auto t = o.values.find("--threads"); t != o.values.end()) {
         int n = 0;
-        if (!ParseInt("--threads", t->second, 1, 64, n, error)) return false;
+        if (!ParseWholeNumber("--threads", t->second, 1, 64, n, error)) return false;
         SetThreadLimit(n);
     }
     if (auto s = o.values.find("--settings"); s != o.values.end()) {
@@ -162,7 +94,7 @@ int ModeOf(const std::string& word)
 // The mode options: only the chosen mode's are allowed.
 bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
 {
-    const auto has = [&](const char* name) { return o.values.count(name) > 0 || o.flags.count(name) > 0; };
+    const auto has = [&](const char* name) { return o.values.count(name) > 0 || o.Has(name); };
     struct Owner {
         const char* option;
         int modeFirst, modeLast;
@@ -192,7 +124,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         const char* names[] = {"--height", "--width", "--long-side", "--ratio"};
         for (int k = 0; k < 4; ++k)
             if (auto v = o.values.find(names[k]); v != o.values.end())
-                if (!ParseInt(names[k], v->second, 1, 65535, *fields[k], error)) return false;
+                if (!ParseWholeNumber(names[k], v->second, 1, 65535, *fields[k], error)) return false;
         if (auto v = o.values.find("--fit"); v != o.values.end()) {
             job.resizeWay = Choice(v->second, {{"height"}, {"width"}, {"both"}, {"long-side"}, {"ratio"}});
             if (job.resizeWay < 0) {
@@ -233,7 +165,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         job.red = has("--red");
         job.green = has("--green");
         if (auto v = o.values.find("--amount"); v != o.values.end())
-            if (!ParseInt("--amount", v->second, 1, 16, job.correctionWidth, error)) return false;
+            if (!ParseWholeNumber("--amount", v->second, 1, 16, job.correctionWidth, error)) return false;
         return true;
     case 6:
     case 7:
@@ -261,7 +193,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
 {
     Options o;
     std::string error;
-    if (!ParseOptions(args,
+    if (!ParseOptions(std::span(args).subspan(1), args[0],
                       {{"--out", true},       {"--quality", true},  {"--replace", false}, {"--threads", true},
                        {"--settings", true},  {"--rotation", true}, {"--fit", true},      {"--height", true},
                        {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
@@ -298,7 +230,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
             return kFailed;
         }
     }
-    const bool replace = o.flags.count("--replace") > 0;
+    const bool replace = o.Has("--replace");
     std::vector<fs::path> outputs;
     for (const std::string& f : files) outputs.push_back(BatchOutputPath(job, target, f));
     const std::vector<bool> repeated = RepeatedOutputs(outputs);
@@ -354,7 +286,7 @@ int Rename(const std::vector<std::string>& args)
 {
     Options o;
     std::string error;
-    if (!ParseOptions(args,
+    if (!ParseOptions(std::span(args).subspan(1), args[0],
                       {{"--prefix", true}, {"--start", true}, {"--digits", true}, {"--dry-run", false},
                        {"--threads", true}, {"--settings", true}},
                       o, error) ||
@@ -366,9 +298,9 @@ int Rename(const std::vector<std::string>& args)
     if (!RenameRuleRefusal(rule).empty()) return UsageError("--prefix cannot hold \"/\"");
     int start = 1, digits = 3;
     if (auto s = o.values.find("--start"); s != o.values.end())
-        if (!ParseInt("--start", s->second, 0, 2147483647, start, error)) return UsageError(error);
+        if (!ParseWholeNumber("--start", s->second, 0, 2147483647, start, error)) return UsageError(error);
     if (auto d = o.values.find("--digits"); d != o.values.end())
-        if (!ParseInt("--digits", d->second, 1, 4, digits, error)) return UsageError(error);
+        if (!ParseWholeNumber("--digits", d->second, 1, 4, digits, error)) return UsageError(error);
     rule.startText = std::to_string(start);
     rule.digitItem = digits - 1;
 
@@ -378,7 +310,7 @@ int Rename(const std::vector<std::string>& args)
         items.push_back({f, IsOurThumbnailFile(thumb) ? thumb : fs::path()});
     }
     int status = 0;
-    if (o.flags.count("--dry-run")) {
+    if (o.Has("--dry-run")) {
         // The renames in order, as they would find the folder: names given up by earlier renames are
         // free again, names they took are taken.
         std::set<fs::path> vacated, created;
@@ -447,7 +379,7 @@ int Catalogue(const std::vector<std::string>& args)
 {
     Options o;
     std::string error;
-    if (!ParseOptions(args,
+    if (!ParseOptions(std::span(args).subspan(1), args[0],
                       {{"--out", true}, {"--name", true}, {"--title", true}, {"--columns", true}, {"--links", false},
                        {"--links-by-name", false}, {"--new-thumbnails", false}, {"--size", true},
                        {"--threads", true}, {"--settings", true}},
@@ -462,12 +394,12 @@ int Catalogue(const std::vector<std::string>& args)
     CatalogueOptions page;
     page.title = o.values.count("--title") ? o.values["--title"] : "";
     if (auto c = o.values.find("--columns"); c != o.values.end())
-        if (!ParseInt("--columns", c->second, 1, 99, page.columns, error)) return UsageError(error);
-    page.nameOnly = o.flags.count("--links-by-name") > 0;
-    page.links = page.nameOnly || o.flags.count("--links") > 0;
+        if (!ParseWholeNumber("--columns", c->second, 1, 99, page.columns, error)) return UsageError(error);
+    page.nameOnly = o.Has("--links-by-name");
+    page.links = page.nameOnly || o.Has("--links");
     int side = 100;
     if (auto s = o.values.find("--size"); s != o.values.end())
-        if (!ParseInt("--size", s->second, 1, kShownThumbnailMaxSide, side, error)) return UsageError(error);
+        if (!ParseWholeNumber("--size", s->second, 1, kShownThumbnailMaxSide, side, error)) return UsageError(error);
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
         FileFailure(source.string(), "not a folder");
@@ -479,7 +411,7 @@ int Catalogue(const std::vector<std::string>& args)
     }
 
     const BrowserSettings settings = LoadBrowserSettings();
-    const bool makeNew = o.flags.count("--new-thumbnails") || o.values.count("--size") || settings.RemakeSN == 1;
+    const bool makeNew = o.Has("--new-thumbnails") || o.values.count("--size") || settings.RemakeSN == 1;
     const std::vector<fs::path> images = CollectCatalogueImages(source, settings.EnableFile);
     std::vector<CatalogueItem> items;
     if (makeNew) {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 
 #include "app/settings_store.h"
 #include "cli/operations.h"
+#include "cli/options.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/scan.h"
 #include "print/page_layout.h"
@@ -41,42 +41,6 @@ int Failed(const std::string& file, const std::string& reason)
     return kFailed;
 }
 
-// Options with values ("--name VALUE" or "--name=VALUE"), flags, and the rest in order.
-struct Parsed {
-    std::map<std::string, std::string> values;
-    std::vector<std::string> flags;
-    std::vector<std::string> rest;
-};
-
-bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-               const std::vector<std::string>& flagNames, Parsed& out, std::string& error)
-{
-    bool ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            out.rest.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            ended = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
-            if (equals != std::string::npos) out.values[name] = arg.substr(equals + 1);
-            else if (i + 1 < args.size()) out.values[name] = args[++i];
-            else return error = name + " needs a value", false;
-        } else if (equals == std::string::npos && std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end()) {
-            out.flags.push_back(name);
-        } else {
-            return error = "unknown option " + arg, false;
-        }
-    }
-    return true;
-}
-
 bool IntIn(const std::string& text, int lo, int hi, int& value)
 {
     return TryParseDecimal(text, value) && value >= lo && value <= hi;
@@ -94,15 +58,23 @@ std::optional<QPageSize> PaperOf(const std::string& name)
 
 int Print(const std::vector<std::string>& args)
 {
-    Parsed p;
+    Options p;
     std::string error;
-    if (!ParseArgs(args,
-                   {"--pdf", "--style", "--size", "--title", "--date", "--photographer", "--remarks", "--paper"},
-                   {"--landscape"}, p, error))
+    if (!ParseOptions(args, "print",
+                      {{"--pdf", true},
+                       {"--style", true},
+                       {"--size", true},
+                       {"--title", true},
+                       {"--date", true},
+                       {"--photographer", true},
+                       {"--remarks", true},
+                       {"--paper", true},
+                       {"--landscape", false}},
+                      p, error))
         return Usage(error);
-    if (p.rest.size() != 1) return Usage("print needs one FILE");
+    if (p.words.size() != 1) return Usage("print needs one FILE");
     if (!p.values.count("--pdf")) return Usage("print needs --pdf OUT.pdf");
-    const std::string& file = p.rest[0];
+    const std::string& file = p.words[0];
     const std::string& out = p.values["--pdf"];
 
     PrintSettings settings = LoadPrintSettings();
@@ -144,7 +116,7 @@ int Print(const std::vector<std::string>& args)
     writer.setTitle(QStringLiteral("Kumirona"));
     writer.setCreator(QStringLiteral("Kumirona"));
     writer.setResolution(kPdfDotsPerInch);
-    writer.setPageLayout(QPageLayout(*paper, std::count(p.flags.begin(), p.flags.end(), "--landscape")
+    writer.setPageLayout(QPageLayout(*paper, p.Has("--landscape")
                                                  ? QPageLayout::Landscape
                                                  : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
@@ -155,10 +127,11 @@ int Print(const std::vector<std::string>& args)
 
 int Scan(const std::vector<std::string>& args)
 {
-    Parsed p;
+    Options p;
     std::string error;
-    if (!ParseArgs(args, {"--device", "--resolution", "--mode"}, {}, p, error)) return Usage(error);
-    if (p.rest.size() != 1) return Usage("scan needs OUT");
+    if (!ParseOptions(args, "scan", {{"--device", true}, {"--resolution", true}, {"--mode", true}}, p, error))
+        return Usage(error);
+    if (p.words.size() != 1) return Usage("scan needs OUT");
     ScanSettings settings;
     if (p.values.count("--resolution") && !IntIn(p.values["--resolution"], 1, 9600, settings.resolution))
         return Usage("--resolution must be 1..9600");
@@ -167,7 +140,7 @@ int Scan(const std::vector<std::string>& args)
         if (settings.mode != "colour" && settings.mode != "grey" && settings.mode != "lineart")
             return Usage("--mode must be colour, grey or lineart");
     }
-    const std::string& out = p.rest[0];
+    const std::string& out = p.words[0];
     const std::optional<OutputFormat> format = OutputFormatOf(out);
     if (!format) return Usage(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff or .png)");
     // Without --device, the first device SANE finds.

@@ -32,6 +32,7 @@
 #include "browser/thumbnail_store.h"
 #include "cli/device_commands.h"
 #include "cli/operations.h"
+#include "cli/options.h"
 #include "cli/text_command.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
@@ -529,59 +530,49 @@ int Archive(const std::vector<std::string>& rest)
 int Run(int argc, char** argv)
 {
     if (const int status = cli::RunDeviceCommand(argc, argv); status >= 0) return status;
-    std::vector<std::string> args, browserArgs;
-    std::optional<std::string> settings, quality, clip, threads, plugins, store;
-    bool help = false, version = false, optionsEnded = false, optimize = false;
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    cli::Options o;
+    std::string error;
+    // A browser command and the text command read their own options: everything after their word.
+    const auto ownOptions = [](const std::vector<std::string>& words) {
+        return words.size() == 1 && (cli::IsBrowserCommand(words[0]) || words[0] == "text");
+    };
+    if (!cli::ParseOptions(all, "",
+                      {{"--settings", true},
+                       {"--quality", true},
+                       {"--clip", true},
+                       {"--threads", true},
+                       {"--plugins", true},
+                       {"--store", true},
+                       {"--keep-metadata", false},
+                       {"--strip-metadata", false},
+                       {"--strip-gps", false},
+                       {"--no-orientation", false},
+                       {"--help", false},
+                       {"--version", false},
+                       {"--optimize", false}},
+                      o, error, ownOptions))
+        return UsageError(error);
+    const auto value = [&o](std::string_view name) {
+        const std::string* v = o.Value(name);
+        return v ? std::optional<std::string>(*v) : std::nullopt;
+    };
+    const std::optional<std::string> settings = value("--settings"), quality = value("--quality"),
+                                     clip = value("--clip"), threads = value("--threads"),
+                                     plugins = value("--plugins"), store = value("--store");
+    const bool help = o.Has("--help"), version = o.Has("--version"), optimize = o.Has("--optimize");
     MetadataFlags metadataFlags;
     bool metadataFlagGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
-            if (args.empty() && cli::IsBrowserCommand(arg)) { // reads its own options
-                browserArgs.assign(argv + i, argv + argc);
-                break;
-            }
-            args.emplace_back(arg);
-            // The text command has options of its own: everything after it is its.
-            if (args.size() == 1 && arg == "text") {
-                for (++i; i < argc; ++i) args.emplace_back(argv[i]);
-                break;
-            }
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        if (name == "--settings" || name == "--quality" || name == "--clip" || name == "--threads" ||
-            name == "--plugins" || name == "--store") {
-            std::optional<std::string>& slot = name == "--settings" ? settings
-                                               : name == "--quality"  ? quality
-                                               : name == "--clip"     ? clip
-                                               : name == "--threads"  ? threads
-                                               : name == "--store"    ? store
-                                                                      : plugins;
-            if (equals != std::string_view::npos) slot = std::string(arg.substr(equals + 1));
-            else if (i + 1 < argc) slot = argv[++i];
-            else return UsageError(std::string(name) + " needs a value");
-        } else if (arg == "--keep-metadata" || arg == "--strip-metadata" || arg == "--strip-gps") {
-            metadataFlags.policy = arg == "--keep-metadata"    ? MetadataPolicy::Keep
-                                   : arg == "--strip-metadata" ? MetadataPolicy::StripAll
-                                                               : MetadataPolicy::StripGps;
-            metadataFlagGiven = true;
-        } else if (arg == "--no-orientation") {
-            metadataFlags.orientation = false;
-            metadataFlagGiven = true;
-        } else if (arg == "--help") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == "--optimize") {
-            optimize = true;
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else {
-            return UsageError("unknown option " + std::string(arg));
-        }
+    for (const std::string& flag : o.flags) { // the last policy given wins
+        if (flag == "--keep-metadata") metadataFlags.policy = MetadataPolicy::Keep;
+        else if (flag == "--strip-metadata") metadataFlags.policy = MetadataPolicy::StripAll;
+        else if (flag == "--strip-gps") metadataFlags.policy = MetadataPolicy::StripGps;
+        else if (flag == "--no-orientation") metadataFlags.orientation = false;
+        else continue;
+        metadataFlagGiven = true;
     }
+    std::vector<std::string> args, browserArgs;
+    (!o.words.empty() && cli::IsBrowserCommand(o.words[0]) ? browserArgs : args) = std::move(o.words);
     if (help) {
         PrintHelp();
         return 0;
@@ -593,11 +584,9 @@ int Run(int argc, char** argv)
     if (args.empty() && browserArgs.empty())
         return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
     if (threads) {
-        char* end = nullptr;
-        const long n = std::strtol(threads->c_str(), &end, 10);
-        if (threads->empty() || *end != '\0' || n < 1 || n > 64)
-            return UsageError("--threads needs a number from 1 to 64");
-        SetThreadLimit(static_cast<int>(n));
+        int n = 0;
+        if (!cli::ParseWholeNumber("--threads", *threads, 1, 64, n, error)) return UsageError(error);
+        SetThreadLimit(n);
     }
     if (settings) {
         if (settings->empty()) return UsageError("--settings needs a folder");

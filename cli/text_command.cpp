@@ -11,6 +11,7 @@
 
 #include "app/settings_store.h"
 #include "cli/operations.h"
+#include "cli/options.h"
 #include "compose/letter_render.h"
 
 namespace cli {
@@ -56,45 +57,38 @@ const char* TextCommandHelp()
 
 int TextCommand(const std::vector<std::string>& args)
 {
-    std::optional<std::string> out, text;
     LetterFont font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false, false};
     int margin = 10, antialias = 1;
     std::uint32_t colour = 0x000000, background = 0xFFFFFF;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--bold") {
-            font.bold = true;
-            continue;
-        }
-        if (arg == "--italic") {
-            font.italic = true;
-            continue;
-        }
-        if (arg.rfind("--", 0) != 0) {
-            if (out) return Usage("text needs one OUT, not also " + arg);
-            out = arg;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        std::string value;
-        if (equals != std::string::npos) value = arg.substr(equals + 1);
-        else if (i + 1 < args.size()) value = args[++i];
-        else return Usage(name + " needs a value");
-        if (name == "--text") text = value;
-        else if (name == "--font") font.family = QString::fromStdString(value);
-        else if (name == "--size") {
-            if (!Number(value, 1, 9999, font.pointSize)) return Usage("--size needs a point size from 1 to 9999");
-        } else if (name == "--margin") {
-            if (!Number(value, 0, 9999, margin)) return Usage("--margin needs a number of pixels from 0 to 9999");
-        } else if (name == "--antialias") {
-            if (!Number(value, 0, 1, antialias)) return Usage("--antialias needs 0 or 1");
-        } else if (name == "--colour" || name == "--background") {
-            if (!Colour(value, name == "--colour" ? colour : background)) return Usage(name + " needs RRGGBB");
-        } else {
-            return Usage("unknown option " + name + " for text");
-        }
-    }
+    Options o;
+    std::string error;
+    if (!ParseOptions(args, "text",
+                      {{"--text", true},
+                       {"--font", true},
+                       {"--size", true},
+                       {"--margin", true},
+                       {"--antialias", true},
+                       {"--colour", true},
+                       {"--background", true},
+                       {"--bold", false},
+                       {"--italic", false}},
+                      o, error))
+        return Usage(error);
+    if (o.words.size() > 1) return Usage("text needs one OUT, not also " + o.words[1]);
+    const std::optional<std::string> out = o.words.empty() ? std::nullopt : std::optional(o.words[0]);
+    const std::string* text = o.Value("--text");
+    font.bold = o.Has("--bold");
+    font.italic = o.Has("--italic");
+    if (const std::string* v = o.Value("--font")) font.family = QString::fromStdString(*v);
+    if (const std::string* v = o.Value("--size"); v && !Number(*v, 1, 9999, font.pointSize))
+        return Usage("--size needs a point size from 1 to 9999");
+    if (const std::string* v = o.Value("--margin"); v && !Number(*v, 0, 9999, margin))
+        return Usage("--margin needs a number of pixels from 0 to 9999");
+    if (const std::string* v = o.Value("--antialias"); v && !Number(*v, 0, 1, antialias))
+        return Usage("--antialias needs 0 or 1");
+    if (const std::string* v = o.Value("--colour"); v && !Colour(*v, colour)) return Usage("--colour needs RRGGBB");
+    if (const std::string* v = o.Value("--background"); v && !Colour(*v, background))
+        return Usage("--background needs RRGGBB");
     if (!out) return Usage("text needs OUT");
     if (!text) return Usage("text needs --text");
     const std::optional<OutputFormat> format = OutputFormatOf(*out);
