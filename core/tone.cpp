@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/TMDIB.h"
+#include "core/lut_rows.h"
 #include "core/parallel.h"
 #include "core/tmdib_pvt.h"
 
@@ -77,22 +78,9 @@ bool ApplyTables(TMDIB& d, const Table& blue, const Table& green, const Table& r
     }
     if (!tmdib::HasRgbRows(d)) return true;
     const int height = d.height, width = d.width;
-    const bool one = blue == green && green == red;
+    const RowTables tables(blue, green, red);
     ParallelRows(height, std::int64_t{width} * 3, progress, [&](int first, int last) {
-        // Local copies: stores into the rows cannot alias them, so nothing is reloaded per byte.
-        const Table b = blue, g = green, r = red;
-        for (int i = first; i < last; ++i) {
-            std::uint8_t* p = d.MemoryRow(height - 1 - i);
-            if (one) {
-                for (std::uint8_t* end = p + 3 * width; p != end; ++p) *p = b[*p];
-            } else {
-                for (std::uint8_t* end = p + 3 * width; p != end; p += 3) {
-                    p[0] = b[p[0]];
-                    p[1] = g[p[1]];
-                    p[2] = r[p[2]];
-                }
-            }
-        }
+        for (int i = first; i < last; ++i) tables.Apply24(d.MemoryRow(height - 1 - i), static_cast<std::size_t>(width));
     });
     return true;
 }

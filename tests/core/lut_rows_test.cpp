@@ -1,0 +1,157 @@
+// The row table kernels on every vector level against the byte-by-byte lookup: lengths that leave
+// every kind of tail, starts off any alignment, rows holding every byte value in every channel,
+// and tables that take the special paths (all alike, identity, XOR) as well as unrelated ones.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/lut_rows.h"
+#include "core/simd.h"
+
+namespace {
+
+struct TableSet {
+    const char* name;
+    ByteTable blue, green, red;
+};
+
+ByteTable Random(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    ByteTable t;
+    for (auto& v : t) v = static_cast<std::uint8_t>(random());
+    return t;
+}
+
+ByteTable Xor(int k)
+{
+    ByteTable t;
+    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v ^ k);
+    return t;
+}
+
+std::vector<TableSet> TableSets()
+{
+    const ByteTable a = Random(1), b = Random(2), c = Random(3);
+    ByteTable steps; // neighbours differ in every slice boundary
+    for (int v = 0; v < 256; ++v) steps[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(255 - v / 16 * 17);
+    return {
+        {"distinct", a, b, c},
+        {"alike", a, a, a},
+        {"two_alike", a, a, b},
+        {"identity", Xor(0), Xor(0), Xor(0)},
+        {"negative", Xor(255), Xor(255), Xor(255)},
+        {"xor_each", Xor(1), Xor(128), Xor(77)},
+        {"identity_and_table", Xor(0), steps, Xor(0)},
+    };
+}
+
+// Bytes that give every value in every channel: byte i of the row is (i * 7 + i / 3) mod 256.
+std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t salt)
+{
+    std::vector<std::uint8_t> v(count);
+    for (std::size_t i = 0; i < count; ++i) v[i] = static_cast<std::uint8_t>(i * 7 + i / 3 + salt);
+    return v;
+}
+
+std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& in, std::size_t start, std::size_t step,
+                                   const TableSet& t)
+{
+    std::vector<std::uint8_t> out = in;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        const std::size_t channel = (i - start) % step;
+        if (channel < 3) out[i] = (channel == 0 ? t.blue : channel == 1 ? t.green : t.red)[in[i]];
+    }
+    return out;
+}
+
+const SimdLevel kLevels[] = {SimdLevel::Scalar, SimdLevel::Sse2, SimdLevel::Avx2};
+
+TEST(LutRows, PixelsOnEveryLevelAndLength)
+{
+    for (const TableSet& t : TableSets()) {
+        const RowTables tables(t.blue, t.green, t.red);
+        for (const SimdLevel level : kLevels) {
+            const SimdLimitScope limit(level);
+            for (const std::size_t step : {std::size_t{3}, std::size_t{4}}) {
+                // Up to three vectors of pixels and every tail; 300 pixels reach every value.
+                std::vector<std::size_t> counts;
+                for (std::size_t n = 0; n <= 100; ++n) counts.push_back(n);
+                counts.push_back(300);
+                counts.push_back(301);
+                for (const std::size_t pixels : counts) {
+                    for (const std::size_t start : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+                        // The row ends exactly at the vector's end, so a kernel reading past it fails
+                        // under the address sanitizer.
+                        const std::vector<std::uint8_t> in = Bytes(start + pixels * step, static_cast<std::uint8_t>(pixels));
+                        std::vector<std::uint8_t> row = in;
+                        if (step == 3)
+                            tables.Apply24(row.data() + start, pixels);
+                        else
+                            tables.Apply32(row.data() + start, pixels);
+                        ASSERT_EQ(row, Expected(in, start, step, t))
+                            << t.name << " " << SimdLevelName(level) << " step " << step << " pixels " << pixels
+                            << " start " << start;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(LutRows, BytesOnEveryLevelAndLength)
+{
+    const ByteTable t = Random(9);
+    for (const SimdLevel level : kLevels) {
+        const SimdLimitScope limit(level);
+        for (std::size_t count = 0; count <= 600; count += (count < 100 ? 1 : 37)) {
+            const std::vector<std::uint8_t> in = Bytes(count + 3, 11);
+            std::vector<std::uint8_t> row = in;
+            TableBytes(row.data() + 3, count, t);
+            std::vector<std::uint8_t> expected = in;
+            for (std::size_t i = 3; i < expected.size(); ++i) expected[i] = t[in[i]];
+            ASSERT_EQ(row, expected) << SimdLevelName(level) << " count " << count;
+        }
+    }
+}
+
+// Every entry of every table is used once, each by a byte of its own channel.
+TEST(LutRows, EveryEntryOfEachChannelReached)
+{
+    ByteTable blue, green, red;
+    for (int v = 0; v < 256; ++v) {
+        blue[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v + 1);
+        green[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v + 2);
+        red[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v + 3);
+    }
+    const RowTables tables(blue, green, red);
+    for (const SimdLevel level : kLevels) {
+        const SimdLimitScope limit(level);
+        std::vector<std::uint8_t> row24(256 * 3), row32(256 * 4);
+        for (int v = 0; v < 256; ++v) {
+            for (int c = 0; c < 3; ++c) {
+                row24[static_cast<std::size_t>(v * 3 + c)] = static_cast<std::uint8_t>(v);
+                row32[static_cast<std::size_t>(v * 4 + c)] = static_cast<std::uint8_t>(v);
+            }
+            row32[static_cast<std::size_t>(v * 4 + 3)] = static_cast<std::uint8_t>(v ^ 0x5A);
+        }
+        tables.Apply24(row24.data(), 256);
+        tables.Apply32(row32.data(), 256);
+        for (int v = 0; v < 256; ++v) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(row24[static_cast<std::size_t>(v * 3 + c)], static_cast<std::uint8_t>(v + 1 + c))
+                    << SimdLevelName(level) << " value " << v << " channel " << c;
+                ASSERT_EQ(row32[static_cast<std::size_t>(v * 4 + c)], static_cast<std::uint8_t>(v + 1 + c))
+                    << SimdLevelName(level) << " value " << v << " channel " << c;
+            }
+            ASSERT_EQ(row32[static_cast<std::size_t>(v * 4 + 3)], static_cast<std::uint8_t>(v ^ 0x5A))
+                << SimdLevelName(level) << " fourth byte of pixel " << v;
+        }
+    }
+}
+
+} // namespace
