@@ -1,5 +1,6 @@
 #include "core/lut_rows.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -265,7 +266,51 @@ bool IsXor(const ByteTable& t)
     return true;
 }
 
+// A double result truncated toward zero and clamped; clamping first keeps the conversion defined
+// and gives the same integer.
+std::uint8_t TruncClamp(double v)
+{
+    if (!(v > 0.0)) return 0;
+    if (v >= 255.0) return 255;
+    return static_cast<std::uint8_t>(static_cast<int>(v));
+}
+
 } // namespace
+
+ByteTable IdentityTable()
+{
+    ByteTable t;
+    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
+    return t;
+}
+
+ByteTable LevelsTable(int low, int high)
+{
+    double scale = 1.0, offset = 0.0;
+    if (!(std::int64_t{high} - low <= 0 || high <= 0 || low < 0)) {
+        scale = 255.0 / (high - low);
+        offset = -low * scale;
+    }
+    ByteTable t;
+    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = TruncClamp(offset + scale * v);
+    return t;
+}
+
+ByteTable GammaTable(int gamma100)
+{
+    const double e = 100.0 / gamma100;
+    const double k = 255.0 / std::pow(255.0, e);
+    ByteTable t;
+    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = TruncClamp(std::pow(static_cast<double>(v), e) * k);
+    return t;
+}
+
+ByteTable Compose(const ByteTable& table, const ByteTable& next)
+{
+    ByteTable t;
+    for (std::size_t v = 0; v < 256; ++v) t[v] = next[table[v]];
+    return t;
+}
 
 void TableBytes(std::uint8_t* bytes, std::size_t count, const ByteTable& table)
 {

@@ -10,6 +10,16 @@
 
 using ByteTable = std::array<std::uint8_t, 256>;
 
+ByteTable IdentityTable();
+// The levels stretch, low to 0 and high to 255: scale x v + offset in doubles (scale 255 / (high -
+// low), offset -low x scale), truncated and clamped; the identity when high <= low, high <= 0 or
+// low < 0.
+ByteTable LevelsTable(int low, int high);
+// 255 x (v / 255)^(100 / gamma100), truncated and clamped; gamma100 above 0.
+ByteTable GammaTable(int gamma100);
+// table then next: next[table[v]].
+ByteTable Compose(const ByteTable& table, const ByteTable& next);
+
 // Every byte of bytes[0, count) through table.
 void TableBytes(std::uint8_t* bytes, std::size_t count, const ByteTable& table);
 

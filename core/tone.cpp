@@ -13,23 +13,7 @@ using tmdib::Clamp255;
 
 namespace {
 
-using Table = std::array<std::uint8_t, 256>;
-
-Table Identity()
-{
-    Table t;
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
-    return t;
-}
-
-// A double result truncated toward zero and clamped; clamping first keeps the conversion defined
-// and gives the same integer.
-std::uint8_t TruncClamp(double v)
-{
-    if (!(v > 0.0)) return 0;
-    if (v >= 255.0) return 255;
-    return static_cast<std::uint8_t>(static_cast<int>(v));
-}
+using Table = ByteTable;
 
 // fn(pixel) for every pixel of every row, rows in parallel, one progress step per row. pixel[0]
 // is blue, [1] green, [2] red.
@@ -120,11 +104,7 @@ bool TMDIB::AdjustContrast(int amount, Progress& progress)
 bool TMDIB::AdjustGamma(int gamma100, Progress& progress)
 {
     if (gamma100 <= 0) return true; // no curve for a gamma of zero or less
-    const double e = 100.0 / gamma100;
-    const double k = 255.0 / std::pow(255.0, e);
-    Table t;
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = TruncClamp(std::pow(static_cast<double>(v), e) * k);
-    return ApplyTable(*this, t, progress);
+    return ApplyTable(*this, GammaTable(gamma100), progress);
 }
 
 bool TMDIB::AdjustSaturation(int amount, Progress& progress)
@@ -147,14 +127,8 @@ bool TMDIB::AdjustSaturation(int amount, Progress& progress)
 
 bool TMDIB::StretchLevels(int low, int high, int channel, Progress& progress)
 {
-    double scale = 1.0, offset = 0.0;
-    if (!(std::int64_t{high} - low <= 0 || high <= 0 || low < 0)) {
-        scale = 255.0 / (high - low);
-        offset = -low * scale;
-    }
-    Table stretched;
-    for (int v = 0; v < 256; ++v) stretched[static_cast<std::size_t>(v)] = TruncClamp(offset + scale * v);
-    const Table same = Identity();
+    const Table stretched = LevelsTable(low, high);
+    const Table same = IdentityTable();
     const bool all = channel == 0;
     return ApplyTables(*this, all || channel == 3 ? stretched : same, all || channel == 2 ? stretched : same,
                        all || channel == 1 ? stretched : same, progress);
