@@ -10,6 +10,7 @@
 #include "app/operation_list.h"
 #include "bench/bench_support.h"
 #include "core/operation.h"
+#include "core/histograms.h"
 #include "core/lut_rows.h"
 #include "core/parallel.h"
 #include "core/simd.h"
@@ -78,9 +79,19 @@ void BM_TableRows(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));
 }
 
+// The histograms the automatic corrections and the histogram windows start from, on one thread.
+void BM_Histograms(benchmark::State& state)
+{
+    SetThreadLimit(1);
+    const ImageBlock& photo = BenchPhoto();
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeHistograms(photo).red[128]);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Histograms)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableRows)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Operation, contrast, "contrast:amount=37")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, gamma, "gamma:value=77")->Apply(OneAndAllThreads);

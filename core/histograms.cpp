@@ -24,44 +24,31 @@ void Count(Histograms& h, int r, int g, int b)
     ++h.brightness[static_cast<std::size_t>((r + g + b) / 3)];
 }
 
-// Counts of 24 and 32-bit rows. Neighbouring pixels often share a value, so the pixels alternate
-// between two sets of counts and an increment seldom waits for the one before it; brightness is
-// counted by R + G + B and divided by 3 once per sum when the counts are folded in.
+// Counts of 24 and 32-bit rows; brightness is counted by R + G + B and divided by 3 once per sum
+// when the counts are folded in, not once per pixel.
 struct RgbCounts {
-    std::array<std::uint32_t, 256> red[2]{}, green[2]{}, blue[2]{};
-    std::array<std::uint32_t, 766> sum[2]{};
+    std::array<std::uint32_t, 256> red{}, green{}, blue{};
+    std::array<std::uint32_t, 766> sum{};
 
     void Row(const std::uint8_t* p, int width, int step)
     {
-        int x = 0;
-        for (; x + 2 <= width; x += 2, p += 2 * step) {
-            const int b0 = p[0], g0 = p[1], r0 = p[2];
-            const int b1 = p[step], g1 = p[step + 1], r1 = p[step + 2];
-            ++blue[0][static_cast<std::size_t>(b0)];
-            ++green[0][static_cast<std::size_t>(g0)];
-            ++red[0][static_cast<std::size_t>(r0)];
-            ++sum[0][static_cast<std::size_t>(b0 + g0 + r0)];
-            ++blue[1][static_cast<std::size_t>(b1)];
-            ++green[1][static_cast<std::size_t>(g1)];
-            ++red[1][static_cast<std::size_t>(r1)];
-            ++sum[1][static_cast<std::size_t>(b1 + g1 + r1)];
-        }
-        if (x < width) {
-            ++blue[0][p[0]];
-            ++green[0][p[1]];
-            ++red[0][p[2]];
-            ++sum[0][static_cast<std::size_t>(p[0] + p[1] + p[2])];
+        for (int x = 0; x < width; ++x, p += step) {
+            const int b = p[0], g = p[1], r = p[2];
+            ++blue[static_cast<std::size_t>(b)];
+            ++green[static_cast<std::size_t>(g)];
+            ++red[static_cast<std::size_t>(r)];
+            ++sum[static_cast<std::size_t>(b + g + r)];
         }
     }
 
     void AddTo(Histograms& h) const
     {
         for (std::size_t i = 0; i < 256; ++i) {
-            h.red[i] += red[0][i] + red[1][i];
-            h.green[i] += green[0][i] + green[1][i];
-            h.blue[i] += blue[0][i] + blue[1][i];
+            h.red[i] += red[i];
+            h.green[i] += green[i];
+            h.blue[i] += blue[i];
         }
-        for (std::size_t s = 0; s < 766; ++s) h.brightness[s / 3] += sum[0][s] + sum[1][s];
+        for (std::size_t s = 0; s < 766; ++s) h.brightness[s / 3] += sum[s];
     }
 };
 
@@ -80,7 +67,7 @@ Histograms ComputeHistograms(const ImageBlock& image)
     ParallelRows(ht, std::int64_t{w} * 4, NoProgress(), [&](int first, int last) {
         Histograms part;
         if (bits == 24 || bits == 32) {
-            RgbCounts counts; // 12 KB on the stack: nothing to allocate, nothing to fail
+            RgbCounts counts; // 6 KB on the stack: nothing to allocate, nothing to fail
             for (int r = first; r < last; ++r) counts.Row(image.MemoryRow(r), w, bits / 8);
             counts.AddTo(part);
         }
