@@ -1,6 +1,8 @@
 #include "adjust/auto_correct.h"
 
 #include <array>
+#include <cstdint>
+#include <mutex>
 
 #include "adjust/auto_levels.h"
 #include "app/settings_store.h"
@@ -49,12 +51,52 @@ private:
     int count_;
 };
 
+// The histograms a correction reads, of a 24-bit picture, counted as ComputeHistograms counts
+// them: brightness alone for correction 1, red, green and blue for correction 2; the rest stay
+// empty, and counting less makes the count (the longer of the two walks) faster.
+Histograms CorrectionHistograms(const ImageBlock& picture, AutoCorrection kind)
+{
+    Histograms h;
+    const int width = picture.Width(), height = picture.Height();
+    h.pixelCount = std::int64_t{width} * height;
+    const bool brightness = kind == AutoCorrection::BrightnessContrast;
+    std::mutex merging;
+    ParallelRows(height, std::int64_t{width} * 3, NoProgress(), [&](int first, int last) {
+        if (brightness) {
+            std::array<std::uint32_t, 766> sums{}; // R + G + B, divided by 3 once per sum below
+            for (int y = first; y < last; ++y) {
+                const std::uint8_t* p = picture.MemoryRow(y);
+                for (const std::uint8_t* end = p + 3 * width; p != end; p += 3) ++sums[std::size_t{p[0]} + p[1] + p[2]];
+            }
+            const std::lock_guard lock(merging);
+            for (std::size_t s = 0; s < sums.size(); ++s) h.brightness[s / 3] += sums[s];
+            return;
+        }
+        std::array<std::uint32_t, 256> blue{}, green{}, red{};
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* p = picture.MemoryRow(y);
+            for (const std::uint8_t* end = p + 3 * width; p != end; p += 3) {
+                ++blue[p[0]];
+                ++green[p[1]];
+                ++red[p[2]];
+            }
+        }
+        const std::lock_guard lock(merging);
+        for (std::size_t i = 0; i < 256; ++i) {
+            h.blue[i] += blue[i];
+            h.green[i] += green[i];
+            h.red[i] += red[i];
+        }
+    });
+    return h;
+}
+
 } // namespace
 
 bool AutoCorrect(ImageBlock& picture, AutoCorrection kind, const AutoCorrectionOptions& options, Progress& progress)
 {
     if (!picture || picture.BitCount() != 24) return false;
-    const Histograms histograms = ComputeHistograms(picture);
+    const Histograms histograms = CorrectionHistograms(picture, kind);
     // Every pass is a table per channel on levels of the untouched picture, so the passes and the
     // gamma fold into one table per channel and one walk over the rows.
     ByteTable blue = IdentityTable(), green = blue, red = blue;

@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "adjust/auto_correct.h"
+#include "adjust/auto_levels.h"
+#include "core/TMDIB.h"
+#include "core/histograms.h"
 #include "core/lut_rows.h"
 #include "core/simd.h"
+#include "imagekit/imgkit.h"
+#include "tests/support/dib_builders.h"
 
 namespace {
 
@@ -151,6 +157,71 @@ TEST(LutRows, EveryEntryOfEachChannelReached)
             ASSERT_EQ(row32[static_cast<std::size_t>(v * 4 + 3)], static_cast<std::uint8_t>(v ^ 0x5A))
                 << SimdLevelName(level) << " fourth byte of pixel " << v;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+ImageBlock NoisyPicture(int width, int height, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    ImageBlock picture = MakeDib24(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = picture.MemoryRow(y);
+        // Narrow, different ranges per channel, so every stretch moves something.
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(30 + random() % 150);
+            row[3 * x + 1] = static_cast<std::uint8_t>(60 + random() % 100);
+            row[3 * x + 2] = static_cast<std::uint8_t>(10 + random() % 200);
+        }
+    }
+    return picture;
+}
+
+class StepCount : public Progress {
+public:
+    void Step(int count) override { steps += count; }
+    int steps = 0;
+};
+
+// The correction folds its passes into one walk: it must give what the passes give one after
+// another, and step as many times as it announces.
+TEST(LutRows, AutoCorrectionEqualsItsPassesOneAfterAnother)
+{
+    struct Case {
+        AutoCorrection kind;
+        bool gamma;
+        int gammaValue;
+    };
+    for (const Case c : {Case{AutoCorrection::BrightnessContrast, false, 100}, Case{AutoCorrection::WithColour, false, 100},
+                         Case{AutoCorrection::WithColour, true, 61}, Case{AutoCorrection::BrightnessContrast, true, 180},
+                         Case{AutoCorrection::WithColour, true, 0}}) {
+        const ImageBlock source = NoisyPicture(257, 301, static_cast<std::uint32_t>(c.gammaValue));
+        AutoCorrectionOptions options;
+        options.clip = 7;
+        options.gamma = c.gamma;
+        options.gammaValue = c.gammaValue;
+
+        ImageBlock passes = ImgKitCopy(source, "", "");
+        {
+            const Histograms h = ComputeHistograms(passes);
+            TMDIB dib(passes);
+            for (const int channel : AutoCorrectionChannels(c.kind)) {
+                const Levels levels = DetectLevels(h.Channel(channel), h.pixelCount, options.clip);
+                dib.StretchLevels(levels.low, levels.high, channel);
+            }
+            if (options.gamma) dib.AdjustGamma(options.gammaValue);
+        }
+        ImageBlock folded = ImgKitCopy(source, "", "");
+        StepCount steps;
+        ASSERT_TRUE(AutoCorrect(folded, c.kind, options, steps));
+        EXPECT_TRUE(SamePixels(folded, passes)) << static_cast<int>(c.kind) << " gamma " << c.gammaValue;
+        EXPECT_FALSE(SamePixels(folded, source));
+        const int announced = AutoCorrectionSteps(source.Height(), c.kind, options);
+        // A gamma of zero or less is no curve and makes no steps, as AdjustGamma makes none.
+        EXPECT_EQ(steps.steps, c.gamma && c.gammaValue <= 0 ? announced - source.Height() : announced);
     }
 }
 
