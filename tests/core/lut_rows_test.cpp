@@ -226,3 +226,57 @@ TEST(LutRows, AutoCorrectionEqualsItsPassesOneAfterAnother)
 }
 
 } // namespace
+
+namespace {
+
+// Every 24-bit colour once, on every vector level: (299 R + 587 G + 114 B + 500) / 1000.
+TEST(GreyRows, EveryColourOnEveryLevel)
+{
+    const int side = 4096;
+    ImageBlock colours = MakeDib24(side, side);
+    for (int y = 0; y < side; ++y) {
+        std::uint8_t* row = colours.PictureRow(y);
+        for (int x = 0; x < side; ++x) {
+            const int c = y * side + x;
+            row[3 * x] = static_cast<std::uint8_t>(c);
+            row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
+        }
+    }
+    for (const SimdLevel level : kLevels) {
+        const SimdLimitScope limit(level);
+        const ImageBlock grey = ImgKitSetGray(ImgKitCopy(colours, "", ""), "", "");
+        ASSERT_EQ(grey.BitCount(), 8);
+        for (int y = 0; y < side; ++y) {
+            const std::uint8_t* row = grey.PictureRow(y);
+            for (int x = 0; x < side; ++x) {
+                const int c = y * side + x, b = c & 255, g = (c >> 8) & 255, r = c >> 16;
+                ASSERT_EQ(row[x], (299 * r + 587 * g + 114 * b + 500) / 1000)
+                    << SimdLevelName(level) << " r " << r << " g " << g << " b " << b;
+            }
+        }
+    }
+}
+
+// Rows of every length up to a few vectors, so every tail is met; 32-bit rows go through the
+// chunks of the other depths.
+TEST(GreyRows, EveryRowLength)
+{
+    for (const SimdLevel level : kLevels) {
+        const SimdLimitScope limit(level);
+        for (const int bits : {24, 32}) {
+            for (int width = 1; width <= 80; ++width) {
+                const ImageBlock picture = MakeRaw(width, 2, bits, [](int x, int y) { return NoiseValue(x, y); });
+                const ImageBlock grey = ImgKitSetGray(ImgKitCopy(picture, "", ""), "", "");
+                for (int y = 0; y < 2; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const Rgb c = PixelAt(picture, x, y);
+                        ASSERT_EQ(grey.PictureRow(y)[x], (299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000)
+                            << SimdLevelName(level) << " bits " << bits << " width " << width << " x " << x;
+                    }
+            }
+        }
+    }
+}
+
+} // namespace
