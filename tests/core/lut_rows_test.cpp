@@ -280,3 +280,50 @@ TEST(GreyRows, EveryRowLength)
 }
 
 } // namespace
+
+namespace {
+
+void ExpectRotatedLikeEachColour(const ImageBlock& source, int degrees)
+{
+    ImageBlock rotated = ImgKitCopy(source, "", "");
+    {
+        TMDIB d(rotated);
+        d.RotateHue(degrees);
+    }
+    for (int y = 0; y < source.Height(); ++y) {
+        const std::uint8_t* in = source.PictureRow(y);
+        const std::uint8_t* out = rotated.PictureRow(y);
+        for (int x = 0; x < source.Width(); ++x) {
+            int b = in[3 * x], g = in[3 * x + 1], r = in[3 * x + 2];
+            RotateHueOfColor(r, g, b, degrees);
+            ASSERT_EQ((std::array<int, 3>{out[3 * x], out[3 * x + 1], out[3 * x + 2]}), (std::array<int, 3>{b, g, r}))
+                << "degrees " << degrees << " colour " << int{in[3 * x + 2]} << " " << int{in[3 * x + 1]} << " "
+                << int{in[3 * x]} << " at x " << x;
+        }
+    }
+}
+
+// The row form of the hue rotation against the per-colour step: every 24-bit colour at a few
+// angles, and every angle the fast form takes (and one past each end) on a noisy picture whose
+// width leaves a tail.
+TEST(HueRows, EveryColourAndEveryAngle)
+{
+    const int side = 4096;
+    ImageBlock colours = MakeDib24(side, side);
+    for (int y = 0; y < side; ++y) {
+        std::uint8_t* row = colours.PictureRow(y);
+        for (int x = 0; x < side; ++x) {
+            const int c = y * side + x;
+            row[3 * x] = static_cast<std::uint8_t>(c);
+            row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
+        }
+    }
+    for (const int degrees : {-360, -133, 1, 359})
+        ExpectRotatedLikeEachColour(colours, degrees);
+    const ImageBlock noisy = MakeRaw(61, 3, 24, [](int x, int y) { return NoiseValue(x, y); });
+    for (int degrees = -361; degrees <= 361; ++degrees)
+        if (degrees != 0) ExpectRotatedLikeEachColour(noisy, degrees); // 0 leaves the picture alone
+}
+
+} // namespace
