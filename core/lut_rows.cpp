@@ -52,14 +52,6 @@ void Store64(std::uint8_t* p, std::uint64_t v)
     std::memcpy(p, &v, 8);
 }
 
-void WordBytes(std::uint8_t* p, std::size_t count, const ByteTable& t)
-{
-    const std::uint8_t* const tables[1] = {t.data()};
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) Store64(p + i, LookWord<0>(Load64(p + i), tables));
-    ScalarBytes(p + i, count - i, t);
-}
-
 void WordPixels24(std::uint8_t* p, std::size_t pixels, const ByteTable& blue, const ByteTable& green,
                   const ByteTable& red)
 {
@@ -315,13 +307,14 @@ ByteTable Compose(const ByteTable& table, const ByteTable& next)
 void TableBytes(std::uint8_t* bytes, std::size_t count, const ByteTable& table)
 {
     switch (ActiveSimdLevel()) {
-    case SimdLevel::Scalar: ScalarBytes(bytes, count, table); return;
-    case SimdLevel::Sse2: WordBytes(bytes, count, table); return;
+    // Words gain nothing over the plain loop for one table, so SSE2 keeps it.
+    case SimdLevel::Scalar:
+    case SimdLevel::Sse2: ScalarBytes(bytes, count, table); return;
     case SimdLevel::Avx2:
 #if defined(__x86_64__)
         Avx2Bytes(bytes, count, table);
 #else
-        WordBytes(bytes, count, table);
+        ScalarBytes(bytes, count, table);
 #endif
         return;
     }
