@@ -73,7 +73,8 @@ void BM_TableRows(benchmark::State& state)
     const ImageBlock& photo = BenchPhoto();
     ImageBlock work = ImgKitCopy(photo, "", "");
     for (auto _ : state) {
-        for (int y = 0; y < work.Height(); ++y) tables.Apply24(work.MemoryRow(y), static_cast<std::size_t>(work.Width()));
+        for (int y = 0; y < work.Height(); ++y)
+            tables.Apply24(work.MemoryRow(y), static_cast<std::size_t>(work.Width()));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));

@@ -95,12 +95,9 @@ int HueTenths(int red, int green, int blue, int m, int s)
 
 #if defined(__x86_64__)
 
-// RotateHueOfColor on eight pixels at a time in 32-bit lanes, for -360 <= degrees <= 360 (the
-// angle then never makes the hue negative before the modulo). The quotients excess x 1200 / s
-// (below 2^24, s at most 510) come from a float division truncated: the float quotient is exact
-// when it is an integer and otherwise off by less than (n / s) x 2^-24 < 1 / s, less than its
-// distance to the next integer either way. A grey (s = 0) has no excess, so it divides 0 by 1 and both parts are its
-// minimum, as in RotateHueOfColor. The last pixels, fewer than nine, go through RotateHueOfColor.
+// n / d truncated, for 0 <= n < 2^24 and 1 <= d <= 510 (excess x 1200 by the excess sum): the float
+// quotient is exact when n / d is an integer and otherwise off by less than (n / d) x 2^-24 < 1 / d,
+// less than its distance to the next integer either way.
 __attribute__((target("avx2"))) inline __m256i Quotient(__m256i n, __m256 d)
 {
     return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), d));
@@ -122,6 +119,10 @@ __attribute__((target("avx2"))) inline __m256i Choose(__m256i second, __m256i in
                            _mm256_or_si256(_mm256_and_si256(inSecond, middle), _mm256_and_si256(third, last)));
 }
 
+// RotateHueOfColor on eight pixels at a time in 32-bit lanes, for -360 <= degrees <= 360 (the
+// angle then never makes the hue negative before the modulo). A grey (s = 0) has no excess, so it
+// divides 0 by 1 and both parts are its minimum, as in RotateHueOfColor. The last pixels, fewer
+// than nine, go through RotateHueOfColor.
 __attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, int degrees)
 {
     constexpr char z = -128; // a zero byte
@@ -145,7 +146,8 @@ __attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, in
     int x = 0;
     // A group reads 28 bytes, 4 past its 8 pixels.
     for (; 3 * (x + 8) + 4 <= 3 * width; x += 8, p += 24) {
-        const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+        const __m256i v =
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
         const __m256i b = _mm256_shuffle_epi8(v, pickBlue), g = _mm256_shuffle_epi8(v, pickGreen),
                       r = _mm256_shuffle_epi8(v, pickRed);
         const __m256i m = _mm256_min_epi32(_mm256_min_epi32(b, g), r);
@@ -154,8 +156,9 @@ __attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, in
         // HueTenths: the channel at the minimum picks the sector, green first, then red.
         const __m256i greenLow = _mm256_cmpeq_epi32(g, m);
         const __m256i redLow = _mm256_andnot_si256(greenLow, _mm256_cmpeq_epi32(r, m));
-        const __m256i excess = _mm256_blendv_epi8(
-            _mm256_blendv_epi8(_mm256_sub_epi32(g, m), _mm256_sub_epi32(b, m), redLow), _mm256_sub_epi32(r, m), greenLow);
+        const __m256i excess =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_sub_epi32(g, m), _mm256_sub_epi32(b, m), redLow),
+                               _mm256_sub_epi32(r, m), greenLow);
         const __m256i base = _mm256_or_si256(_mm256_and_si256(greenLow, c2400), _mm256_and_si256(redLow, c1200));
         const __m256i q = Quotient(_mm256_mullo_epi32(excess, c1200), _mm256_cvtepi32_ps(_mm256_max_epi32(s, c1)));
         // (hue + 10 x degrees + 3600) % 3600 for a sum below 4 x 3600.
@@ -166,7 +169,8 @@ __attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, in
         // 2 move the three roles on by one channel each.
         const __m256i second = _mm256_cmpgt_epi32(h, _mm256_set1_epi32(1199));
         const __m256i third = _mm256_cmpgt_epi32(h, _mm256_set1_epi32(2399));
-        const __m256i t = _mm256_sub_epi32(_mm256_sub_epi32(h, _mm256_and_si256(second, c1200)), _mm256_and_si256(third, c1200));
+        const __m256i t =
+            _mm256_sub_epi32(_mm256_sub_epi32(h, _mm256_and_si256(second, c1200)), _mm256_and_si256(third, c1200));
         const __m256i high = _mm256_min_epi32(
             _mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, _mm256_sub_epi32(c1200, t)))), c255);
         const __m256i low = _mm256_min_epi32(_mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, t))), c255);

@@ -640,7 +640,8 @@ void GreyRow(const std::uint8_t* bgr, std::uint8_t* grey, int n)
 // and (R, 1), which madd multiplies by (114, 587) and (299, 500) and adds.
 __attribute__((target("avx2"))) inline __m256i LuminanceSums(const std::uint8_t* p)
 {
-    const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+    const __m256i v =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
     constexpr char z = -128; // a zero byte
     const __m256i first = _mm256_setr_epi8(0, z, 1, z, 2, z, z, z, 3, z, 4, z, 5, z, z, z, //
                                            0, z, 1, z, 2, z, z, z, 3, z, 4, z, 5, z, z, z);
@@ -663,8 +664,10 @@ __attribute__((target("avx2"))) void Avx2GreyRow(const std::uint8_t* bgr, std::u
     int i = 0;
     for (; 3 * (i + 32) + 4 <= 3 * n; i += 32) { // the last group reads 4 bytes past its pixels
         const std::uint8_t* p = bgr + 3 * i;
-        const __m256i s0 = _mm256_srli_epi32(LuminanceSums(p), 3), s1 = _mm256_srli_epi32(LuminanceSums(p + 24), 3);
-        const __m256i s2 = _mm256_srli_epi32(LuminanceSums(p + 48), 3), s3 = _mm256_srli_epi32(LuminanceSums(p + 72), 3);
+        const __m256i s0 = _mm256_srli_epi32(LuminanceSums(p), 3);
+        const __m256i s1 = _mm256_srli_epi32(LuminanceSums(p + 24), 3);
+        const __m256i s2 = _mm256_srli_epi32(LuminanceSums(p + 48), 3);
+        const __m256i s3 = _mm256_srli_epi32(LuminanceSums(p + 72), 3);
         // Packing works lane by lane: lane 0 ends with pixels 0-3, 8-11, 16-19, 24-27, lane 1 with
         // the groups of four between them, and the permutation puts the groups in order.
         const __m256i w01 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packus_epi32(s0, s1), by125), 6);

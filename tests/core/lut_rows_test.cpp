@@ -93,7 +93,8 @@ TEST(LutRows, PixelsOnEveryLevelAndLength)
                     for (const std::size_t start : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
                         // The row ends exactly at the vector's end, so a kernel reading past it fails
                         // under the address sanitizer.
-                        const std::vector<std::uint8_t> in = Bytes(start + pixels * step, static_cast<std::uint8_t>(pixels));
+                        const std::vector<std::uint8_t> in =
+                            Bytes(start + pixels * step, static_cast<std::uint8_t>(pixels));
                         std::vector<std::uint8_t> row = in;
                         if (step == 3)
                             tables.Apply24(row.data() + start, pixels);
@@ -195,9 +196,12 @@ TEST(LutRows, AutoCorrectionEqualsItsPassesOneAfterAnother)
         bool gamma;
         int gammaValue;
     };
-    for (const Case c : {Case{AutoCorrection::BrightnessContrast, false, 100}, Case{AutoCorrection::WithColour, false, 100},
-                         Case{AutoCorrection::WithColour, true, 61}, Case{AutoCorrection::BrightnessContrast, true, 180},
-                         Case{AutoCorrection::WithColour, true, 0}}) {
+    const Case cases[] = {
+        {AutoCorrection::BrightnessContrast, false, 100}, {AutoCorrection::WithColour, false, 100},
+        {AutoCorrection::WithColour, true, 61},           {AutoCorrection::BrightnessContrast, true, 180},
+        {AutoCorrection::WithColour, true, 0},
+    };
+    for (const Case& c : cases) {
         const ImageBlock source = NoisyPicture(257, 301, static_cast<std::uint32_t>(c.gammaValue));
         AutoCorrectionOptions options;
         options.clip = 7;
