@@ -66,20 +66,6 @@ void WordPixels24(std::uint8_t* p, std::size_t pixels, const ByteTable& blue, co
     ScalarPixels(p, pixels - i, 3, blue, green, red);
 }
 
-void WordPixels32(std::uint8_t* p, std::size_t pixels, const ByteTable& blue, const ByteTable& green,
-                  const ByteTable& red)
-{
-    // The fourth bytes' lookups are thrown away: they are kept as they were.
-    const std::uint8_t* const tables[4] = {blue.data(), green.data(), red.data(), blue.data()};
-    const std::uint64_t keep = 0xFF000000FF000000u;
-    std::size_t i = 0;
-    for (; i + 2 <= pixels; i += 2, p += 8) {
-        const std::uint64_t v = Load64(p);
-        Store64(p, (LookWord<0>(v, tables) & ~keep) | (v & keep));
-    }
-    ScalarPixels(p, pixels - i, 4, blue, green, red);
-}
-
 // Tables of the form v ^ k: the pixels are XORed with k, a memory-speed loop.
 void XorBytes(std::uint8_t* p, std::size_t count, std::uint8_t k)
 {
@@ -221,30 +207,52 @@ __attribute__((target("avx2"))) void Avx2Pixels24(std::uint8_t* p, std::size_t p
     ScalarPixels(p, pixels - i, 3, blue, green, red);
 }
 
-// Eight four-byte pixels at a time: the whole vector through each table, the results blended by
-// byte position, the fourth bytes taken from the input.
-__attribute__((target("avx2"))) void Avx2Pixels32(std::uint8_t* p, std::size_t pixels, const ByteTable& blue,
-                                                  const ByteTable& green, const ByteTable& red, bool alike)
+// Four-byte pixels with one table for the three channels: eight pixels at a time, the whole vector
+// through the table, the fourth bytes taken from the input.
+__attribute__((target("avx2"))) void Avx2Pixels32Alike(std::uint8_t* p, std::size_t pixels, const ByteTable& table)
 {
-    Slices s[3];
-    MakeSlices(blue, s[0]);
-    if (!alike) {
-        MakeSlices(green, s[1]);
-        MakeSlices(red, s[2]);
-    }
-    const __m256i greenBytes = _mm256_set1_epi32(0x0000FF00);
-    const __m256i redBytes = _mm256_set1_epi32(0x00FF0000);
+    Slices s;
+    MakeSlices(table, s);
     const __m256i fourthBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     std::size_t i = 0;
     for (; i + 8 <= pixels; i += 8, p += 32) {
         auto* at = reinterpret_cast<__m256i*>(p);
         const __m256i x = _mm256_loadu_si256(at);
-        __m256i v = Lookup(x, s[0]);
-        if (!alike) {
-            v = _mm256_blendv_epi8(v, Lookup(x, s[1]), greenBytes);
-            v = _mm256_blendv_epi8(v, Lookup(x, s[2]), redBytes);
-        }
-        _mm256_storeu_si256(at, _mm256_blendv_epi8(v, x, fourthBytes));
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(Lookup(x, s), x, fourthBytes));
+    }
+    ScalarPixels(p, pixels - i, 4, table, table, table);
+}
+
+// Four-byte pixels with a table per channel: 32 pixels at a time. Each lane's four pixels are
+// sorted into dwords of blue, green, red and fourth bytes, and a 4 x 4 transpose of dwords over
+// the four vectors gives one vector per channel; after the lookups the same steps run backwards.
+__attribute__((target("avx2"))) void Avx2Pixels32(std::uint8_t* p, std::size_t pixels, const ByteTable& blue,
+                                                  const ByteTable& green, const ByteTable& red)
+{
+    Slices s[3];
+    MakeSlices(blue, s[0]);
+    MakeSlices(green, s[1]);
+    MakeSlices(red, s[2]);
+    const __m256i sort = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, //
+                                          0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    // The sort is a 4 x 4 byte transpose, so it is its own inverse.
+    std::size_t i = 0;
+    for (; i + 32 <= pixels; i += 32, p += 128) {
+        auto* at = reinterpret_cast<__m256i*>(p);
+        __m256i v[4];
+        for (int k = 0; k < 4; ++k) v[k] = _mm256_shuffle_epi8(_mm256_loadu_si256(at + k), sort);
+        const __m256i t0 = _mm256_unpacklo_epi32(v[0], v[1]), t1 = _mm256_unpackhi_epi32(v[0], v[1]);
+        const __m256i t2 = _mm256_unpacklo_epi32(v[2], v[3]), t3 = _mm256_unpackhi_epi32(v[2], v[3]);
+        const __m256i b = Lookup(_mm256_unpacklo_epi64(t0, t2), s[0]);
+        const __m256i g = Lookup(_mm256_unpackhi_epi64(t0, t2), s[1]);
+        const __m256i r = Lookup(_mm256_unpacklo_epi64(t1, t3), s[2]);
+        const __m256i fourth = _mm256_unpackhi_epi64(t1, t3);
+        const __m256i u0 = _mm256_unpacklo_epi32(b, g), u1 = _mm256_unpackhi_epi32(b, g);
+        const __m256i u2 = _mm256_unpacklo_epi32(r, fourth), u3 = _mm256_unpackhi_epi32(r, fourth);
+        _mm256_storeu_si256(at, _mm256_shuffle_epi8(_mm256_unpacklo_epi64(u0, u2), sort));
+        _mm256_storeu_si256(at + 1, _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u0, u2), sort));
+        _mm256_storeu_si256(at + 2, _mm256_shuffle_epi8(_mm256_unpacklo_epi64(u1, u3), sort));
+        _mm256_storeu_si256(at + 3, _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u1, u3), sort));
     }
     ScalarPixels(p, pixels - i, 4, blue, green, red);
 }
@@ -365,9 +373,13 @@ void RowTables::Apply32(std::uint8_t* row, std::size_t pixels) const
     }
 #if defined(__x86_64__)
     if (level == SimdLevel::Avx2) {
-        Avx2Pixels32(row, pixels, blue_, green_, red_, alike_);
+        if (alike_)
+            Avx2Pixels32Alike(row, pixels, blue_);
+        else
+            Avx2Pixels32(row, pixels, blue_, green_, red_);
         return;
     }
 #endif
-    WordPixels32(row, pixels, blue_, green_, red_);
+    // Words lose to the plain loop on four-byte pixels.
+    ScalarPixels(row, pixels, 4, blue_, green_, red_);
 }
