@@ -1,10 +1,14 @@
 #include "adjust/auto_correct.h"
 
 #include <array>
+#include <cstdint>
+#include <mutex>
 
 #include "adjust/auto_levels.h"
 #include "app/settings_store.h"
-#include "core/TMDIB.h"
+#include "core/histograms.h"
+#include "core/lut_rows.h"
+#include "core/parallel.h"
 #include "imagekit/imgkit.h"
 
 AutoCorrectionOptions AutoCorrectionFromSettings(const GlobalSettings& settings, AutoCorrection kind)
@@ -34,17 +38,91 @@ int AutoCorrectionSteps(int height, AutoCorrection kind, const AutoCorrectionOpt
     return height * passes + (options.gamma ? height : 0);
 }
 
+namespace {
+
+// Steps the target count times for every step: one pass over the rows stands for several.
+class ManyStepProgress : public Progress {
+public:
+    ManyStepProgress(Progress& target, int count) : target_(target), count_(count) {}
+    void Step(int steps) override { target_.Step(steps * count_); }
+
+private:
+    Progress& target_;
+    int count_;
+};
+
+// The histograms a correction reads, of a 24-bit picture, counted as ComputeHistograms counts
+// them: brightness alone for correction 1, red, green and blue for correction 2; the rest stay
+// empty, and counting less makes the count (the longer of the two walks) faster.
+Histograms CorrectionHistograms(const ImageBlock& picture, AutoCorrection kind)
+{
+    Histograms h;
+    const int width = picture.Width(), height = picture.Height();
+    h.pixelCount = std::int64_t{width} * height;
+    const bool brightness = kind == AutoCorrection::BrightnessContrast;
+    std::mutex merging;
+    ParallelRows(height, std::int64_t{width} * 3, NoProgress(), [&](int first, int last) {
+        if (brightness) {
+            std::array<std::uint32_t, 766> sums{}; // R + G + B, divided by 3 once per sum below
+            for (int y = first; y < last; ++y) {
+                const std::uint8_t* p = picture.MemoryRow(y);
+                for (const std::uint8_t* end = p + 3 * width; p != end; p += 3) ++sums[std::size_t{p[0]} + p[1] + p[2]];
+            }
+            const std::lock_guard lock(merging);
+            for (std::size_t s = 0; s < sums.size(); ++s) h.brightness[s / 3] += sums[s];
+            return;
+        }
+        std::array<std::uint32_t, 256> blue{}, green{}, red{};
+        for (int y = first; y < last; ++y) {
+            const std::uint8_t* p = picture.MemoryRow(y);
+            for (const std::uint8_t* end = p + 3 * width; p != end; p += 3) {
+                ++blue[p[0]];
+                ++green[p[1]];
+                ++red[p[2]];
+            }
+        }
+        const std::lock_guard lock(merging);
+        for (std::size_t i = 0; i < 256; ++i) {
+            h.blue[i] += blue[i];
+            h.green[i] += green[i];
+            h.red[i] += red[i];
+        }
+    });
+    return h;
+}
+
+} // namespace
+
 bool AutoCorrect(ImageBlock& picture, AutoCorrection kind, const AutoCorrectionOptions& options, Progress& progress)
 {
     if (!picture || picture.BitCount() != 24) return false;
-    const Histograms histograms = ComputeHistograms(picture);
-    {
-        TMDIB dib(picture);
-        for (int channel : AutoCorrectionChannels(kind)) {
-            const Levels levels = DetectLevels(histograms.Channel(channel), histograms.pixelCount, options.clip);
-            dib.StretchLevels(levels.low, levels.high, channel, progress);
-        }
-        if (options.gamma) dib.AdjustGamma(options.gammaValue, progress);
+    const Histograms histograms = CorrectionHistograms(picture, kind);
+    // Every pass is a table per channel on levels of the untouched picture, so the passes and the
+    // gamma fold into one table per channel and one walk over the rows.
+    ByteTable blue = IdentityTable(), green = blue, red = blue;
+    int passes = 0;
+    for (int channel : AutoCorrectionChannels(kind)) {
+        const Levels levels = DetectLevels(histograms.Channel(channel), histograms.pixelCount, options.clip);
+        const ByteTable stretched = LevelsTable(levels.low, levels.high);
+        if (channel == 0 || channel == 3) blue = Compose(blue, stretched);
+        if (channel == 0 || channel == 2) green = Compose(green, stretched);
+        if (channel == 0 || channel == 1) red = Compose(red, stretched);
+        ++passes;
+    }
+    if (options.gamma && options.gammaValue > 0) { // no curve, and no steps, for a gamma of zero or less
+        const ByteTable curve = GammaTable(options.gammaValue);
+        blue = Compose(blue, curve);
+        green = Compose(green, curve);
+        red = Compose(red, curve);
+        ++passes;
+    }
+    const int width = picture.Width(), height = picture.Height();
+    if (width > 0 && height > 0) {
+        const RowTables tables(blue, green, red);
+        ManyStepProgress steps(progress, passes);
+        ParallelRows(height, std::int64_t{width} * 3, steps, [&](int first, int last) {
+            for (int y = first; y < last; ++y) tables.Apply24(picture.MemoryRow(y), static_cast<std::size_t>(width));
+        });
     }
     if (options.colour) ImgKitRGB(picture, "", "", options.red, options.green, options.blue);
     return true;

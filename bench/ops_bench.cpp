@@ -10,7 +10,10 @@
 #include "app/operation_list.h"
 #include "bench/bench_support.h"
 #include "core/operation.h"
+#include "core/histograms.h"
+#include "core/lut_rows.h"
 #include "core/parallel.h"
+#include "core/simd.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -55,9 +58,42 @@ void BM_Operation(benchmark::State& state, const char* text)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));
 }
 
+// The table row kernel alone, on one thread, over the picture's rows: Arg 0 the vector level
+// (0 plain, 1 words, 2 AVX2), Arg 1 the tables (0 one for all, 1 one per channel, 2 a negative).
+void BM_TableRows(benchmark::State& state)
+{
+    const SimdLimitScope limit(static_cast<SimdLevel>(state.range(0)));
+    ByteTable a, b, c;
+    for (int v = 0; v < 256; ++v) {
+        a[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(state.range(1) == 2 ? 255 - v : (v * 7) / 8 + 16);
+        b[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(255 - v / 2);
+        c[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v * v / 255);
+    }
+    const RowTables tables = state.range(1) == 1 ? RowTables(a, b, c) : RowTables(a, a, a);
+    const ImageBlock& photo = BenchPhoto();
+    ImageBlock work = ImgKitCopy(photo, "", "");
+    for (auto _ : state) {
+        for (int y = 0; y < work.Height(); ++y)
+            tables.Apply24(work.MemoryRow(y), static_cast<std::size_t>(work.Width()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));
+}
+
+// The histograms the automatic corrections and the histogram windows start from, on one thread.
+void BM_Histograms(benchmark::State& state)
+{
+    SetThreadLimit(1);
+    const ImageBlock& photo = BenchPhoto();
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeHistograms(photo).red[128]);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Histograms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableRows)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Operation, contrast, "contrast:amount=37")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, gamma, "gamma:value=77")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, negative, "negative")->Apply(OneAndAllThreads);

@@ -24,6 +24,34 @@ void Count(Histograms& h, int r, int g, int b)
     ++h.brightness[static_cast<std::size_t>((r + g + b) / 3)];
 }
 
+// Counts of 24 and 32-bit rows; brightness is counted by R + G + B and divided by 3 once per sum
+// when the counts are folded in, not once per pixel.
+struct RgbCounts {
+    std::array<std::uint32_t, 256> red{}, green{}, blue{};
+    std::array<std::uint32_t, 766> sum{};
+
+    void Row(const std::uint8_t* p, int width, int step)
+    {
+        for (int x = 0; x < width; ++x, p += step) {
+            const int b = p[0], g = p[1], r = p[2];
+            ++blue[static_cast<std::size_t>(b)];
+            ++green[static_cast<std::size_t>(g)];
+            ++red[static_cast<std::size_t>(r)];
+            ++sum[static_cast<std::size_t>(b + g + r)];
+        }
+    }
+
+    void AddTo(Histograms& h) const
+    {
+        for (std::size_t i = 0; i < 256; ++i) {
+            h.red[i] += red[i];
+            h.green[i] += green[i];
+            h.blue[i] += blue[i];
+        }
+        for (std::size_t s = 0; s < 766; ++s) h.brightness[s / 3] += sum[s];
+    }
+};
+
 } // namespace
 
 Histograms ComputeHistograms(const ImageBlock& image)
@@ -38,12 +66,15 @@ Histograms ComputeHistograms(const ImageBlock& image)
     // Counts add up in any order, so rows go in parallel, each block into its own histograms.
     ParallelRows(ht, std::int64_t{w} * 4, NoProgress(), [&](int first, int last) {
         Histograms part;
-        for (int r = first; r < last; ++r) {
+        if (bits == 24 || bits == 32) {
+            RgbCounts counts; // 6 KB on the stack: nothing to allocate, nothing to fail
+            for (int r = first; r < last; ++r) counts.Row(image.MemoryRow(r), w, bits / 8);
+            counts.AddTo(part);
+        }
+        for (int r = first; r < last && bits != 24 && bits != 32; ++r) {
             const std::uint8_t* row = image.MemoryRow(r);
             for (int x = 0; x < w; ++x) {
                 switch (bits) {
-                case 24: Count(part, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); break;
-                case 32: Count(part, row[x * 4 + 2], row[x * 4 + 1], row[x * 4]); break;
                 case 16: {
                     const int v = row[x * 2] | (row[x * 2 + 1] << 8);
                     auto expand = [](int c) { return (c << 3) | (c >> 2); };

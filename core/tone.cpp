@@ -5,30 +5,20 @@
 #include <cstdlib>
 
 #include "core/TMDIB.h"
+#include "core/lut_rows.h"
 #include "core/parallel.h"
+#include "core/simd.h"
 #include "core/tmdib_pvt.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 using tmdib::Clamp255;
 
 namespace {
 
-using Table = std::array<std::uint8_t, 256>;
-
-Table Identity()
-{
-    Table t;
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
-    return t;
-}
-
-// A double result truncated toward zero and clamped; clamping first keeps the conversion defined
-// and gives the same integer.
-std::uint8_t TruncClamp(double v)
-{
-    if (!(v > 0.0)) return 0;
-    if (v >= 255.0) return 255;
-    return static_cast<std::uint8_t>(static_cast<int>(v));
-}
+using Table = ByteTable;
 
 // fn(pixel) for every pixel of every row, rows in parallel, one progress step per row. pixel[0]
 // is blue, [1] green, [2] red.
@@ -77,22 +67,9 @@ bool ApplyTables(TMDIB& d, const Table& blue, const Table& green, const Table& r
     }
     if (!tmdib::HasRgbRows(d)) return true;
     const int height = d.height, width = d.width;
-    const bool one = blue == green && green == red;
+    const RowTables tables(blue, green, red);
     ParallelRows(height, std::int64_t{width} * 3, progress, [&](int first, int last) {
-        // Local copies: stores into the rows cannot alias them, so nothing is reloaded per byte.
-        const Table b = blue, g = green, r = red;
-        for (int i = first; i < last; ++i) {
-            std::uint8_t* p = d.MemoryRow(height - 1 - i);
-            if (one) {
-                for (std::uint8_t* end = p + 3 * width; p != end; ++p) *p = b[*p];
-            } else {
-                for (std::uint8_t* end = p + 3 * width; p != end; p += 3) {
-                    p[0] = b[p[0]];
-                    p[1] = g[p[1]];
-                    p[2] = r[p[2]];
-                }
-            }
-        }
+        for (int i = first; i < last; ++i) tables.Apply24(d.MemoryRow(height - 1 - i), static_cast<std::size_t>(width));
     });
     return true;
 }
@@ -116,6 +93,112 @@ int HueTenths(int red, int green, int blue, int m, int s)
     return (green - m) * 1200 / s;
 }
 
+#if defined(__x86_64__)
+
+// n / d truncated, for 0 <= n < 2^24 and 1 <= d <= 510 (excess x 1200 by the excess sum): the float
+// quotient is exact when n / d is an integer and otherwise off by less than (n / d) x 2^-24 < 1 / d,
+// less than its distance to the next integer either way.
+__attribute__((target("avx2"))) inline __m256i Quotient(__m256i n, __m256 d)
+{
+    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(n), d));
+}
+
+// n / 1200 for 0 <= n <= 612000 (s x tenths): (n / 16) / 75, and y x 55925 >> 22 is y / 75 + y x 71 /
+// (75 x 2^22) truncated (55925 x 75 = 2^22 + 71), the exact quotient while y x 71 < 2^22, so for
+// every y = n / 16 <= 38250.
+__attribute__((target("avx2"))) inline __m256i By1200(__m256i n)
+{
+    return _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(n, 4), _mm256_set1_epi32(55925)), 22);
+}
+
+// The value for the pixel's sector: below 1200 (not second), 1200 to 2399 (inSecond), 2400 on.
+__attribute__((target("avx2"))) inline __m256i Choose(__m256i second, __m256i inSecond, __m256i third, __m256i first,
+                                                      __m256i middle, __m256i last)
+{
+    return _mm256_or_si256(_mm256_andnot_si256(second, first),
+                           _mm256_or_si256(_mm256_and_si256(inSecond, middle), _mm256_and_si256(third, last)));
+}
+
+// RotateHueOfColor on eight pixels at a time in 32-bit lanes, for -360 <= degrees <= 360 (the
+// angle then never makes the hue negative before the modulo). A grey (s = 0) has no excess, so it
+// divides 0 by 1 and both parts are its minimum, as in RotateHueOfColor. The last pixels, fewer
+// than nine, go through RotateHueOfColor.
+__attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, int degrees)
+{
+    constexpr char z = -128; // a zero byte
+    // Each lane holds four pixels (12 bytes); these pick a channel into the low bytes of dwords.
+    const __m256i pickBlue = _mm256_setr_epi8(0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z, //
+                                              0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z);
+    const __m256i pickGreen = _mm256_setr_epi8(1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z, //
+                                               1, z, z, z, 4, z, z, z, 7, z, z, z, 10, z, z, z);
+    const __m256i pickRed = _mm256_setr_epi8(2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z, //
+                                             2, z, z, z, 5, z, z, z, 8, z, z, z, 11, z, z, z);
+    // And back: dword j's low byte to byte 3j + channel.
+    const __m256i putBlue = _mm256_setr_epi8(0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z, z, z, //
+                                             0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z, z, z);
+    const __m256i putGreen = _mm256_setr_epi8(z, 0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z, z, //
+                                              z, 0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z, z);
+    const __m256i putRed = _mm256_setr_epi8(z, z, 0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z, //
+                                            z, z, 0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z);
+    const __m256i turn = _mm256_set1_epi32(10 * degrees + 3600);
+    const __m256i c1200 = _mm256_set1_epi32(1200), c2400 = _mm256_set1_epi32(2400);
+    const __m256i c3600 = _mm256_set1_epi32(3600), c255 = _mm256_set1_epi32(255), c1 = _mm256_set1_epi32(1);
+    int x = 0;
+    // A group reads 28 bytes, 4 past its 8 pixels.
+    for (; 3 * (x + 8) + 4 <= 3 * width; x += 8, p += 24) {
+        const __m256i v =
+            _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+        const __m256i b = _mm256_shuffle_epi8(v, pickBlue), g = _mm256_shuffle_epi8(v, pickGreen),
+                      r = _mm256_shuffle_epi8(v, pickRed);
+        const __m256i m = _mm256_min_epi32(_mm256_min_epi32(b, g), r);
+        const __m256i s = _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(b, g), r),
+                                           _mm256_add_epi32(_mm256_add_epi32(m, m), m));
+        // HueTenths: the channel at the minimum picks the sector, green first, then red.
+        const __m256i greenLow = _mm256_cmpeq_epi32(g, m);
+        const __m256i redLow = _mm256_andnot_si256(greenLow, _mm256_cmpeq_epi32(r, m));
+        const __m256i excess =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_sub_epi32(g, m), _mm256_sub_epi32(b, m), redLow),
+                               _mm256_sub_epi32(r, m), greenLow);
+        const __m256i base = _mm256_or_si256(_mm256_and_si256(greenLow, c2400), _mm256_and_si256(redLow, c1200));
+        const __m256i q = Quotient(_mm256_mullo_epi32(excess, c1200), _mm256_cvtepi32_ps(_mm256_max_epi32(s, c1)));
+        // (hue + 10 x degrees + 3600) % 3600 for a sum below 4 x 3600.
+        __m256i h = _mm256_add_epi32(_mm256_add_epi32(q, base), turn);
+        for (int i = 0; i < 3; ++i)
+            h = _mm256_sub_epi32(h, _mm256_andnot_si256(_mm256_cmpgt_epi32(c3600, h), c3600));
+        // Sector 0 gives red the high part, green the low one and blue the minimum; sectors 1 and
+        // 2 move the three roles on by one channel each.
+        const __m256i second = _mm256_cmpgt_epi32(h, _mm256_set1_epi32(1199));
+        const __m256i third = _mm256_cmpgt_epi32(h, _mm256_set1_epi32(2399));
+        const __m256i t =
+            _mm256_sub_epi32(_mm256_sub_epi32(h, _mm256_and_si256(second, c1200)), _mm256_and_si256(third, c1200));
+        const __m256i high = _mm256_min_epi32(
+            _mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, _mm256_sub_epi32(c1200, t)))), c255);
+        const __m256i low = _mm256_min_epi32(_mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, t))), c255);
+        const __m256i inSecond = _mm256_andnot_si256(third, second);
+        const __m256i outRed = Choose(second, inSecond, third, high, m, low);
+        const __m256i outGreen = Choose(second, inSecond, third, low, high, m);
+        const __m256i outBlue = Choose(second, inSecond, third, m, low, high);
+        const __m256i out = _mm256_or_si256(
+            _mm256_or_si256(_mm256_shuffle_epi8(outBlue, putBlue), _mm256_shuffle_epi8(outGreen, putGreen)),
+            _mm256_shuffle_epi8(outRed, putRed));
+        // Lane 0 whole, then lane 1's 12 bytes over the 4 lane 0 wrote past its pixels. Nothing is
+        // written past the group: the next group's loads would wait on such a store.
+        const __m128i upper = _mm256_extracti128_si256(out, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12), upper);
+        _mm_storeu_si32(p + 20, _mm_srli_si128(upper, 8));
+    }
+    for (; x < width; ++x, p += 3) {
+        int b = p[0], g = p[1], r = p[2];
+        RotateHueOfColor(r, g, b, degrees);
+        p[0] = static_cast<std::uint8_t>(b);
+        p[1] = static_cast<std::uint8_t>(g);
+        p[2] = static_cast<std::uint8_t>(r);
+    }
+}
+
+#endif
+
 } // namespace
 
 bool TMDIB::AdjustContrast(int amount, Progress& progress)
@@ -132,11 +215,7 @@ bool TMDIB::AdjustContrast(int amount, Progress& progress)
 bool TMDIB::AdjustGamma(int gamma100, Progress& progress)
 {
     if (gamma100 <= 0) return true; // no curve for a gamma of zero or less
-    const double e = 100.0 / gamma100;
-    const double k = 255.0 / std::pow(255.0, e);
-    Table t;
-    for (int v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = TruncClamp(std::pow(static_cast<double>(v), e) * k);
-    return ApplyTable(*this, t, progress);
+    return ApplyTable(*this, GammaTable(gamma100), progress);
 }
 
 bool TMDIB::AdjustSaturation(int amount, Progress& progress)
@@ -159,14 +238,8 @@ bool TMDIB::AdjustSaturation(int amount, Progress& progress)
 
 bool TMDIB::StretchLevels(int low, int high, int channel, Progress& progress)
 {
-    double scale = 1.0, offset = 0.0;
-    if (!(std::int64_t{high} - low <= 0 || high <= 0 || low < 0)) {
-        scale = 255.0 / (high - low);
-        offset = -low * scale;
-    }
-    Table stretched;
-    for (int v = 0; v < 256; ++v) stretched[static_cast<std::size_t>(v)] = TruncClamp(offset + scale * v);
-    const Table same = Identity();
+    const Table stretched = LevelsTable(low, high);
+    const Table same = IdentityTable();
     const bool all = channel == 0;
     return ApplyTables(*this, all || channel == 3 ? stretched : same, all || channel == 2 ? stretched : same,
                        all || channel == 1 ? stretched : same, progress);
@@ -200,6 +273,15 @@ void RotateHueOfColor(int& red, int& green, int& blue, int degrees)
 bool TMDIB::RotateHue(int degrees, Progress& progress)
 {
     if (degrees == 0) return true;
+#if defined(__x86_64__)
+    if (!tmdib::HasColorTable(*this) && degrees >= -360 && degrees <= 360 && ActiveSimdLevel() == SimdLevel::Avx2) {
+        if (!tmdib::HasRgbRows(*this)) return true;
+        ParallelRows(height, std::int64_t{40} * width, progress, [&](int first, int last) {
+            for (int i = first; i < last; ++i) RotateHueRow(MemoryRow(height - 1 - i), width, degrees);
+        });
+        return true;
+    }
+#endif
     ToneEach(*this, progress, 40, [degrees](std::uint8_t* p) {
         int b = p[0], g = p[1], r = p[2];
         RotateHueOfColor(r, g, b, degrees);

@@ -24,8 +24,13 @@
 #include <vector>
 
 #include "core/parallel.h"
+#include "core/simd.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -619,6 +624,75 @@ ImageBlock ImgKitConvertColor(ImageBlock image, int bits, int fixedPalette, int 
     return image;
 }
 
+namespace {
+
+// Grey levels of n blue, green, red pixels.
+void GreyRow(const std::uint8_t* bgr, std::uint8_t* grey, int n)
+{
+    for (int i = 0; i < n; ++i)
+        grey[i] = static_cast<std::uint8_t>(Luminance(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]));
+}
+
+#if defined(__x86_64__)
+
+// 299 R + 587 G + 114 B + 500 of eight pixels (24 bytes from p; 28 are read) as 32-bit sums, lane 0
+// holding pixels 0-3 and lane 1 pixels 4-7: each pixel's bytes become the 16-bit pairs (B, G)
+// and (R, 1), which madd multiplies by (114, 587) and (299, 500) and adds.
+__attribute__((target("avx2"))) inline __m256i LuminanceSums(const std::uint8_t* p)
+{
+    const __m256i v =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+    constexpr char z = -128; // a zero byte
+    const __m256i first = _mm256_setr_epi8(0, z, 1, z, 2, z, z, z, 3, z, 4, z, 5, z, z, z, //
+                                           0, z, 1, z, 2, z, z, z, 3, z, 4, z, 5, z, z, z);
+    const __m256i second = _mm256_setr_epi8(6, z, 7, z, 8, z, z, z, 9, z, 10, z, 11, z, z, z, //
+                                            6, z, 7, z, 8, z, z, z, 9, z, 10, z, 11, z, z, z);
+    const __m256i one = _mm256_set1_epi64x(std::int64_t{1} << 48);
+    const __m256i weights = _mm256_set1_epi64x(std::int64_t{500} << 48 | std::int64_t{299} << 32 | 587 << 16 | 114);
+    const __m256i a = _mm256_madd_epi16(_mm256_or_si256(_mm256_shuffle_epi8(v, first), one), weights);
+    const __m256i b = _mm256_madd_epi16(_mm256_or_si256(_mm256_shuffle_epi8(v, second), one), weights);
+    return _mm256_hadd_epi32(a, b);
+}
+
+// 32 pixels at a time. A sum s is at most 255500, and s / 1000 = (s / 8) / 125, where s / 8 fits
+// 16 bits and (s / 8) x 33555 >> 22 is its exact quotient by 125 (checked for every sum in the
+// tests).
+__attribute__((target("avx2"))) void Avx2GreyRow(const std::uint8_t* bgr, std::uint8_t* grey, int n)
+{
+    const __m256i by125 = _mm256_set1_epi16(static_cast<short>(33555));
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = 0;
+    for (; 3 * (i + 32) + 4 <= 3 * n; i += 32) { // the last group reads 4 bytes past its pixels
+        const std::uint8_t* p = bgr + 3 * i;
+        const __m256i s0 = _mm256_srli_epi32(LuminanceSums(p), 3);
+        const __m256i s1 = _mm256_srli_epi32(LuminanceSums(p + 24), 3);
+        const __m256i s2 = _mm256_srli_epi32(LuminanceSums(p + 48), 3);
+        const __m256i s3 = _mm256_srli_epi32(LuminanceSums(p + 72), 3);
+        // Packing works lane by lane: lane 0 ends with pixels 0-3, 8-11, 16-19, 24-27, lane 1 with
+        // the groups of four between them, and the permutation puts the groups in order.
+        const __m256i w01 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packus_epi32(s0, s1), by125), 6);
+        const __m256i w23 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packus_epi32(s2, s3), by125), 6);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(w01, w23), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + i), bytes);
+    }
+    GreyRow(bgr + 3 * i, grey + i, n - i);
+}
+
+#endif
+
+void GreyRowFast(const std::uint8_t* bgr, std::uint8_t* grey, int n)
+{
+#if defined(__x86_64__)
+    if (ActiveSimdLevel() == SimdLevel::Avx2) {
+        Avx2GreyRow(bgr, grey, n);
+        return;
+    }
+#endif
+    GreyRow(bgr, grey, n);
+}
+
+} // namespace
+
 ImageBlock ImgKitSetGray(ImageBlock image, std::string_view caption, std::string_view text)
 {
     if (!kit::UsableBlock(image)) return image;
@@ -630,15 +704,20 @@ ImageBlock ImgKitSetGray(ImageBlock image, std::string_view caption, std::string
         kit::KitJob job(caption, text);
         job.Start(image.Height());
         const SourceRows src(image);
+        // 24-bit rows are read where they are; other depths go through a chunk of blue, green, red.
+        const bool direct = image.BitCount() == 24;
         ParallelRows(src.Height(), std::int64_t{src.Width()} * 4, job, [&](int first, int last) {
             std::uint8_t bgr[3 * kChunk];
             for (int y = first; y < last; ++y) {
                 std::uint8_t* row = out.PictureRow(y);
+                if (direct) {
+                    GreyRowFast(image.PictureRow(y), row, src.Width());
+                    continue;
+                }
                 for (int x0 = 0; x0 < src.Width(); x0 += kChunk) {
                     const int n = std::min(kChunk, src.Width() - x0);
                     src.Read(y, x0, n, bgr);
-                    for (int i = 0; i < n; ++i)
-                        row[x0 + i] = static_cast<std::uint8_t>(Luminance(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]));
+                    GreyRowFast(bgr, row + x0, n);
                 }
             }
         });

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/lut_rows.h"
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
@@ -84,7 +85,7 @@ private:
     std::unique_ptr<std::atomic<std::uint64_t>[]> slots_;
 };
 
-using Lut = std::array<std::uint8_t, 256>;
+using Lut = ByteTable;
 
 // One table per channel (blue, green, red) applied to every pixel, or to the colour table of a
 // palette picture. The fourth byte of 32-bit pixels and bit 15 of 16-bit pixels are kept.
@@ -109,6 +110,7 @@ void ApplyLuts(ImageBlock& image, const Lut& blue, const Lut& green, const Lut& 
         g5[c] = static_cast<std::uint16_t>(Narrow5(green[Widen5(c)]) << 5);
         r5[c] = static_cast<std::uint16_t>(Narrow5(red[Widen5(c)]) << 10);
     }
+    const RowTables tables(blue, green, red);
     ParallelRows(h, image.Stride(), job, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint8_t* p = image.MemoryRow(y);
@@ -119,13 +121,10 @@ void ApplyLuts(ImageBlock& image, const Lut& blue, const Lut& green, const Lut& 
                     p[0] = static_cast<std::uint8_t>(o);
                     p[1] = static_cast<std::uint8_t>(o >> 8);
                 }
+            } else if (bits == 32) {
+                tables.Apply32(p, static_cast<std::size_t>(w));
             } else {
-                const int step = bits / 8;
-                for (int x = 0; x < w; ++x, p += step) {
-                    p[0] = blue[p[0]];
-                    p[1] = green[p[1]];
-                    p[2] = red[p[2]];
-                }
+                tables.Apply24(p, static_cast<std::size_t>(w));
             }
         }
     });

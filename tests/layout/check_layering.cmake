@@ -1,6 +1,7 @@
 # The folders' include order, checked over every source file (cmake -P, run by CTest):
 #   imagekit < core < adjust effects compose browser print < app;  cli on the kit and kumirona_text.
-# - imagekit/ includes only imagekit/ and the two base headers core/Progress.h and core/parallel.h.
+# - imagekit/ includes only imagekit/ and the base headers core/Progress.h, core/parallel.h,
+#   core/simd.h and core/lut_rows.h (which include nothing of imagekit/ or core/).
 # - core/ includes only imagekit/ and core/.
 # - The tool folders' pure files (kumirona_kit) include imagekit/, core/ and tool folders, never app/;
 #   their window files may include app/ too.
@@ -74,8 +75,9 @@ foreach(rel IN LISTS files)
       elseif(to STREQUAL "cli" AND NOT folder STREQUAL "cli")
         set(why "cli/ is above every folder")
       elseif(folder STREQUAL "imagekit" AND NOT to STREQUAL "imagekit"
-             AND NOT header STREQUAL "core/Progress.h" AND NOT header STREQUAL "core/parallel.h")
-        set(why "imagekit/ may include only imagekit/, core/Progress.h and core/parallel.h")
+             AND NOT header STREQUAL "core/Progress.h" AND NOT header STREQUAL "core/parallel.h"
+             AND NOT header STREQUAL "core/simd.h" AND NOT header STREQUAL "core/lut_rows.h")
+        set(why "imagekit/ may include only imagekit/ and the base headers of core/")
       elseif(folder STREQUAL "core" AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core")
         set(why "core/ may include only imagekit/ and core/")
       elseif(folder IN_LIST tools AND pure AND to STREQUAL "app")
