@@ -3,8 +3,9 @@
 # - imagekit/ includes only imagekit/ and the base headers core/Progress.h, core/parallel.h,
 #   core/simd.h and core/lut_rows.h (which include nothing of imagekit/ or core/).
 # - core/ includes only imagekit/ and core/.
-# - The tool folders' pure files (kumirona_kit) include imagekit/, core/ and tool folders, never app/;
-#   their window files may include app/ too.
+# - The tool folders' pure files (kumirona_kit) include imagekit/, core/, tool folders and the base
+#   files of app/ (the settings store, file helpers, data folder), which include only imagekit/ and
+#   core/; the tools' window files may include all of app/.
 # - Nothing includes another folder's private header (*_pvt.h), and only tests include cli/.
 # - Files of kumirona_kit include no Qt header beyond Qt Core; files of kumirona_text none beyond
 #   Qt Core and Qt Gui; cli/ no Qt Widgets header.
@@ -13,12 +14,11 @@
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCES_FILE})
 set(tools adjust effects compose browser print)
+# The settings store, the file helpers and the data folder: kit files in app/ that include nothing
+# above imagekit/ and core/, so the tools' pure files may read them.
+set(app_base app/settings_store.h app/file_helpers.h app/data_folder.h)
 # Known breaks still to be moved out (file:header); an entry that no longer breaks fails the check.
-set(known_breaks "adjust/auto_correct.cpp:app/settings_store.h" "adjust/adjust_operations.cpp:app/settings_store.h"
-  "browser/browser_settings.cpp:app/settings_store.h" "browser/catalogue_html.cpp:app/file_helpers.h"
-  "browser/folder_listing.cpp:app/file_helpers.h" "print/page_layout.cpp:app/settings_store.h"
-  "compose/compose_operations.cpp:app/data_folder.h" "compose/template_file.cpp:imagekit/kit_pvt.h"
-  "compose/paste_operations.cpp:app/data_folder.h")
+set(known_breaks "compose/template_file.cpp:imagekit/kit_pvt.h")
 set(known_seen "")
 set(problems "")
 
@@ -78,10 +78,13 @@ foreach(rel IN LISTS files)
              AND NOT header STREQUAL "core/Progress.h" AND NOT header STREQUAL "core/parallel.h"
              AND NOT header STREQUAL "core/simd.h" AND NOT header STREQUAL "core/lut_rows.h")
         set(why "imagekit/ may include only imagekit/ and the base headers of core/")
+      elseif(rel MATCHES "^app/(settings_store|file_helpers|data_folder)\\.(h|cpp)$" AND NOT to STREQUAL "imagekit"
+             AND NOT to STREQUAL "core" AND NOT header IN_LIST app_base)
+        set(why "the base files of app/ include only imagekit/, core/ and one another")
       elseif(folder STREQUAL "core" AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core")
         set(why "core/ may include only imagekit/ and core/")
-      elseif(folder IN_LIST tools AND pure AND to STREQUAL "app")
-        set(why "a pure file of a tool folder may not include app/")
+      elseif(folder IN_LIST tools AND pure AND to STREQUAL "app" AND NOT header IN_LIST app_base)
+        set(why "a pure file of a tool folder may include only the base files of app/")
       elseif(folder IN_LIST tools AND text AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core"
              AND NOT to IN_LIST tools)
         set(why "text drawing may include only imagekit/, core/ and the tool folders")
