@@ -13,8 +13,8 @@
 
 #include <png.h>
 
+#include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"
-#include "imagekit/kit_pvt.h"
 #include "imagekit/unique_fd.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "core/Progress.h"
 #include "imagekit/ImageBlock.h"
+#include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"
 
 namespace kit {
@@ -107,11 +108,6 @@ bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t
 ImageBlock DecodePicture(Bytes data, KitJob& job, bool heifTransforms);
 // True for HEIF/AVIF bytes.
 bool IsHeif(Bytes data);
-
-// Writes bytes to a new temporary file in file's folder, flushes it to disk, then renames it over
-// file (keeping an existing file's mode). Never follows a symlink placed at the temporary name.
-// On any failure the temporary file is removed, the target is left as it was, and false returned.
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // True for a block the pixel loops can walk safely: our 40-byte header, no compression, a depth the
 // kit knows, a size within the caps and enough bytes for the colour table and every row. Sets the

@@ -18,7 +18,7 @@ set(tools adjust effects compose browser print)
 # above imagekit/ and core/, so the tools' pure files may read them.
 set(app_base app/settings_store.h app/file_helpers.h app/data_folder.h)
 # Known breaks still to be moved out (file:header); an entry that no longer breaks fails the check.
-set(known_breaks "compose/template_file.cpp:imagekit/kit_pvt.h")
+set(known_breaks "")
 set(known_seen "")
 set(problems "")
 
