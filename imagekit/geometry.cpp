@@ -38,26 +38,56 @@ template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta,
     for (int x = 0; x < count; ++x, p += delta, out += Bytes) std::memcpy(out, p, Bytes);
 }
 
+// The output rows of a quarter turn are handed out in bands of this many.
+constexpr int kTurnBand = 32;
+
+// Forwards ParallelRows' steps, counted in bands of `band` rows, as rows (the last band may be short).
+class BandProgress : public Progress {
+public:
+    BandProgress(Progress& rows, int band, int total) : rows_(rows), band_(band), total_(total) {}
+    void Step(int count) override
+    {
+        const std::int64_t before = std::min<std::int64_t>(total_, std::int64_t{bands_} * band_);
+        bands_ += count;
+        const std::int64_t after = std::min<std::int64_t>(total_, std::int64_t{bands_} * band_);
+        if (after > before) rows_.Step(static_cast<int>(after - before));
+    }
+
+private:
+    Progress& rows_;
+    int band_, total_, bands_ = 0;
+};
+
 // Output rows [first, last) of a quarter turn, whole bytes per pixel. Output pixel (x, y) is
 // source pixel (w - 1 - y, x) turning left (counter-clockwise), (y, h - 1 - x) turning right,
-// picture coordinates from the top-left; a tile walks its source rows along their bytes.
+// picture coordinates from the top-left. A tile of kTurnBand rows by kTilePixels pixels reads as
+// many source lines, a few cache lines of each; its output rows are written along their bytes.
 template <int Bytes>
 void TurnTiles(const ImageBlock& src, ImageBlock& out, bool left, int first, int last)
 {
-    constexpr int kTileRows = 32, kTilePixels = 64;
+    constexpr int kTilePixels = 256;
     const int w = src.Width(), h = src.Height(), outW = out.Width();
-    std::uint8_t* rows[kTileRows];
-    for (int y0 = first; y0 < last; y0 += kTileRows) {
-        const int n = std::min(last - y0, kTileRows);
-        for (int k = 0; k < n; ++k) rows[k] = out.PictureRow(y0 + k);
+    // One pixel right in the output is one source line down (turning right) or up (left); lines are
+    // stored bottom-up.
+    const std::ptrdiff_t delta = left ? -src.Stride() : src.Stride();
+    for (int y0 = first; y0 < last; y0 += kTurnBand) {
+        const int y1 = std::min(last, y0 + kTurnBand);
         for (int x0 = 0; x0 < outW; x0 += kTilePixels) {
             const int x1 = std::min(outW, x0 + kTilePixels);
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* s = left ? src.PictureRow(x) + std::ptrdiff_t{w - 1 - y0} * Bytes
-                                             : src.PictureRow(h - 1 - x) + std::ptrdiff_t{y0} * Bytes;
-                const std::ptrdiff_t step = left ? -Bytes : Bytes;
-                std::uint8_t* const* r = rows;
-                for (int k = 0; k < n; ++k, s += step) std::memcpy(r[k] + std::ptrdiff_t{x} * Bytes, s, Bytes);
+            for (int y = y0; y < y1; ++y) {
+                const int column = left ? w - 1 - y : y;
+                const std::uint8_t* s = src.PictureRow(left ? x0 : h - 1 - x0) + std::ptrdiff_t{column} * Bytes;
+                std::uint8_t* d = out.PictureRow(y) + std::ptrdiff_t{x0} * Bytes;
+                int x = x0;
+                if constexpr (Bytes == 3) {
+                    // Four bytes at a time: the fourth is read from the next source pixel of the
+                    // same line and written over the next output pixel, which is written after it.
+                    // Not for the last source column, nor for the output row's last pixel.
+                    if (column < w - 1)
+                        for (const int wide = std::min(x1, outW - 1); x < wide; ++x, s += delta, d += 3)
+                            std::memcpy(d, s, 4);
+                }
+                for (; x < x1; ++x, s += delta, d += Bytes) std::memcpy(d, s, Bytes);
             }
         }
     }
@@ -219,11 +249,16 @@ ImageBlock Rotation(ImageBlock& image, std::string_view caption, std::string_vie
     kit::KitJob job(caption, text);
     job.Start(outH);
     const ImageBlock& src = image;
-    // A quarter turn reads the source down its columns: done in tiles of 32 output rows by 64 output
-    // pixels, each tile reading its source lines along the rows, so both sides stay in the cache.
+    // A quarter turn reads the source down its columns: done in tiles of kTurnBand output rows by
+    // 64 output pixels, each tile reading its source lines along the rows, so both sides stay in
+    // the cache and in the address translation buffers. The rows are handed out in whole bands: a
+    // band of one row would walk a source column across thousands of pages.
     if (turn && src.BitCount() >= 8) {
         const int bpp = src.BitCount() / 8;
-        ParallelRows(outH, out.Stride(), job, [&](int first, int last) {
+        const int bands = (outH + kTurnBand - 1) / kTurnBand;
+        BandProgress bandProgress(job, kTurnBand, outH);
+        ParallelRows(bands, out.Stride() * kTurnBand, bandProgress, [&](int firstBand, int lastBand) {
+            const int first = firstBand * kTurnBand, last = std::min(outH, lastBand * kTurnBand);
             switch (bpp) {
             case 1: TurnTiles<1>(src, out, mode == 1, first, last); break;
             case 2: TurnTiles<2>(src, out, mode == 1, first, last); break;
