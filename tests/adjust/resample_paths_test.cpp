@@ -138,3 +138,32 @@ TEST(RotationTiles, QuarterTurnsAcrossTileEdges)
             }
     SetThreadLimit(0);
 }
+
+// Area averaging on every vector level against the plain loops: enlargements (destination columns
+// with nothing under them keep what they had), one-pixel results, reductions with more than four
+// taps a column, and one whose sums need more than 32 bits on the narrow path.
+TEST(ResampleAreaAveragePaths, EveryVectorLevelMatchesThePlainLoops)
+{
+    const SizeCase sizes[] = {{6, 4, 3, 2},     {7, 5, 3, 2},    {5, 3, 13, 11},  {3, 7, 1, 1},     {1, 1, 4, 4},
+                              {40, 9, 1, 3},    {31, 31, 1, 1},  {64, 48, 5, 7},  {601, 9, 300, 4}, {13, 600, 7, 301},
+                              {2, 2, 1000, 3}, {300, 2, 37, 2}};
+    for (const SizeCase& c : sizes) {
+        const ImageBlock src = MakeRaw(c.w, c.h, 24, NoiseValue);
+        ImageBlock plain = MakeRaw(c.dw, c.dh, 24, NoiseValue);
+        {
+            const SimdLimitScope limit(SimdLevel::Scalar);
+            SetThreadLimit(1);
+            ASSERT_TRUE(ResampleAreaAverage(plain, src));
+        }
+        for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2})
+            for (int threads : {1, 4}) {
+                const SimdLimitScope limit(level);
+                SetThreadLimit(threads);
+                ImageBlock vector = MakeRaw(c.dw, c.dh, 24, NoiseValue);
+                ASSERT_TRUE(ResampleAreaAverage(vector, src));
+                EXPECT_TRUE(SameBytes(vector, plain)) << c.w << "x" << c.h << " to " << c.dw << "x" << c.dh << ", "
+                                                      << SimdLevelName(level) << ", " << threads << " threads";
+            }
+    }
+    SetThreadLimit(0);
+}
