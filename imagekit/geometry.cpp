@@ -39,7 +39,7 @@ template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta,
 }
 
 // The output rows of a quarter turn are handed out in bands of this many.
-constexpr int kTurnBand = 32;
+constexpr int kTurnBand = 64;
 
 // Forwards ParallelRows' steps, counted in bands of `band` rows, as rows (the last band may be short).
 class BandProgress : public Progress {
@@ -65,7 +65,7 @@ private:
 template <int Bytes>
 void TurnTiles(const ImageBlock& src, ImageBlock& out, bool left, int first, int last)
 {
-    constexpr int kTilePixels = 256;
+    constexpr int kTilePixels = 64;
     const int w = src.Width(), h = src.Height(), outW = out.Width();
     // One pixel right in the output is one source line down (turning right) or up (left); lines are
     // stored bottom-up.
