@@ -112,30 +112,35 @@ TEST(ResampleBilinearPaths, EveryDifferenceAndWeightAgreesWithThePlainLoop)
     }
 }
 
-// Quarter turns of full-byte pixels are done in tiles: sizes around the tile edges, every pixel
-// against the source pixel it comes from.
+// Quarter turns of full-byte pixels are done in tiles (3-byte pixels eight by eight in vector
+// registers): sizes around the tile and block edges, every pixel against the source pixel it comes
+// from, on every vector level.
 TEST(RotationTiles, QuarterTurnsAcrossTileEdges)
 {
-    for (int bits : {8, 16, 24, 32})
-        for (auto [w, h] : {std::pair{33, 257}, std::pair{257, 31}, std::pair{65, 300}, std::pair{1, 70},
-                            std::pair{70, 1}, std::pair{4, 513}})
-            for (int threads : {1, 3}) {
-                SetThreadLimit(threads);
-                const ImageBlock src = MakeRaw(w, h, bits, NoiseValue);
-                for (int mode : {1, 2}) {
-                    const ImageBlock out = ImgKitRotation(ImgKitCopy(src, "", ""), "", "", mode);
-                    ASSERT_EQ(out.Width(), h);
-                    ASSERT_EQ(out.Height(), w);
-                    for (int y = 0; y < w; ++y)
-                        for (int x = 0; x < h; ++x) {
-                            const int sx = mode == 1 ? w - 1 - y : y, sy = mode == 1 ? x : h - 1 - x;
-                            ASSERT_EQ(std::memcmp(out.PictureRow(y) + x * (bits / 8),
-                                                  src.PictureRow(sy) + sx * (bits / 8), bits / 8),
-                                      0)
-                                << bits << " bits " << w << "x" << h << " mode " << mode << " at " << x << "," << y;
-                        }
+    for (SimdLevel level : kLevels) {
+        for (int bits : {8, 16, 24, 32})
+            for (auto [w, h] : {std::pair{33, 257}, std::pair{257, 31}, std::pair{65, 300}, std::pair{1, 70},
+                                std::pair{70, 1}, std::pair{4, 513}, std::pair{135, 9}, std::pair{9, 135}})
+                for (int threads : {1, 3}) {
+                    const SimdLimitScope limit(level);
+                    SetThreadLimit(threads);
+                    const ImageBlock src = MakeRaw(w, h, bits, NoiseValue);
+                    for (int mode : {1, 2}) {
+                        const ImageBlock out = ImgKitRotation(ImgKitCopy(src, "", ""), "", "", mode);
+                        ASSERT_EQ(out.Width(), h);
+                        ASSERT_EQ(out.Height(), w);
+                        for (int y = 0; y < w; ++y)
+                            for (int x = 0; x < h; ++x) {
+                                const int sx = mode == 1 ? w - 1 - y : y, sy = mode == 1 ? x : h - 1 - x;
+                                ASSERT_EQ(std::memcmp(out.PictureRow(y) + x * (bits / 8),
+                                                      src.PictureRow(sy) + sx * (bits / 8), bits / 8),
+                                          0)
+                                    << bits << " bits " << w << "x" << h << " mode " << mode << " at " << x << "," << y
+                                    << ", " << SimdLevelName(level);
+                            }
+                    }
                 }
-            }
+    }
     SetThreadLimit(0);
 }
 
