@@ -229,9 +229,8 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
                     for (int k = 0; k < 3; ++k) {
                         const int c = row[near[static_cast<std::size_t>(j)] + k];
                         const int b = j * 3 + k;
-                        out[b] = static_cast<std::uint8_t>(
-                            c + weights[static_cast<std::size_t>(b)] * (row[far[static_cast<std::size_t>(j)] + k] - c) /
-                                    1000);
+                        const int d = row[far[static_cast<std::size_t>(j)] + k];
+                        out[b] = static_cast<std::uint8_t>(c + weights[static_cast<std::size_t>(b)] * (d - c) / 1000);
                     }
             } else {
                 for (int j0 = 0; j0 < dw; j0 += kChunk) {

@@ -140,7 +140,8 @@ void DivideLinePlain(const std::uint32_t* sums, const double* columnTotals, doub
                      int n)
 {
     for (int b = 0; b < n; ++b)
-        out[b] = static_cast<std::uint8_t>(std::min(255.0, static_cast<double>(sums[b]) / (columnTotals[b] * rowTotal)));
+        out[b] = static_cast<std::uint8_t>(
+            std::min(255.0, static_cast<double>(sums[b]) / (columnTotals[b] * rowTotal)));
 }
 
 #if defined(__x86_64__)
@@ -189,10 +190,9 @@ void AcrossColumns(const std::uint32_t* sums, const int* index, const std::uint3
 
 void AcrossColumns(const std::uint32_t* sums, const Taps& columns, std::uint32_t* out, int dw)
 {
-    for (int j = 0; j < dw; ++j, out += 3) {
+    for (std::size_t j = 0; j < static_cast<std::size_t>(dw); ++j, out += 3) {
         std::uint32_t b = 0, g = 0, r = 0;
-        for (int ct = columns.start[static_cast<std::size_t>(j)]; ct < columns.start[static_cast<std::size_t>(j) + 1];
-             ++ct) {
+        for (int ct = columns.start[j]; ct < columns.start[j + 1]; ++ct) {
             const std::uint32_t* p = sums + std::ptrdiff_t{columns.index[static_cast<std::size_t>(ct)]} * 3;
             const auto w = static_cast<std::uint32_t>(columns.weight[static_cast<std::size_t>(ct)]);
             b += w * p[0];
@@ -239,28 +239,30 @@ void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Tap
     for (int j = 0; j < dw; ++j) {
         const std::int64_t total = columns.total[static_cast<std::size_t>(j)];
         everyColumnCovered = everyColumnCovered && total != 0;
-        for (int k = 0; k < 3; ++k) columnTotals[static_cast<std::size_t>(j) * 3 + static_cast<std::size_t>(k)] = static_cast<double>(total);
+        for (int k = 0; k < 3; ++k)
+            columnTotals[static_cast<std::size_t>(j) * 3 + static_cast<std::size_t>(k)] = static_cast<double>(total);
     }
-    // Up to four taps a column, every column gets as many as the most (of weight 0 past its own),
-    // so the loop over them has a fixed length; source byte offsets.
+    // With up to four taps a column, every column gets as many as the most (of weight 0 past its
+    // own), so the loop over them has a fixed length; the indexes are source byte offsets.
     int padded = 0;
-    for (int j = 0; j < dw; ++j)
-        padded = std::max(padded, columns.start[static_cast<std::size_t>(j) + 1] - columns.start[static_cast<std::size_t>(j)]);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(dw); ++j)
+        padded = std::max(padded, columns.start[j + 1] - columns.start[j]);
     padded = padded <= 4 ? std::max(padded, 2) : 0;
     std::vector<int> paddedIndex(static_cast<std::size_t>(dw) * static_cast<std::size_t>(padded), 0);
     std::vector<std::uint32_t> paddedWeight(paddedIndex.size(), 0);
-    for (int j = 0; j < dw && padded != 0; ++j)
-        for (int ct = columns.start[static_cast<std::size_t>(j)]; ct < columns.start[static_cast<std::size_t>(j) + 1]; ++ct) {
-            const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(padded) +
-                                   static_cast<std::size_t>(ct - columns.start[static_cast<std::size_t>(j)]);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(dw) && padded != 0; ++j)
+        for (int ct = columns.start[j]; ct < columns.start[j + 1]; ++ct) {
+            const std::size_t at =
+                j * static_cast<std::size_t>(padded) + static_cast<std::size_t>(ct - columns.start[j]);
             paddedIndex[at] = columns.index[static_cast<std::size_t>(ct)] * 3;
             paddedWeight[at] = static_cast<std::uint32_t>(columns.weight[static_cast<std::size_t>(ct)]);
         }
     ParallelRows(dh, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
         std::vector<std::uint32_t> sums(static_cast<std::size_t>(lineBytes));
-        std::vector<std::uint32_t> quotients(static_cast<std::size_t>(dw) * 3);
+        std::vector<std::uint32_t> columnSums(static_cast<std::size_t>(dw) * 3);
         for (int i = firstRow; i < lastRow; ++i) {
-            const int rt0 = rows.start[static_cast<std::size_t>(i)], rt1 = rows.start[static_cast<std::size_t>(i) + 1];
+            const int rt0 = rows.start[static_cast<std::size_t>(i)];
+            const int rt1 = rows.start[static_cast<std::size_t>(i) + 1];
             if (rt0 == rt1) continue; // nothing covered: the row keeps what it had
             for (int rt = rt0; rt < rt1; ++rt) {
                 const std::uint8_t* line = source.PictureRow(rows.index[static_cast<std::size_t>(rt)]);
@@ -274,29 +276,32 @@ void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Tap
                 AccumulateLinePlain(line, weight, sums.data(), static_cast<int>(lineBytes), rt == rt0);
             }
             const std::int64_t rowTotal = rows.total[static_cast<std::size_t>(i)];
+            const int* tapIndex = paddedIndex.data();
+            const std::uint32_t* tapWeight = paddedWeight.data();
             switch (padded) {
-            case 2: AcrossColumns<2>(sums.data(), paddedIndex.data(), paddedWeight.data(), quotients.data(), dw); break;
-            case 3: AcrossColumns<3>(sums.data(), paddedIndex.data(), paddedWeight.data(), quotients.data(), dw); break;
-            case 4: AcrossColumns<4>(sums.data(), paddedIndex.data(), paddedWeight.data(), quotients.data(), dw); break;
-            default: AcrossColumns(sums.data(), columns, quotients.data(), dw); break;
+            case 2: AcrossColumns<2>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
+            case 3: AcrossColumns<3>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
+            case 4: AcrossColumns<4>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
+            default: AcrossColumns(sums.data(), columns, columnSums.data(), dw); break;
             }
             std::uint8_t* out = destination.PictureRow(i);
             if (!everyColumnCovered) {
                 // A column with nothing under it keeps what it had.
                 for (int j = 0; j < dw; ++j)
                     if (columns.total[static_cast<std::size_t>(j)] != 0)
-                        DivideLinePlain(quotients.data() + std::ptrdiff_t{j} * 3,
+                        DivideLinePlain(columnSums.data() + std::ptrdiff_t{j} * 3,
                                         columnTotals.data() + std::ptrdiff_t{j} * 3, static_cast<double>(rowTotal),
                                         out + std::ptrdiff_t{j} * 3, 3);
                 continue;
             }
 #if defined(__x86_64__)
             if (level == SimdLevel::Avx2) {
-                DivideLineAvx2(quotients.data(), columnTotals.data(), static_cast<double>(rowTotal), out, dw * 3);
+                DivideLineAvx2(columnSums.data(), columnTotals.data(), static_cast<double>(rowTotal), out,
+                               dw * 3);
                 continue;
             }
 #endif
-            DivideLinePlain(quotients.data(), columnTotals.data(), static_cast<double>(rowTotal), out, dw * 3);
+            DivideLinePlain(columnSums.data(), columnTotals.data(), static_cast<double>(rowTotal), out, dw * 3);
         }
     });
 }
