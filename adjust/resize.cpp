@@ -1,55 +1,276 @@
 #include "adjust/resize.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "core/TMDIB.h"
 #include "core/parallel.h"
+#include "core/simd.h"
 #include "imagekit/imgkit.h"
+
+namespace {
+
+// out[i] = a[i] + weight[i] (b[i] - a[i]) / 1000, the division truncating, weights 0..999: one
+// step of the interpolation. Every value stays within 0..255.
+void LerpScalar(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weight, std::uint8_t* out, int n)
+{
+    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(a[i] + weight[i] * (b[i] - a[i]) / 1000);
+}
+
+void LerpScalar(const std::uint8_t* a, const std::uint8_t* b, int weight, std::uint8_t* out, int n)
+{
+    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(a[i] + weight * (b[i] - a[i]) / 1000);
+}
+
+#if defined(__x86_64__)
+// The vector forms in 16-bit lanes: with d = b - a and p = weight |d| < 999 x 255 < 2^18,
+// p / 1000 = (p / 8) / 125 (both floors), and for t = p / 8 < 2^15, t / 125 = t x 33555 / 2^22
+// (33555 x 125 = 2^22 + 71, so the error 71 t / 2^22 stays below 1 while t < 59074); the sign of d
+// is put back afterwards, which is the truncating division.
+inline __m128i LerpLanes(__m128i a, __m128i b, __m128i weight)
+{
+    const __m128i d = _mm_sub_epi16(b, a);
+    const __m128i m = _mm_max_epi16(d, _mm_sub_epi16(_mm_setzero_si128(), d));
+    const __m128i lo = _mm_mullo_epi16(weight, m), hi = _mm_mulhi_epu16(weight, m);
+    const __m128i t = _mm_or_si128(_mm_srli_epi16(lo, 3), _mm_slli_epi16(hi, 13));
+    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(33555))), 6);
+    const __m128i sign = _mm_srai_epi16(d, 15);
+    return _mm_add_epi16(a, _mm_sub_epi16(_mm_xor_si128(q, sign), sign));
+}
+
+template <bool PerElement>
+void LerpSse2(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, int weight,
+              std::uint8_t* out, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i uniform = _mm_set1_epi16(static_cast<short>(weight));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i w0 = uniform, w1 = uniform;
+        if constexpr (PerElement) {
+            w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+            w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i + 8));
+        }
+        const __m128i r0 = LerpLanes(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), w0);
+        const __m128i r1 = LerpLanes(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), w1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(r0, r1));
+    }
+    if constexpr (PerElement) LerpScalar(a + i, b + i, weights + i, out + i, n - i);
+    else LerpScalar(a + i, b + i, weight, out + i, n - i);
+}
+
+__attribute__((target("avx2"))) inline __m256i LerpLanes(__m256i a, __m256i b, __m256i weight)
+{
+    const __m256i d = _mm256_sub_epi16(b, a);
+    const __m256i m = _mm256_abs_epi16(d);
+    const __m256i lo = _mm256_mullo_epi16(weight, m), hi = _mm256_mulhi_epu16(weight, m);
+    const __m256i t = _mm256_or_si256(_mm256_srli_epi16(lo, 3), _mm256_slli_epi16(hi, 13));
+    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(static_cast<short>(33555))), 6);
+    return _mm256_add_epi16(a, _mm256_sign_epi16(q, d));
+}
+
+template <bool PerElement>
+__attribute__((target("avx2"))) void LerpAvx2(const std::uint8_t* a, const std::uint8_t* b,
+                                              const std::int16_t* weights, int weight, std::uint8_t* out, int n)
+{
+    const __m256i uniform = _mm256_set1_epi16(static_cast<short>(weight));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        __m256i w0 = uniform, w1 = uniform;
+        if constexpr (PerElement) {
+            w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+            w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i + 16));
+        }
+        const __m256i r0 = LerpLanes(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(va)),
+                                     _mm256_cvtepu8_epi16(_mm256_castsi256_si128(vb)), w0);
+        const __m256i r1 = LerpLanes(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(va, 1)),
+                                     _mm256_cvtepu8_epi16(_mm256_extracti128_si256(vb, 1)), w1);
+        // packus works within each 128-bit half: put the quarters back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xD8));
+    }
+    LerpSse2<PerElement>(a + i, b + i, weights + i, weight, out + i, n - i);
+}
+#endif
+
+void Lerp(SimdLevel level, const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights,
+          std::uint8_t* out, int n)
+{
+#if defined(__x86_64__)
+    if (level == SimdLevel::Avx2) return LerpAvx2<true>(a, b, weights, 0, out, n);
+    if (level == SimdLevel::Sse2) return LerpSse2<true>(a, b, weights, 0, out, n);
+#endif
+    (void)level;
+    LerpScalar(a, b, weights, out, n);
+}
+
+void Lerp(SimdLevel level, const std::uint8_t* a, const std::uint8_t* b, int weight, std::uint8_t* out, int n)
+{
+#if defined(__x86_64__)
+    if (level == SimdLevel::Avx2) return LerpAvx2<false>(a, b, nullptr, weight, out, n);
+    if (level == SimdLevel::Sse2) return LerpSse2<false>(a, b, nullptr, weight, out, n);
+#endif
+    (void)level;
+    LerpScalar(a, b, weight, out, n);
+}
+
+// Where each destination column (or row) falls on the source: position i x step in thousandths,
+// the pixel at or left of it and the one after it (the same pixel at the far edge), and the
+// fraction, 0 at the far edge, where the interpolation keeps the pixel itself.
+struct Axis {
+    std::vector<int> index, next;
+    std::vector<std::int16_t> fraction;
+};
+
+Axis BuildAxis(int destinationSize, int sourceSize)
+{
+    Axis axis;
+    const int step = static_cast<int>(std::int64_t{sourceSize} * 1000 / destinationSize);
+    axis.index.resize(static_cast<std::size_t>(destinationSize));
+    axis.next.resize(static_cast<std::size_t>(destinationSize));
+    axis.fraction.resize(static_cast<std::size_t>(destinationSize));
+    for (int i = 0; i < destinationSize; ++i) {
+        const std::int64_t position = std::int64_t{i} * step;
+        const int u = static_cast<int>(position / 1000), f = static_cast<int>(position % 1000);
+        const bool inside = u + 1 < sourceSize;
+        axis.index[static_cast<std::size_t>(i)] = u;
+        axis.next[static_cast<std::size_t>(i)] = inside ? u + 1 : u;
+        axis.fraction[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(inside ? f : 0);
+    }
+    return axis;
+}
+
+void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress);
+
+} // namespace
 
 bool ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress)
 {
     if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return false;
-    const int w = source.Width(), h = source.Height();
-    const int dw = destination.Width(), dh = destination.Height();
-    const int sx = static_cast<int>(std::int64_t{w} * 1000 / dw);
-    const int sy = static_cast<int>(std::int64_t{h} * 1000 / dh);
-    ParallelRows(dh, std::int64_t{dw} * 12, progress, [&](int first, int last) {
-        for (int i = first; i < last; ++i) {
-            const std::int64_t y = std::int64_t{i} * sy;
-            const int v = static_cast<int>(y / 1000), fy = static_cast<int>(y % 1000);
-            const std::uint8_t* row = source.PictureRow(v);
-            const std::uint8_t* next = v + 1 < h ? source.PictureRow(v + 1) : row;
-            std::uint8_t* out = destination.PictureRow(i);
-            for (int j = 0; j < dw; ++j) {
-                const std::int64_t x = std::int64_t{j} * sx;
-                const int u = static_cast<int>(x / 1000), fx = static_cast<int>(x % 1000);
-                const std::uint8_t* c = row + u * 3;
-                const std::uint8_t* d = next + u * 3;
-                for (int k = 0; k < 3; ++k) {
-                    int r;
-                    if (fx == 0 && fy == 0) {
-                        r = c[k];
-                    } else if (fx != 0 && u + 1 < w) {
-                        const int top = c[k] + fx * (c[k + 3] - c[k]) / 1000;
-                        if (fy != 0 && v + 1 < h) {
-                            const int bottom = d[k] + fx * (d[k + 3] - d[k]) / 1000;
-                            r = top + fy * (bottom - top) / 1000;
-                        } else {
-                            r = top;
-                        }
-                    } else if (v + 1 < h) {
-                        r = c[k] + fy * (d[k] - c[k]) / 1000;
-                    } else {
-                        r = c[k];
-                    }
-                    out[j * 3 + k] = static_cast<std::uint8_t>(r);
-                }
-            }
-        }
-    });
+    try {
+        Bilinear(destination, source, progress);
+    } catch (const std::bad_alloc&) { // also from a worker thread
+        ImgKitSetOutOfMemory();
+        return false;
+    }
     return true;
 }
+
+namespace {
+
+// Each destination byte is top + fy (bottom - top) / 1000 with top and bottom the two source rows
+// interpolated across, c + fx (c' - c) / 1000; a fraction of 0 (or the far edge) leaves the value
+// as it is, so one formula serves every case. The rows interpolated across depend on the source
+// row only: each thread keeps the last two and reuses them for the destination rows they serve.
+void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress)
+{
+    const int w = source.Width(), h = source.Height();
+    const int dw = destination.Width(), dh = destination.Height();
+    const Axis columns = BuildAxis(dw, w), rows = BuildAxis(dh, h);
+    const int lineBytes = dw * 3;
+    // The source offsets of both neighbours of each destination pixel, and the weight byte by byte.
+    std::vector<int> near(static_cast<std::size_t>(dw)), far(static_cast<std::size_t>(dw));
+    std::vector<std::int16_t> weights(static_cast<std::size_t>(lineBytes));
+    for (int j = 0; j < dw; ++j) {
+        near[static_cast<std::size_t>(j)] = columns.index[static_cast<std::size_t>(j)] * 3;
+        far[static_cast<std::size_t>(j)] = columns.next[static_cast<std::size_t>(j)] * 3;
+        for (int k = 0; k < 3; ++k)
+            weights[static_cast<std::size_t>(j) * 3 + static_cast<std::size_t>(k)] =
+                columns.fraction[static_cast<std::size_t>(j)];
+    }
+    // Pixels before this one may be fetched four bytes at a time: both neighbours have a pixel
+    // after them in their source line (the offsets only grow along the line).
+    const int wide = static_cast<int>(std::lower_bound(far.begin(), far.end(), (w - 1) * 3) - far.begin());
+    const SimdLevel level = ActiveSimdLevel();
+    // Each thread's two lines live through the whole call: on one thread the rows come one at a
+    // time, and a destination row reuses the lines of the one before.
+    struct Line {
+        int row = -1;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::mutex linesMutex;
+    std::map<std::thread::id, std::array<Line, 2>> threadLines;
+    ParallelRows(dh, std::int64_t{dw} * 12, progress, [&](int first, int last) {
+        std::array<Line, 2>* mine = nullptr;
+        {
+            const std::lock_guard lock(linesMutex);
+            mine = &threadLines[std::this_thread::get_id()];
+        }
+        std::array<Line, 2>& lines = *mine;
+        for (Line& l : lines)
+            if (l.bytes.empty()) l.bytes.resize(static_cast<std::size_t>(lineBytes));
+        constexpr int kChunk = 256; // pixels
+        std::uint8_t left[kChunk * 3 + 1], right[kChunk * 3 + 1];
+        // Source row v interpolated across, computed into the line not holding `keep`.
+        const auto across = [&](int v, int keep) -> const std::uint8_t* {
+            for (Line& l : lines)
+                if (l.row == v) return l.bytes.data();
+            Line& l = lines[0].row == keep ? lines[1] : lines[0];
+            const std::uint8_t* row = source.PictureRow(v);
+            std::uint8_t* out = l.bytes.data();
+            if (level == SimdLevel::Scalar) {
+                for (int j = 0; j < dw; ++j)
+                    for (int k = 0; k < 3; ++k) {
+                        const int c = row[near[static_cast<std::size_t>(j)] + k];
+                        const int b = j * 3 + k;
+                        const int d = row[far[static_cast<std::size_t>(j)] + k];
+                        out[b] = static_cast<std::uint8_t>(c + weights[static_cast<std::size_t>(b)] * (d - c) / 1000);
+                    }
+            } else {
+                for (int j0 = 0; j0 < dw; j0 += kChunk) {
+                    const int n = std::min(kChunk, dw - j0);
+                    const int* nj = near.data() + j0;
+                    const int* fj = far.data() + j0;
+                    // The fourth byte of each fetch lands on the next pixel, fetched after it.
+                    const int fast = std::clamp(wide - j0, 0, n);
+                    int j = 0;
+                    for (; j < fast; ++j) {
+                        std::memcpy(left + j * 3, row + nj[j], 4);
+                        std::memcpy(right + j * 3, row + fj[j], 4);
+                    }
+                    for (; j < n; ++j) {
+                        std::memcpy(left + j * 3, row + nj[j], 3);
+                        std::memcpy(right + j * 3, row + fj[j], 3);
+                    }
+                    Lerp(level, left, right, weights.data() + std::ptrdiff_t{j0} * 3, out + std::ptrdiff_t{j0} * 3,
+                         n * 3);
+                }
+            }
+            l.row = v;
+            return l.bytes.data();
+        };
+        for (int i = first; i < last; ++i) {
+            const int v = rows.index[static_cast<std::size_t>(i)], v1 = rows.next[static_cast<std::size_t>(i)];
+            const int fy = rows.fraction[static_cast<std::size_t>(i)];
+            const std::uint8_t* top = across(v, v1);
+            std::uint8_t* out = destination.PictureRow(i);
+            if (fy == 0) {
+                std::memcpy(out, top, static_cast<std::size_t>(lineBytes));
+                continue;
+            }
+            const std::uint8_t* bottom = across(v1, v);
+            Lerp(level, top, bottom, fy, out, lineBytes);
+        }
+    });
+}
+
+} // namespace
 
 int HeightForWidth(int width, int w0, int h0)
 {

@@ -101,6 +101,7 @@ BENCHMARK_CAPTURE(BM_Operation, grayscale, "grayscale")->Apply(OneAndAllThreads)
 BENCHMARK_CAPTURE(BM_Operation, levels, "levels:low=20,high=230")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, hue, "hue:degrees=-133")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, rotate90, "rotate:code=1")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, rotate90right, "rotate:code=2")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, rotate180, "rotate:code=0")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, mirror, "rotate:code=4")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, sharpen, "sharpen")->Apply(OneAndAllThreads);

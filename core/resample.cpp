@@ -5,7 +5,12 @@
 
 #include "core/TMDIB.h"
 #include "core/parallel.h"
+#include "core/simd.h"
 #include "imagekit/imgkit.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -109,6 +114,198 @@ void Resample(ImageBlock& destination, const ImageBlock& source, Progress& progr
     });
 }
 
+// The sums of one destination row by source column: sums[b] (+)= weight x line[b].
+void AccumulateLinePlain(const std::uint8_t* line, std::uint32_t weight, std::uint32_t* sums, int n, bool first)
+{
+    if (first)
+        for (int b = 0; b < n; ++b) sums[b] = weight * line[b];
+    else
+        for (int b = 0; b < n; ++b) sums[b] += weight * line[b];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void AccumulateLineAvx2(const std::uint8_t* line, std::uint32_t weight,
+                                                        std::uint32_t* sums, int n, bool first)
+{
+    if (first)
+        for (int b = 0; b < n; ++b) sums[b] = weight * line[b];
+    else
+        for (int b = 0; b < n; ++b) sums[b] += weight * line[b];
+}
+#endif
+
+// out[b] = sums[b] / (columnTotals[b] x rowTotal), every total above 0; see ResampleNarrow for why
+// the quotient in double is the integer one. Sums below 2^31, totals below 2^32.
+void DivideLinePlain(const std::uint32_t* sums, const double* columnTotals, double rowTotal, std::uint8_t* out,
+                     int n)
+{
+    for (int b = 0; b < n; ++b)
+        out[b] = static_cast<std::uint8_t>(
+            std::min(255.0, static_cast<double>(sums[b]) / (columnTotals[b] * rowTotal)));
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) inline __m128i DivideQuarter(const std::uint32_t* sums, const double* columnTotals,
+                                                              __m256d rowTotal)
+{
+    const __m256d sum = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums)));
+    const __m256d total = _mm256_mul_pd(_mm256_loadu_pd(columnTotals), rowTotal);
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_div_pd(sum, total), _mm256_set1_pd(255.0)));
+}
+
+__attribute__((target("avx2"))) void DivideLineAvx2(const std::uint32_t* sums, const double* columnTotals,
+                                                    double rowTotal, std::uint8_t* out, int n)
+{
+    const __m256d row = _mm256_set1_pd(rowTotal);
+    int b = 0;
+    for (; b + 16 <= n; b += 16) {
+        const __m128i low = _mm_packs_epi32(DivideQuarter(sums + b, columnTotals + b, row),
+                                            DivideQuarter(sums + b + 4, columnTotals + b + 4, row));
+        const __m128i high = _mm_packs_epi32(DivideQuarter(sums + b + 8, columnTotals + b + 8, row),
+                                             DivideQuarter(sums + b + 12, columnTotals + b + 12, row));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm_packus_epi16(low, high));
+    }
+    DivideLinePlain(sums + b, columnTotals + b, rowTotal, out + b, n - b);
+}
+#endif
+
+// out[j] = the column taps of destination column j over the row sums, each channel.
+template <int Taps>
+void AcrossColumns(const std::uint32_t* sums, const int* index, const std::uint32_t* weight, std::uint32_t* out,
+                   int dw)
+{
+    for (int j = 0; j < dw; ++j, index += Taps, weight += Taps, out += 3) {
+        std::uint32_t b = 0, g = 0, r = 0;
+        for (int t = 0; t < Taps; ++t) {
+            const std::uint32_t* p = sums + index[t];
+            b += weight[t] * p[0];
+            g += weight[t] * p[1];
+            r += weight[t] * p[2];
+        }
+        out[0] = b;
+        out[1] = g;
+        out[2] = r;
+    }
+}
+
+void AcrossColumns(const std::uint32_t* sums, const Taps& columns, std::uint32_t* out, int dw)
+{
+    for (std::size_t j = 0; j < static_cast<std::size_t>(dw); ++j, out += 3) {
+        std::uint32_t b = 0, g = 0, r = 0;
+        for (int ct = columns.start[j]; ct < columns.start[j + 1]; ++ct) {
+            const std::uint32_t* p = sums + std::ptrdiff_t{columns.index[static_cast<std::size_t>(ct)]} * 3;
+            const auto w = static_cast<std::uint32_t>(columns.weight[static_cast<std::size_t>(ct)]);
+            b += w * p[0];
+            g += w * p[1];
+            r += w * p[2];
+        }
+        out[0] = b;
+        out[1] = g;
+        out[2] = r;
+    }
+}
+
+// Whether ResampleNarrow may take the picture: no weight below 0 (an enlargement's edge taps can
+// be), so every sum lies between 0 and 255 x its total, and the largest total fits 31 bits.
+bool NarrowSumsFit(const Taps& columns, const Taps& rows)
+{
+    const auto noneBelowZero = [](const Taps& taps) {
+        return std::all_of(taps.weight.begin(), taps.weight.end(), [](int w) { return w >= 0; });
+    };
+    if (!noneBelowZero(columns) || !noneBelowZero(rows)) return false;
+    const std::int64_t mostColumns = *std::max_element(columns.total.begin(), columns.total.end());
+    const std::int64_t mostRows = *std::max_element(rows.total.begin(), rows.total.end());
+    return mostColumns <= INT32_MAX / 255 && mostRows <= INT32_MAX / 255 &&
+           mostColumns * mostRows * 255 <= std::int64_t{INT32_MAX};
+}
+
+// The same integers as Resample, summed down the source rows first (into one 32-bit sum per source
+// byte), then across the column taps; the order of the additions does not change an exact sum.
+// The quotient is taken in double: for 0 <= sum, total < 2^53 with sum + total < 2^53 the rounded
+// quotient never reaches the next integer (its error is below (q + 1) / 2^53 <= 1 / total, the
+// least distance from a fraction sum / total to an integer), so truncating it gives sum / total.
+void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Taps& columns, const Taps& rows,
+                    SimdLevel level, Progress& progress)
+{
+    const int dw = destination.Width(), dh = destination.Height();
+    const int sw = source.Width();
+    const std::ptrdiff_t lineBytes = std::ptrdiff_t{sw} * 3;
+    const std::int64_t tapsPerPixel =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(rows.index.size()) / dh) * 3 +
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(columns.index.size()) / dw) * 3;
+    // The column totals byte by byte, for the division.
+    std::vector<double> columnTotals(static_cast<std::size_t>(dw) * 3);
+    bool everyColumnCovered = true;
+    for (int j = 0; j < dw; ++j) {
+        const std::int64_t total = columns.total[static_cast<std::size_t>(j)];
+        everyColumnCovered = everyColumnCovered && total != 0;
+        for (int k = 0; k < 3; ++k)
+            columnTotals[static_cast<std::size_t>(j) * 3 + static_cast<std::size_t>(k)] = static_cast<double>(total);
+    }
+    // With up to four taps a column, every column gets as many as the most (of weight 0 past its
+    // own), so the loop over them has a fixed length; the indexes are source byte offsets.
+    int padded = 0;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(dw); ++j)
+        padded = std::max(padded, columns.start[j + 1] - columns.start[j]);
+    padded = padded <= 4 ? std::max(padded, 2) : 0;
+    std::vector<int> paddedIndex(static_cast<std::size_t>(dw) * static_cast<std::size_t>(padded), 0);
+    std::vector<std::uint32_t> paddedWeight(paddedIndex.size(), 0);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(dw) && padded != 0; ++j)
+        for (int ct = columns.start[j]; ct < columns.start[j + 1]; ++ct) {
+            const std::size_t at =
+                j * static_cast<std::size_t>(padded) + static_cast<std::size_t>(ct - columns.start[j]);
+            paddedIndex[at] = columns.index[static_cast<std::size_t>(ct)] * 3;
+            paddedWeight[at] = static_cast<std::uint32_t>(columns.weight[static_cast<std::size_t>(ct)]);
+        }
+    ParallelRows(dh, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
+        std::vector<std::uint32_t> sums(static_cast<std::size_t>(lineBytes));
+        std::vector<std::uint32_t> columnSums(static_cast<std::size_t>(dw) * 3);
+        for (int i = firstRow; i < lastRow; ++i) {
+            const int rt0 = rows.start[static_cast<std::size_t>(i)];
+            const int rt1 = rows.start[static_cast<std::size_t>(i) + 1];
+            if (rt0 == rt1) continue; // nothing covered: the row keeps what it had
+            for (int rt = rt0; rt < rt1; ++rt) {
+                const std::uint8_t* line = source.PictureRow(rows.index[static_cast<std::size_t>(rt)]);
+                const auto weight = static_cast<std::uint32_t>(rows.weight[static_cast<std::size_t>(rt)]);
+#if defined(__x86_64__)
+                if (level == SimdLevel::Avx2) {
+                    AccumulateLineAvx2(line, weight, sums.data(), static_cast<int>(lineBytes), rt == rt0);
+                    continue;
+                }
+#endif
+                AccumulateLinePlain(line, weight, sums.data(), static_cast<int>(lineBytes), rt == rt0);
+            }
+            const std::int64_t rowTotal = rows.total[static_cast<std::size_t>(i)];
+            const int* tapIndex = paddedIndex.data();
+            const std::uint32_t* tapWeight = paddedWeight.data();
+            switch (padded) {
+            case 2: AcrossColumns<2>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
+            case 3: AcrossColumns<3>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
+            case 4: AcrossColumns<4>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
+            default: AcrossColumns(sums.data(), columns, columnSums.data(), dw); break;
+            }
+            std::uint8_t* out = destination.PictureRow(i);
+            if (!everyColumnCovered) {
+                // A column with nothing under it keeps what it had.
+                for (int j = 0; j < dw; ++j)
+                    if (columns.total[static_cast<std::size_t>(j)] != 0)
+                        DivideLinePlain(columnSums.data() + std::ptrdiff_t{j} * 3,
+                                        columnTotals.data() + std::ptrdiff_t{j} * 3, static_cast<double>(rowTotal),
+                                        out + std::ptrdiff_t{j} * 3, 3);
+                continue;
+            }
+#if defined(__x86_64__)
+            if (level == SimdLevel::Avx2) {
+                DivideLineAvx2(columnSums.data(), columnTotals.data(), static_cast<double>(rowTotal), out,
+                               dw * 3);
+                continue;
+            }
+#endif
+            DivideLinePlain(columnSums.data(), columnTotals.data(), static_cast<double>(rowTotal), out, dw * 3);
+        }
+    });
+}
+
 } // namespace
 
 bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress)
@@ -118,7 +315,14 @@ bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Prog
     const int sw = source.Width(), sh = source.Height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
     try {
-        Resample(destination, source, progress);
+        const SimdLevel level = ActiveSimdLevel();
+        if (level == SimdLevel::Scalar) {
+            Resample(destination, source, progress);
+        } else {
+            const Taps columns = BuildTaps(dw, sw), rows = BuildTaps(dh, sh);
+            if (NarrowSumsFit(columns, rows)) ResampleNarrow(destination, source, columns, rows, level, progress);
+            else Resample(destination, source, progress);
+        }
     } catch (const std::bad_alloc&) { // also from a worker thread
         ImgKitSetOutOfMemory();
         return false;

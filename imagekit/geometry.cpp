@@ -7,7 +7,12 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "core/parallel.h"
+#include "core/simd.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 
@@ -38,27 +43,132 @@ template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta,
     for (int x = 0; x < count; ++x, p += delta, out += Bytes) std::memcpy(out, p, Bytes);
 }
 
-// Output rows [first, last) of a quarter turn, whole bytes per pixel. Output pixel (x, y) is
-// source pixel (w - 1 - y, x) turning left (counter-clockwise), (y, h - 1 - x) turning right,
-// picture coordinates from the top-left; a tile walks its source rows along their bytes.
+// The output rows of a quarter turn are handed out in bands of this many.
+constexpr int kTurnBand = 64;
+
+// Forwards ParallelRows' steps, counted in bands of `band` rows, as rows (the last band may be short).
+class BandProgress : public Progress {
+public:
+    BandProgress(Progress& rows, int band, int total) : rows_(rows), band_(band), total_(total) {}
+    void Step(int count) override
+    {
+        const std::int64_t before = std::min<std::int64_t>(total_, std::int64_t{bands_} * band_);
+        bands_ += count;
+        const std::int64_t after = std::min<std::int64_t>(total_, std::int64_t{bands_} * band_);
+        if (after > before) rows_.Step(static_cast<int>(after - before));
+    }
+
+private:
+    Progress& rows_;
+    int band_, total_, bands_ = 0;
+};
+
+// Pixels [x0, x1) of output row y of a quarter turn, whole bytes per pixel. Output pixel (x, y)
+// is source pixel (w - 1 - y, x) turning left (counter-clockwise), (y, h - 1 - x) turning right,
+// picture coordinates from the top-left.
 template <int Bytes>
-void TurnTiles(const ImageBlock& src, ImageBlock& out, bool left, int first, int last)
+void TurnSpan(const ImageBlock& src, ImageBlock& out, bool left, int y, int x0, int x1)
 {
-    constexpr int kTileRows = 32, kTilePixels = 64;
     const int w = src.Width(), h = src.Height(), outW = out.Width();
-    std::uint8_t* rows[kTileRows];
-    for (int y0 = first; y0 < last; y0 += kTileRows) {
-        const int n = std::min(last - y0, kTileRows);
-        for (int k = 0; k < n; ++k) rows[k] = out.PictureRow(y0 + k);
+    // One pixel right in the output is one source line down (turning right) or up (left); lines are
+    // stored bottom-up.
+    const std::ptrdiff_t delta = left ? -src.Stride() : src.Stride();
+    const int column = left ? w - 1 - y : y;
+    const std::uint8_t* s = src.PictureRow(left ? x0 : h - 1 - x0) + std::ptrdiff_t{column} * Bytes;
+    std::uint8_t* d = out.PictureRow(y) + std::ptrdiff_t{x0} * Bytes;
+    int x = x0;
+    if constexpr (Bytes == 3) {
+        // Four bytes at a time: the fourth is read from the next source pixel of the same line and
+        // written over the next output pixel, which is written after it. Not for the last source
+        // column, nor for the output row's last pixel.
+        if (column < w - 1)
+            for (const int wide = std::min(x1, outW - 1); x < wide; ++x, s += delta, d += 3) std::memcpy(d, s, 4);
+    }
+    for (; x < x1; ++x, s += delta, d += Bytes) std::memcpy(d, s, Bytes);
+}
+
+#if defined(__x86_64__)
+// Eight by eight 3-byte pixels: lines[i] points at eight pixels of a source line, rows[j] at the
+// eight output pixels that source column j of the block becomes (one from each line, in order).
+__attribute__((target("avx2"))) void TurnBlock3Avx2(const std::uint8_t* const lines[8], std::uint8_t* const rows[8])
+{
+    const __m256i spread = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4,
+                                           5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    __m256i r[8];
+    for (int i = 0; i < 8; ++i) {
+        // 24 bytes, nothing read past them; pixels 4..7 start at byte 12 of the upper half.
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[i]));
+        const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[i] + 16));
+        const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        r[i] = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, spread), widen);
+    }
+    const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+    const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+    const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]), t5 = _mm256_unpackhi_epi32(r[4], r[5]);
+    const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]), t7 = _mm256_unpackhi_epi32(r[6], r[7]);
+    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+    const __m256i c[8] = {_mm256_permute2x128_si256(u0, u4, 0x20), _mm256_permute2x128_si256(u1, u5, 0x20),
+                          _mm256_permute2x128_si256(u2, u6, 0x20), _mm256_permute2x128_si256(u3, u7, 0x20),
+                          _mm256_permute2x128_si256(u0, u4, 0x31), _mm256_permute2x128_si256(u1, u5, 0x31),
+                          _mm256_permute2x128_si256(u2, u6, 0x31), _mm256_permute2x128_si256(u3, u7, 0x31)};
+    const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                                            8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i gather = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    for (int j = 0; j < 8; ++j) {
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(c[j], narrow), gather);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[j]), _mm256_castsi256_si128(packed));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[j] + 16), _mm256_extracti128_si256(packed, 1));
+    }
+}
+#endif
+
+// Output rows [first, last) of a quarter turn. A tile of kTurnBand rows by kTilePixels pixels reads
+// as many source lines, a few cache lines of each; its output rows are written along their bytes.
+// With AVX2, 3-byte pixels go eight by eight through a register transpose.
+template <int Bytes>
+void TurnTiles(const ImageBlock& src, ImageBlock& out, bool left, int first, int last, SimdLevel level)
+{
+    constexpr int kTilePixels = 64;
+    const int w = src.Width(), h = src.Height(), outW = out.Width();
+    for (int y0 = first; y0 < last; y0 += kTurnBand) {
+        const int y1 = std::min(last, y0 + kTurnBand);
         for (int x0 = 0; x0 < outW; x0 += kTilePixels) {
             const int x1 = std::min(outW, x0 + kTilePixels);
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* s = left ? src.PictureRow(x) + std::ptrdiff_t{w - 1 - y0} * Bytes
-                                             : src.PictureRow(h - 1 - x) + std::ptrdiff_t{y0} * Bytes;
-                const std::ptrdiff_t step = left ? -Bytes : Bytes;
-                std::uint8_t* const* r = rows;
-                for (int k = 0; k < n; ++k, s += step) std::memcpy(r[k] + std::ptrdiff_t{x} * Bytes, s, Bytes);
+            // The next tile's source bytes are asked for now: each line gives only a few cache
+            // lines, too few for the hardware to see a stream.
+            const std::ptrdiff_t firstByte = std::ptrdiff_t{left ? w - y1 : y0} * Bytes;
+            const std::ptrdiff_t lastByte = std::ptrdiff_t{left ? w - 1 - y0 : y1 - 1} * Bytes + Bytes - 1;
+            for (int x = x1; x < std::min(outW, x1 + kTilePixels); ++x) {
+                const std::uint8_t* line = src.PictureRow(left ? x : h - 1 - x);
+                for (std::ptrdiff_t b = firstByte; b < lastByte + 64; b += 64)
+                    __builtin_prefetch(line + std::min(b, lastByte));
             }
+            int y = y0;
+#if defined(__x86_64__)
+            if (Bytes == 3 && level == SimdLevel::Avx2) {
+                for (; y + 8 <= y1; y += 8) {
+                    // Source columns [column, column + 8) become output rows y..y + 7.
+                    const int column = left ? w - 8 - y : y;
+                    int x = x0;
+                    for (; x + 8 <= x1; x += 8) {
+                        const std::uint8_t* lines[8];
+                        std::uint8_t* rows[8];
+                        for (int i = 0; i < 8; ++i) {
+                            lines[i] = src.PictureRow(left ? x + i : h - 1 - x - i) + std::ptrdiff_t{column} * 3;
+                            rows[i] = out.PictureRow(left ? y + 7 - i : y + i) + std::ptrdiff_t{x} * 3;
+                        }
+                        TurnBlock3Avx2(lines, rows);
+                    }
+                    for (int k = 0; k < 8; ++k) TurnSpan<Bytes>(src, out, left, y + k, x, x1);
+                }
+            }
+#endif
+            (void)level;
+            for (; y < y1; ++y) TurnSpan<Bytes>(src, out, left, y, x0, x1);
         }
     }
 }
@@ -219,16 +329,22 @@ ImageBlock Rotation(ImageBlock& image, std::string_view caption, std::string_vie
     kit::KitJob job(caption, text);
     job.Start(outH);
     const ImageBlock& src = image;
-    // A quarter turn reads the source down its columns: done in tiles of 32 output rows by 64 output
-    // pixels, each tile reading its source lines along the rows, so both sides stay in the cache.
+    // A quarter turn reads the source down its columns: done in tiles of kTurnBand output rows by
+    // 64 output pixels, each tile reading its source lines along the rows, so both sides stay in
+    // the cache and in the address translation buffers. The rows are handed out in whole bands: a
+    // band of one row would walk a source column across thousands of pages.
     if (turn && src.BitCount() >= 8) {
         const int bpp = src.BitCount() / 8;
-        ParallelRows(outH, out.Stride(), job, [&](int first, int last) {
+        const int bands = (outH + kTurnBand - 1) / kTurnBand;
+        BandProgress bandProgress(job, kTurnBand, outH);
+        const SimdLevel level = ActiveSimdLevel();
+        ParallelRows(bands, out.Stride() * kTurnBand, bandProgress, [&](int firstBand, int lastBand) {
+            const int first = firstBand * kTurnBand, last = std::min(outH, lastBand * kTurnBand);
             switch (bpp) {
-            case 1: TurnTiles<1>(src, out, mode == 1, first, last); break;
-            case 2: TurnTiles<2>(src, out, mode == 1, first, last); break;
-            case 3: TurnTiles<3>(src, out, mode == 1, first, last); break;
-            default: TurnTiles<4>(src, out, mode == 1, first, last); break;
+            case 1: TurnTiles<1>(src, out, mode == 1, first, last, level); break;
+            case 2: TurnTiles<2>(src, out, mode == 1, first, last, level); break;
+            case 3: TurnTiles<3>(src, out, mode == 1, first, last, level); break;
+            default: TurnTiles<4>(src, out, mode == 1, first, last, level); break;
             }
         });
         return out;
