@@ -1,7 +1,10 @@
 #include "adjust/soften.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "core/parallel.h"
+#include "core/wavefront.h"
 #include "imagekit/imgkit.h"
 
 bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
@@ -14,10 +17,10 @@ bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius,
     const int ax = shape == 1 ? 0 : radius; // half width of the window
     const int ay = shape == 2 ? 0 : radius; // half height
     const int limit = threshold * threshold;
-    for (int y = 0; y < h; ++y) {
+    const auto smooth = [&](int y, int x0, int x1) {
         const std::uint8_t* centreRow = src.PictureRow(y);
         std::uint8_t* outRow = dst.PictureRow(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const std::uint8_t* centre = centreRow + x * 3;
             int sum[3] = {0, 0, 0};
             int weight = 0;
@@ -41,7 +44,18 @@ bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius,
             for (int c = 0; c < 3; ++c)
                 out[c] = average ? static_cast<std::uint8_t>(std::clamp(sum[c] * 100 / weight, 0, 255)) : centre[c];
         }
-        progress.Step();
+    };
+    const std::int64_t workPerRow = std::int64_t{w} * (2 * ax + 1) * (2 * ay + 1) * 3;
+    if (ay == 0) {
+        // A row-shaped window reads only its own row: the rows are independent.
+        ParallelRows(h, workPerRow, progress, [&](int first, int last) {
+            for (int y = first; y < last; ++y) smooth(y, 0, w);
+        });
+    } else {
+        // The window reads the rows above after they are smoothed and the rows below before: a
+        // row may smooth column x once the row above has passed x + ax, and rows further up and
+        // down are then further ahead or behind.
+        WavefrontRows({.rows = h, .width = w, .lag = ax}, workPerRow, progress, smooth);
     }
     return true;
 }
