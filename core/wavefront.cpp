@@ -4,9 +4,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "core/parallel.h"
 #include "core/parallel_pvt.h"
@@ -15,11 +15,25 @@ namespace {
 
 using Body = std::function<void(int, int, int)>;
 
-// Columns a row has finished. One cache line each, so a row's writer does not slow the readers of
-// its neighbours.
+// A row given up (a failure): every column counts as passed, so no one waits on it for ever.
+constexpr int kGivenUp = std::numeric_limits<int>::max();
+
+// Columns a row has finished, and the threads asleep waiting for more. One cache line each, so a
+// row's writer does not slow the readers of its neighbours.
 struct alignas(64) RowProgress {
     std::atomic<int> columns{0};
+    std::atomic<int> sleepers{0};
+
+    void Publish(int value)
+    {
+        // Sequentially consistent with the sleeper's count and check: either it sees the value
+        // or the writer sees it asleep.
+        columns.store(value, std::memory_order_seq_cst);
+        if (sleepers.load(std::memory_order_seq_cst) > 0) columns.notify_all();
+    }
 };
+
+constexpr int kSpins = 512;
 
 void Pause()
 {
@@ -73,34 +87,46 @@ private:
     // once the wave has failed.
     bool WaitFor(int row, int columns) const
     {
-        const std::atomic<int>& done = progress_[static_cast<std::size_t>(row)].columns;
-        for (int spins = 0; done.load(std::memory_order_acquire) < columns; ++spins) {
-            if (failed_.load(std::memory_order_relaxed)) return false;
-            // A short spin covers the usual wait of part of a chunk; beyond it, leave the core to
-            // the thread being waited for.
-            if (spins < 256) Pause();
-            else std::this_thread::yield();
+        RowProgress& done = progress_[static_cast<std::size_t>(row)];
+        // A short spin covers the usual wait of part of a chunk. Beyond it, sleep: on a busy
+        // machine the thread being waited for may need this core.
+        for (int spins = 0; done.columns.load(std::memory_order_acquire) < columns; ++spins) {
+            if (spins < kSpins) {
+                Pause();
+                continue;
+            }
+            done.sleepers.fetch_add(1, std::memory_order_seq_cst);
+            for (int seen; (seen = done.columns.load(std::memory_order_seq_cst)) < columns;)
+                done.columns.wait(seen, std::memory_order_seq_cst);
+            done.sleepers.fetch_sub(1, std::memory_order_relaxed);
         }
-        return true;
+        return !failed_.load();
     }
 
     void RunRow(int row)
     {
+        RowProgress& done = progress_[static_cast<std::size_t>(row)];
+        if (!RunChunks(row, done)) done.Publish(kGivenUp);
+    }
+
+    // False when the row was given up.
+    bool RunChunks(int row, RowProgress& done)
+    {
         const int width = grid_.width;
-        if (row >= kWavefrontRowsInFlight && !WaitFor(row - kWavefrontRowsInFlight, width)) return;
-        std::atomic<int>& done = progress_[static_cast<std::size_t>(row)].columns;
+        if (row >= kWavefrontRowsInFlight && !WaitFor(row - kWavefrontRowsInFlight, width)) return false;
         for (int x0 = 0; x0 < width; x0 += grid_.chunk) {
             const int x1 = std::min(width, x0 + grid_.chunk);
-            if (row > 0 && !WaitFor(row - 1, std::min(width, x1 + grid_.lag))) return;
-            if (failed_.load(std::memory_order_relaxed)) return;
+            if (row > 0 && !WaitFor(row - 1, std::min(width, x1 + grid_.lag))) return false;
+            if (failed_.load(std::memory_order_relaxed)) return false;
             try {
                 body_(row, x0, x1);
             } catch (...) {
                 Fail(std::current_exception());
-                return;
+                return false;
             }
-            done.store(x1, std::memory_order_release);
+            done.Publish(x1);
         }
+        return true;
     }
 
     const WavefrontGrid grid_;
