@@ -102,3 +102,4 @@ BENCHMARK_CAPTURE(BM_Operation, selective_smooth_column, "selective-smooth-backw
 BENCHMARK_CAPTURE(BM_OperationOnThreads, soften, "soften")->Apply(SomeThreadCounts);
 BENCHMARK_CAPTURE(BM_OperationOnThreads, dither8, "dither:bits=8")->Apply(SomeThreadCounts);
 BENCHMARK_CAPTURE(BM_Operation, paint1, "paint:style=1")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, soft_spot, "soft-spot:diameter=7,strength=5")->Apply(OneAndAllThreads);

@@ -1,10 +1,12 @@
 #include "effects/spots.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #include "core/parallel.h"
+#include "core/wavefront.h"
 #include "effects/row_random_pvt.h"
 
 SpotGeometry SpotRing(int width, int height, int diameter)
@@ -84,38 +86,86 @@ void DustSpot(TMDIB& picture, int diameter, int strength, std::uint64_t seed, Pr
     BrightenOutside(picture, diameter, progress, DustAmount{strength, seed});
 }
 
+namespace {
+
+// One row's window sums of the soft spot's smoothing: per column and channel, over the rows of
+// the window, the halved values (every neighbour's share) and what the row and column neighbours
+// get on top of that; and along the row, the same over the columns of the window.
+struct WindowSums {
+    std::vector<int> colHalf, colRest;
+    int boxHalf[3], rowRest[3];
+    int ready; // columns whose sums are made
+};
+
+} // namespace
+
 void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
 {
     if (picture.formatCode != 6 || picture.width <= 0 || picture.height <= 0) return;
     const int w = picture.width, h = picture.height, s = std::max(radius, 0);
     const auto half = [](int v) { return v / 2; };
     const auto rest = [](int v) { return v - v / 2; };
-    // Per column and channel, over the rows of the current window: the halved values (every
-    // neighbour's share) and what the row and column neighbours get on top of that.
-    std::vector<int> colHalf(static_cast<std::size_t>(w) * 3, 0), colRest(static_cast<std::size_t>(w) * 3, 0);
-    const auto addRow = [&](int r, int sign) {
-        const std::uint8_t* p = picture.MemoryRow(r);
-        for (int j = 0; j < w * 3; ++j) {
-            colHalf[static_cast<std::size_t>(j)] += sign * half(p[j]);
-            colRest[static_cast<std::size_t>(j)] += sign * rest(p[j]);
-        }
-    };
-    for (int r = h - 1; r >= std::max(0, h - 1 - s); --r) addRow(r, 1);
-
-    for (int r = h - 1; r >= 0; --r) {
-        if (r != h - 1) {
-            if (r + 1 + s <= h - 1) addRow(r + 1 + s, -1);
-            if (r - s >= 0) addRow(r - s, 1);
-        }
-        const int ny = std::min(h - 1, r + s) - std::max(0, r - s) + 1;
+    // Rows from the top (memory row h - 1), each left to right. A row's column sums are the row
+    // above's once it has smoothed that column, less the row leaving the window (smoothed) and
+    // plus the row entering it (not yet): so a row can go on while the row above is s + 1
+    // columns ahead of the last column its window reaches. Each row in flight keeps its sums in
+    // a ring of rows.
+    constexpr int kRing = kWavefrontRowsInFlight + 1;
+    std::vector<WindowSums> ring(kRing);
+    for (WindowSums& sums : ring) {
+        sums.colHalf.resize(static_cast<std::size_t>(w) * 3);
+        sums.colRest.resize(static_cast<std::size_t>(w) * 3);
+    }
+    const WavefrontGrid grid{.rows = h, .width = w, .lag = s + 1};
+    WavefrontRows(grid, std::int64_t{w} * 3 * (2 * s + 4), progress, [&](int i, int x0, int x1) {
+        const int r = h - 1 - i;
+        WindowSums& sums = ring[static_cast<std::size_t>(i % kRing)];
+        const WindowSums& above = ring[static_cast<std::size_t>((i + kRing - 1) % kRing)];
         std::uint8_t* row = picture.MemoryRow(r);
-        int boxHalf[3] = {0, 0, 0}, rowRest[3] = {0, 0, 0};
-        for (int x = 0; x <= std::min(w - 1, s); ++x)
-            for (int c = 0; c < 3; ++c) {
-                boxHalf[c] += colHalf[static_cast<std::size_t>(3 * x + c)];
-                rowRest[c] += rest(row[3 * x + c]);
+        int* colHalf = sums.colHalf.data();
+        int* colRest = sums.colRest.data();
+        int* boxHalf = sums.boxHalf;
+        int* rowRest = sums.rowRest;
+        // The column sums as far as this chunk's window reaches.
+        const auto prepare = [&](int upTo) {
+            for (int j = 3 * sums.ready; j < 3 * upTo; ++j) {
+                const std::size_t k = static_cast<std::size_t>(j);
+                int ch = 0, cr = 0;
+                if (i == 0) {
+                    for (int v = h - 1; v >= std::max(0, h - 1 - s); --v) {
+                        ch += half(picture.MemoryRow(v)[j]);
+                        cr += rest(picture.MemoryRow(v)[j]);
+                    }
+                } else {
+                    ch = above.colHalf[k];
+                    cr = above.colRest[k];
+                    if (r + 1 + s <= h - 1) {
+                        ch -= half(picture.MemoryRow(r + 1 + s)[j]);
+                        cr -= rest(picture.MemoryRow(r + 1 + s)[j]);
+                    }
+                    if (r - s >= 0) {
+                        ch += half(picture.MemoryRow(r - s)[j]);
+                        cr += rest(picture.MemoryRow(r - s)[j]);
+                    }
+                }
+                colHalf[k] = ch;
+                colRest[k] = cr;
             }
-        for (int x = 0; x < w; ++x) {
+            sums.ready = std::max(sums.ready, upTo);
+        };
+        if (x0 == 0) {
+            sums.ready = 0;
+            prepare(std::min(w, s + 1));
+            for (int c = 0; c < 3; ++c) boxHalf[c] = rowRest[c] = 0;
+            for (int x = 0; x <= std::min(w - 1, s); ++x)
+                for (int c = 0; c < 3; ++c) {
+                    boxHalf[c] += colHalf[static_cast<std::size_t>(3 * x + c)];
+                    rowRest[c] += rest(row[3 * x + c]);
+                }
+        }
+        prepare(std::min(w, x1 + s + 1));
+        const int ny = std::min(h - 1, r + s) - std::max(0, r - s) + 1;
+        for (int x = x0; x < x1; ++x) {
             const int nx = std::min(w - 1, x + s) - std::max(0, x - s) + 1;
             const int weight = 50 * nx * ny + 50 * (nx + ny - 1) + 100;
             for (int c = 0; c < 3; ++c) {
@@ -143,8 +193,7 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
                 }
             }
         }
-        progress.Step();
-    }
+    });
 }
 
 bool SoftSpot(TMDIB& picture, int diameter, int strength, Progress& progress)
