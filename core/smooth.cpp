@@ -141,7 +141,7 @@ bool TMDIB::SelectiveSmoothForward(int direction, int threshold, int mode, Progr
     if (!SelectiveArgsValid(*this, direction, mode)) return true;
     const std::int64_t t = std::int64_t{threshold} * threshold;
     const int last = width - 2;
-    Sweep(*this, true, direction == 1, progress, [t, last, direction, mode](std::uint8_t* row, const std::uint8_t* lower) {
+    const auto smooth = [t, last, direction, mode](std::uint8_t* row, const std::uint8_t* lower) {
         // Locals: the byte stores cannot be taken to change them.
         const std::int64_t squared = t;
         const int end = last, which = mode;
@@ -150,7 +150,8 @@ bool TMDIB::SelectiveSmoothForward(int direction, int threshold, int mode, Progr
             std::uint8_t* p = row + 3 * x;
             SmoothPair(p, across ? p + 3 : lower + 3 * x, squared, which);
         }
-    });
+    };
+    Sweep(*this, true, direction == 1, progress, smooth);
     return true;
 }
 
@@ -159,7 +160,7 @@ bool TMDIB::SelectiveSmoothBackward(int direction, int threshold, int mode, Prog
     if (!SelectiveArgsValid(*this, direction, mode)) return true;
     const std::int64_t t = std::int64_t{threshold} * threshold;
     const int first = width - 1;
-    Sweep(*this, false, direction == 1, progress, [t, first, direction, mode](std::uint8_t* row, const std::uint8_t* upper) {
+    const auto smooth = [t, first, direction, mode](std::uint8_t* row, const std::uint8_t* upper) {
         // Locals: the byte stores cannot be taken to change them.
         const std::int64_t squared = t;
         const int from = first, which = mode;
@@ -168,6 +169,7 @@ bool TMDIB::SelectiveSmoothBackward(int direction, int threshold, int mode, Prog
             std::uint8_t* p = row + 3 * x;
             SmoothPair(p, across ? p - 3 : upper + 3 * x, squared, which);
         }
-    });
+    };
+    Sweep(*this, false, direction == 1, progress, smooth);
     return true;
 }

@@ -58,9 +58,12 @@ public:
             const int row = next_.fetch_add(1, std::memory_order_relaxed);
             if (row >= grid_.rows) break;
             RunRow(row);
-            rowsDone_.fetch_add(1);
-            std::lock_guard lock(mutex);
-            changed.notify_all();
+            // The caller is woken for every eighth row: its progress bar needs no more, and each
+            // wake-up costs the worker a system call.
+            if (const int done = rowsDone_.fetch_add(1) + 1; done % 8 == 0 || done == grid_.rows) {
+                std::lock_guard lock(mutex);
+                changed.notify_all();
+            }
         }
         // The caller may return (and this wave end) as soon as the lock is released.
         std::lock_guard lock(mutex);

@@ -18,7 +18,7 @@
 
 #include "core/Progress.h"
 
-inline constexpr int kWavefrontChunk = 256;
+inline constexpr int kWavefrontChunk = 128;
 inline constexpr int kWavefrontRowsInFlight = 32;
 
 struct WavefrontGrid {

@@ -97,7 +97,8 @@ ImageBlock BlurCopy(const ImageBlock& picture)
     // In place, top row first and left to right: the row above and the pixel to the left are
     // already blurred when they are read, the row below not yet. So a row may blur its column x
     // once the row above has passed x + 1.
-    WavefrontRows({.rows = h, .width = w, .lag = 1}, std::int64_t{w} * 30, NoProgress(), [&out, w, h](int y, int x0, int x1) {
+    const WavefrontGrid grid{.rows = h, .width = w, .lag = 1};
+    WavefrontRows(grid, std::int64_t{w} * 30, NoProgress(), [&out, w, h](int y, int x0, int x1) {
         std::uint8_t* mid = out.PictureRow(y);
         const bool inner = y > 0 && y < h - 1 && w > 2;
         if (!inner) {
