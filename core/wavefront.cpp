@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "core/parallel.h"
 #include "core/parallel_pvt.h"
@@ -34,6 +35,7 @@ struct alignas(64) RowProgress {
 };
 
 constexpr int kSpins = 512;
+constexpr int kYields = 4096;
 
 void Pause()
 {
@@ -91,11 +93,16 @@ private:
     bool WaitFor(int row, int columns) const
     {
         RowProgress& done = progress_[static_cast<std::size_t>(row)];
-        // A short spin covers the usual wait of part of a chunk. Beyond it, sleep: on a busy
-        // machine the thread being waited for may need this core.
+        // A short spin covers the usual wait of part of a chunk; then the core goes to whoever
+        // needs it (on a busy machine, perhaps the thread being waited for), still without the
+        // delay of being woken. Only a long wait sleeps.
         for (int spins = 0; done.columns.load(std::memory_order_acquire) < columns; ++spins) {
             if (spins < kSpins) {
                 Pause();
+                continue;
+            }
+            if (spins < kSpins + kYields) {
+                std::this_thread::yield();
                 continue;
             }
             done.sleepers.fetch_add(1, std::memory_order_seq_cst);
@@ -151,9 +158,13 @@ void WavefrontRows(const WavefrontGrid& grid, std::int64_t workPerRow, Progress&
     g.lag = std::max(g.lag, 0);
     g.chunk = std::max(g.chunk, 1);
     const std::int64_t totalWork = std::max<std::int64_t>(workPerRow, 1) * g.rows;
-    int threads = std::min({ThreadLimit(), g.rows, kWavefrontRowsInFlight});
-    // With one chunk per row, each row would wait for the whole row before it.
-    if (totalWork < (1 << 20) || g.width <= g.chunk || parallel_pvt::OnPoolWorker()) threads = 1;
+    // Each row runs 1 + lag / chunk chunks (rounded up) behind the one before it, so no more rows
+    // than that fit into a row's chunks can be busy at once; with fewer than two, each row would
+    // wait for the whole row before it.
+    const int chunks = (g.width + g.chunk - 1) / g.chunk;
+    const int behind = 1 + (g.lag + g.chunk - 1) / g.chunk;
+    int threads = std::min({ThreadLimit(), g.rows, kWavefrontRowsInFlight, chunks / behind});
+    if (totalWork < (1 << 20) || parallel_pvt::OnPoolWorker()) threads = 1;
     const auto alone = [&] {
         for (int r = 0; r < g.rows; ++r) {
             for (int x0 = 0; x0 < g.width; x0 += g.chunk) body(r, x0, std::min(g.width, x0 + g.chunk));

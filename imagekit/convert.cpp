@@ -502,6 +502,11 @@ void ThresholdMono(const SourceRows& src, ImageBlock& out, Progress& progress)
 // Pixel x takes its last share from pixel x + 1 of the row above and carries into the cell that
 // pixel x + 2 above also adds to, so each row follows the one above it two pixels behind; every
 // row in flight keeps its carried errors in a ring of rows.
+// Columns per wavefront chunk: a grey pixel costs a few operations, so its chunks are wider to keep
+// the hand-over between rows small beside the work.
+template <int channels>
+constexpr int kDiffuseColumns = channels == 1 ? 8 * kWavefrontChunk : kWavefrontChunk;
+
 template <int channels, typename Choose>
 void Diffuse(const SourceRows& src, ImageBlock& out, int bits, Progress& progress, Choose&& choose)
 {
@@ -509,12 +514,12 @@ void Diffuse(const SourceRows& src, ImageBlock& out, int bits, Progress& progres
     const std::size_t rowSize = static_cast<std::size_t>((w + 2) * channels);
     constexpr int kRing = kWavefrontRowsInFlight + 1;
     std::vector<int> errors(rowSize * kRing); // row y's errors at ring slot y % kRing, zero for row 0
-    const WavefrontGrid grid{.rows = src.Height(), .width = w, .lag = 2};
-    WavefrontRows(grid, std::int64_t{w} * 16, progress, [&](int y, int x0, int x1) {
+    const WavefrontGrid grid{.rows = src.Height(), .width = w, .lag = 2, .chunk = kDiffuseColumns<channels>};
+    WavefrontRows(grid, std::int64_t{w} * (channels == 1 ? 4 : 32), progress, [&](int y, int x0, int x1) {
         int* current = &errors[rowSize * static_cast<std::size_t>(y % kRing)];
         int* next = &errors[rowSize * static_cast<std::size_t>((y + 1) % kRing)];
         if (x0 == 0) std::fill(next, next + rowSize, 0);
-        std::uint8_t bgr[3 * kWavefrontChunk];
+        std::uint8_t bgr[3 * kDiffuseColumns<channels>];
         src.Read(y, x0, x1 - x0, bgr);
         std::uint8_t* row = out.PictureRow(y);
         for (int x = x0; x < x1; ++x) {

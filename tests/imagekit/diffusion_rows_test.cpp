@@ -43,7 +43,7 @@ int Grey(int x, int y)
 
 TEST(Diffusion, OneBitFollowsThePlainWalkOnAnyThreadCount)
 {
-    constexpr int w = 700, h = 120; // several column chunks and more rows than are ever in flight
+    constexpr int w = 4200, h = 70; // several column chunks and more rows than are ever in flight
     const std::vector<int> expected = PlainDiffusion(w, h, Grey);
     const ImageBlock src = MakeDib24(w, h, [](int x, int y) { return Gray(Grey(x, y)); });
     for (int threads : {1, 8}) {
