@@ -496,17 +496,17 @@ void ThresholdMono(const SourceRows& src, ImageBlock& out, Progress& progress)
     MapToIndices(src, out, 1, 4, progress, [](int r, int g, int b) { return Luminance(r, g, b) >= 128 ? 1 : 0; });
 }
 
+// Columns per wavefront chunk: a grey pixel costs a few operations, so its chunks are wider to keep
+// the hand-over between rows small beside the work.
+template <int channels>
+constexpr int kDiffuseColumns = channels == 1 ? 8 * kWavefrontChunk : kWavefrontChunk;
+
 // Floyd-Steinberg over `channels` values per pixel (1: luminance, 3: blue, green, red), rows top to
 // bottom, each left to right. Carried errors are kept in sixteenths so no share of them is lost.
 // choose(values) returns the entry for the clamped values and puts the entry's own values in place.
 // Pixel x takes its last share from pixel x + 1 of the row above and carries into the cell that
 // pixel x + 2 above also adds to, so each row follows the one above it two pixels behind; every
 // row in flight keeps its carried errors in a ring of rows.
-// Columns per wavefront chunk: a grey pixel costs a few operations, so its chunks are wider to keep
-// the hand-over between rows small beside the work.
-template <int channels>
-constexpr int kDiffuseColumns = channels == 1 ? 8 * kWavefrontChunk : kWavefrontChunk;
-
 template <int channels, typename Choose>
 void Diffuse(const SourceRows& src, ImageBlock& out, int bits, Progress& progress, Choose&& choose)
 {
