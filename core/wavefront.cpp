@@ -123,7 +123,7 @@ private:
     bool RunChunks(int row, RowProgress& done)
     {
         const int width = grid_.width;
-        if (row >= kWavefrontRowsInFlight && !WaitFor(row - kWavefrontRowsInFlight, width)) return false;
+        if (row >= grid_.window && !WaitFor(row - grid_.window, width)) return false;
         for (int x0 = 0; x0 < width; x0 += grid_.chunk) {
             const int x1 = std::min(width, x0 + grid_.chunk);
             if (row > 0 && !WaitFor(row - 1, std::min(width, x1 + grid_.lag))) return false;
@@ -150,6 +150,11 @@ private:
 
 } // namespace
 
+int WavefrontWindow()
+{
+    return ThreadLimit() == 1 ? 1 : kWavefrontRowsInFlight;
+}
+
 void WavefrontRows(const WavefrontGrid& grid, std::int64_t workPerRow, Progress& progress, const Body& body)
 {
     if (grid.rows <= 0) return;
@@ -157,13 +162,14 @@ void WavefrontRows(const WavefrontGrid& grid, std::int64_t workPerRow, Progress&
     g.width = std::max(g.width, 0);
     g.lag = std::max(g.lag, 0);
     g.chunk = std::max(g.chunk, 1);
+    g.window = std::clamp(g.window, 1, kWavefrontRowsInFlight);
     const std::int64_t totalWork = std::max<std::int64_t>(workPerRow, 1) * g.rows;
     // Each row runs 1 + lag / chunk chunks (rounded up) behind the one before it, so no more rows
     // than that fit into a row's chunks can be busy at once; with fewer than two, each row would
     // wait for the whole row before it.
     const int chunks = (g.width + g.chunk - 1) / g.chunk;
     const int behind = 1 + (g.lag + g.chunk - 1) / g.chunk;
-    int threads = std::min({ThreadLimit(), g.rows, kWavefrontRowsInFlight, chunks / behind});
+    int threads = std::min({ThreadLimit(), g.rows, g.window, chunks / behind});
     if (totalWork < (1 << 20) || parallel_pvt::OnPoolWorker()) threads = 1;
     const auto alone = [&] {
         for (int r = 0; r < g.rows; ++r) {

@@ -110,17 +110,18 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
     // plus the row entering it (not yet): so a row can go on while the row above is s + 1
     // columns ahead of the last column its window reaches. Each row in flight keeps its sums in
     // a ring of rows.
-    constexpr int kRing = kWavefrontRowsInFlight + 1;
-    std::vector<WindowSums> ring(kRing);
+    const int window = WavefrontWindow();
+    const int slots = window + 1;
+    std::vector<WindowSums> ring(static_cast<std::size_t>(slots));
     for (WindowSums& sums : ring) {
         sums.colHalf.resize(static_cast<std::size_t>(w) * 3);
         sums.colRest.resize(static_cast<std::size_t>(w) * 3);
     }
-    const WavefrontGrid grid{.rows = h, .width = w, .lag = s + 1};
+    const WavefrontGrid grid{.rows = h, .width = w, .lag = s + 1, .window = window};
     WavefrontRows(grid, std::int64_t{w} * 3 * (2 * s + 4), progress, [&](int i, int x0, int x1) {
         const int r = h - 1 - i;
-        WindowSums& sums = ring[static_cast<std::size_t>(i % kRing)];
-        const WindowSums& above = ring[static_cast<std::size_t>((i + kRing - 1) % kRing)];
+        WindowSums& sums = ring[static_cast<std::size_t>(i % slots)];
+        const WindowSums& above = ring[static_cast<std::size_t>((i + slots - 1) % slots)];
         std::uint8_t* row = picture.MemoryRow(r);
         int* colHalf = sums.colHalf.data();
         int* colRest = sums.colRest.data();

@@ -512,12 +512,14 @@ void Diffuse(const SourceRows& src, ImageBlock& out, int bits, Progress& progres
 {
     const int w = src.Width();
     const std::size_t rowSize = static_cast<std::size_t>((w + 2) * channels);
-    constexpr int kRing = kWavefrontRowsInFlight + 1;
-    std::vector<int> errors(rowSize * kRing); // row y's errors at ring slot y % kRing, zero for row 0
-    const WavefrontGrid grid{.rows = src.Height(), .width = w, .lag = 2, .chunk = kDiffuseColumns<channels>};
+    const int window = WavefrontWindow();
+    const int ring = window + 1;
+    std::vector<int> errors(rowSize * static_cast<std::size_t>(ring)); // row y's at slot y % ring; row 0's zero
+    const WavefrontGrid grid{
+        .rows = src.Height(), .width = w, .lag = 2, .chunk = kDiffuseColumns<channels>, .window = window};
     WavefrontRows(grid, std::int64_t{w} * (channels == 1 ? 4 : 32), progress, [&](int y, int x0, int x1) {
-        int* current = &errors[rowSize * static_cast<std::size_t>(y % kRing)];
-        int* next = &errors[rowSize * static_cast<std::size_t>((y + 1) % kRing)];
+        int* current = &errors[rowSize * static_cast<std::size_t>(y % ring)];
+        int* next = &errors[rowSize * static_cast<std::size_t>((y + 1) % ring)];
         if (x0 == 0) std::fill(next, next + rowSize, 0);
         std::uint8_t bgr[3 * kDiffuseColumns<channels>];
         src.Read(y, x0, x1 - x0, bgr);

@@ -17,14 +17,15 @@ constexpr std::int64_t kSplit = 1 << 20; // work per row large enough for any jo
 
 // Each cell mixes its seed with its left neighbour and the cells of the row above from one to the
 // left up to `lag` to the right, in place: a cell read before it is final, or overwritten before it
-// is read, changes every cell after it. Row r's first chunk also checks that the row
-// kWavefrontRowsInFlight before it has ended.
+// is read, changes every cell after it. Row r's first chunk also checks that the row a window
+// before it has ended.
 struct Recurrence {
-    int rows, width, lag;
+    int rows, width, lag, window;
     std::vector<std::uint64_t> cells;
     std::atomic<bool> earlyStart{false};
 
-    Recurrence(int r, int w, int l) : rows(r), width(w), lag(l), cells(static_cast<std::size_t>(r) * w)
+    Recurrence(int r, int w, int l, int win = kWavefrontRowsInFlight)
+        : rows(r), width(w), lag(l), window(win), cells(static_cast<std::size_t>(r) * w)
     {
         for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = i * 0x9E3779B97F4A7C15ull;
     }
@@ -33,7 +34,7 @@ struct Recurrence {
 
     void Chunk(int r, int x0, int x1)
     {
-        const int before = r - kWavefrontRowsInFlight;
+        const int before = r - window;
         if (x0 == 0 && before >= 0 && At(before, width - 1) == Seed(before, width - 1)) earlyStart = true;
         for (int x = x0; x < x1; ++x) {
             std::uint64_t h = At(r, x) ^ 0xCBF29CE484222325ull;
@@ -61,6 +62,7 @@ std::vector<std::uint64_t> Sequential(int rows, int width, int lag)
 struct Grid {
     const char* name;
     int rows, width, lag, chunk;
+    int window = kWavefrontRowsInFlight;
 };
 
 class WavefrontTable : public ::testing::TestWithParam<Grid> {};
@@ -72,10 +74,11 @@ TEST_P(WavefrontTable, SameCellsAsTheSequentialLoopOnAnyThreadCount)
     for (int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         ThreadLimitScope limit(threads);
-        Recurrence rec(g.rows, g.width, g.lag);
+        Recurrence rec(g.rows, g.width, g.lag, g.window);
         std::atomic<bool> badChunk{false};
         CountingProgress progress;
-        WavefrontRows({.rows = g.rows, .width = g.width, .lag = g.lag, .chunk = g.chunk}, kSplit, progress,
+        const WavefrontGrid grid{.rows = g.rows, .width = g.width, .lag = g.lag, .chunk = g.chunk, .window = g.window};
+        WavefrontRows(grid, kSplit, progress,
                       [&](int r, int x0, int x1) {
                           if (r < 0 || r >= g.rows || x0 < 0 || x1 > g.width || x0 >= x1 || x1 - x0 > g.chunk ||
                               x0 % g.chunk != 0)
@@ -97,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Wavefront, WavefrontTable,
                                            Grid{"default_chunk", 80, 3000, 2, kWavefrontChunk},
                                            Grid{"narrower_than_a_chunk", 50, 100, 1, kWavefrontChunk},
                                            Grid{"one_row", 1, 500, 1, 8}, Grid{"one_column", 400, 1, 2, 8},
-                                           Grid{"two_chunks", 500, 16, 1, 8}),
+                                           Grid{"two_chunks", 500, 16, 1, 8},
+                                           Grid{"window_of_two_rows", 300, 200, 1, 7, 2},
+                                           Grid{"window_of_five_rows", 300, 200, 0, 7, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Wavefront, NoRowsNoCallsAndEmptyRowsStillStep)
