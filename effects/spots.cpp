@@ -93,8 +93,8 @@ namespace {
 // get on top of that; and along the row, the same over the columns of the window.
 struct WindowSums {
     std::vector<int> colHalf, colRest;
-    int boxHalf[3], rowRest[3];
-    int ready; // columns whose sums are made
+    int boxHalf[3] = {}, rowRest[3] = {};
+    int ready = 0; // columns whose sums are made
 };
 
 } // namespace
@@ -119,34 +119,38 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
     }
     const WavefrontGrid grid{.rows = h, .width = w, .lag = s + 1, .window = window};
     WavefrontRows(grid, std::int64_t{w} * 3 * (2 * s + 4), progress, [&](int i, int x0, int x1) {
-        const int r = h - 1 - i;
+        const int cols = w, lines = h, reach = s; // locals: the byte stores cannot be taken to change them
+        const int r = lines - 1 - i;
         WindowSums& sums = ring[static_cast<std::size_t>(i % slots)];
         const WindowSums& above = ring[static_cast<std::size_t>((i + slots - 1) % slots)];
         std::uint8_t* row = picture.MemoryRow(r);
         int* colHalf = sums.colHalf.data();
         int* colRest = sums.colRest.data();
-        int* boxHalf = sums.boxHalf;
-        int* rowRest = sums.rowRest;
+        // The running sums along the row in locals for the chunk, which the byte stores cannot
+        // be taken to change; kept in the row's sums between chunks.
+        int boxHalf[3], rowRest[3];
+        std::copy_n(sums.boxHalf, 3, boxHalf);
+        std::copy_n(sums.rowRest, 3, rowRest);
         // The column sums as far as this chunk's window reaches.
         const auto prepare = [&](int upTo) {
             for (int j = 3 * sums.ready; j < 3 * upTo; ++j) {
                 const std::size_t k = static_cast<std::size_t>(j);
                 int ch = 0, cr = 0;
                 if (i == 0) {
-                    for (int v = h - 1; v >= std::max(0, h - 1 - s); --v) {
+                    for (int v = lines - 1; v >= std::max(0, lines - 1 - reach); --v) {
                         ch += half(picture.MemoryRow(v)[j]);
                         cr += rest(picture.MemoryRow(v)[j]);
                     }
                 } else {
                     ch = above.colHalf[k];
                     cr = above.colRest[k];
-                    if (r + 1 + s <= h - 1) {
-                        ch -= half(picture.MemoryRow(r + 1 + s)[j]);
-                        cr -= rest(picture.MemoryRow(r + 1 + s)[j]);
+                    if (r + 1 + reach <= lines - 1) {
+                        ch -= half(picture.MemoryRow(r + 1 + reach)[j]);
+                        cr -= rest(picture.MemoryRow(r + 1 + reach)[j]);
                     }
-                    if (r - s >= 0) {
-                        ch += half(picture.MemoryRow(r - s)[j]);
-                        cr += rest(picture.MemoryRow(r - s)[j]);
+                    if (r - reach >= 0) {
+                        ch += half(picture.MemoryRow(r - reach)[j]);
+                        cr += rest(picture.MemoryRow(r - reach)[j]);
                     }
                 }
                 colHalf[k] = ch;
@@ -156,18 +160,18 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
         };
         if (x0 == 0) {
             sums.ready = 0;
-            prepare(std::min(w, s + 1));
+            prepare(std::min(cols, reach + 1));
             for (int c = 0; c < 3; ++c) boxHalf[c] = rowRest[c] = 0;
-            for (int x = 0; x <= std::min(w - 1, s); ++x)
+            for (int x = 0; x <= std::min(cols - 1, reach); ++x)
                 for (int c = 0; c < 3; ++c) {
                     boxHalf[c] += colHalf[static_cast<std::size_t>(3 * x + c)];
                     rowRest[c] += rest(row[3 * x + c]);
                 }
         }
-        prepare(std::min(w, x1 + s + 1));
-        const int ny = std::min(h - 1, r + s) - std::max(0, r - s) + 1;
+        prepare(std::min(cols, x1 + reach + 1));
+        const int ny = std::min(lines - 1, r + reach) - std::max(0, r - reach) + 1;
         for (int x = x0; x < x1; ++x) {
-            const int nx = std::min(w - 1, x + s) - std::max(0, x - s) + 1;
+            const int nx = std::min(cols - 1, x + reach) - std::max(0, x - reach) + 1;
             const int weight = 50 * nx * ny + 50 * (nx + ny - 1) + 100;
             for (int c = 0; c < 3; ++c) {
                 const std::size_t j = static_cast<std::size_t>(3 * x + c);
@@ -182,9 +186,9 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
                 rowRest[c] += rest(now) - rest(old);
             }
             // Slide the window one column to the right.
-            const int enter = x + 1 + s, leave = x - s;
+            const int enter = x + 1 + reach, leave = x - reach;
             for (int c = 0; c < 3; ++c) {
-                if (enter < w) {
+                if (enter < cols) {
                     boxHalf[c] += colHalf[static_cast<std::size_t>(3 * enter + c)];
                     rowRest[c] += rest(row[3 * enter + c]);
                 }
@@ -194,6 +198,8 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
                 }
             }
         }
+        std::copy_n(boxHalf, 3, sums.boxHalf);
+        std::copy_n(rowRest, 3, sums.rowRest);
     });
 }
 
