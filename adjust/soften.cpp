@@ -1,7 +1,11 @@
 #include "adjust/soften.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
+#include "core/parallel.h"
+#include "core/wavefront.h"
 #include "imagekit/imgkit.h"
 
 bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,
@@ -14,34 +18,50 @@ bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius,
     const int ax = shape == 1 ? 0 : radius; // half width of the window
     const int ay = shape == 2 ? 0 : radius; // half height
     const int limit = threshold * threshold;
-    for (int y = 0; y < h; ++y) {
+    const auto smooth = [&src, &dst, w, h, ax, ay, limit, area](int y, int x0, int x1) {
+        // Locals, so the byte stores below cannot be taken to change them.
+        const int width = w, height = h, halfWidth = ax, halfHeight = ay, squared = limit, where = area;
         const std::uint8_t* centreRow = src.PictureRow(y);
         std::uint8_t* outRow = dst.PictureRow(y);
-        for (int x = 0; x < w; ++x) {
+        const int top = std::max(0, y - halfHeight), bottom = std::min(height - 1, y + halfHeight);
+        std::vector<const std::uint8_t*> rows;
+        for (int v = top; v <= bottom; ++v) rows.push_back(dst.PictureRow(v));
+        for (int x = x0; x < x1; ++x) {
             const std::uint8_t* centre = centreRow + x * 3;
             int sum[3] = {0, 0, 0};
             int weight = 0;
             bool edge = false;
-            for (int v = std::max(0, y - ay); v <= std::min(h - 1, y + ay); ++v) {
-                const std::uint8_t* row = dst.PictureRow(v);
-                for (int u = std::max(0, x - ax); u <= std::min(w - 1, x + ax); ++u) {
+            for (int v = top; v <= bottom; ++v) {
+                const std::uint8_t* row = rows[static_cast<std::size_t>(v - top)];
+                for (int u = std::max(0, x - halfWidth); u <= std::min(width - 1, x + halfWidth); ++u) {
                     const std::uint8_t* p = row + u * 3;
                     const bool isCentre = u == x && v == y;
                     const bool onCross = u == x || v == y;
                     for (int c = 0; c < 3; ++c) {
                         const int d = p[c] - centre[c];
-                        if (d * d > limit) edge = true;
+                        if (d * d > squared) edge = true;
                         sum[c] += isCentre ? p[c] * 2 : onCross ? p[c] : p[c] / 2;
                     }
                     weight += isCentre ? 200 : onCross ? 100 : 50;
                 }
             }
-            const bool average = area == 0 || (area == 1 && !edge) || (area == 2 && edge);
+            const bool average = where == 0 || (where == 1 && !edge) || (where == 2 && edge);
             std::uint8_t* out = outRow + x * 3;
             for (int c = 0; c < 3; ++c)
                 out[c] = average ? static_cast<std::uint8_t>(std::clamp(sum[c] * 100 / weight, 0, 255)) : centre[c];
         }
-        progress.Step();
+    };
+    const std::int64_t workPerRow = std::int64_t{w} * (2 * ax + 1) * (2 * ay + 1) * 3;
+    if (ay == 0) {
+        // A row-shaped window reads only its own row: the rows are independent.
+        ParallelRows(h, workPerRow, progress, [&](int first, int last) {
+            for (int y = first; y < last; ++y) smooth(y, 0, w);
+        });
+    } else {
+        // The window reads the rows above after they are smoothed and the rows below before: a
+        // row may smooth column x once the row above has passed x + ax, and rows further up and
+        // down are then further ahead or behind.
+        WavefrontRows({.rows = h, .width = w, .lag = ax}, workPerRow, progress, smooth);
     }
     return true;
 }

@@ -31,9 +31,8 @@ void BM_Memcpy(benchmark::State& state)
 
 // The picture is copied into the work block before each run (not timed): in-place operations
 // then start from the same pixels, and the copy's pages are already in memory.
-void BM_Operation(benchmark::State& state, const char* text)
+void TimeOperation(benchmark::State& state, const char* text)
 {
-    UseThreads(state);
     ParsedOperation op;
     std::string error;
     if (!ParseOperation(text, AllOperations(), op, error)) {
@@ -89,6 +88,25 @@ void BM_Histograms(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photo.size()));
 }
 
+void BM_Operation(benchmark::State& state, const char* text)
+{
+    UseThreads(state);
+    TimeOperation(state, text);
+}
+
+// Arg: the thread limit, for the operations whose rows follow each other on a wavefront, where
+// the gain grows with the rows in flight.
+void BM_OperationOnThreads(benchmark::State& state, const char* text)
+{
+    SetThreadLimit(static_cast<int>(state.range(0)));
+    TimeOperation(state, text);
+}
+
+void SomeThreadCounts(benchmark::internal::Benchmark* b)
+{
+    b->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -111,3 +129,14 @@ BENCHMARK_CAPTURE(BM_Operation, enlarge2, "bilinear:width=12000,height=8000")->A
 BENCHMARK_CAPTURE(BM_Operation, auto2, "auto2:clip=3")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, soften, "soften")->Apply(OneAndAllThreads);
 BENCHMARK_CAPTURE(BM_Operation, dither8, "dither:bits=8")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, dither1, "dither:bits=1")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, soften_horizontal, "soften:direction=0,degree=2")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, soften_adjacent, "soften:method=1,degree=2")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, smooth_forward, "smooth-forward")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, smooth_backward_row, "smooth-backward:mode=0")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, selective_smooth_column, "selective-smooth-backward:direction=1")
+    ->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_OperationOnThreads, soften, "soften")->Apply(SomeThreadCounts);
+BENCHMARK_CAPTURE(BM_OperationOnThreads, dither8, "dither:bits=8")->Apply(SomeThreadCounts);
+BENCHMARK_CAPTURE(BM_Operation, paint1, "paint:style=1")->Apply(OneAndAllThreads);
+BENCHMARK_CAPTURE(BM_Operation, soft_spot, "soft-spot:diameter=7,strength=5")->Apply(OneAndAllThreads);

@@ -1,5 +1,7 @@
 #include "core/parallel.h"
 
+#include "core/parallel_pvt.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -66,8 +68,10 @@ int MachineThreads()
     return std::clamp(n, 1, kMaxThreads);
 }
 
+using parallel_pvt::PoolTask;
+
 // One call's rows, living on the caller's stack until every piece handed to a worker has ended.
-struct Job {
+struct Job final : PoolTask {
     const std::function<void(int, int)>* body = nullptr;
     int rows = 0;
     int block = 1;
@@ -75,14 +79,10 @@ struct Job {
     std::atomic<int> done{0}; // rows finished, or skipped after a failure
     std::atomic<bool> failed{false};
     std::exception_ptr error; // the first exception, under mutex
-    int piecesLeft = 0;       // under mutex
-    std::mutex mutex;
+    std::mutex mutex;         // guards piecesLeft too
     std::condition_variable changed;
-    // In the pool's queue (under the pool's mutex): workers still to join this job.
-    int unclaimed = 0;
-    Job* queueNext = nullptr;
 
-    void Run()
+    void RunPiece() override
     {
         for (;;) {
             const int first = next.fetch_add(block);
@@ -122,7 +122,7 @@ public:
 
     // Hands the job to up to `pieces` workers, starting workers until there are that many, and
     // returns how many took it (0 when no thread could be started: the caller runs it alone).
-    int Submit(Job& job, int pieces)
+    int Submit(PoolTask& job, int pieces)
     {
         std::lock_guard lock(mutex_);
         try {
@@ -148,13 +148,13 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || head_; });
             if (!head_) return;
-            Job* job = head_;
+            PoolTask* job = head_;
             if (--job->unclaimed == 0) {
                 head_ = job->queueNext;
                 if (!head_) tail_ = nullptr;
             }
             lock.unlock();
-            job->Run();
+            job->RunPiece();
             lock.lock();
         }
     }
@@ -162,8 +162,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<std::thread> workers_;
-    Job* head_ = nullptr;
-    Job* tail_ = nullptr;
+    PoolTask* head_ = nullptr;
+    PoolTask* tail_ = nullptr;
     bool stopping_ = false;
 };
 
@@ -174,6 +174,16 @@ Pool& ThePool()
 }
 
 } // namespace
+
+int parallel_pvt::SubmitToPool(PoolTask& task, int pieces)
+{
+    return ThePool().Submit(task, pieces);
+}
+
+bool parallel_pvt::OnPoolWorker()
+{
+    return onWorker;
+}
 
 int CpuMaxThreads(std::string_view cpuMax)
 {

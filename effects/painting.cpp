@@ -10,6 +10,7 @@
 #include "compose/combine.h"
 #include "core/TMDIB.h"
 #include "core/parallel.h"
+#include "core/wavefront.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -94,25 +95,31 @@ ImageBlock BlurCopy(const ImageBlock& picture)
     if (!out) return {};
     const int w = out.Width(), h = out.Height();
     // In place, top row first and left to right: the row above and the pixel to the left are
-    // already blurred when they are read.
-    for (int y = 0; y < h; ++y) {
+    // already blurred when they are read, the row below not yet. So a row may blur its column x
+    // once the row above has passed x + 1.
+    const WavefrontGrid grid{.rows = h, .width = w, .lag = 1};
+    WavefrontRows(grid, std::int64_t{w} * 30, NoProgress(), [&out, w, h](int y, int x0, int x1) {
         std::uint8_t* mid = out.PictureRow(y);
         const bool inner = y > 0 && y < h - 1 && w > 2;
         if (!inner) {
-            for (int x = 0; x < w; ++x)
+            for (int x = x0; x < x1; ++x)
                 for (int c = 0; c < 3; ++c) mid[x * 3 + c] = static_cast<std::uint8_t>(BlurAt(out, x, y, c));
-            continue;
+            return;
         }
         const std::uint8_t* up = out.PictureRow(y - 1);
         const std::uint8_t* down = out.PictureRow(y + 1);
-        for (int c = 0; c < 3; ++c) mid[c] = static_cast<std::uint8_t>(BlurAt(out, 0, y, c));
-        for (int k = 3; k < (w - 1) * 3; ++k) {
+        const int last = w - 1;
+        if (x0 == 0)
+            for (int c = 0; c < 3; ++c) mid[c] = static_cast<std::uint8_t>(BlurAt(out, 0, y, c));
+        const int end = std::min(last * 3, x1 * 3);
+        for (int k = std::max(3, x0 * 3); k < end; ++k) {
             const int sum = 2 * mid[k] + up[k] + down[k] + mid[k - 3] + mid[k + 3] + up[k - 3] / 2 + up[k + 3] / 2 +
                             down[k - 3] / 2 + down[k + 3] / 2;
             mid[k] = static_cast<std::uint8_t>(sum * 100 / 800);
         }
-        for (int c = 0; c < 3; ++c) mid[(w - 1) * 3 + c] = static_cast<std::uint8_t>(BlurAt(out, w - 1, y, c));
-    }
+        if (x1 == w)
+            for (int c = 0; c < 3; ++c) mid[last * 3 + c] = static_cast<std::uint8_t>(BlurAt(out, last, y, c));
+    });
     return out;
 }
 

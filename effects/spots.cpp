@@ -1,10 +1,12 @@
 #include "effects/spots.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #include "core/parallel.h"
+#include "core/wavefront.h"
 #include "effects/row_random_pvt.h"
 
 SpotGeometry SpotRing(int width, int height, int diameter)
@@ -84,39 +86,92 @@ void DustSpot(TMDIB& picture, int diameter, int strength, std::uint64_t seed, Pr
     BrightenOutside(picture, diameter, progress, DustAmount{strength, seed});
 }
 
+namespace {
+
+// One row's window sums of the soft spot's smoothing: per column and channel, over the rows of
+// the window, the halved values (every neighbour's share) and what the row and column neighbours
+// get on top of that; and along the row, the same over the columns of the window.
+struct WindowSums {
+    std::vector<int> colHalf, colRest;
+    int boxHalf[3] = {}, rowRest[3] = {};
+    int ready = 0; // columns whose sums are made
+};
+
+} // namespace
+
 void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
 {
     if (picture.formatCode != 6 || picture.width <= 0 || picture.height <= 0) return;
     const int w = picture.width, h = picture.height, s = std::max(radius, 0);
     const auto half = [](int v) { return v / 2; };
     const auto rest = [](int v) { return v - v / 2; };
-    // Per column and channel, over the rows of the current window: the halved values (every
-    // neighbour's share) and what the row and column neighbours get on top of that.
-    std::vector<int> colHalf(static_cast<std::size_t>(w) * 3, 0), colRest(static_cast<std::size_t>(w) * 3, 0);
-    const auto addRow = [&](int r, int sign) {
-        const std::uint8_t* p = picture.MemoryRow(r);
-        for (int j = 0; j < w * 3; ++j) {
-            colHalf[static_cast<std::size_t>(j)] += sign * half(p[j]);
-            colRest[static_cast<std::size_t>(j)] += sign * rest(p[j]);
-        }
-    };
-    for (int r = h - 1; r >= std::max(0, h - 1 - s); --r) addRow(r, 1);
-
-    for (int r = h - 1; r >= 0; --r) {
-        if (r != h - 1) {
-            if (r + 1 + s <= h - 1) addRow(r + 1 + s, -1);
-            if (r - s >= 0) addRow(r - s, 1);
-        }
-        const int ny = std::min(h - 1, r + s) - std::max(0, r - s) + 1;
+    // Rows from the top (memory row h - 1), each left to right. A row's column sums are the row
+    // above's once it has smoothed that column, less the row leaving the window (smoothed) and
+    // plus the row entering it (not yet): so a row can go on while the row above is s + 1
+    // columns ahead of the last column its window reaches. Each row in flight keeps its sums in
+    // a ring of rows.
+    const int window = WavefrontWindow();
+    const int slots = window + 1;
+    std::vector<WindowSums> ring(static_cast<std::size_t>(slots));
+    for (WindowSums& sums : ring) {
+        sums.colHalf.resize(static_cast<std::size_t>(w) * 3);
+        sums.colRest.resize(static_cast<std::size_t>(w) * 3);
+    }
+    const WavefrontGrid grid{.rows = h, .width = w, .lag = s + 1, .window = window};
+    WavefrontRows(grid, std::int64_t{w} * 3 * (2 * s + 4), progress, [&](int i, int x0, int x1) {
+        const int cols = w, lines = h, reach = s; // locals: the byte stores cannot be taken to change them
+        const int r = lines - 1 - i;
+        WindowSums& sums = ring[static_cast<std::size_t>(i % slots)];
+        const WindowSums& above = ring[static_cast<std::size_t>((i + slots - 1) % slots)];
         std::uint8_t* row = picture.MemoryRow(r);
-        int boxHalf[3] = {0, 0, 0}, rowRest[3] = {0, 0, 0};
-        for (int x = 0; x <= std::min(w - 1, s); ++x)
-            for (int c = 0; c < 3; ++c) {
-                boxHalf[c] += colHalf[static_cast<std::size_t>(3 * x + c)];
-                rowRest[c] += rest(row[3 * x + c]);
+        int* colHalf = sums.colHalf.data();
+        int* colRest = sums.colRest.data();
+        // The running sums along the row in locals for the chunk, which the byte stores cannot
+        // be taken to change; kept in the row's sums between chunks.
+        int boxHalf[3], rowRest[3];
+        std::copy_n(sums.boxHalf, 3, boxHalf);
+        std::copy_n(sums.rowRest, 3, rowRest);
+        // The column sums as far as this chunk's window reaches.
+        const auto prepare = [&](int upTo) {
+            for (int j = 3 * sums.ready; j < 3 * upTo; ++j) {
+                const std::size_t k = static_cast<std::size_t>(j);
+                int ch = 0, cr = 0;
+                if (i == 0) {
+                    for (int v = lines - 1; v >= std::max(0, lines - 1 - reach); --v) {
+                        ch += half(picture.MemoryRow(v)[j]);
+                        cr += rest(picture.MemoryRow(v)[j]);
+                    }
+                } else {
+                    ch = above.colHalf[k];
+                    cr = above.colRest[k];
+                    if (r + 1 + reach <= lines - 1) {
+                        ch -= half(picture.MemoryRow(r + 1 + reach)[j]);
+                        cr -= rest(picture.MemoryRow(r + 1 + reach)[j]);
+                    }
+                    if (r - reach >= 0) {
+                        ch += half(picture.MemoryRow(r - reach)[j]);
+                        cr += rest(picture.MemoryRow(r - reach)[j]);
+                    }
+                }
+                colHalf[k] = ch;
+                colRest[k] = cr;
             }
-        for (int x = 0; x < w; ++x) {
-            const int nx = std::min(w - 1, x + s) - std::max(0, x - s) + 1;
+            sums.ready = std::max(sums.ready, upTo);
+        };
+        if (x0 == 0) {
+            sums.ready = 0;
+            prepare(std::min(cols, reach + 1));
+            for (int c = 0; c < 3; ++c) boxHalf[c] = rowRest[c] = 0;
+            for (int x = 0; x <= std::min(cols - 1, reach); ++x)
+                for (int c = 0; c < 3; ++c) {
+                    boxHalf[c] += colHalf[static_cast<std::size_t>(3 * x + c)];
+                    rowRest[c] += rest(row[3 * x + c]);
+                }
+        }
+        prepare(std::min(cols, x1 + reach + 1));
+        const int ny = std::min(lines - 1, r + reach) - std::max(0, r - reach) + 1;
+        for (int x = x0; x < x1; ++x) {
+            const int nx = std::min(cols - 1, x + reach) - std::max(0, x - reach) + 1;
             const int weight = 50 * nx * ny + 50 * (nx + ny - 1) + 100;
             for (int c = 0; c < 3; ++c) {
                 const std::size_t j = static_cast<std::size_t>(3 * x + c);
@@ -131,9 +186,9 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
                 rowRest[c] += rest(now) - rest(old);
             }
             // Slide the window one column to the right.
-            const int enter = x + 1 + s, leave = x - s;
+            const int enter = x + 1 + reach, leave = x - reach;
             for (int c = 0; c < 3; ++c) {
-                if (enter < w) {
+                if (enter < cols) {
                     boxHalf[c] += colHalf[static_cast<std::size_t>(3 * enter + c)];
                     rowRest[c] += rest(row[3 * enter + c]);
                 }
@@ -143,8 +198,9 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
                 }
             }
         }
-        progress.Step();
-    }
+        std::copy_n(boxHalf, 3, sums.boxHalf);
+        std::copy_n(rowRest, 3, sums.rowRest);
+    });
 }
 
 bool SoftSpot(TMDIB& picture, int diameter, int strength, Progress& progress)

@@ -25,6 +25,7 @@
 
 #include "core/parallel.h"
 #include "core/simd.h"
+#include "core/wavefront.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 
@@ -500,22 +501,36 @@ void ThresholdMono(const SourceRows& src, ImageBlock& out, Progress& progress)
     MapToIndices(src, out, 1, 4, progress, [](int r, int g, int b) { return Luminance(r, g, b) >= 128 ? 1 : 0; });
 }
 
+// Columns per wavefront chunk: a grey pixel costs a few operations, so its chunks are wider to keep
+// the hand-over between rows small beside the work.
+template <int channels>
+constexpr int kDiffuseColumns = channels == 1 ? 8 * kWavefrontChunk : kWavefrontChunk;
+
 // Floyd-Steinberg over `channels` values per pixel (1: luminance, 3: blue, green, red), rows top to
 // bottom, each left to right. Carried errors are kept in sixteenths so no share of them is lost.
 // choose(values) returns the entry for the clamped values and puts the entry's own values in place.
+// Pixel x takes its last share from pixel x + 1 of the row above and carries into the cell that
+// pixel x + 2 above also adds to, so each row follows the one above it two pixels behind; every
+// row in flight keeps its carried errors in a ring of rows.
 template <int channels, typename Choose>
 void Diffuse(const SourceRows& src, ImageBlock& out, int bits, Progress& progress, Choose&& choose)
 {
     const int w = src.Width();
-    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(3 * w));
-    std::vector<int> current(static_cast<std::size_t>((w + 2) * channels));
-    std::vector<int> next(current.size());
-    for (int y = 0; y < src.Height(); ++y) {
-        src.Read(y, 0, w, bgr.data());
-        std::fill(next.begin(), next.end(), 0);
+    const std::size_t rowSize = static_cast<std::size_t>((w + 2) * channels);
+    const int window = WavefrontWindow();
+    const int ring = window + 1;
+    std::vector<int> errors(rowSize * static_cast<std::size_t>(ring)); // row y's at slot y % ring; row 0's zero
+    const WavefrontGrid grid{
+        .rows = src.Height(), .width = w, .lag = 2, .chunk = kDiffuseColumns<channels>, .window = window};
+    WavefrontRows(grid, std::int64_t{w} * (channels == 1 ? 4 : 32), progress, [&](int y, int x0, int x1) {
+        int* current = &errors[rowSize * static_cast<std::size_t>(y % ring)];
+        int* next = &errors[rowSize * static_cast<std::size_t>((y + 1) % ring)];
+        if (x0 == 0) std::fill(next, next + rowSize, 0);
+        std::uint8_t bgr[3 * kDiffuseColumns<channels>];
+        src.Read(y, x0, x1 - x0, bgr);
         std::uint8_t* row = out.PictureRow(y);
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = &bgr[static_cast<std::size_t>(3 * x)];
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &bgr[3 * (x - x0)];
             int wanted[3];
             if constexpr (channels == 1) {
                 wanted[0] = Luminance(p[2], p[1], p[0]);
@@ -526,20 +541,17 @@ void Diffuse(const SourceRows& src, ImageBlock& out, int bits, Progress& progres
             }
             int got[channels];
             for (int c = 0; c < channels; ++c)
-                got[c] = wanted[c] =
-                    Clamp255(wanted[c] + ((current[static_cast<std::size_t>((x + 1) * channels + c)] + 8) >> 4));
+                got[c] = wanted[c] = Clamp255(wanted[c] + ((current[(x + 1) * channels + c] + 8) >> 4));
             PutIndex(row, x, bits, choose(got));
             for (int c = 0; c < channels; ++c) {
                 const int e = wanted[c] - got[c];
-                current[static_cast<std::size_t>((x + 2) * channels + c)] += 7 * e;
-                next[static_cast<std::size_t>(x * channels + c)] += 3 * e;
-                next[static_cast<std::size_t>((x + 1) * channels + c)] += 5 * e;
-                next[static_cast<std::size_t>((x + 2) * channels + c)] += e;
+                current[(x + 2) * channels + c] += 7 * e;
+                next[x * channels + c] += 3 * e;
+                next[(x + 1) * channels + c] += 5 * e;
+                next[(x + 2) * channels + c] += e;
             }
         }
-        std::swap(current, next);
-        progress.Step();
-    }
+    });
 }
 
 ImageBlock Reduce(const SourceRows& src, const ImageBlock& image, int bits, bool fixedPalette, bool diffusion,

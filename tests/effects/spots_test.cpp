@@ -138,7 +138,7 @@ TEST(Spots, SmoothingHalvesTheDiagonalNeighbours)
 
 TEST(Spots, SmoothingAgreesWithTheRuleOnAnySize)
 {
-    for (const auto& [w, h] : {std::pair{1, 7}, {7, 1}, {3, 3}, {13, 9}, {40, 23}})
+    for (const auto& [w, h] : {std::pair{1, 7}, {7, 1}, {3, 3}, {13, 9}, {40, 23}, {700, 90}})
         for (int s = 0; s <= 5; ++s) {
             ImageBlock fast = Busy(w, h);
             ImageBlock slow = Busy(w, h);
