@@ -1,7 +1,8 @@
 # The folders' include order, checked over every source file (cmake -P, run by CTest):
 #   imagekit < core < adjust effects compose browser print < app;  cli on the kit and kumirona_text.
 # - imagekit/ includes only imagekit/ and the base headers core/Progress.h, core/parallel.h,
-#   core/simd.h and core/lut_rows.h (which include nothing of imagekit/ or core/).
+#   core/simd.h, core/lut_rows.h and core/wavefront.h (which include nothing of imagekit/ or core/
+#   beyond these).
 # - core/ includes only imagekit/ and core/.
 # - The tool folders' pure files (kumirona_kit) include imagekit/, core/, tool folders and the base
 #   files of app/ (the settings store, file helpers, data folder), which include only imagekit/ and
@@ -76,7 +77,8 @@ foreach(rel IN LISTS files)
         set(why "cli/ is above every folder")
       elseif(folder STREQUAL "imagekit" AND NOT to STREQUAL "imagekit"
              AND NOT header STREQUAL "core/Progress.h" AND NOT header STREQUAL "core/parallel.h"
-             AND NOT header STREQUAL "core/simd.h" AND NOT header STREQUAL "core/lut_rows.h")
+             AND NOT header STREQUAL "core/simd.h" AND NOT header STREQUAL "core/lut_rows.h"
+             AND NOT header STREQUAL "core/wavefront.h")
         set(why "imagekit/ may include only imagekit/ and the base headers of core/")
       elseif(rel MATCHES "^app/(settings_store|file_helpers|data_folder)\\.(h|cpp)$" AND NOT to STREQUAL "imagekit"
              AND NOT to STREQUAL "core" AND NOT header IN_LIST app_base)
