@@ -296,20 +296,13 @@ void SetUpCompressor(j_compress_ptr cinfo, const ImageBlock* image, int height, 
     }
 }
 
-// grayLut is null for 24-bit pictures; otherwise row is a width-byte buffer for the mapped indexes.
-// Plain: error_exit longjmps into it.
-bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut,
-               std::uint8_t* row, KitJob* job)
+// Rows first .. first + count - 1 to the compressor; grey pictures through grayLut into row. No
+// error frame of its own: the caller's setjmp catches libjpeg's errors.
+void PutRows(j_compress_ptr cinfo, const ImageBlock* image, const std::uint8_t* grayLut, std::uint8_t* row,
+             int first, int count)
 {
-    j_compress_ptr cinfo = &c->cinfo;
-    if (setjmp(c->failure.jump)) return false;
-    jpeg_create_compress(cinfo);
-    cinfo->dest = &c->destination.mgr;
     const int width = image->Width();
-    const int height = image->Height();
-    SetUpCompressor(cinfo, image, height, quality, grayLut != nullptr);
-    jpeg_start_compress(cinfo, TRUE);
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < first + count; ++y) {
         const std::uint8_t* src = image->PictureRow(y);
         JSAMPROW rowPointer;
         if (grayLut) {
@@ -319,6 +312,23 @@ bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::u
             rowPointer = const_cast<std::uint8_t*>(src); // libjpeg only reads input rows
         }
         jpeg_write_scanlines(cinfo, &rowPointer, 1);
+    }
+}
+
+// grayLut is null for 24-bit pictures; otherwise row is a width-byte buffer for the mapped indexes.
+// Plain: error_exit longjmps into it.
+bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut,
+               std::uint8_t* row, KitJob* job)
+{
+    j_compress_ptr cinfo = &c->cinfo;
+    if (setjmp(c->failure.jump)) return false;
+    jpeg_create_compress(cinfo);
+    cinfo->dest = &c->destination.mgr;
+    const int height = image->Height();
+    SetUpCompressor(cinfo, image, height, quality, grayLut != nullptr);
+    jpeg_start_compress(cinfo, TRUE);
+    for (int y = 0; y < height; ++y) {
+        PutRows(cinfo, image, grayLut, row, y, 1);
         job->Step();
     }
     jpeg_finish_compress(cinfo);
@@ -495,18 +505,7 @@ bool WriteSomeJpegRows(Compressor* c, const ImageBlock* image, const std::uint8_
 {
     j_compress_ptr cinfo = &c->cinfo;
     if (setjmp(c->failure.jump)) return false;
-    const int width = image->Width();
-    for (int y = first; y < first + count; ++y) {
-        const std::uint8_t* src = image->PictureRow(y);
-        JSAMPROW rowPointer;
-        if (grayLut) {
-            for (int x = 0; x < width; ++x) row[x] = grayLut[src[x]];
-            rowPointer = row;
-        } else {
-            rowPointer = const_cast<std::uint8_t*>(src); // libjpeg only reads input rows
-        }
-        jpeg_write_scanlines(cinfo, &rowPointer, 1);
-    }
+    PutRows(cinfo, image, grayLut, row, first, count);
     return true;
 }
 

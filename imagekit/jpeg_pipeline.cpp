@@ -31,31 +31,16 @@ constexpr std::size_t kMaxExif = 16u << 20;
 // Quiet: the notes about broken metadata come from the full read after decoding, as they always do.
 int StoredOrientation(Bytes d)
 {
-    std::size_t pos = 2;
-    while (pos + 4 <= d.size()) {
-        if (d[pos] != 0xFF) break;
-        const std::uint8_t m = d[pos + 1];
-        if (m == 0xFF) {
-            ++pos;
-            continue;
-        }
-        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
-            pos += 2;
-            continue;
-        }
-        if (m == 0xD9 || m == 0xDA) break;
-        const std::size_t length = (std::size_t{d[pos + 2]} << 8) | d[pos + 3];
-        if (length < 2 || pos + 2 + length > d.size()) break;
-        const Bytes p = d.subspan(pos + 4, length - 2);
-        if (m == 0xE1 && p.size() >= 6 && std::memcmp(p.data(), "Exif\0\0", 6) == 0) {
-            const std::vector<std::uint8_t> exif(p.begin() + 6, p.end());
-            std::string reason;
-            if (exif.size() > kMaxExif || !CheckExifBlock(exif.data(), exif.size(), reason)) return 1;
-            return ExifOrientation(exif);
-        }
-        pos += 2 + length;
-    }
-    return 1;
+    int orientation = 1;
+    kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
+        if (m != 0xE1 || p.size() < 6 || std::memcmp(p.data(), "Exif\0\0", 6) != 0) return true;
+        const std::vector<std::uint8_t> exif(p.begin() + 6, p.end());
+        std::string reason;
+        if (exif.size() <= kMaxExif && CheckExifBlock(exif.data(), exif.size(), reason))
+            orientation = ExifOrientation(exif);
+        return false;
+    });
+    return orientation;
 }
 
 // What a band's block carries beside its rows that the work may change: the colour table and the

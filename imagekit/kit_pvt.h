@@ -70,6 +70,31 @@ private:
 
 using Bytes = std::span<const std::uint8_t>;
 
+// fn(marker, payload) for each marker segment of JPEG bytes before the first scan, in order, until
+// fn returns false; a segment whose length runs past the end ends the walk.
+template <typename Fn>
+void ForEachJpegSegment(Bytes d, Fn fn)
+{
+    std::size_t pos = 2;
+    while (pos + 4 <= d.size()) {
+        if (d[pos] != 0xFF) return;
+        const std::uint8_t m = d[pos + 1];
+        if (m == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) { // markers without a length
+            pos += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) return;
+        const std::size_t length = (std::size_t{d[pos + 2]} << 8) | d[pos + 3];
+        if (length < 2 || pos + 2 + length > d.size()) return;
+        if (!fn(m, d.subspan(pos + 4, length - 2))) return;
+        pos += 2 + length;
+    }
+}
+
 // Each codec: Probe reads the header only (false: not this format or a bad header, with a reason);
 // Decode returns the picture or an empty block with a reason; Encode appends the file to out.
 // Decoders check the size against the caps before they allocate any pixel memory.

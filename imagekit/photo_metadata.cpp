@@ -176,22 +176,7 @@ void FromJpeg(Bytes d, PhotoMetadata& meta)
 {
     using namespace std::string_view_literals;
     IccChunks icc;
-    std::size_t pos = 2;
-    while (pos + 4 <= d.size()) {
-        if (d[pos] != 0xFF) break;
-        const std::uint8_t m = d[pos + 1];
-        if (m == 0xFF) {
-            ++pos;
-            continue;
-        }
-        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
-            pos += 2;
-            continue;
-        }
-        if (m == 0xD9 || m == 0xDA) break;
-        const std::size_t length = Be16(d.data() + pos + 2);
-        if (length < 2 || pos + 2 + length > d.size()) break;
-        const Bytes p = d.subspan(pos + 4, length - 2);
+    kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
         if (m == 0xE1 && Starts(p, "Exif\0\0"sv) && meta.exif.empty()) {
             meta.exif.assign(p.begin() + 6, p.end());
         } else if (m == 0xE1 && Starts(p, "http://ns.adobe.com/xap/1.0/\0"sv) && meta.xmp.empty()) {
@@ -205,8 +190,8 @@ void FromJpeg(Bytes d, PhotoMetadata& meta)
                 icc.parts[seq].assign(p.begin() + 14, p.end());
             }
         }
-        pos += 2 + length;
-    }
+        return true;
+    });
     if (icc.count > 0 && static_cast<int>(icc.parts.size()) == icc.count) {
         for (const auto& [seq, part] : icc.parts) meta.icc.insert(meta.icc.end(), part.begin(), part.end());
     }
