@@ -35,7 +35,8 @@ std::span<const int> AutoCorrectionChannels(AutoCorrection kind)
 int AutoCorrectionSteps(int height, AutoCorrection kind, const AutoCorrectionOptions& options)
 {
     const int passes = static_cast<int>(AutoCorrectionChannels(kind).size());
-    return height * passes + (options.gamma ? height : 0);
+    // The gamma pass runs, and steps, only for a positive gamma.
+    return height * passes + (options.gamma && options.gammaValue > 0 ? height : 0);
 }
 
 namespace {

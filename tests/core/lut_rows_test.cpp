@@ -224,8 +224,8 @@ TEST(LutRows, AutoCorrectionEqualsItsPassesOneAfterAnother)
         EXPECT_TRUE(SamePixels(folded, passes)) << static_cast<int>(c.kind) << " gamma " << c.gammaValue;
         EXPECT_FALSE(SamePixels(folded, source));
         const int announced = AutoCorrectionSteps(source.Height(), c.kind, options);
-        // A gamma of zero or less is no curve and makes no steps, as AdjustGamma makes none.
-        EXPECT_EQ(steps.steps, c.gamma && c.gammaValue <= 0 ? announced - source.Height() : announced);
+        // Every announced step is made: a gamma of zero or less is no curve, so it is not announced.
+        EXPECT_EQ(steps.steps, announced) << static_cast<int>(c.kind) << " gamma " << c.gammaValue;
     }
 }
 
