@@ -475,6 +475,19 @@ bool EmbedInWebp(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif
     return true;
 }
 
+// True when the kit reads the file's header and structure back.
+bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
+{
+    ImgKitFileInfo info;
+    const Bytes d(bytes.data(), bytes.size());
+    switch (format) {
+    case PictureFileFormat::Jpeg: return kit::JpegProbe(d, info);
+    case PictureFileFormat::Png: return kit::PngProbe(d, info);
+    case PictureFileFormat::Tiff: return kit::TiffProbe(d, info);
+    default: return true;
+    }
+}
+
 bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta, int width,
            int height, MetadataPolicy policy)
 {
@@ -529,6 +542,12 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
             io.close();
             if (all.size_ <= 0) return false;
             encoded.assign(all.pData_, all.pData_ + all.size_);
+            // exiv2 copies entries of types it does not know (BigTIFF's 8-byte ones) without their
+            // data: a file the tags would make unreadable is saved without them.
+            if (!ReadsBack(encoded, format)) {
+                Note("cannot write it: the file would not read back");
+                return false;
+            }
             return true;
         } catch (const Exiv2::AnyError& e) {
             // A JPEG segment holds 64 KiB: the maker's private block goes first.
