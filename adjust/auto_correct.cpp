@@ -41,17 +41,6 @@ int AutoCorrectionSteps(int height, AutoCorrection kind, const AutoCorrectionOpt
 
 namespace {
 
-// Steps the target count times for every step: one pass over the rows stands for several.
-class ManyStepProgress : public Progress {
-public:
-    ManyStepProgress(Progress& target, int count) : target_(target), count_(count) {}
-    void Step(int steps) override { target_.Step(steps * count_); }
-
-private:
-    Progress& target_;
-    int count_;
-};
-
 // The histograms a correction reads, of a 24-bit picture, counted as ComputeHistograms counts
 // them: brightness alone for correction 1, red, green and blue for correction 2; the rest stay
 // empty, and counting less makes the count (the longer of the two walks) faster.
@@ -120,7 +109,7 @@ bool AutoCorrect(ImageBlock& picture, AutoCorrection kind, const AutoCorrectionO
     const int width = picture.Width(), height = picture.Height();
     if (width > 0 && height > 0) {
         const RowTables tables(blue, green, red);
-        ManyStepProgress steps(progress, passes);
+        ScaledSteps steps(progress, passes);
         ParallelRows(height, std::int64_t{width} * 3, steps, [&](int first, int last) {
             for (int y = first; y < last; ++y) tables.Apply24(picture.MemoryRow(y), static_cast<std::size_t>(width));
         });

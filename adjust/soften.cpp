@@ -92,21 +92,6 @@ SoftenSettings WithAllowedDirection(SoftenSettings settings)
     return settings;
 }
 
-namespace {
-
-// Forwards each step as factor steps: one in-plane pass fills the job counted per degree.
-class ScaledSteps : public Progress {
-public:
-    ScaledSteps(Progress& to, int factor) : to_(to), factor_(factor) {}
-    void Step(int count) override { to_.Step(count * factor_); }
-
-private:
-    Progress& to_;
-    int factor_;
-};
-
-} // namespace
-
 ImageBlock Soften(const ImageBlock& picture, const SoftenSettings& settings, Progress& progress)
 {
     if (!picture || picture.BitCount() != 24) return {};

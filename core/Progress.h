@@ -18,6 +18,30 @@ public:
 // A progress that shows nothing.
 Progress& NoProgress();
 
+// Forwards steps counted in bands of `band` rows as rows, `rows` in all (the last band may be
+// short), for work shared out a band at a time.
+class BandSteps : public Progress {
+public:
+    BandSteps(Progress& to, int band, int rows) : to_(to), band_(band), rows_(rows) {}
+    void Step(int count = 1) override;
+
+private:
+    Progress& to_;
+    int band_, rows_;
+    int bands_ = 0, reported_ = 0;
+};
+
+// Forwards each step as `factor` steps: one pass over the rows standing for several.
+class ScaledSteps : public Progress {
+public:
+    ScaledSteps(Progress& to, int factor) : to_(to), factor_(factor) {}
+    void Step(int count = 1) override { to_.Step(count * factor_); }
+
+private:
+    Progress& to_;
+    int factor_;
+};
+
 // The sink for kit calls made on this thread (nullptr: none). Returns the previous one.
 Progress* SetKitProgress(Progress* sink);
 Progress& KitProgress();

@@ -18,24 +18,6 @@ namespace {
 
 constexpr int kStrips = 64; // enough to share out among the threads, few rows to copy
 
-// Forwards a count of strips done as the rows of those strips.
-class StripSteps : public Progress {
-public:
-    StripSteps(Progress& to, int rowsPerStrip, int rows) : to_(to), perStrip_(rowsPerStrip), rows_(rows) {}
-    void Step(int count) override
-    {
-        strips_ += count;
-        const int rows = static_cast<int>(std::min<std::int64_t>(std::int64_t{strips_} * perStrip_, rows_));
-        to_.Step(rows - reported_);
-        reported_ = rows;
-    }
-
-private:
-    Progress& to_;
-    int perStrip_, rows_;
-    int strips_ = 0, reported_ = 0;
-};
-
 // Runs the height - 1 rows of a sweep; kernel(p, next) smooths the row at p, reading the row the
 // sweep comes to after it (still as it was) at next. forward: from the top (memory row height - 1)
 // down to memory row 1, each reading the row below; else from memory row 0 up to height - 2, each
@@ -56,7 +38,7 @@ void Sweep(const TMDIB& d, bool forward, bool readsNextRow, Progress& progress, 
         for (int s = 1; s < strips; ++s)
             std::memcpy(&firstRows[rowBytes * static_cast<std::size_t>(s)], d.MemoryRow(rowOf(s * perStrip)), rowBytes);
     }
-    StripSteps steps(progress, perStrip, count);
+    BandSteps steps(progress, perStrip, count);
     ParallelRows(strips, std::int64_t{perStrip} * d.width * 3, steps, [&](int first, int last) {
         for (int s = first; s < last; ++s) {
             const int end = std::min(count, (s + 1) * perStrip);

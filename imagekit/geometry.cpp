@@ -46,23 +46,6 @@ template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta,
 // The output rows of a quarter turn are handed out in bands of this many.
 constexpr int kTurnBand = 64;
 
-// Forwards ParallelRows' steps, counted in bands of `band` rows, as rows (the last band may be short).
-class BandProgress : public Progress {
-public:
-    BandProgress(Progress& rows, int band, int total) : rows_(rows), band_(band), total_(total) {}
-    void Step(int count) override
-    {
-        const std::int64_t before = std::min<std::int64_t>(total_, std::int64_t{bands_} * band_);
-        bands_ += count;
-        const std::int64_t after = std::min<std::int64_t>(total_, std::int64_t{bands_} * band_);
-        if (after > before) rows_.Step(static_cast<int>(after - before));
-    }
-
-private:
-    Progress& rows_;
-    int band_, total_, bands_ = 0;
-};
-
 // Pixels [x0, x1) of output row y of a quarter turn, whole bytes per pixel. Output pixel (x, y)
 // is source pixel (w - 1 - y, x) turning left (counter-clockwise), (y, h - 1 - x) turning right,
 // picture coordinates from the top-left.
@@ -336,7 +319,7 @@ ImageBlock Rotation(ImageBlock& image, std::string_view caption, std::string_vie
     if (turn && src.BitCount() >= 8) {
         const int bpp = src.BitCount() / 8;
         const int bands = (outH + kTurnBand - 1) / kTurnBand;
-        BandProgress bandProgress(job, kTurnBand, outH);
+        BandSteps bandProgress(job, kTurnBand, outH);
         const SimdLevel level = ActiveSimdLevel();
         ParallelRows(bands, out.Stride() * kTurnBand, bandProgress, [&](int firstBand, int lastBand) {
             const int first = firstBand * kTurnBand, last = std::min(outH, lastBand * kTurnBand);

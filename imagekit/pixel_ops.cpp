@@ -241,24 +241,6 @@ void RunKernel(ImageBlock& image, const Plane& plane, const Table& table, Kernel
     });
 }
 
-// Steps a progress once per picture row while the work runs in bands of rows.
-class BandProgress : public Progress {
-public:
-    BandProgress(Progress& target, int band, int rows) : target_(target), band_(band), rows_(rows) {}
-    void Step(int count) override
-    {
-        bands_ += count;
-        const int now = static_cast<int>(std::min<std::int64_t>(std::int64_t{bands_} * band_, rows_));
-        target_.Step(now - reported_);
-        reported_ = now;
-    }
-
-private:
-    Progress& target_;
-    int band_, rows_;
-    int bands_ = 0, reported_ = 0;
-};
-
 bool ColorReverse(ImageBlock& image, std::string_view caption, std::string_view text)
 {
     if (!kit::UsableBlock(image)) return false;
@@ -370,7 +352,7 @@ bool Mosaic(ImageBlock& image, std::string_view caption, std::string_view text, 
 
     kit::KitJob job(caption, text);
     job.Start(h);
-    BandProgress progress(job, size, h);
+    BandSteps progress(job, size, h);
     ParallelRows(bands, std::int64_t{w} * size * channels * 2, progress, [&](int first, int last) {
         for (int band = first; band < last; ++band) {
             const int y0 = band * size, y1 = std::min(h, y0 + size);
