@@ -68,12 +68,10 @@ OperationResult OnView(ImageBlock& picture, Op op)
     return ViewResult(ok, picture);
 }
 
-// A filter reading the picture and writing its copy.
+// op(dst over work, src over picture); on success work becomes the picture.
 template <typename Op>
-OperationResult Filter(ImageBlock& picture, Op op)
+OperationResult FilterInto(ImageBlock& picture, ImageBlock work, Op op)
 {
-    ImageBlock work = ImgKitCopy(picture, "", "");
-    if (!work) return KitFailure("out of memory");
     bool ok = false;
     {
         TMDIB dst(work), src(picture);
@@ -82,6 +80,15 @@ OperationResult Filter(ImageBlock& picture, Op op)
     if (!ok) return ViewResult(ok, picture);
     picture = std::move(work);
     return OperationDone();
+}
+
+// A filter reading the picture and writing its copy.
+template <typename Op>
+OperationResult Filter(ImageBlock& picture, Op op)
+{
+    ImageBlock work = ImgKitCopy(picture, "", "");
+    if (!work) return KitFailure("out of memory");
+    return FilterInto(picture, std::move(work), op);
 }
 
 // A 24-bit filter that writes every byte of every pixel off the outermost rows and columns: the
@@ -116,14 +123,7 @@ OperationResult InnerFilter(ImageBlock& picture, Op op)
             }
         }
     });
-    bool ok = false;
-    {
-        TMDIB dst(work), src(picture);
-        ok = op(dst, src);
-    }
-    if (!ok) return ViewResult(ok, picture);
-    picture = std::move(work);
-    return OperationDone();
+    return FilterInto(picture, std::move(work), op);
 }
 
 // A new picture made from the old one; an empty result is a failure.

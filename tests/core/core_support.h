@@ -1,8 +1,9 @@
 #pragma once
-// Helpers the core tests share: a progress that counts its steps, a scoped thread limit and a
-// byte-for-byte copy (SameBytes, the exact comparison, is in tests/support).
+// Helpers the core tests share: progresses that count their steps (one also checks the thread), a
+// scoped thread limit and a byte-for-byte copy (SameBytes, the exact comparison, is in tests/support).
 
 #include <cstring>
+#include <thread>
 
 #include "core/Progress.h"
 #include "core/parallel.h"
@@ -12,6 +13,19 @@
 class CountingProgress : public Progress {
 public:
     void Step(int count = 1) override { steps += count; }
+    int steps = 0;
+};
+
+// Counts steps and notes any made on a thread other than the one that made it.
+class OwnerThreadProgress : public Progress {
+public:
+    void Step(int count = 1) override
+    {
+        if (std::this_thread::get_id() != owner) wrongThread = true;
+        steps += count;
+    }
+    std::thread::id owner = std::this_thread::get_id();
+    bool wrongThread = false;
     int steps = 0;
 };
 

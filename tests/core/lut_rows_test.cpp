@@ -233,8 +233,8 @@ TEST(LutRows, AutoCorrectionEqualsItsPassesOneAfterAnother)
 
 namespace {
 
-// Every 24-bit colour once, on every vector level: (299 R + 587 G + 114 B + 500) / 1000.
-TEST(GreyRows, EveryColourOnEveryLevel)
+// Every 24-bit colour once, 4096 x 4096.
+ImageBlock EveryColour()
 {
     const int side = 4096;
     ImageBlock colours = MakeDib24(side, side);
@@ -247,6 +247,14 @@ TEST(GreyRows, EveryColourOnEveryLevel)
             row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
         }
     }
+    return colours;
+}
+
+// Every 24-bit colour once, on every vector level: (299 R + 587 G + 114 B + 500) / 1000.
+TEST(GreyRows, EveryColourOnEveryLevel)
+{
+    const ImageBlock colours = EveryColour();
+    const int side = colours.Width();
     for (const SimdLevel level : kLevels) {
         const SimdLimitScope limit(level);
         const ImageBlock grey = ImgKitSetGray(ImgKitCopy(colours, "", ""), "", "");
@@ -312,17 +320,7 @@ void ExpectRotatedLikeEachColour(const ImageBlock& source, int degrees)
 // width leaves a tail.
 TEST(HueRows, EveryColourAndEveryAngle)
 {
-    const int side = 4096;
-    ImageBlock colours = MakeDib24(side, side);
-    for (int y = 0; y < side; ++y) {
-        std::uint8_t* row = colours.PictureRow(y);
-        for (int x = 0; x < side; ++x) {
-            const int c = y * side + x;
-            row[3 * x] = static_cast<std::uint8_t>(c);
-            row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
-            row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
-        }
-    }
+    const ImageBlock colours = EveryColour();
     for (const int degrees : {-360, -133, 1, 359})
         ExpectRotatedLikeEachColour(colours, degrees);
     const ImageBlock noisy = MakeRaw(61, 3, 24, [](int x, int y) { return NoiseValue(x, y); });

@@ -67,17 +67,7 @@ TEST(Parallel, NoRowsNoCalls)
 
 TEST(Parallel, ProgressOnlyFromTheCallingThread)
 {
-    class ThreadCheck : public Progress {
-    public:
-        void Step(int count) override
-        {
-            if (std::this_thread::get_id() != owner) wrongThread = true;
-            steps += count;
-        }
-        std::thread::id owner = std::this_thread::get_id();
-        bool wrongThread = false;
-        int steps = 0;
-    } progress;
+    OwnerThreadProgress progress;
     ThreadLimitScope limit(8);
     ParallelRows(2000, kSplit, progress, [](int, int) {});
     EXPECT_FALSE(progress.wrongThread);

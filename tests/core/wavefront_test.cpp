@@ -120,17 +120,7 @@ TEST(Wavefront, NoRowsNoCallsAndEmptyRowsStillStep)
 
 TEST(Wavefront, ProgressFromTheCallingThreadAndRowsOnOthers)
 {
-    class ThreadCheck : public Progress {
-    public:
-        void Step(int count) override
-        {
-            if (std::this_thread::get_id() != owner) wrongThread = true;
-            steps += count;
-        }
-        std::thread::id owner = std::this_thread::get_id();
-        bool wrongThread = false;
-        int steps = 0;
-    } progress;
+    OwnerThreadProgress progress;
     ThreadLimitScope limit(4);
     std::atomic<bool> onWorker{false};
     WavefrontRows({.rows = 500, .width = 64, .lag = 1, .chunk = 8}, kSplit, progress, [&](int, int, int) {
