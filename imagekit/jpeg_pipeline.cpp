@@ -23,12 +23,10 @@ using kit::Bytes;
 // large enough that handing it on costs nothing.
 constexpr std::int64_t kBandBytes = 256 * 1024;
 
-// The largest EXIF block the metadata reader keeps.
-constexpr std::size_t kMaxExif = 16u << 20;
-
 // The orientation tag of the file's EXIF block, found as the metadata reader finds it (the first
 // APP1 "Exif" segment before the scan) and kept only when the block checks out; 1 without one.
 // Quiet: the notes about broken metadata come from the full read after decoding, as they always do.
+// A segment holds at most 64 KiB, well under the reader's cap on a block.
 int StoredOrientation(Bytes d)
 {
     int orientation = 1;
@@ -36,8 +34,7 @@ int StoredOrientation(Bytes d)
         if (m != 0xE1 || p.size() < 6 || std::memcmp(p.data(), "Exif\0\0", 6) != 0) return true;
         const std::vector<std::uint8_t> exif(p.begin() + 6, p.end());
         std::string reason;
-        if (exif.size() <= kMaxExif && CheckExifBlock(exif.data(), exif.size(), reason))
-            orientation = ExifOrientation(exif);
+        if (CheckExifBlock(exif.data(), exif.size(), reason)) orientation = ExifOrientation(exif);
         return false;
     });
     return orientation;
