@@ -331,8 +331,9 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
     case SaveFormat::Webp: kind = PictureFileFormat::Webp; break;
     default: return false;
     }
+    // The user's own file: a link they opened or chose keeps pointing at the saved picture.
     return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
-                                   "Kumirona", "画像保存中");
+                                   "Kumirona", "画像保存中", kit::LinkAtTarget::Follow);
 }
 
 bool TMainForm::SaveOverwrite(TMDIChild* child)

@@ -265,31 +265,38 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n)
 
 namespace kit {
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
+bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, LinkAtTarget links)
 {
     // The file-size limit must make the write fail (EFBIG) so that the clean-up below runs.
     // A handler the program set itself is left alone.
     struct sigaction current {};
     if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
 
-    // A symlink at the target is resolved and the file it points to replaced, so the link stays
-    // the user's link; a dangling link is refused rather than creating a file wherever it points.
+    // Followed, a symlink at the target is resolved and the file it points to replaced, so the
+    // link stays the user's link; a dangling link is refused rather than creating a file wherever
+    // it points. Replaced, the link is only looked at (lstat) and the rename below puts the new
+    // file in its place: rename never follows the last component, even if a link appears later.
     std::filesystem::path target = file;
     std::error_code ec;
-    if (std::filesystem::is_symlink(file, ec)) {
+    if (links == LinkAtTarget::Follow && std::filesystem::is_symlink(file, ec)) {
         target = std::filesystem::canonical(file, ec);
         if (ec) return Fail("the target is a symlink that leads nowhere: " + ec.message());
     }
     struct stat st {};
     bool exists = false;
-    if (::stat(target.c_str(), &st) == 0) {
+    const int looked = links == LinkAtTarget::Follow ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st);
+    // (Only with Replace can the name still be a link: it goes, and the new file gets the mode
+    // of a new file.)
+    const bool link = looked == 0 && S_ISLNK(st.st_mode);
+    if (looked == 0 && !link) {
         if (!S_ISREG(st.st_mode)) return Fail("the target is not a regular file");
         // A file without write permission is the user's protection: never replaced behind it
         // (the mode bits count too, since root may write anything).
-        if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        const int how = links == LinkAtTarget::Follow ? AT_EACCESS : AT_EACCESS | AT_SYMLINK_NOFOLLOW;
+        if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, how) != 0)
             return Fail("the file is read-only");
         exists = true;
-    } else if (errno != ENOENT) {
+    } else if (looked != 0 && errno != ENOENT) {
         return Fail("cannot look at the target: " + ErrnoText(errno));
     }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";

@@ -720,7 +720,7 @@ bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat fo
 
 bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
                              PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
-                             std::string_view text)
+                             std::string_view text, kit::LinkAtTarget links)
 {
     if (!picture || picture.size() < sizeof(BitmapInfoHeader)) {
         ImgKitSetLastError("no picture");
@@ -735,7 +735,7 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
             }
             // A picture matters more than its tags: when they cannot be written, it is saved without.
             EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy);
-            return kit::WriteFileAtomically(file, bytes);
+            return kit::WriteFileAtomically(file, bytes, links);
         },
         [] { return false; });
 }

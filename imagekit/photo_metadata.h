@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imagekit/ImageBlock.h"
+#include "imagekit/atomic_file.h"
 
 struct PhotoMetadata {
     std::vector<std::uint8_t> exif; // TIFF structure ("II*\0" or "MM\0*"), checked when read
@@ -59,10 +60,11 @@ enum class PictureFileFormat { Jpeg, Bmp, Tiff, Png, Webp };
 
 // Saves the picture in the format with the metadata updated for it (policy decides what is kept).
 // quality: JPEG 30..100; WebP 30..99 lossy, 100 lossless. BMP carries no metadata. The write is
-// atomic like every kit save.
+// atomic like every kit save; links says what a symlink at file means (the editor's own save
+// follows it, every generated file replaces it).
 bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
                              PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
-                             std::string_view text);
+                             std::string_view text, kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 
 // Adds the metadata to encoded bytes of one of our own encoders (JPEG, TIFF, PNG, WebP). The
 // EXIF is updated for a width x height upright picture. False (bytes unchanged) when it fails.

@@ -12,6 +12,7 @@
 
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
+#include "imagekit/photo_metadata.h"
 #include "tests/support/dib_builders.h"
 
 namespace fs = std::filesystem;
@@ -161,17 +162,22 @@ TEST(FileIoSave, NewFileTakesTheUmask)
     EXPECT_EQ(ModeOf(dir / "new.bmp"), 0640u);
 }
 
+// The editor's save over the user's own link (generated files replace the link instead).
 TEST(FileIoSave, SymlinkedTargetReplacesTheFileItPointsTo)
 {
     TempDir dir;
+    const auto save = [](const fs::path& file) {
+        return SavePictureWithMetadata(file, Picture(), PhotoMetadata{}, PictureFileFormat::Bmp, 0,
+                                       MetadataPolicy::Keep, "", "", kit::LinkAtTarget::Follow);
+    };
     WriteBytes(dir / "real.bmp", "old");
     fs::create_symlink("real.bmp", dir / "link.bmp");
-    ASSERT_TRUE(ImgKitBmpFileSave(dir / "link.bmp", Picture(), "", "")) << ImgKitLastError();
+    ASSERT_TRUE(save(dir / "link.bmp")) << ImgKitLastError();
     EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
     EXPECT_TRUE(SamePixels(ImgKitFileLoad(dir / "real.bmp", "", ""), Picture()));
 
     fs::create_symlink("nowhere.bmp", dir / "dangling.bmp");
-    EXPECT_FALSE(ImgKitBmpFileSave(dir / "dangling.bmp", Picture(), "", ""));
+    EXPECT_FALSE(save(dir / "dangling.bmp"));
     EXPECT_FALSE(fs::exists(dir / "nowhere.bmp"));
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"real.bmp", "link.bmp", "dangling.bmp"}));
 }
