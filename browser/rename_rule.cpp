@@ -50,6 +50,8 @@ std::string RenameRuleRefusal(const RenameRuleValues& rule)
 {
     if (rule.prefix.find('/') != std::string::npos) return "共通部分に「/」は使えません";
     if (rule.prefix.find('\0') != std::string::npos) return "共通部分に使えない文字が含まれています";
+    // "." or ".." followed by the number would hide every renamed photo from the folder's listing.
+    if (rule.prefix.starts_with('.')) return "共通部分を「.」で始めると隠しファイルになるため使えません";
     return {};
 }
 

@@ -27,7 +27,8 @@ std::string ExtensionOf(const std::filesystem::path& file);
 // name with its extension replaced by extension ("a.txt", ".jpg" gives "a.jpg"; "a" gives "a.jpg").
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
-// Why the rule cannot be used (a common part holding "/" or a NUL); empty when it can.
+// Why the rule cannot be used (a common part holding "/" or a NUL, or starting with "." so that
+// the names would be hidden files); empty when it can.
 std::string RenameRuleRefusal(const RenameRuleValues& rule);
 // The first new name the rule gives to an image (shown as a preview in the dialog).
 std::string RenamePreview(const RenameRuleValues& rule, const std::filesystem::path& firstImage);

@@ -295,7 +295,9 @@ int Rename(const std::vector<std::string>& args)
     if (o.words.empty()) return UsageError("rename needs at least one FILE");
     RenameRuleValues rule;
     if (auto p = o.values.find("--prefix"); p != o.values.end()) rule.prefix = p->second;
-    if (!RenameRuleRefusal(rule).empty()) return UsageError("--prefix cannot hold \"/\"");
+    if (!RenameRuleRefusal(rule).empty())
+        return UsageError(rule.prefix.starts_with('.') ? "--prefix cannot start with \".\" (the names would be hidden)"
+                                                       : "--prefix cannot hold \"/\"");
     int start = 1, digits = 3;
     if (auto s = o.values.find("--start"); s != o.values.end())
         if (!ParseWholeNumber("--start", s->second, 0, 2147483647, start, error)) return UsageError(error);

@@ -76,6 +76,13 @@ private Q_SLOTS:
         QCOMPARE(f_.Messages(), QStringList{QStringLiteral("共通部分に「/」は使えません|Kumirona")});
         QCOMPARE(dialog.result(), 0);
         QVERIFY(Memory("RenameRule").isEmpty());
+        // ".." would make hidden files.
+        f_.ClearMessages();
+        dialog.Edit->setText(QStringLiteral(".."));
+        dialog.Button1Click();
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("共通部分を「.」で始めると隠しファイルになるため使えません|Kumirona")});
+        QCOMPARE(dialog.result(), 0);
     }
 
     void memoryIsStoredByEitherButtonAndLoaded()

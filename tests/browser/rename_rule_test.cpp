@@ -24,6 +24,15 @@ TEST(RenameRule, NumberWidthAndStart)
     EXPECT_EQ(RenamePreview(rule, "/f/IMG_1.JPG"), "ImageFile001.JPG");
     rule.prefix = "a/b";
     EXPECT_FALSE(RenameRuleRefusal(rule).empty());
+    // Names that would start with a dot are hidden files: refused, while a dot later is fine.
+    for (const char* hidden : {".", "..", ".photo"}) {
+        rule.prefix = hidden;
+        EXPECT_NE(RenameRuleRefusal(rule).find("隠しファイル"), std::string::npos) << hidden;
+    }
+    for (const char* fine : {"", "a.", "trip..2024_"}) {
+        rule.prefix = fine;
+        EXPECT_TRUE(RenameRuleRefusal(rule).empty()) << fine;
+    }
 }
 
 TEST(RenameRule, ExtensionRules)
