@@ -4,7 +4,10 @@
 #include "app/TMainForm.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
@@ -422,7 +425,15 @@ void TMainForm::mDeleteFileClick()
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
         return;
     const QString file = child->Caption();
-    QFile::remove(file);
+    // unlink, not a removal that would also take an empty folder put at the name.
+    if (::unlink(PathOf(file).c_str()) != 0) {
+        const int e = errno;
+        // The thumbnail stays with the picture that stays.
+        ShowMessage(this, QStringLiteral("画像ファイルを削除できませんでした") + QLatin1Char('\n') +
+                              QString::fromLocal8Bit(std::strerror(e)),
+                    kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     const QFileInfo info(file);
     const QString thumbnail = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".sam");
     if (QFileInfo(thumbnail).isFile()) QFile::remove(thumbnail);

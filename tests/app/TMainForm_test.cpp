@@ -294,6 +294,18 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f_.Dir().filePath(QStringLiteral("r.sam"))));
         QCOMPARE(f_.Messages().last(), QStringLiteral("画像ファイルを削除しました|Kumirona"));
         QCOMPARE(f_.Main().Children().size(), 2);
+
+        // A file that cannot be deleted (a folder now stands at its name) is reported as such, and
+        // its thumbnail stays.
+        const QString stuck = Picture("s.bmp", MakeDib24(4, 4, Gray(5)));
+        WriteBytes((f_.Dir().filePath(QStringLiteral("s.sam"))).toStdString(), "thumb");
+        f_.Main().OpenImageFile(stuck);
+        QVERIFY(QFile::remove(stuck) && QDir().mkdir(stuck));
+        f_.ClearMessages();
+        f_.Main().mDeleteFileClick();
+        QVERIFY(QFileInfo(stuck).isDir());
+        QVERIFY(QFile::exists(f_.Dir().filePath(QStringLiteral("s.sam"))));
+        QVERIFY(f_.Messages().last().startsWith(QStringLiteral("画像ファイルを削除できませんでした\n")));
     }
 
     void commandStatesFollowTheActiveWindow()
