@@ -71,5 +71,6 @@ bool IsRegularFile(const std::filesystem::path& file);
 class TrashCan {
 public:
     virtual ~TrashCan() = default;
-    virtual bool MoveToTrash(const std::filesystem::path& file) = 0;
+    // False when the file could not be trashed (it then stays where it was); reason says why.
+    virtual bool MoveToTrash(const std::filesystem::path& file, std::string& reason) = 0;
 };
