@@ -16,6 +16,7 @@
 #include "app/file_names.h"
 #include "app/image_transfer.h"
 #include "browser/TBrowser.h"
+#include "browser/browser_settings.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/imgkit.h"
 
@@ -280,6 +281,10 @@ void CImageView::CellPressed(int index, Qt::MouseButton button, Qt::KeyboardModi
         browser_->OpenPopup(index);
         return;
     }
+    if (BrowserOptions().ClickSelect == 1) {
+        UsualSelection(index, modifiers);
+        return;
+    }
     if ((modifiers & Qt::ShiftModifier) && rangeAnchor >= 0) {
         const int from = std::min(rangeAnchor, index), to = std::max(rangeAnchor, index);
         for (int i = from; i <= to && i < static_cast<int>(lists_.flags.size()); ++i) {
@@ -295,6 +300,25 @@ void CImageView::CellPressed(int index, Qt::MouseButton button, Qt::KeyboardModi
         if (cell >= 0 && cell < cellCount) Colour(cell, flag == "1");
         rangeAnchor = index;
     }
+    UpdateCounters();
+}
+
+// A click selects that photo alone, Ctrl-click toggles it, Shift-click selects the range from the
+// last click (with Ctrl, added to the selection); the last plain or Ctrl click stays the anchor.
+void CImageView::UsualSelection(int index, Qt::KeyboardModifiers modifiers)
+{
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool shift = (modifiers & Qt::ShiftModifier) && rangeAnchor >= 0 &&
+                       rangeAnchor < static_cast<int>(lists_.flags.size());
+    const int from = shift ? std::min(rangeAnchor, index) : index, to = shift ? std::max(rangeAnchor, index) : index;
+    for (int i = 0; i < static_cast<int>(lists_.flags.size()); ++i) {
+        std::string& flag = lists_.flags[static_cast<std::size_t>(i)];
+        if (i >= from && i <= to) flag = control && !shift ? (flag == "1" ? "0" : "1") : "1";
+        else if (!control) flag = "0";
+        const int cell = i - topRow * columns;
+        if (cell >= 0 && cell < cellCount) Colour(cell, flag == "1");
+    }
+    if (!shift) rangeAnchor = index;
     UpdateCounters();
 }
 

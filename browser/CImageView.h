@@ -89,6 +89,7 @@ protected:
 private:
     int IndexOfCell(int cell) const { return topRow * columns + cell; }
     void Colour(int cell, bool selected);
+    void UsualSelection(int index, Qt::KeyboardModifiers modifiers);
     void Show(int cell, const ImageBlock& picture, int index);
     bool SetTop(int top);
 

@@ -50,6 +50,7 @@
 #include "browser/file_ops.h"
 #include "browser/folder_listing.h"
 #include "browser/thumbnail_store.h"
+#include "browser/trash.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 
@@ -60,15 +61,6 @@ namespace {
 constexpr char kMemoryName[] = "ImageBrowser";
 const QString kFolderHint = QStringLiteral("［サムネイルの作成／更新／表示］で、現在のフォルダーをサムネイル表示します");
 const QString kNothingSelected = QStringLiteral("画像が選択されていません");
-
-class DesktopTrash : public TrashCan {
-public:
-    bool MoveToTrash(const fs::path& file) override
-    {
-        QString name = NameFromBytes(file.string());
-        return QFile::moveToTrash(name);
-    }
-};
 
 fs::path PathOf(const QString& name)
 {
@@ -202,7 +194,7 @@ TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Tool), main_(main)
     font.setPixelSize(12);
     setFont(font);
     resize(622, 493);
-    desktopTrash_ = std::make_unique<DesktopTrash>();
+    desktopTrash_ = std::make_unique<FreedesktopTrash>();
     trash_ = desktopTrash_.get();
 
     BuildColumns();
@@ -987,22 +979,53 @@ void TBrowser::mMoveFilesClick() { CopyOrMove(true, false); }
 void TBrowser::pmCopyClick() { CopyOrMove(false, true); }
 void TBrowser::pmMoveClick() { CopyOrMove(true, true); }
 
+// The question followed by the names of the files, as many as fit a screen, then how many more.
+static QString DeleteQuestion(const QString& question, const QStringList& files)
+{
+    constexpr int kShown = 20;
+    QStringList lines{question, QString()};
+    for (int i = 0; i < files.size() && i < kShown; ++i) lines.push_back(DisplayName(NameOf(PathOf(files[i]).filename())));
+    if (files.size() > kShown) lines.push_back(QStringLiteral("ほか %1 件").arg(files.size() - kShown));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TBrowser::DeleteFiles(const QStringList& files, const QStringList& thumbnails, const QString& question)
 {
     if (ShowMessage(this, question, kAppTitle, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
         QMessageBox::Ok)
         return;
     const bool toTrash = BrowserOptions().DeleteMethod == 0;
+    QStringList failures;
     const auto remove = [&](const fs::path& file) {
-        std::error_code ec;
-        if (toTrash) trash_->MoveToTrash(file);
-        else fs::remove(file, ec);
+        std::string reason;
+        bool done = false;
+        if (toTrash) {
+            done = trash_->MoveToTrash(file, reason);
+        } else {
+            std::error_code ec;
+            done = fs::remove(file, ec);
+            if (!done) reason = ec ? ec.message() : "ファイルが見つかりません";
+        }
+        if (!done)
+            failures.push_back(DisplayName(NameOf(file.filename())) + QStringLiteral("：") +
+                               QString::fromStdString(reason));
+        return done;
     };
-    for (const QString& f : files) remove(PathOf(f));
-    for (const QString& t : thumbnails) {
-        const fs::path thumb = PathOf(t);
+    // A thumbnail goes with its image only: a photo that stays keeps its thumbnail.
+    const bool paired = thumbnails.size() == files.size();
+    std::vector<bool> gone(static_cast<std::size_t>(files.size()), false);
+    for (int i = 0; i < files.size(); ++i) gone[static_cast<std::size_t>(i)] = remove(PathOf(files[i]));
+    for (int i = 0; i < thumbnails.size(); ++i) {
+        const fs::path thumb = PathOf(thumbnails[i]);
+        if (paired && !gone[static_cast<std::size_t>(i)]) continue;
         if (!thumb.empty() && IsOurThumbnailFile(thumb)) remove(thumb);
     }
+    if (!failures.isEmpty())
+        ShowMessage(this,
+                    (toTrash ? QStringLiteral("次のファイルはごみ箱へ移動できませんでした：\n")
+                             : QStringLiteral("次のファイルは削除できませんでした：\n")) +
+                        failures.join(QLatin1Char('\n')),
+                    kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void TBrowser::mDeleteFilesClick()
@@ -1017,7 +1040,7 @@ void TBrowser::mDeleteFilesClick()
     const QString question = BrowserOptions().DeleteMethod == 1
                                  ? QStringLiteral("%1個の画像を削除します").arg(images.size())
                                  : QStringLiteral("%1個の画像をごみ箱へ移動します").arg(images.size());
-    DeleteFiles(images, thumbnails, question);
+    DeleteFiles(images, thumbnails, DeleteQuestion(question, images));
     SpeedButton2Click();
 }
 
@@ -1096,10 +1119,18 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
     if (ShowMessage(this, question, kAppTitle, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
         QMessageBox::Ok)
         return;
+    int failed = 0;
+    std::string reason;
     for (const fs::path& p : found) {
-        if (toTrash) trash_->MoveToTrash(p);
-        else fs::remove(p, ec);
+        if (!(toTrash ? trash_->MoveToTrash(p, reason) : fs::remove(p, ec))) ++failed;
     }
+    if (failed > 0)
+        ShowMessage(this,
+                    QStringLiteral("%1個のサムネイルを%2できませんでした")
+                        .arg(failed)
+                        .arg(toTrash ? QStringLiteral("ごみ箱へ移動") : QStringLiteral("削除")) +
+                        (toTrash ? QStringLiteral("\n") + QString::fromStdString(reason) : QString()),
+                    kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 // ---- the browser of the main window ------------------------------------------------------

@@ -89,7 +89,7 @@ public:
     // Sets the paging thumb from the view.
     void SetThumb();
 
-    // The desktop trash (tests give their own); nullptr restores QFile::moveToTrash.
+    // The desktop trash (tests give their own); nullptr restores the freedesktop trash.
     void SetTrashCan(TrashCan* trash);
 
     CImageView& View() { return *view_; }

@@ -52,6 +52,9 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
     p = Page(PageControl1, QStringLiteral("マウス操作"), l);
     RadioGroup2 = Group(p, l, "RadioGroup2", QStringLiteral("ダブルクリック時の動作"),
                         {QStringLiteral("Ｓｏｒｖａｎｅで開く"), QStringLiteral("画像を全画面表示する")});
+    rgClickSelect = Group(p, l, "rgClickSelect", QStringLiteral("クリックでの画像選択"),
+                          {QStringLiteral("クリックで選択と解除を切り替える"),
+                           QStringLiteral("クリックで１枚を選択（Ctrl で追加・解除、Shift で範囲）")});
     l->addStretch();
     p = Page(PageControl1, QStringLiteral("ブラウザ隠し"), l);
     RadioGroup3 = Group(p, l, "RadioGroup3", QStringLiteral("ブラウザの自動非表示"),
@@ -126,6 +129,7 @@ void TfBrowserOption::FormShow()
     const BrowserSettings s = LoadBrowserSettings();
     RadioGroup1->SetItemIndex(s.DeleteMethod);
     RadioGroup2->SetItemIndex(s.DoubleClick);
+    rgClickSelect->SetItemIndex(s.ClickSelect);
     RadioGroup3->SetItemIndex(s.AutoClose);
     rgRemakeSN->SetItemIndex(s.RemakeSN);
     EnableFile->setText(QString::fromStdString(s.EnableFile));
@@ -139,6 +143,7 @@ void TfBrowserOption::Button1Click()
     BrowserSettings s;
     s.DeleteMethod = std::max(0, RadioGroup1->ItemIndex());
     s.DoubleClick = std::max(0, RadioGroup2->ItemIndex());
+    s.ClickSelect = std::max(0, rgClickSelect->ItemIndex());
     s.AutoClose = std::max(0, RadioGroup3->ItemIndex());
     s.RemakeSN = std::max(0, rgRemakeSN->ItemIndex());
     s.EnableFile = EnableFile->text().toStdString();

@@ -20,6 +20,7 @@ public:
     QTabWidget* PageControl1;
     RadioGroup* RadioGroup1; // DeleteMethod
     RadioGroup* RadioGroup2; // DoubleClick
+    RadioGroup* rgClickSelect;
     RadioGroup* RadioGroup3; // AutoClose
     RadioGroup* rgRemakeSN;
     QLineEdit* Edit1;        // the standard list, read-only

@@ -33,6 +33,7 @@ BrowserSettings LoadBrowserSettings()
     s.FullScrHQ = ReadClamped("FullScrHQ", 0, 0, 1);
     s.SlideShowHQ = ReadClamped("SlideShowHQ", 0, 0, 1);
     s.ThumbSave = ReadClamped("ThumbSave", 1, 0, 1);
+    s.ClickSelect = ReadClamped("ClickSelect", 0, 0, 1);
     BrowserOptions() = s;
     return s;
 }
@@ -47,5 +48,6 @@ void SaveBrowserSettings(const BrowserSettings& s)
     WriteSetting("FullScrHQ", std::to_string(s.FullScrHQ), kGroup);
     WriteSetting("SlideShowHQ", std::to_string(s.SlideShowHQ), kGroup);
     WriteSetting("ThumbSave", std::to_string(s.ThumbSave), kGroup);
+    WriteSetting("ClickSelect", std::to_string(s.ClickSelect), kGroup);
     BrowserOptions() = s;
 }

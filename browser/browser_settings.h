@@ -13,13 +13,16 @@ struct BrowserSettings {
     int FullScrHQ = 0;    // 0/1
     int SlideShowHQ = 0;  // 0/1
     int ThumbSave = 1;    // 0 beside each image, 1 per-folder archive
+    // 0 a click toggles a photo in or out of the selection; 1 the usual selection: a click selects
+    // that photo alone, Ctrl-click toggles, Shift-click selects the range from the last click.
+    int ClickSelect = 0;
     bool operator==(const BrowserSettings&) const = default;
 };
 
 // The in-memory options shared by the browser's windows.
 BrowserSettings& BrowserOptions();
 
-// Reads the eight values in their order (writing defaults), clamped; also stores them in
+// Reads the values in their order (writing defaults), clamped; also stores them in
 // BrowserOptions().
 BrowserSettings LoadBrowserSettings();
 // Writes every value (numbers as decimal text, EnableFile as typed) and stores them in

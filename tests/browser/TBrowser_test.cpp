@@ -42,12 +42,17 @@ namespace {
 
 class RecordingTrash : public TrashCan {
 public:
-    bool MoveToTrash(const fs::path& file) override
+    bool MoveToTrash(const fs::path& file, std::string& reason) override
     {
+        if (file.filename() == refused) {
+            reason = "refused by the test";
+            return false;
+        }
         trashed.push_back(file.filename().string());
         return fs::remove(file);
     }
     std::vector<std::string> trashed;
+    std::string refused;
 };
 
 QStringList Names(const BrowserLists& lists)
@@ -404,7 +409,8 @@ private Q_SLOTS:
         // Cancel deletes nothing but still relists.
         ui_.AnswerMessagesWith(QMessageBox::Cancel);
         b.mDeleteFilesClick();
-        QCOMPARE(ui_.Messages(), QStringList({"3個の画像を削除します|Kumirona"}));
+        QCOMPARE(ui_.Messages(),
+                 QStringList({"3個の画像を削除します\n\nIMG_0000.JPG\nIMG_0001.JPG\nIMG_0002.JPG|Kumirona"}));
         QCOMPARE(FileCount(photos_), 6);
         QCOMPARE(Flags(b), QStringLiteral("000"));
         b.View().CellPressed(0, Qt::LeftButton, {});
@@ -423,6 +429,95 @@ private Q_SLOTS:
         QCOMPARE(trash.trashed, std::vector<std::string>({"IMG_0001.JPG", "IMG_0001.sam"}));
         QCOMPARE(Names(b.Lists()), QStringList({"IMG_0002.JPG"}));
         b.SetTrashCan(nullptr);
+    }
+
+    void deleteNamesTheFilesAndReportsWhatStays()
+    {
+        MakePhotos(23);
+        RecordingTrash trash;
+        trash.refused = "IMG_0001.JPG";
+        TBrowser& b = Open();
+        b.SetTrashCan(&trash);
+        WriteSetting("DeleteMethod", "0", "Browser");
+        b.FormShow();
+        b.SpeedButton2Click();
+        b.mAllClick();
+        ui_.AnswerMessagesWith(QMessageBox::Ok);
+        b.mDeleteFilesClick();
+        QCOMPARE(ui_.Messages().size(), 2);
+        // Twenty names, then how many more.
+        const QStringList lines = ui_.Messages().front().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 23);
+        QCOMPARE(lines.front(), QStringLiteral("23個の画像をごみ箱へ移動します"));
+        QCOMPARE(lines[2], QStringLiteral("IMG_0000.JPG"));
+        QCOMPARE(lines[21], QStringLiteral("IMG_0019.JPG"));
+        QCOMPARE(lines[22], QStringLiteral("ほか 3 件|Kumirona"));
+        // The photo the trash refused stays, with its thumbnail, and is named with the reason.
+        QCOMPARE(ui_.Messages().last(),
+                 QStringLiteral("次のファイルはごみ箱へ移動できませんでした：\nIMG_0001.JPG：refused by the test|Kumirona"));
+        QVERIFY(Exists(photos_ / "IMG_0001.JPG") && Exists(photos_ / "IMG_0001.sam"));
+        QCOMPARE(trash.trashed.size(), std::size_t(44));
+        QCOMPARE(Names(b.Lists()), QStringList({"IMG_0001.JPG"}));
+
+        // The browser's own trash is the desktop's (here in a temporary data folder).
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root_ / "data").string()));
+        b.SetTrashCan(nullptr);
+        b.mAllClick();
+        ui_.ClearMessages();
+        b.mDeleteFilesClick();
+        QCOMPARE(ui_.Messages().size(), 1);
+        QVERIFY(!Exists(photos_ / "IMG_0001.JPG"));
+        QVERIFY(Exists(root_ / "data" / "Trash" / "files" / "IMG_0001.JPG"));
+        QVERIFY(Exists(root_ / "data" / "Trash" / "info" / "IMG_0001.JPG.trashinfo"));
+        if (oldData.isNull()) qunsetenv("XDG_DATA_HOME");
+        else qputenv("XDG_DATA_HOME", oldData);
+    }
+
+    void usualSelectionIsAnOption()
+    {
+        MakePhotos(10);
+        TBrowser& b = Open();
+        SizeArea(b, 680, 400);
+        WriteSetting("ClickSelect", "1", "Browser");
+        b.FormShow();
+        b.SpeedButton2Click();
+        CImageView& v = b.View();
+        // A click selects one photo alone; Ctrl-click toggles; Shift-click selects the range from
+        // the last click; Ctrl+Shift adds a range.
+        QTest::mouseClick(v.CellPicture(2), Qt::LeftButton);
+        QTest::mouseClick(v.CellPicture(4), Qt::LeftButton);
+        QCOMPARE(Flags(b), QStringLiteral("0000100000"));
+        QVERIFY(!v.CellSelectedColour(2) && v.CellSelectedColour(4));
+        QTest::mouseClick(v.CellPicture(4), Qt::LeftButton);
+        QCOMPARE(Flags(b), QStringLiteral("0000100000"));
+        QTest::mouseClick(v.CellPicture(6), Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(Flags(b), QStringLiteral("0000101000"));
+        QTest::mouseClick(v.CellPicture(4), Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(Flags(b), QStringLiteral("0000001000"));
+        QTest::mouseClick(v.CellPicture(8), Qt::LeftButton, Qt::ShiftModifier); // from 4, the last click
+        QCOMPARE(Flags(b), QStringLiteral("0000111110"));
+        QTest::mouseClick(v.CellPicture(5), Qt::LeftButton, Qt::ShiftModifier); // the anchor stays at 4
+        QCOMPARE(Flags(b), QStringLiteral("0000110000"));
+        QTest::mouseClick(v.CellPicture(0), Qt::LeftButton);
+        QTest::mouseClick(v.CellPicture(2), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Flags(b), QStringLiteral("1110000000"));
+        QCOMPARE(b.StaticText3->text(), QStringLiteral("3"));
+
+        // Chosen in the options window; the toggling rule is its default.
+        WriteSetting("ClickSelect", "", "Browser");
+        ui_.Drive([](QDialog& d) {
+            auto& f = static_cast<TfBrowserOption&>(d);
+            if (f.rgClickSelect->ItemIndex() != 0) return -1;
+            f.rgClickSelect->SetItemIndex(1);
+            QTest::keyClick(&f, Qt::Key_Return);
+            return f.result();
+        });
+        b.mBrowserOptionClick();
+        QCOMPARE(PeekSetting("ClickSelect", "Browser"), std::string("1"));
+        QCOMPARE(BrowserOptions().ClickSelect, 1);
+        WriteSetting("ClickSelect", "0", "Browser");
+        b.FormShow();
     }
 
     void renameKeepsTheExtensionAndTheThumbnail()
