@@ -984,7 +984,8 @@ static QString DeleteQuestion(const QString& question, const QStringList& files)
 {
     constexpr int kShown = 20;
     QStringList lines{question, QString()};
-    for (int i = 0; i < files.size() && i < kShown; ++i) lines.push_back(DisplayName(NameOf(PathOf(files[i]).filename())));
+    for (int i = 0; i < files.size() && i < kShown; ++i)
+        lines.push_back(DisplayName(NameOf(PathOf(files[i]).filename())));
     if (files.size() > kShown) lines.push_back(QStringLiteral("ほか %1 件").arg(files.size() - kShown));
     return lines.join(QLatin1Char('\n'));
 }
@@ -1120,16 +1121,17 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
         QMessageBox::Ok)
         return;
     int failed = 0;
-    std::string reason;
+    std::string reason, first; // the first failure's reason stands for all
     for (const fs::path& p : found) {
-        if (!(toTrash ? trash_->MoveToTrash(p, reason) : fs::remove(p, ec))) ++failed;
+        if (toTrash ? trash_->MoveToTrash(p, reason) : fs::remove(p, ec)) continue;
+        if (++failed == 1) first = reason;
     }
     if (failed > 0)
         ShowMessage(this,
                     QStringLiteral("%1個のサムネイルを%2できませんでした")
                         .arg(failed)
                         .arg(toTrash ? QStringLiteral("ごみ箱へ移動") : QStringLiteral("削除")) +
-                        (toTrash ? QStringLiteral("\n") + QString::fromStdString(reason) : QString()),
+                        (toTrash ? QStringLiteral("\n") + QString::fromStdString(first) : QString()),
                     kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }
 
