@@ -467,6 +467,7 @@ const char* FateText(ArchiveEntryFate fate)
     switch (fate) {
     case ArchiveEntryFate::Written: return "written";
     case ArchiveEntryFate::Listed: return "ok";
+    case ArchiveEntryFate::Replaced: return "replaced by a later entry";
     case ArchiveEntryFate::UnsafeName: return "unsafe name, skipped";
     case ArchiveEntryFate::TooLarge: return "too large, skipped";
     case ArchiveEntryFate::Empty: return "empty, skipped";
@@ -482,11 +483,13 @@ const char* ArchiveResultText(int result)
 {
     switch (result) {
     case kArchiveCannotOpen: return "cannot be opened";
+    case kArchiveBadCount: return "the entry count is not possible";
     case kArchiveBadName: return "a name cannot be read";
     case kArchiveBadDate: return "a date cannot be read";
     case kArchiveBadTime: return "a time cannot be read";
     case kArchiveBadSize: return "a size cannot be read";
     case kArchiveDataShort: return "an entry's data is cut short";
+    case kArchiveTrailingData: return "bytes follow the last entry";
     default: return "damaged";
     }
 }
