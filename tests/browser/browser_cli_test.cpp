@@ -17,6 +17,7 @@
 #include "browser/archive.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/dib_builders.h"
 
 namespace {
 
@@ -73,7 +74,13 @@ protected:
     // The program under a file-size limit of blocks of 512 bytes.
     CliResult RunLimited(int blocks, const std::vector<std::string>& args)
     {
-        std::string command = "ulimit -f " + std::to_string(blocks) + " && XDG_CACHE_HOME=" +
+        return RunThroughShell("ulimit -f " + std::to_string(blocks), args);
+    }
+
+    // The program started by /bin/sh after the shell command first.
+    CliResult RunThroughShell(const std::string& first, const std::vector<std::string>& args)
+    {
+        std::string command = first + " && XDG_CACHE_HOME=" +
                               ShellQuote((dir_ / "home-cache").string()) + " TMPDIR=" +
                               ShellQuote((dir_ / "tmp").string()) + " exec " + ShellQuote(KUMIRONA_CLI) +
                               " --settings " + ShellQuote((dir_ / "settings").string());
@@ -268,6 +275,54 @@ TEST_F(BrowserCli, ArchiveListOfAFileThatIsNoArchiveFails)
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// A catalogue in its default folder, the photo folder: its pictures are named in a hidden list,
+// so neither thumbs (the browser's listing) nor the next catalogue takes them for photos, and the
+// next catalogue replaces them instead of adding thumb_thumb_ ones.
+TEST_F(BrowserCli, CatalogueInThePhotoFolderIsNotListedAsPhotos)
+{
+    Photos(3);
+    WriteJpegPicture(photos_ / "thumb_mine.jpg", 50, 40); // a photo of the user's with such a name
+    CliResult r = Run({"catalogue", photos_.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(photos_ / ".kumirona-catalogue"));
+    EXPECT_TRUE(fs::exists(photos_ / "thumb_p0.jpg") && fs::exists(photos_ / "thumb_thumb_mine.jpg"));
+    r = Run({"catalogue", photos_.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(photos_ / "thumb_thumb_p0.jpg"));
+    EXPECT_FALSE(fs::exists(photos_ / "thumb_thumb_thumb_mine.jpg"));
+    r = Run({"thumbs", photos_.string()});
+    EXPECT_NE(r.out.find("4 images"), std::string::npos) << r.out;
+    const std::string page = ReadBytes(photos_ / "index.html");
+    std::size_t images = 0;
+    for (std::size_t at = page.find("<img "); at != std::string::npos; at = page.find("<img ", at + 1)) ++images;
+    EXPECT_EQ(images, 4u);
+    // In name order: p0, p1, p2, thumb_mine.
+    EXPECT_LT(page.find(">p0.jpg<"), page.find(">p1.jpg<"));
+    EXPECT_LT(page.find(">p2.jpg<"), page.find(">thumb_mine.jpg<"));
+
+    // A catalogue picture the user changed is theirs from then on.
+    WriteJpegPicture(photos_ / "thumb_p1.jpg", 30, 30);
+    r = Run({"thumbs", photos_.string()});
+    EXPECT_NE(r.out.find("5 images"), std::string::npos) << r.out;
+}
+
+// --out is made when missing; links from a relative folder lead to the images from the page.
+TEST_F(BrowserCli, CatalogueMakesItsFolderAndLinksFromThePage)
+{
+    Photos(1);
+    const CliResult r = RunThroughShell("cd " + ShellQuote(dir_.string()),
+                                        {"catalogue", "photos", "--out", "site/new/deep", "--links"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = ReadBytes(dir_ / "site" / "new" / "deep" / "index.html");
+    EXPECT_NE(page.find("<a href=\"" + (photos_ / "p0.jpg").string() + "\">"), std::string::npos) << page;
+    EXPECT_TRUE(fs::exists(dir_ / "site" / "new" / "deep" / "thumb_p0.jpg"));
+
+    std::ofstream(dir_ / "file") << "x";
+    const CliResult blocked = Run({"catalogue", photos_.string(), "--out", (dir_ / "file" / "sub").string()});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("cannot be made"), std::string::npos) << blocked.err;
 }
 
 } // namespace
