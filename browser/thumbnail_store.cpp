@@ -235,15 +235,24 @@ PrivateThumbnailFolder::~PrivateThumbnailFolder()
 
 bool IsEmptyOrPlaceholderFile(const fs::path& file)
 {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size == 0) return true;
-    if (static_cast<std::uintmax_t>(st.st_size) > kThumbnailMaxBytes) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(file, kThumbnailMaxBytes, bytes)) return false;
-    for (const std::uint8_t b : bytes)
-        if (b != 0x20) return false;
-    return true;
+    bool spaces = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  static_cast<std::uintmax_t>(st.st_size) <= kThumbnailMaxBytes;
+    // A thumbnail's first byte tells it at once; only a run of spaces is read on.
+    std::uint8_t chunk[4096];
+    while (spaces) {
+        const ssize_t k = ::read(fd, chunk, sizeof chunk);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            spaces = k == 0;
+            break;
+        }
+        for (ssize_t i = 0; i < k && spaces; ++i) spaces = chunk[i] == 0x20;
+    }
+    ::close(fd);
+    return spaces;
 }
 
 void ClampThumbnailTime(const fs::path& thumbnail)

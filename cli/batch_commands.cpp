@@ -402,6 +402,10 @@ int Catalogue(const std::vector<std::string>& args)
         // in the folder's archive and, unpacked, in a work folder of this run (in the cache folder,
         // where a later run clears it if this one is killed).
         PrivateThumbnailFolder cache("catalogue");
+        if (cache.Folder().empty()) {
+            FileFailure(PrivateThumbnailFolder::RunsFolder().string(), "cannot make a work folder");
+            return kFailed;
+        }
         ThumbnailBuildOptions build;
         build.thumbSave = settings.ThumbSave;
         build.enableFile = settings.EnableFile;
