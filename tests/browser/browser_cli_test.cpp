@@ -211,7 +211,8 @@ TEST_F(BrowserCli, ThumbsReportsAStoreThatFailed)
 
     const CliResult beside = RunLimited(1, {"thumbs", photos_.string(), "--store", "image"});
     EXPECT_EQ(beside.status, 1);
-    EXPECT_NE(beside.err.find("p0.jpg: thumbnail not written"), std::string::npos) << beside.err;
+    // (The limit cuts the messages too, so only the first is sure to be whole.)
+    EXPECT_NE(beside.err.find(".jpg: thumbnail not written\n"), std::string::npos) << beside.err;
     EXPECT_NE(beside.out.find("12 images, 0 thumbnails made"), std::string::npos) << beside.out;
     EXPECT_EQ(FileCount(photos_), 12);
 }
