@@ -256,7 +256,12 @@ private:
                 batch.swap(finished);
                 allDone = running == 0;
             }
-            for (ThumbnailEvent& e : batch) Deliver(e);
+            // Once the abort is asked for, nothing more is handed over, however much the
+            // workers finished meanwhile.
+            for (ThumbnailEvent& e : batch) {
+                if (Aborted()) break;
+                Deliver(e);
+            }
             observer_.Idle();
             if (Aborted()) stop_.store(true);
             if (allDone) {
