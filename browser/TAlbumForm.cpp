@@ -188,7 +188,13 @@ void TAlbumForm::Button1Click()
             return;
         }
         pageFile_ = NameFromBytes(page.string());
-        OpenPage(pageFile_);
+        if (!OpenPage(pageFile_)) {
+            // The page is written; the user learns that it must be opened by hand.
+            QApplication::restoreOverrideCursor();
+            ShowMessage(this, QStringLiteral("ＨＴＭＬファイルを開けません"), kAppTitle, QMessageBox::Ok,
+                        QMessageBox::Warning);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
     }
     done(QDialog::Accepted);
 }

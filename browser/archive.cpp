@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +21,7 @@ namespace {
 // Bytes from a file descriptor or from memory, through one small buffer.
 class Input {
 public:
-    explicit Input(int fd) : fd_(fd) {}
+    Input(int fd, std::uint64_t fileSize) : fd_(fd), fileSize_(fileSize) {}
     Input(const std::uint8_t* data, std::size_t size) : mem_(data), memSize_(size) {}
 
     // Up to n bytes; fewer only at the end.
@@ -38,6 +39,30 @@ public:
         return got;
     }
     bool Byte(std::uint8_t& b) { return Read(&b, 1) == 1; }
+
+    // Passes over n bytes without reading them where the input allows (a file is seeked, so an
+    // entry of gigabytes costs nothing); false when the input ends first.
+    bool Skip(std::uint64_t n)
+    {
+        const std::size_t buffered = std::min<std::uint64_t>(n, len_ - pos_);
+        pos_ += buffered;
+        n -= buffered;
+        if (n == 0) return true;
+        if (mem_) {
+            if (n > memSize_ - memPos_) {
+                memPos_ = memSize_;
+                return false;
+            }
+            memPos_ += static_cast<std::size_t>(n);
+            return true;
+        }
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        if (at < 0 || static_cast<std::uint64_t>(at) + n > fileSize_) {
+            ::lseek(fd_, 0, SEEK_END);
+            return false;
+        }
+        return ::lseek(fd_, static_cast<off_t>(n), SEEK_CUR) >= 0;
+    }
 
 private:
     bool Fill()
@@ -60,6 +85,7 @@ private:
     }
 
     int fd_ = -1;
+    std::uint64_t fileSize_ = 0;
     const std::uint8_t* mem_ = nullptr;
     std::size_t memSize_ = 0, memPos_ = 0;
     std::uint8_t buf_[65536];
@@ -104,18 +130,6 @@ void PutLe32(std::uint8_t* b, std::uint32_t v)
     for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Reads and drops n bytes; false when the input ends first.
-bool Skip(Input& in, std::uint32_t n)
-{
-    std::uint8_t scratch[4096];
-    while (n > 0) {
-        const std::size_t k = std::min<std::size_t>(n, sizeof scratch);
-        if (in.Read(scratch, k) != k) return false;
-        n -= static_cast<std::uint32_t>(k);
-    }
-    return true;
-}
-
 // Reads one zero-ended name: 1 read, 0 input ended, -1 longer than allowed.
 int ReadName(Input& in, std::string& name)
 {
@@ -131,8 +145,8 @@ int ReadName(Input& in, std::string& name)
 
 // Copies one entry's data into a new file of the destination; the fate says what came of it.
 // False when the input ended inside the data.
-bool UnpackEntry(Input& in, const fs::path& destination, bool replaceExisting, const std::string& name,
-                 std::uint32_t size, std::time_t modified, ArchiveEntryFate& fate)
+bool UnpackEntry(Input& in, const fs::path& destination, bool replace, const std::string& name, std::uint32_t size,
+                 std::time_t modified, ArchiveEntryFate& fate)
 {
     GeneratedFile out;
     const fs::path target = destination / name;
@@ -159,7 +173,7 @@ bool UnpackEntry(Input& in, const fs::path& destination, bool replaceExisting, c
         return true;
     }
     out.SetModified(modified);
-    if (!out.Commit(false, replaceExisting)) {
+    if (!out.Commit(false, replace)) {
         fate = errno == EEXIST ? ArchiveEntryFate::Exists : ArchiveEntryFate::NotWritten;
         return true;
     }
@@ -167,58 +181,100 @@ bool UnpackEntry(Input& in, const fs::path& destination, bool replaceExisting, c
     return true;
 }
 
+// Listing: the data is read only as far as it takes to tell a placeholder (the first byte that
+// is not a space) and passed over after that. False when the input ends inside the data.
+bool ScanEntry(Input& in, std::uint32_t size, ArchiveEntryFate& fate)
+{
+    std::uint8_t chunk[4096];
+    std::uint32_t left = size;
+    bool allSpaces = true;
+    while (left > 0 && allSpaces) {
+        const std::size_t k = std::min<std::size_t>(left, sizeof chunk);
+        if (in.Read(chunk, k) != k) {
+            fate = ArchiveEntryFate::CutShort;
+            return false;
+        }
+        allSpaces = std::all_of(chunk, chunk + k, [](std::uint8_t c) { return c == 0x20; });
+        left -= static_cast<std::uint32_t>(k);
+    }
+    if (!in.Skip(left)) {
+        fate = ArchiveEntryFate::CutShort;
+        return false;
+    }
+    fate = allSpaces ? ArchiveEntryFate::Placeholder : ArchiveEntryFate::Listed;
+    return true;
+}
+
+std::time_t StoredTime(int y, int mo, int d, int h, int mi, int s)
+{
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    // A time still to come would keep the thumbnail fresh whatever happens to its image until
+    // then, so it counts as now.
+    return std::min(std::mktime(&tm), std::time(nullptr));
+}
+
 int ReadArchive(Input& in, const fs::path& destination, bool replaceExisting, std::vector<ArchiveEntry>* entries)
 {
+    std::vector<ArchiveEntry> read;
+    const auto finish = [&](int result) {
+        if (entries) *entries = std::move(read);
+        return result;
+    };
     std::uint8_t countBytes[4];
-    if (in.Read(countBytes, 4) != 4) return kArchiveBadName;
+    if (in.Read(countBytes, 4) != 4) return finish(kArchiveBadName);
     const std::int32_t stored = static_cast<std::int32_t>(Le32(countBytes));
-    const int count = std::clamp(stored, 0, kArchiveMaxEntries);
+    if (stored < 0) return finish(kArchiveBadCount);
+    const int count = std::min(stored, kArchiveMaxEntries);
     const bool list = destination.empty();
+    // The entry that holds each name: a later entry of the same name takes its place, as a later
+    // write of the file would.
+    std::map<std::string, std::size_t> holder;
     for (int i = 0; i < count; ++i) {
         ArchiveEntry e;
         int r = ReadName(in, e.name);
         if (r == 1 && e.name.empty()) r = ReadName(in, e.name); // one empty name is passed over
-        if (r != 1 || e.name.empty()) return kArchiveBadName;
+        if (r != 1) return finish(kArchiveBadName);
         char date[10], time[8];
         int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-        if (in.Read(date, 10) != 10 || !ParseDate(date, y, mo, d)) return kArchiveBadDate;
-        if (in.Read(time, 8) != 8 || !ParseTime(time, h, mi, s)) return kArchiveBadTime;
+        if (in.Read(date, 10) != 10 || !ParseDate(date, y, mo, d)) return finish(kArchiveBadDate);
+        if (in.Read(time, 8) != 8 || !ParseTime(time, h, mi, s)) return finish(kArchiveBadTime);
         e.date.assign(date, 10);
         e.time.assign(time, 8);
         std::uint8_t sizeBytes[4];
-        if (in.Read(sizeBytes, 4) != 4) return kArchiveBadSize;
+        if (in.Read(sizeBytes, 4) != 4) return finish(kArchiveBadSize);
         e.size = Le32(sizeBytes);
 
         bool complete = true;
-        if (list) {
-            e.fate = ArchiveEntryFate::Listed;
-            complete = Skip(in, e.size);
-            if (!complete) e.fate = ArchiveEntryFate::CutShort;
-        } else if (!IsSafeArchiveName(e.name)) {
-            e.fate = ArchiveEntryFate::UnsafeName;
-            complete = Skip(in, e.size);
-        } else if (e.size == 0) {
-            e.fate = ArchiveEntryFate::Empty;
-        } else if (e.size > kArchiveMaxEntryBytes) {
-            e.fate = ArchiveEntryFate::TooLarge;
-            complete = Skip(in, e.size);
+        e.fate = ArchiveEntryFateOf(e.name, e.size);
+        const auto earlier = holder.find(e.name);
+        if (e.fate != ArchiveEntryFate::Listed) {
+            if (!in.Skip(e.size)) complete = false, e.fate = ArchiveEntryFate::CutShort;
+        } else if (list) {
+            complete = ScanEntry(in, e.size, e.fate);
         } else {
-            std::tm tm{};
-            tm.tm_year = y - 1900;
-            tm.tm_mon = mo - 1;
-            tm.tm_mday = d;
-            tm.tm_hour = h;
-            tm.tm_min = mi;
-            tm.tm_sec = s;
-            tm.tm_isdst = -1;
-            const std::time_t when = std::mktime(&tm);
-            complete = UnpackEntry(in, destination, replaceExisting, e.name, e.size, when, e.fate);
+            // A file this read has written may be replaced by a later entry; any other only
+            // when the caller allows it.
+            const bool replace = replaceExisting || earlier != holder.end();
+            complete = UnpackEntry(in, destination, replace, e.name, e.size, StoredTime(y, mo, d, h, mi, s), e.fate);
         }
-        if (!complete && e.fate != ArchiveEntryFate::CutShort && !list) e.fate = ArchiveEntryFate::CutShort;
-        if (entries) entries->push_back(e);
-        if (!complete) return kArchiveDataShort;
+        if (e.fate == ArchiveEntryFate::Listed || e.fate == ArchiveEntryFate::Written) {
+            if (earlier != holder.end()) read[earlier->second].fate = ArchiveEntryFate::Replaced;
+            holder[e.name] = read.size();
+        }
+        read.push_back(std::move(e));
+        if (!complete) return finish(kArchiveDataShort);
     }
-    return kArchiveOk;
+    if (stored > kArchiveMaxEntries) return finish(kArchiveBadCount);
+    std::uint8_t more = 0;
+    if (in.Byte(more)) return finish(kArchiveTrailingData);
+    return finish(kArchiveOk);
 }
 
 void DateTimeTexts(std::time_t t, char date[11], char time[9])
@@ -232,6 +288,14 @@ void DateTimeTexts(std::time_t t, char date[11], char time[9])
 }
 
 } // namespace
+
+ArchiveEntryFate ArchiveEntryFateOf(const std::string& name, std::uint32_t size)
+{
+    if (!IsSafeArchiveName(name)) return ArchiveEntryFate::UnsafeName;
+    if (size == 0) return ArchiveEntryFate::Empty;
+    if (size > kArchiveMaxEntryBytes) return ArchiveEntryFate::TooLarge;
+    return ArchiveEntryFate::Listed;
+}
 
 bool IsSafeArchiveName(const std::string& name)
 {
@@ -250,7 +314,7 @@ int ReadThumbnailArchive(const fs::path& archive, const fs::path& destination, b
         ::close(fd);
         return kArchiveCannotOpen;
     }
-    auto in = std::make_unique<Input>(fd);
+    auto in = std::make_unique<Input>(fd, static_cast<std::uint64_t>(st.st_size));
     const int r = ReadArchive(*in, destination, replaceExisting, entries);
     ::close(fd);
     return r;
@@ -284,21 +348,29 @@ int WriteThumbnailArchive(const fs::path& archive, const fs::path& sourceFolder)
     }
     GeneratedFile out;
     if (!out.Open(archive)) return 1;
+    // The first failure's reason is kept for the caller (a full disk, a file-size limit).
+    int failure = 0;
+    const auto put = [&](const void* bytes, std::size_t n) {
+        if (!out.Write(bytes, n) && failure == 0) failure = errno;
+    };
     std::uint8_t word[4];
     PutLe32(word, static_cast<std::uint32_t>(sources.size()));
-    out.Write(word, 4);
+    put(word, 4);
     std::vector<std::uint8_t> data;
+    const std::time_t now = std::time(nullptr);
     for (const Source& s : sources) {
         char date[11], time[9];
-        DateTimeTexts(s.modified, date, time);
+        DateTimeTexts(std::min(s.modified, now), date, time); // never a time still to come
         // The size noted when listing is kept, as the format's readers expect the data to match it.
         if (!ReadWholeFile(s.path, kArchiveMaxEntryBytes, data) || data.size() != s.size) data.assign(s.size, 0x20);
-        out.Write(s.name.c_str(), s.name.size() + 1);
-        out.Write(date, 10);
-        out.Write(time, 8);
+        put(s.name.c_str(), s.name.size() + 1);
+        put(date, 10);
+        put(time, 8);
         PutLe32(word, s.size);
-        out.Write(word, 4);
-        out.Write(data.data(), data.size());
+        put(word, 4);
+        put(data.data(), data.size());
     }
-    return out.Commit(true) ? 0 : 1;
+    if (out.Commit(true)) return 0;
+    if (failure != 0) errno = failure;
+    return 1;
 }

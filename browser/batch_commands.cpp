@@ -166,12 +166,12 @@ PageOpener SetPageOpener(PageOpener opener)
     return std::exchange(Opener(), std::move(opener));
 }
 
-void OpenPage(const QString& file)
+bool OpenPage(const QString& file)
 {
     if (Opener()) return Opener()(file);
     // The name's own bytes, percent-encoded, so that no byte is lost on the way to the handler.
     const QByteArray bytes = QByteArray::fromStdString(BytesOfName(file));
-    QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+    return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
 }
 
 void SetBatchFallbackDecoder(FallbackDecoder decoder)

@@ -48,9 +48,10 @@ int MakeAlbum(TMainForm& main, const QString& folder, QWidget* owner = nullptr);
 using FolderPicker = std::function<QString(QWidget* owner, const QString& title)>;
 FolderPicker SetFolderPicker(FolderPicker picker);
 QString PickFolder(QWidget* owner, const QString& title);
-using PageOpener = std::function<void(const QString& file)>;
+using PageOpener = std::function<bool(const QString& file)>;
 PageOpener SetPageOpener(PageOpener opener);
-void OpenPage(const QString& file);
+// False when no handler could be started for the page.
+bool OpenPage(const QString& file);
 
 // The decoder for files the kit cannot read, for mode 4 and new catalogue thumbnails: the import
 // plug-ins unless replaced.

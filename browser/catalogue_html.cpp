@@ -1,10 +1,17 @@
 #include "browser/catalogue_html.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <set>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/file_helpers.h"
 #include "browser/file_ops.h"
+#include "browser/folder_listing.h"
 #include "browser/rename_rule.h"
 #include "imagekit/jpeg_scaled.h"
 
@@ -38,11 +45,95 @@ std::size_t Utf8Length(std::string_view s, std::size_t i)
     return n;
 }
 
+// The longest file name the file systems we write to take.
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::string_view kThumbPrefix = "thumb_";
+
+std::uint32_t Fnv1a(std::string_view text)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// "thumb_" + stem + tail; when that is too long for a file name, the stem is cut (never inside a
+// UTF-8 sequence) and "~" and a short hash of the image's whole name keep it apart from others.
+std::string FittedName(std::string_view stem, std::string_view tail, std::string_view imageName)
+{
+    if (kThumbPrefix.size() + stem.size() + tail.size() <= kMaxNameBytes)
+        return std::string(kThumbPrefix) + std::string(stem) + std::string(tail);
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "~%08x", static_cast<unsigned>(Fnv1a(imageName)));
+    std::size_t keep = kMaxNameBytes - kThumbPrefix.size() - tail.size() - std::strlen(hash);
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(kThumbPrefix) + std::string(stem.substr(0, keep)) + hash + std::string(tail);
+}
+
+// The catalogue picture names of images, in order: the first of a name keeps "thumb_" + its stem
+// + ".jpg"; a later image whose name is taken (a.jpg after a.bmp), or whose name holds a file
+// that is not one of this folder's recorded catalogue pictures, gets "thumb_" + its whole name
+// + ".jpg", then a number. So no two images share a picture and no other file is replaced.
+std::vector<fs::path> CatalogueNames(const std::vector<fs::path>& images, const fs::path& catalogueFolder)
+{
+    const CatalogueRecord record = ReadCatalogueRecord(catalogueFolder);
+    std::set<std::string> used;
+    std::vector<fs::path> names;
+    for (const fs::path& image : images) {
+        const std::string whole = image.filename().string();
+        for (int k = 0;; ++k) {
+            std::string name;
+            if (k == 0) name = CatalogueThumbnailName(image);
+            else if (k == 1) name = FittedName(whole, ".jpg", whole);
+            else name = FittedName(whole, "_" + std::to_string(k) + ".jpg", whole);
+            if (used.count(name)) continue;
+            const fs::path candidate = catalogueFolder / name;
+            struct stat st {};
+            const bool free = ::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT;
+            if (!free && !IsRecordedCataloguePicture(record, candidate)) continue;
+            used.insert(name);
+            names.push_back(candidate);
+            break;
+        }
+    }
+    return names;
+}
+
+// Writes one catalogue picture; when that fails, a picture of an earlier catalogue at the name
+// goes, so the page never shows an old picture for a new image.
+void PutCataloguePicture(const fs::path& thumb, std::span<const std::uint8_t> bytes, bool ok)
+{
+    if (ok && WriteGeneratedFile(thumb, bytes, false)) return;
+    struct stat st {};
+    if (::lstat(thumb.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        IsRecordedCataloguePicture(ReadCatalogueRecord(thumb.parent_path()), thumb))
+        ::unlink(thumb.c_str());
+}
+
+// Copies the thumbnails made for the images (from) under their catalogue names.
+std::vector<CatalogueItem> CopyThumbnails(const std::vector<fs::path>& images, const std::vector<fs::path>& from,
+                                          const fs::path& catalogueFolder)
+{
+    std::vector<CatalogueItem> items;
+    const std::vector<fs::path> names = CatalogueNames(images, catalogueFolder);
+    std::vector<fs::path> written;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        std::vector<std::uint8_t> bytes;
+        const bool read = ReadWholeFile(from[i], kThumbnailMaxBytes, bytes);
+        PutCataloguePicture(names[i], bytes, read);
+        if (read) written.push_back(names[i]);
+        items.push_back({images[i], names[i]});
+    }
+    RecordCataloguePictures(catalogueFolder, written);
+    return items;
+}
+
 } // namespace
 
 std::string CatalogueThumbnailName(const fs::path& image)
 {
-    return "thumb_" + ReplaceExtension(image.filename().string(), ".jpg");
+    const std::string whole = image.filename().string();
+    const std::string jpg = ReplaceExtension(whole, ".jpg");
+    return FittedName(std::string_view(jpg).substr(0, jpg.size() - 4), ".jpg", whole);
 }
 
 std::string CataloguePageName(std::string_view typed)
@@ -182,45 +273,46 @@ bool WriteCataloguePage(const fs::path& page, const std::string& html)
 
 std::vector<fs::path> CollectCatalogueImages(const fs::path& folder, std::string_view enableFile)
 {
-    std::vector<fs::path> images;
+    // Full paths, so that links to the images lead there from the page's folder too.
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!IsRegularFile(it->path())) continue;
-        if (IsOpenableExtension(enableFile, it->path().filename().string())) images.push_back(it->path());
-    }
+    fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+    if (ec) absolute = folder;
+    if (absolute.filename().empty() && absolute.has_parent_path() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();
+    std::vector<ListedImage> listed = ListFolderImages(absolute, enableFile, SIZE_MAX);
+    SortListedImages(listed);
+    std::vector<fs::path> images;
+    images.reserve(listed.size());
+    for (ListedImage& i : listed) images.push_back(std::move(i.path));
     return images;
 }
 
 std::vector<CatalogueItem> CopyMadeThumbnails(const std::vector<fs::path>& images, const fs::path& sourceFolder,
                                               const fs::path& catalogueFolder)
 {
-    std::vector<CatalogueItem> items;
-    const bool sameFolder = sourceFolder.lexically_normal() == catalogueFolder.lexically_normal();
+    (void)sourceFolder; // the thumbnails lie beside their images
+    std::vector<fs::path> kept, from;
     for (const fs::path& image : images) {
         const fs::path made = ThumbnailPathBeside(image);
         if (!IsRegularFile(made)) continue;
-        const fs::path thumb = catalogueFolder / CatalogueThumbnailName(image);
-        fs::path copied = catalogueFolder / made.filename();
-        if (!sameFolder) CopyNoReplace(made, copied);
-        RenameNoReplace(copied, thumb);
-        items.push_back({image, thumb});
+        kept.push_back(image);
+        from.push_back(made);
     }
-    return items;
+    return CopyThumbnails(kept, from, catalogueFolder);
 }
 
 std::vector<CatalogueItem> CopyCachedThumbnails(const std::vector<fs::path>& images, const fs::path& cacheFolder,
                                                 const fs::path& catalogueFolder)
 {
-    std::vector<CatalogueItem> items;
-    if (cacheFolder.empty()) return items;
+    if (cacheFolder.empty()) return {};
+    std::vector<fs::path> kept, from;
     for (const fs::path& image : images) {
         const fs::path made = ThumbnailPathIn(cacheFolder, image);
         if (!IsRegularFile(made)) continue;
-        const fs::path thumb = catalogueFolder / CatalogueThumbnailName(image);
-        CopyNoReplace(made, thumb);
-        items.push_back({image, thumb});
+        kept.push_back(image);
+        from.push_back(made);
     }
-    return items;
+    return CopyThumbnails(kept, from, catalogueFolder);
 }
 
 std::vector<CatalogueItem> MakeCatalogueThumbnails(const std::vector<fs::path>& images, const fs::path& catalogueFolder,
@@ -228,14 +320,20 @@ std::vector<CatalogueItem> MakeCatalogueThumbnails(const std::vector<fs::path>& 
                                                    const std::function<void()>& step)
 {
     std::vector<CatalogueItem> items;
+    const std::vector<fs::path> names = CatalogueNames(images, catalogueFolder);
+    std::vector<fs::path> written;
+    std::size_t next = 0;
     for (const fs::path& image : images) {
-        const fs::path thumb = catalogueFolder / CatalogueThumbnailName(image);
+        const fs::path thumb = names[next++];
         const ImageBlock picture = MakeReducedPicture(
             image, [side](int w, int h) { return CatalogueThumbnailSize(w, h, side); }, fallback);
         std::vector<std::uint8_t> bytes;
-        if (picture && EncodeJpeg(picture, kThumbnailQuality, bytes)) WriteGeneratedFile(thumb, bytes, false);
+        const bool made = picture && EncodeJpeg(picture, kThumbnailQuality, bytes);
+        PutCataloguePicture(thumb, bytes, made);
+        if (made) written.push_back(thumb);
         items.push_back({image, thumb});
         if (step) step();
     }
+    RecordCataloguePictures(catalogueFolder, written);
     return items;
 }

@@ -22,7 +22,9 @@ struct CatalogueItem {
     std::filesystem::path thumbnail; // in the catalogue folder
 };
 
-// "thumb_" + the image's name with ".jpg" for its extension.
+// "thumb_" + the image's name with ".jpg" for its extension; a name too long for a file name is
+// cut and ends in "~" and a short hash of the image's name. (Where two images would share it, the
+// later one gets a name of its own; see the three ways of collecting below.)
 std::string CatalogueThumbnailName(const std::filesystem::path& image);
 // The file name part of the typed name with ".html" for its extension; empty when nothing usable
 // is left ("", "/", ".", "..").
@@ -41,19 +43,26 @@ std::string BuildCataloguePage(const std::vector<CatalogueItem>& items, const Ca
 // Written to a temporary file beside page and renamed into place.
 bool WriteCataloguePage(const std::filesystem::path& page, const std::string& html);
 
-// The images of folder the catalogue lists, in the order the file system gives them.
+// The images of folder the catalogue lists, as full paths in name order (as the browser lists
+// them), without the pictures a catalogue wrote there.
 std::vector<std::filesystem::path> CollectCatalogueImages(const std::filesystem::path& folder,
                                                           std::string_view enableFile);
 
+// The three ways below name the catalogue pictures in the images' order: the first image of a
+// name keeps CatalogueThumbnailName; a later one whose name is taken (same.bmp, then same.jpg),
+// or whose name holds a file that is not a picture of an earlier catalogue here, gets "thumb_" +
+// its whole name + ".jpg" (then a number). Such a file of the user's is never replaced; a picture
+// of an earlier catalogue is. The pictures written are added to the folder's catalogue record, so
+// that the browser and the next catalogue do not take them for photos.
+//
 // RemakeSN 0: the images that have a thumbnail beside them, their thumbnails copied into the
-// catalogue folder (when it is another folder) and renamed to their catalogue names there; a
-// taken name is left as it is.
+// catalogue folder under their catalogue names (in the image folder too, where the browser's own
+// thumbnails stay as they are).
 std::vector<CatalogueItem> CopyMadeThumbnails(const std::vector<std::filesystem::path>& images,
                                               const std::filesystem::path& sourceFolder,
                                               const std::filesystem::path& catalogueFolder);
 // RemakeSN 0 with archive storage: the thumbnails the build unpacked into the cache folder, copied
-// into the catalogue folder under their catalogue names (a taken name is left as it is). Images
-// without one there are dropped.
+// into the catalogue folder under their catalogue names. Images without one there are dropped.
 std::vector<CatalogueItem> CopyCachedThumbnails(const std::vector<std::filesystem::path>& images,
                                                 const std::filesystem::path& cacheFolder,
                                                 const std::filesystem::path& catalogueFolder);

@@ -1,6 +1,7 @@
 #include "browser/thumbnail_build.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -116,6 +117,7 @@ private:
         if (!result_.readOnly && (!hadArchive || result_.made > 0)) {
             observer_.Status("サムネイルをアーカイブします");
             result_.archived = WriteThumbnailArchive(archivePath, cache) == 0;
+            if (!result_.archived) result_.archiveError = errno != 0 ? errno : EIO;
         }
         observer_.Status(kBuildDoneText);
         return std::move(result_);
@@ -132,21 +134,26 @@ private:
             return std::move(result_);
         }
         observer_.Status("更新の必要のあるサムネイルを調査します");
-        Prepare(images, [](const ListedImage& i) { return ThumbnailPathBeside(i.path); });
+        Prepare(images, [](const ListedImage& i) { return ThumbnailPathBeside(i.path); }, true);
         MakeAll();
         Collect();
         observer_.Status(kBuildDoneText);
         return std::move(result_);
     }
 
+    // beside: per-image storage, where the files are not ours alone: an empty or placeholder
+    // file is made again (as the archive reader never unpacks one), and a time still to come is
+    // set to now (as the archive reader does).
     template <class PathFn>
-    void Prepare(std::vector<ListedImage>& images, PathFn thumbnailOf)
+    void Prepare(std::vector<ListedImage>& images, PathFn thumbnailOf, bool beside = false)
     {
         items_.resize(images.size());
         for (std::size_t i = 0; i < images.size(); ++i) {
             items_[i].image = std::move(images[i]);
             items_[i].thumbnail = thumbnailOf(items_[i].image);
-            items_[i].fresh = ThumbnailIsFresh(items_[i].thumbnail, items_[i].image.modified);
+            if (beside) ClampThumbnailTime(items_[i].thumbnail);
+            items_[i].fresh = ThumbnailIsFresh(items_[i].thumbnail, items_[i].image.modified) &&
+                              !(beside && IsEmptyOrPlaceholderFile(items_[i].thumbnail));
         }
     }
 
@@ -249,7 +256,12 @@ private:
                 batch.swap(finished);
                 allDone = running == 0;
             }
-            for (ThumbnailEvent& e : batch) Deliver(e);
+            // Once the abort is asked for, nothing more is handed over, however much the
+            // workers finished meanwhile.
+            for (ThumbnailEvent& e : batch) {
+                if (Aborted()) break;
+                Deliver(e);
+            }
             observer_.Idle();
             if (Aborted()) stop_.store(true);
             if (allDone) {

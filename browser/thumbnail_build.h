@@ -69,6 +69,7 @@ struct ThumbnailBuildResult {
     bool aborted = false;
     bool readOnly = false; // archive storage: the folder could not be written
     bool archived = false; // a new archive was written
+    int archiveError = 0;  // a new archive was due but could not be written: errno
     int made = 0;          // thumbnails made (written or not)
     int decoded = 0;       // pictures decoded
 };

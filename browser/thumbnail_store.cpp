@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +131,20 @@ void SetThumbnailCacheFolder(const fs::path& folder)
     cacheOverride = folder;
 }
 
+namespace {
+
+// "kumirona" in the user's cache folder; empty without one.
+fs::path UserCacheBase()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] == '/') return fs::path(xdg) / "kumirona";
+    if (home && home[0] == '/') return fs::path(home) / ".cache" / "kumirona";
+    return {};
+}
+
+} // namespace
+
 fs::path ThumbnailCacheFolder()
 {
     fs::path folder;
@@ -138,13 +153,9 @@ fs::path ThumbnailCacheFolder()
         folder = cacheOverride;
     }
     if (folder.empty()) {
-        const char* xdg = std::getenv("XDG_CACHE_HOME");
-        const char* home = std::getenv("HOME");
-        fs::path base;
-        if (xdg && xdg[0] == '/') base = xdg;
-        else if (home && home[0] == '/') base = fs::path(home) / ".cache";
-        else return {};
-        folder = base / "kumirona" / "Samples";
+        const fs::path base = UserCacheBase();
+        if (base.empty()) return {};
+        folder = base / "Samples";
     }
     std::string s = folder.string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -165,6 +176,93 @@ int EmptyThumbnailCache(const fs::path& cacheFolder)
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+fs::path PrivateThumbnailFolder::RunsFolder()
+{
+    const fs::path base = UserCacheBase();
+    if (!base.empty()) return base / "runs";
+    // No cache folder at all: a folder of our own in the temporary directory.
+    const char* tmp = std::getenv("TMPDIR");
+    return fs::path(tmp && tmp[0] == '/' ? tmp : "/tmp") / ("kumirona-runs-" + std::to_string(::getuid()));
+}
+
+PrivateThumbnailFolder::PrivateThumbnailFolder(std::string_view kind)
+{
+    const fs::path runs = RunsFolder();
+    if (!PrepareOwnFolder(runs)) return;
+    // One lock for the folder of runs, held while runs are made and leftovers looked for, so that
+    // a run made but not yet locked is never taken for a leftover.
+    const int all = ::open((runs / ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (all < 0) return;
+    while (::flock(all, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(runs, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(".")) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool unused = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (unused) {
+            std::error_code e2;
+            fs::remove_all(it->path(), e2); // symlinks inside are removed, never followed
+        }
+        ::close(fd);
+    }
+    std::string pattern = (runs / (std::string(kind) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data())) {
+        lock_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+            folder_ = pattern;
+        } else {
+            if (lock_ >= 0) ::close(lock_);
+            lock_ = -1;
+            ::rmdir(pattern.c_str());
+        }
+    }
+    ::close(all);
+}
+
+PrivateThumbnailFolder::~PrivateThumbnailFolder()
+{
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+bool IsEmptyOrPlaceholderFile(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool spaces = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  static_cast<std::uintmax_t>(st.st_size) <= kThumbnailMaxBytes;
+    // A thumbnail's first byte tells it at once; only a run of spaces is read on.
+    std::uint8_t chunk[4096];
+    while (spaces) {
+        const ssize_t k = ::read(fd, chunk, sizeof chunk);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            spaces = k == 0;
+            break;
+        }
+        for (ssize_t i = 0; i < k && spaces; ++i) spaces = chunk[i] == 0x20;
+    }
+    ::close(fd);
+    return spaces;
+}
+
+void ClampThumbnailTime(const fs::path& thumbnail)
+{
+    struct stat st {};
+    if (::lstat(thumbnail.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (st.st_mtim.tv_sec <= std::time(nullptr)) return;
+    if (!IsOurThumbnailFile(thumbnail)) return; // a file of the user's keeps its times
+    const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    ::utimensat(AT_FDCWD, thumbnail.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 bool ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes, std::vector<std::uint8_t>& bytes)
@@ -272,7 +370,9 @@ bool WriteThumbnailFile(const fs::path& file, const ImageBlock& thumbnail, bool 
     if (!thumbnail) return false;
     if (keepUserFiles) {
         struct stat st {};
-        if (::lstat(file.c_str(), &st) == 0 && !IsOurThumbnailFile(file)) return false;
+        if (::lstat(file.c_str(), &st) == 0 && !IsOurThumbnailFile(file) &&
+            !(S_ISREG(st.st_mode) && IsEmptyOrPlaceholderFile(file)))
+            return false;
     }
     std::vector<std::uint8_t> bytes;
     if (!EncodeJpeg(thumbnail, kThumbnailQuality, bytes)) return false;

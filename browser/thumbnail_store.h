@@ -55,6 +55,34 @@ void SetThumbnailCacheFolder(const std::filesystem::path& folder);
 // Regular files only; returns how many went.
 int EmptyThumbnailCache(const std::filesystem::path& cacheFolder);
 
+// A private thumbnail folder for one run of the command-line tool: "runs/<kind>-XXXXXX" in the
+// user's cache folder (beside "Samples"), removed with everything in it when destroyed. The run
+// holds a lock on it while it lives; making one first removes the folders of runs that hold no
+// lock any more (killed ones), so nothing piles up.
+class PrivateThumbnailFolder {
+public:
+    explicit PrivateThumbnailFolder(std::string_view kind);
+    ~PrivateThumbnailFolder();
+    PrivateThumbnailFolder(const PrivateThumbnailFolder&) = delete;
+    PrivateThumbnailFolder& operator=(const PrivateThumbnailFolder&) = delete;
+    // Empty when it could not be made.
+    const std::filesystem::path& Folder() const { return folder_; }
+    // The folder the runs live in (for messages and tests).
+    static std::filesystem::path RunsFolder();
+
+private:
+    std::filesystem::path folder_;
+    int lock_ = -1;
+};
+
+// True for a file that is empty or holds only spaces (the archive writer's placeholder): not a
+// thumbnail, to be made again.
+bool IsEmptyOrPlaceholderFile(const std::filesystem::path& file);
+
+// Per-image storage: a thumbnail of ours whose modification time is still to come is set to now,
+// as the archive does, so that a later change of its image makes it stale.
+void ClampThumbnailTime(const std::filesystem::path& thumbnail);
+
 // True for a regular file that is a JPEG of at most 100 x 100: a thumbnail of ours, which the
 // browser may replace or delete. Anything else named ".sam" belongs to the user.
 bool IsOurThumbnailFile(const std::filesystem::path& file);
@@ -75,7 +103,8 @@ using ReducedSizeRule = std::function<ThumbSize(int width, int height)>;
 ImageBlock MakeReducedPicture(const std::filesystem::path& image, const ReducedSizeRule& sizeOf,
                               const FallbackDecoder& fallback = {}, const std::atomic<bool>* cancel = nullptr);
 // Writes the thumbnail picture as JPEG quality 50 to file, atomically. With keepUserFiles an
-// existing file that is not one of our thumbnails is left alone and false returned.
+// existing file that is not one of our thumbnails (nor empty or a placeholder) is left alone and
+// false returned.
 bool WriteThumbnailFile(const std::filesystem::path& file, const ImageBlock& thumbnail, bool keepUserFiles);
 
 // Loads a thumbnail file for showing: empty unless it is a regular JPEG file of at most 1 MiB and

@@ -355,28 +355,6 @@ int Rename(const std::vector<std::string>& args)
     return status;
 }
 
-// A private thumbnail cache for one run, removed at the end.
-class PrivateCache {
-public:
-    PrivateCache()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-catalogue-XXXXXX";
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
-    }
-    ~PrivateCache()
-    {
-        std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
-    }
-    PrivateCache(const PrivateCache&) = delete;
-    PrivateCache& operator=(const PrivateCache&) = delete;
-    const fs::path& Folder() const { return folder_; }
-
-private:
-    fs::path folder_;
-};
-
 int Catalogue(const std::vector<std::string>& args)
 {
     Options o;
@@ -408,8 +386,11 @@ int Catalogue(const std::vector<std::string>& args)
         return kFailed;
     }
     if (!fs::is_directory(catalogue, ec)) {
-        FileFailure(catalogue.string(), "not a folder");
-        return kFailed;
+        fs::create_directories(catalogue, ec);
+        if (ec || !fs::is_directory(catalogue, ec)) {
+            FileFailure(catalogue.string(), fs::exists(catalogue) ? "not a folder" : "cannot be made: " + ec.message());
+            return kFailed;
+        }
     }
 
     const BrowserSettings settings = LoadBrowserSettings();
@@ -420,8 +401,13 @@ int Catalogue(const std::vector<std::string>& args)
         items = MakeCatalogueThumbnails(images, catalogue, side, PluginPicture);
     } else {
         // The thumbnails made current first, where the browser keeps them: beside the images, or
-        // in the folder's archive and, unpacked, in a cache folder of this run.
-        PrivateCache cache;
+        // in the folder's archive and, unpacked, in a work folder of this run (in the cache folder,
+        // where a later run clears it if this one is killed).
+        PrivateThumbnailFolder cache("catalogue");
+        if (cache.Folder().empty()) {
+            FileFailure(PrivateThumbnailFolder::RunsFolder().string(), "cannot make a work folder");
+            return kFailed;
+        }
         ThumbnailBuildOptions build;
         build.thumbSave = settings.ThumbSave;
         build.enableFile = settings.EnableFile;
@@ -475,10 +461,12 @@ std::string BrowserCommandsHelp()
            "  catalogue DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
            "            [--new-thumbnails] [--size S]\n"
            "                                  write an HTML page NAME.html (default index) with the images of\n"
-           "                                  DIR as a table of C (default 5) thumbnails a row, and its thumb_\n"
-           "                                  pictures, into --out (default DIR); the browser's thumbnails are\n"
-           "                                  brought up to date and copied, or with --new-thumbnails (--size)\n"
-           "                                  new ones of S pixels (default 100) are made\n";
+           "                                  DIR in name order as a table of C (default 5) thumbnails a row,\n"
+           "                                  and its thumb_ pictures, into --out (default DIR, made when\n"
+           "                                  missing); the browser's thumbnails are brought up to date and\n"
+           "                                  copied, or with --new-thumbnails (--size) new ones of S pixels\n"
+           "                                  (default 100) are made. A hidden list .kumirona-catalogue names\n"
+           "                                  the pictures, so the browser and the next catalogue skip them\n";
 }
 
 int RunBrowserCommand(const std::vector<std::string>& args, Progress& progress)

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -28,6 +29,7 @@
 #include "app/spi_loader.h"
 #include "cli/batch_commands.h"
 #include "browser/archive.h"
+#include "browser/browser_settings.h"
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
 #include "cli/device_commands.h"
@@ -386,7 +388,7 @@ extern "C" void OnInterrupt(int)
 // The build's progress as a bar on a terminal (and nothing otherwise).
 class ThumbsProgress : public ThumbnailBuildObserver {
 public:
-    explicit ThumbsProgress(Progress& bar) : bar_(bar) {}
+    ThumbsProgress(Progress& bar, bool beside) : bar_(bar), beside_(beside) {}
     ~ThumbsProgress() override
     {
         if (begun_) bar_.End();
@@ -400,32 +402,16 @@ public:
         bar_.Step(1);
         (void)done;
         if (e.status == ThumbnailStatus::NotWritten) notWritten.push_back(e.image.string());
+        if (beside_ && e.status == ThumbnailStatus::Made && e.thumbnail.parent_path() != e.image.parent_path())
+            notBeside.push_back(e.image.string());
     }
     std::vector<std::string> notWritten;
+    std::vector<std::string> notBeside; // per-image storage: written to the work folder only
 
 private:
     Progress& bar_;
+    const bool beside_;
     bool begun_ = false;
-};
-
-// A private cache folder for one run, removed with everything in it at the end.
-class TemporaryCache {
-public:
-    TemporaryCache()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-thumbs-XXXXXX";
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
-    }
-    ~TemporaryCache()
-    {
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-    }
-    const std::filesystem::path& Folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
 };
 
 int Thumbs(const std::string& folder, const std::optional<std::string>& store, Progress& progress)
@@ -433,22 +419,29 @@ int Thumbs(const std::string& folder, const std::optional<std::string>& store, P
     if (store && *store != "archive" && *store != "image") return UsageError("--store is archive or image");
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return FileError(folder, "not a folder");
-    TemporaryCache cache;
-    if (cache.Folder().empty()) return FileError("TMPDIR", "cannot make a temporary folder");
+    // The run's work folder lives in the user's cache folder, where a later run clears it if
+    // this one is killed.
+    PrivateThumbnailFolder cache("thumbs");
+    if (cache.Folder().empty())
+        return FileError(PrivateThumbnailFolder::RunsFolder().string(), "cannot make a work folder");
     SetThumbnailCacheFolder(cache.Folder());
     ThumbnailBuildOptions options;
     options.thumbSave = store && *store == "image" ? 0 : 1;
+    options.enableFile = LoadBrowserSettings().EnableFile;
     options.cacheFolder = cache.Folder();
     options.abort = &gInterrupted;
     options.fallback = [](const std::filesystem::path& file) { return LoadPictureWithPlugins(file); };
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    // A file-size limit makes the write fail and be reported, instead of killing the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     ThumbnailBuildResult result;
-    std::vector<std::string> notWritten;
+    std::vector<std::string> notWritten, notBeside;
     {
-        ThumbsProgress observer(progress);
+        ThumbsProgress observer(progress, options.thumbSave == 0);
         result = RunThumbnailBuild(folder, options, BrowserLists{}, observer);
         notWritten = std::move(observer.notWritten);
+        notBeside = std::move(observer.notBeside);
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
@@ -456,8 +449,14 @@ int Thumbs(const std::string& folder, const std::optional<std::string>& store, P
     if (result.aborted) return FileError(folder, "interrupted");
     int status = 0;
     for (const std::string& image : notWritten) status = FileError(image, "thumbnail not written");
+    // The work folder goes at the end, so a thumbnail that only went there is not kept.
+    for (const std::string& image : notBeside) status = FileError(image, "thumbnail not written beside the image");
     if (options.thumbSave != 0 && result.readOnly) status = FileError(folder, "folder not writable: archive not written");
-    std::printf("%zu images, %d thumbnails made%s\n", result.lists.size(), result.made,
+    if (result.archiveError != 0)
+        status = FileError((std::filesystem::path(folder) / kArchiveName).string(),
+                           std::string("archive not written: ") + std::strerror(result.archiveError));
+    const int stored = result.made - static_cast<int>(notWritten.size() + notBeside.size());
+    std::printf("%zu images, %d thumbnails made%s\n", result.lists.size(), std::max(stored, 0),
                 result.archived ? ", archive written" : "");
     return status;
 }
@@ -467,6 +466,7 @@ const char* FateText(ArchiveEntryFate fate)
     switch (fate) {
     case ArchiveEntryFate::Written: return "written";
     case ArchiveEntryFate::Listed: return "ok";
+    case ArchiveEntryFate::Replaced: return "replaced by a later entry";
     case ArchiveEntryFate::UnsafeName: return "unsafe name, skipped";
     case ArchiveEntryFate::TooLarge: return "too large, skipped";
     case ArchiveEntryFate::Empty: return "empty, skipped";
@@ -482,11 +482,13 @@ const char* ArchiveResultText(int result)
 {
     switch (result) {
     case kArchiveCannotOpen: return "cannot be opened";
+    case kArchiveBadCount: return "the entry count is not possible";
     case kArchiveBadName: return "a name cannot be read";
     case kArchiveBadDate: return "a date cannot be read";
     case kArchiveBadTime: return "a time cannot be read";
     case kArchiveBadSize: return "a size cannot be read";
     case kArchiveDataShort: return "an entry's data is cut short";
+    case kArchiveTrailingData: return "bytes follow the last entry";
     default: return "damaged";
     }
 }

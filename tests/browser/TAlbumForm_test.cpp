@@ -54,7 +54,10 @@ private Q_SLOTS:
         WriteJpegPicture(folder_ / "IMG_2.jpg", 480, 640);
         WriteJpegPicture(folder_ / "<b>.jpg", 300, 300);
         opened_.clear();
-        SetPageOpener([this](const QString& file) { opened_ << file; });
+        SetPageOpener([this](const QString& file) {
+            opened_ << file;
+            return openable_;
+        });
     }
     void cleanup()
     {
@@ -201,6 +204,20 @@ private Q_SLOTS:
         QCOMPARE(FileCount(locked), 0);
     }
 
+    // The page is written but no handler starts: the user is told, and the window closes.
+    void pageThatCannotBeOpenedIsReported()
+    {
+        openable_ = false;
+        TAlbumForm form(nullptr);
+        form.Setup(Q(folder_), QString(), nullptr);
+        form.eFileName->setText(QStringLiteral("album"));
+        form.Button1Click();
+        openable_ = true;
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(fs::exists(folder_ / "album.html"));
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("ＨＴＭＬファイルを開けません|Kumirona")});
+    }
+
     void makeAlbumCommandUsesTheStorage()
     {
         BrowserOptions().ThumbSave = 0;
@@ -221,6 +238,7 @@ private:
     UiFixture f_;
     fs::path root_, folder_;
     QStringList opened_;
+    bool openable_ = true;
 };
 
 QTEST_MAIN(TAlbumFormTest)

@@ -102,7 +102,7 @@ TEST(ThumbnailArchive, UnreadableThumbnailBecomesSpacesAndIsNotUnpacked)
     EXPECT_EQ(FileCount(dst), 0);
 }
 
-TEST(ThumbnailArchive, EmptyNameIsPassedOverOnce)
+TEST(ThumbnailArchive, EmptyNamesArePassedOver)
 {
     TempDir dir;
     const std::string ok = Entry("a.sam", "2020/01/02", "03:04:05", Jpegish('a'));
@@ -111,10 +111,17 @@ TEST(ThumbnailArchive, EmptyNameIsPassedOverOnce)
                                         true),
               kArchiveOk);
     EXPECT_TRUE(fs::exists(dir / "a.sam"));
-    std::string twice = Le32(1) + std::string(2, '\0') + ok;
+    // Two in a row: that entry has no name, so its data is passed over and the read goes on.
+    const std::string twice = Le32(2) + std::string(1, '\0') +
+                              Entry("", "2020/01/02", "03:04:05", Jpegish('n')) +
+                              Entry("b.sam", "2020/01/02", "03:04:05", Jpegish('b'));
+    std::vector<ArchiveEntry> entries;
     EXPECT_EQ(ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(twice.data()), twice.size(), dir.path(),
-                                        true),
-              kArchiveBadName);
+                                        true, &entries),
+              kArchiveOk);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].fate, ArchiveEntryFate::UnsafeName);
+    EXPECT_EQ(ReadBytes(dir / "b.sam"), Jpegish('b'));
 }
 
 struct HostileCase {
@@ -178,7 +185,8 @@ std::vector<HostileCase> HostileCases()
          Le32(2) + Entry("big.sam", kGoodDate, kGoodTime, std::string((1u << 20) + 1, 'x')) + ok, kArchiveOk,
          {"ok.sam"}},
         {"count_huge", Le32(0x7FFFFFFF) + ok, kArchiveBadName, {"ok.sam"}},
-        {"count_negative", Le32(0x80000000u) + ok, kArchiveOk, {}},
+        {"count_negative", Le32(0x80000000u) + ok, kArchiveBadCount, {}},
+        {"bytes_after_the_last", Le32(1) + ok + "junk", kArchiveTrailingData, {"ok.sam"}},
         {"empty_file", "", kArchiveBadName, {}},
         {"cut_in_count", "\x01\x00", kArchiveBadName, {}},
         {"long_name", Le32(1) + std::string(2000, 'a') + ".sam" + std::string(1, '\0'), kArchiveBadName, {}},
@@ -259,6 +267,113 @@ TEST(ThumbnailArchive, WriterNeverFollowsASymlinkAtTheArchive)
     EXPECT_EQ(ReadBytes(dir / "victim"), "keep");
     EXPECT_FALSE(fs::is_symlink(dir / kArchiveName));
     EXPECT_EQ(WriteThumbnailArchive(dir / "no" / "such" / kArchiveName, dir / "src"), 1);
+}
+
+// Of two entries of one name the later is kept, in the cache and when extracting beside files of
+// the user's (which are still never replaced); listing says the same.
+TEST(ThumbnailArchive, LaterEntryOfANameWins)
+{
+    TempDir dir;
+    const std::string bytes = Le32(3) + Entry("a.sam", kGoodDate, kGoodTime, Jpegish('1')) +
+                              Entry("a.sam", kGoodDate, kGoodTime, Jpegish('2')) +
+                              Entry("mine.sam", kGoodDate, kGoodTime, Jpegish('3'));
+    WriteBytes(dir / "x.mxa", bytes);
+    for (const bool replace : {false, true}) {
+        const fs::path dst = dir / (replace ? "cache" : "out");
+        fs::create_directory(dst);
+        WriteBytes(dst / "mine.sam", "user's");
+        std::vector<ArchiveEntry> entries;
+        EXPECT_EQ(ReadThumbnailArchive(dir / "x.mxa", dst, replace, &entries), kArchiveOk);
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(ReadBytes(dst / "a.sam"), Jpegish('2')) << replace;
+        EXPECT_EQ(entries[0].fate, ArchiveEntryFate::Replaced);
+        EXPECT_EQ(entries[1].fate, ArchiveEntryFate::Written);
+        EXPECT_EQ(ReadBytes(dst / "mine.sam"), replace ? Jpegish('3') : "user's");
+        EXPECT_EQ(FileCount(dst), 2);
+    }
+    std::vector<ArchiveEntry> listed;
+    EXPECT_EQ(ReadThumbnailArchive(dir / "x.mxa", {}, false, &listed), kArchiveOk);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].fate, ArchiveEntryFate::Replaced);
+    EXPECT_EQ(listed[1].fate, ArchiveEntryFate::Listed);
+}
+
+// Listing judges every entry as extracting does: "ok" only for what extracting writes.
+TEST(ThumbnailArchive, ListingUsesTheExtractorsRules)
+{
+    TempDir dir;
+    const std::string bytes = Le32(7) + Good("ok.sam") + Good("../up.sam") + Good("x.txt") +
+                              Entry("zero.sam", kGoodDate, kGoodTime, "") +
+                              Entry("sp.sam", kGoodDate, kGoodTime, std::string(5000, ' ')) +
+                              Entry("big.sam", kGoodDate, kGoodTime, std::string((1u << 20) + 1, 'x')) +
+                              Entry("short.sam", kGoodDate, kGoodTime, Jpegish('s')).substr(0, 36);
+    WriteBytes(dir / "x.mxa", bytes);
+    std::vector<ArchiveEntry> listed, extracted;
+    const int listResult = ReadThumbnailArchive(dir / "x.mxa", {}, false, &listed);
+    fs::create_directory(dir / "dst");
+    const int extractResult = ReadThumbnailArchive(dir / "x.mxa", dir / "dst", false, &extracted);
+    EXPECT_EQ(listResult, kArchiveDataShort);
+    EXPECT_EQ(extractResult, kArchiveDataShort);
+    ASSERT_EQ(listed.size(), 7u);
+    ASSERT_EQ(extracted.size(), 7u);
+    EXPECT_EQ(listed[0].fate, ArchiveEntryFate::Listed);
+    EXPECT_EQ(extracted[0].fate, ArchiveEntryFate::Written);
+    for (std::size_t i = 1; i < 7; ++i) EXPECT_EQ(listed[i].fate, extracted[i].fate) << listed[i].name;
+    EXPECT_EQ(listed[4].fate, ArchiveEntryFate::Placeholder);
+    EXPECT_EQ(listed[6].fate, ArchiveEntryFate::CutShort);
+}
+
+// Entries of gigabytes in a sparse file are passed over by their headers, not read.
+TEST(ThumbnailArchive, HugeEntriesOfASparseArchiveArePassedOver)
+{
+    TempDir dir;
+    const fs::path archive = dir / "huge.mxa";
+    const std::uint32_t huge = 0xFFFFFF00u;
+    const std::string head = Le32(3) + "big1.sam" + std::string(1, '\0') + kGoodDate + kGoodTime + Le32(huge);
+    WriteBytes(archive, head);
+    const std::string second = "big2.sam" + std::string(1, '\0') + kGoodDate + kGoodTime + Le32(huge);
+    const std::string last = Good("ok.sam");
+    {
+        std::FILE* f = std::fopen(archive.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::fseeko(f, static_cast<off_t>(head.size()) + huge, SEEK_SET), 0);
+        std::fwrite(second.data(), 1, second.size(), f);
+        ASSERT_EQ(::fseeko(f, static_cast<off_t>(head.size() + second.size()) + 2 * off_t{huge}, SEEK_SET), 0);
+        std::fwrite(last.data(), 1, last.size(), f);
+        std::fclose(f);
+    }
+    std::vector<ArchiveEntry> listed;
+    EXPECT_EQ(ReadThumbnailArchive(archive, {}, false, &listed), kArchiveOk);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].fate, ArchiveEntryFate::TooLarge);
+    EXPECT_EQ(listed[1].fate, ArchiveEntryFate::TooLarge);
+    EXPECT_EQ(listed[2].fate, ArchiveEntryFate::Listed);
+    fs::create_directory(dir / "dst");
+    EXPECT_EQ(ReadThumbnailArchive(archive, dir / "dst", false), kArchiveOk);
+    EXPECT_TRUE(fs::exists(dir / "dst" / "ok.sam"));
+}
+
+// A time still to come is stored and unpacked as now, so that a later change of the image is seen.
+TEST(ThumbnailArchive, TimesToComeCountAsNow)
+{
+    TempDir dir;
+    fs::create_directory(dir / "src");
+    fs::create_directory(dir / "dst");
+    const std::time_t before = std::time(nullptr);
+    const std::string bytes = Le32(1) + Entry("f.sam", "2099/12/31", "23:59:59", Jpegish('f'));
+    EXPECT_EQ(ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                        dir / "dst", true),
+              kArchiveOk);
+    EXPECT_GE(ModifiedOf(dir / "dst" / "f.sam"), before);
+    EXPECT_LE(ModifiedOf(dir / "dst" / "f.sam"), std::time(nullptr));
+
+    WriteBytes(dir / "src" / "g.sam", Jpegish('g'));
+    SetModified(dir / "src" / "g.sam", LocalTime(2099, 1, 1, 0, 0, 0));
+    ASSERT_EQ(WriteThumbnailArchive(dir / "a.mxa", dir / "src"), 0);
+    std::vector<ArchiveEntry> listed;
+    ASSERT_EQ(ReadThumbnailArchive(dir / "a.mxa", {}, false, &listed), kArchiveOk);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_LT(listed[0].date, "2099");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "browser/catalogue_html.h"
+#include "browser/folder_listing.h"
+#include "imagekit/imgkit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/browser/browser_support.h"
 #include "tests/support/dib_builders.h"
 
 namespace fs = std::filesystem;
@@ -188,6 +191,75 @@ TEST(Catalogue, NewThumbnailsOfSideS)
     EXPECT_EQ(steps, 1);
     ASSERT_EQ(items.size(), 1u); // kept in the list without a thumbnail
     EXPECT_FALSE(fs::exists(dir / "thumb_junk.jpg"));
+}
+
+// Two images of one name and different extensions get two pictures: the first in name order keeps
+// the usual name; a name too long for "thumb_" is cut with a hash and still written.
+TEST(Catalogue, PictureNamesNeverShareAndAlwaysFit)
+{
+    TempDir dir;
+    const fs::path src = dir / "src", out = dir / "out";
+    fs::create_directories(src);
+    fs::create_directories(out);
+    WriteJpegPicture(src / "same.jpg", 64, 48);
+    WriteJpegPicture(src / "same.bmp", 48, 64); // a JPEG under another extension
+    std::string longStem;
+    while (longStem.size() < 246) longStem += "写";   // 3 bytes each: 246 bytes, + ".jpg" = 250
+    WriteJpegPicture(src / (longStem + ".jpg"), 30, 20);
+    const std::vector<fs::path> images = CollectCatalogueImages(src, "");
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].filename(), "same.bmp"); // name order
+    EXPECT_EQ(images[1].filename(), "same.jpg");
+    const auto items = MakeCatalogueThumbnails(images, out, 100, {});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].thumbnail, out / "thumb_same.jpg");
+    EXPECT_EQ(items[1].thumbnail, out / "thumb_same.jpg.jpg");
+    ImgKitFileInfo a, b;
+    ASSERT_TRUE(ImgKitFileType(items[0].thumbnail, a) && ImgKitFileType(items[1].thumbnail, b));
+    EXPECT_EQ(a.width, 75);  // same.bmp, upright
+    EXPECT_EQ(b.width, 100); // same.jpg, wide
+    const std::string name = items[2].thumbnail.filename().string();
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_TRUE(name.starts_with("thumb_写写"));
+    EXPECT_EQ(name.substr(name.size() - 13, 1), "~");
+    EXPECT_TRUE(fs::exists(items[2].thumbnail));
+    EXPECT_EQ(CatalogueThumbnailName(src / (longStem + ".jpg")), name);
+    EXPECT_EQ(EscapeHtml(name), name); // cut between characters, so still UTF-8
+}
+
+// The record names exactly what the catalogue wrote: a file of the user's under a catalogue
+// name is listed and never replaced, a recorded picture is replaced by the next catalogue, and a
+// record naming a photo that does not match it hides nothing.
+TEST(Catalogue, RecordedPicturesAreKnownExactly)
+{
+    TempDir dir;
+    const fs::path f = dir.path();
+    WriteJpegPicture(f / "a.jpg", 64, 48);
+    WriteJpegPicture(f / "thumb_b.jpg", 40, 40); // the user's photo
+    WriteJpegPicture(f / "b.jpg", 48, 64);
+    WriteBytes(f / "thumb_b.jpg.jpg", "the user's too"); // listed, though no decoder reads it
+    auto items = MakeCatalogueThumbnails(CollectCatalogueImages(f, ""), f, 100, {});
+    ASSERT_EQ(items.size(), 4u); // a, b, thumb_b, thumb_b.jpg
+    EXPECT_EQ(items[1].thumbnail, f / "thumb_b.jpg_2.jpg"); // both of b's names hold files of the user's
+    EXPECT_EQ(ReadBytes(f / "thumb_b.jpg.jpg"), "the user's too");
+    const CatalogueRecord record = ReadCatalogueRecord(f);
+    EXPECT_EQ(record.size(), 3u);
+    EXPECT_TRUE(IsRecordedCataloguePicture(record, f / "thumb_a.jpg"));
+    EXPECT_FALSE(IsRecordedCataloguePicture(record, f / "thumb_b.jpg"));
+
+    // The next catalogue sees the same three images and rewrites its own pictures in place.
+    items = MakeCatalogueThumbnails(CollectCatalogueImages(f, ""), f, 50, {});
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].thumbnail, f / "thumb_a.jpg");
+    ImgKitFileInfo info;
+    ASSERT_TRUE(ImgKitFileType(f / "thumb_a.jpg", info));
+    EXPECT_EQ(info.width, 50);
+    EXPECT_EQ(items[1].thumbnail, f / "thumb_b.jpg_2.jpg");
+    EXPECT_EQ(ListFolderImages(f, "").size(), 4u);
+
+    // A planted record cannot hide a photo whose size and time it does not know.
+    WriteBytes(f / kCatalogueRecordName, "kumirona catalogue pictures 1\n12 1.000000000 a.jpg\n");
+    EXPECT_EQ(ListFolderImages(f, "").size(), 4u + 3u);
 }
 
 } // namespace

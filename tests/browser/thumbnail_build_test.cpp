@@ -148,6 +148,35 @@ TEST_F(ThumbnailBuild, PerImageStorageAndFreshnessAcrossModes)
     EXPECT_TRUE(fs::exists(folder_ / kArchiveName));
 }
 
+// Per-image storage makes again what the archive reader would never unpack (an empty or
+// placeholder file), and sets a thumbnail time still to come to now, so a later change of the
+// image is seen.
+TEST_F(ThumbnailBuild, PerImageRemakesEmptyAndPlaceholderFilesAndClampsTimesToCome)
+{
+    AddJpeg("empty.jpg");
+    AddJpeg("spaces.jpg");
+    AddJpeg("future.jpg");
+    WriteBytes(folder_ / "empty.sam", "");
+    WriteBytes(folder_ / "spaces.sam", std::string(700, ' '));
+    for (const char* name : {"empty.sam", "spaces.sam"}) SetModified(folder_ / name, old_ + 100);
+    ASSERT_TRUE(WriteThumbnailFile(folder_ / "future.sam", MakeThumbnailPicture(folder_ / "future.jpg"), false));
+    const std::time_t later = LocalTime(2099, 1, 1, 0, 0, 0);
+    SetModified(folder_ / "future.sam", later);
+    const ThumbnailBuildResult r = Build(0);
+    EXPECT_EQ(r.made, 2);
+    EXPECT_TRUE(IsOurThumbnailFile(folder_ / "empty.sam"));
+    EXPECT_TRUE(IsOurThumbnailFile(folder_ / "spaces.sam"));
+    EXPECT_LE(ModifiedOf(folder_ / "future.sam"), std::time(nullptr));
+    // Touched after that, the image makes its thumbnail stale.
+    SetModified(folder_ / "future.jpg", std::time(nullptr) + 4);
+    EXPECT_EQ(Build(0).made, 1);
+    // A file of the user's under such a name keeps its time.
+    WriteBytes(folder_ / "user.sam", "reads");
+    SetModified(folder_ / "user.sam", later);
+    ClampThumbnailTime(folder_ / "user.sam");
+    EXPECT_EQ(ModifiedOf(folder_ / "user.sam"), later);
+}
+
 TEST_F(ThumbnailBuild, ReadOnlyFolderReadsTheArchiveAndNeverWrites)
 {
     AddJpeg("a.jpg");
