@@ -167,8 +167,9 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     {
         RadioGroup3 = Named(new RadioGroup(QStringLiteral("変換後の画像ファイル形式"),
                                            {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("BITMAP (*.bmp)"),
-                                            QStringLiteral("TIFF (*.tif)")},
-                                           Panel_Mode4),
+                                            QStringLiteral("TIFF (*.tif)"), QStringLiteral("PNG (*.png)"),
+                                            QStringLiteral("WebP (*.webp)")},
+                                           Panel_Mode4, 2),
                             "RadioGroup3");
         RadioGroup3->SetItemIndex(0);
         auto* box = new QVBoxLayout(Panel_Mode4);
@@ -371,7 +372,7 @@ void TBatchJobForm::OKButtonClick()
                               kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
                   QMessageBox::Yes;
 
-    int handled = 0, notSaved = 0, skipped = 0;
+    int handled = 0, notSaved = 0, skipped = 0, notProcessed = 0, withoutMetadata = 0;
     bool aborted = false;
     for (int i = 0; i < n; ++i) {
         QCoreApplication::processEvents();
@@ -387,8 +388,13 @@ void TBatchJobForm::OKButtonClick()
             ++skipped;
         } else {
             job.jpegQuality = ReadJpegQuality();
-            if (RunBatchImage(job, sources[k], outputs[k], BatchFallbackDecoder()) == BatchImageResult::WriteFailed)
-                ++notSaved;
+            const BatchOutcome outcome = RunBatchFile(job, sources[k], outputs[k], BatchFallbackDecoder());
+            if (outcome.result == BatchImageResult::WriteFailed) ++notSaved;
+            // Unreadable sources and outputs of other extensions pass silently; a step that failed
+            // wrote nothing and is counted.
+            if (outcome.result == BatchImageResult::NotWritten && !outcome.noWriter)
+                ++notProcessed;
+            if (outcome.result == BatchImageResult::Written && !outcome.metadataDropped.empty()) ++withoutMetadata;
         }
         handled = i + 1;
         Q_EMIT ImageDone(i);
@@ -398,6 +404,9 @@ void TBatchJobForm::OKButtonClick()
 
     QString text = aborted ? QStringLiteral("一括処理を中断しました") : QStringLiteral("一括処理が終了しました");
     if (notSaved > 0) text += QStringLiteral("\n保存できなかった画像が %1 枚あります").arg(notSaved);
+    if (notProcessed > 0) text += QStringLiteral("\n処理できなかったため保存しなかった画像が %1 枚あります").arg(notProcessed);
+    if (withoutMetadata > 0)
+        text += QStringLiteral("\n撮影情報を書き込めずに保存した画像が %1 枚あります").arg(withoutMetadata);
     if (skipped > 0) text += QStringLiteral("\n処理しなかった画像が %1 枚あります").arg(skipped);
     ShowMessage(this, text);
     running_ = false;

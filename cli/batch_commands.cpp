@@ -152,9 +152,9 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
     }
     case 4:
         if (auto v = o.values.find("--format"); v != o.values.end()) {
-            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}});
+            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}});
             if (job.formatItem < 0) {
-                error = "--format needs jpg, bmp or tif";
+                error = "--format needs jpg, bmp, tif, png or webp";
                 return false;
             }
         }
@@ -235,50 +235,63 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     for (const std::string& f : files) outputs.push_back(BatchOutputPath(job, target, f));
     const std::vector<bool> repeated = RepeatedOutputs(outputs);
 
-    // Each file is one task; the reasons are kept per file and printed in the order given.
-    std::vector<std::string> reasons(files.size());
-    std::vector<bool> failed(files.size(), false);
+    // Each file is one task with a record of its own, printed in the order given.
+    struct FileRecord {
+        enum class State { ToRun, Done, Kept, Failed } state = State::ToRun;
+        std::string reason;
+        std::string metadataDropped;
+    };
+    std::vector<FileRecord> records(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (repeated[i]) {
-            failed[i] = true;
-            reasons[i] = "its result would be written to " + outputs[i].string() + " like an earlier file's; skipped";
+            records[i].state = FileRecord::State::Failed;
+            records[i].reason =
+                "its result would be written to " + outputs[i].string() + " like an earlier file's; skipped";
         } else if (!replace && Exists(outputs[i])) {
-            failed[i] = true;
-            reasons[i] = outputs[i].string() + " exists (--replace replaces it); skipped";
+            records[i].state = FileRecord::State::Kept;
+            records[i].reason = outputs[i].string() + " exists (--replace replaces it); kept";
         }
     }
     progress.Begin("Kumirona", "batch", static_cast<int>(files.size()));
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 30, progress, [&](int first, int last) {
         for (int i = first; i < last; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i);
-            if (failed[k]) continue;
-            switch (RunBatchImage(job, files[k], outputs[k], PluginPicture)) {
-            case BatchImageResult::Written: break;
-            case BatchImageResult::Unreadable:
-                failed[k] = true;
-                reasons[k] = ImgKitLastError().empty() ? "cannot be read" : "cannot be read: " + ImgKitLastError();
-                break;
-            case BatchImageResult::NotWritten:
-                failed[k] = true;
-                reasons[k] = ::OutputFormatOf(outputs[k]) == ::OutputFormat::None
-                                 ? "its format cannot be written (batch convert writes jpg, bmp or tif)"
-                                 : "cannot be processed" + (ImgKitLastError().empty() ? "" : ": " + ImgKitLastError());
-                break;
-            case BatchImageResult::WriteFailed:
-                failed[k] = true;
-                reasons[k] = outputs[k].string() + " cannot be written" +
-                             (ImgKitLastError().empty() ? "" : ": " + ImgKitLastError());
-                break;
-            }
+            FileRecord& record = records[static_cast<std::size_t>(i)];
+            if (record.state != FileRecord::State::ToRun) continue;
+            BatchOutcome outcome =
+                RunBatchFile(job, files[static_cast<std::size_t>(i)], outputs[static_cast<std::size_t>(i)], PluginPicture);
+            record.state = outcome.result == BatchImageResult::Written ? FileRecord::State::Done : FileRecord::State::Failed;
+            record.reason = std::move(outcome.reason);
+            record.metadataDropped = std::move(outcome.metadataDropped);
         }
     });
     progress.End();
-    int status = 0;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (failed[i]) {
-            FileFailure(files[i], reasons[i]);
+    int status = 0, kept = 0, withoutMetadata = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileRecord& record = records[i];
+        switch (record.state) {
+        case FileRecord::State::Failed:
+            FileFailure(files[i], record.reason);
             status = kFailed;
+            break;
+        case FileRecord::State::Kept:
+            FileFailure(files[i], record.reason);
+            ++kept;
+            break;
+        case FileRecord::State::Done:
+            if (!record.metadataDropped.empty()) {
+                FileFailure(files[i], outputs[i].string() + " written without its photo metadata: " + record.metadataDropped);
+                ++withoutMetadata;
+            }
+            break;
+        case FileRecord::State::ToRun: break;
         }
+    }
+    // An existing result is kept, not a failure: a rerun over done work exits 0.
+    if (kept > 0)
+        std::fprintf(stderr, "kumirona-cli: %d of %zu results existed already and were kept (--replace replaces them)\n",
+                     kept, files.size());
+    if (withoutMetadata > 0)
+        std::fprintf(stderr, "kumirona-cli: %d results were written without their photo metadata\n", withoutMetadata);
     return status;
 }
 
@@ -457,13 +470,13 @@ std::string BrowserCommandsHelp()
     return "  batch MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
            "                                  run a batch job mode on every FILE, in parallel, writing each\n"
            "                                  result under its own name into DIR (made when missing); an\n"
-           "                                  existing result is skipped unless --replace\n"
+           "                                  existing result is kept (not a failure) unless --replace\n"
            "      MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour balance), 2 rotate,\n"
            "            3 resize, 4 convert, 5 colour, 6 gamma, 7 saturation, 8 bright, 9 contrast\n"
            "      rotate:  --rotation cw|ccw|180|mirror|flip            (default cw)\n"
            "      resize:  --height H | --width W | --height H --width W | --long-side L | --ratio P\n"
            "               [--fit height|width|both|long-side|ratio]     (P in per cent)\n"
-           "      convert: --format jpg|bmp|tif                         (default jpg)\n"
+           "      convert: --format jpg|bmp|tif|png|webp                (default jpg)\n"
            "      colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]   (default 8)\n"
            "      gamma, saturation, bright, contrast: --level ++|+|-|--  (default +)\n"
            "  rename FILE... [--prefix P] [--start N] [--digits D] [--dry-run]\n"
