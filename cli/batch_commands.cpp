@@ -291,7 +291,8 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
         std::fprintf(stderr, "kumirona-cli: %d of %zu results existed already and were kept (--replace replaces them)\n",
                      kept, files.size());
     if (withoutMetadata > 0)
-        std::fprintf(stderr, "kumirona-cli: %d results were written without their photo metadata\n", withoutMetadata);
+        std::fprintf(stderr, "kumirona-cli: %d of %zu results were written without their photo metadata\n", withoutMetadata,
+                     files.size());
     return status;
 }
 

@@ -294,7 +294,8 @@ private Q_SLOTS:
     }
 
     // PNG and WebP among the conversion's formats; a step that fails (here, out of memory while
-    // enlarging) writes nothing and is counted in the closing message.
+    // enlarging) writes nothing, and a result saved without its metadata is written; both are
+    // counted in the closing message.
     void newFormatsAndFailedSteps()
     {
         for (int item : {3, 4}) {
@@ -321,6 +322,18 @@ private Q_SLOTS:
         QCOMPARE(f_.Messages(),
                  QStringList{QStringLiteral("一括処理が終了しました\n処理できなかったため保存しなかった画像が 2 枚あります|Kumirona")});
         QCOMPARE(FileCount(folder_ / "big"), 0);
+
+        f_.ClearMessages();
+        QVERIFY(WriteTiffWithOversizedXmp(folder_ / "tags.tif"));
+        {
+            TBatchJobForm form(nullptr);
+            form.SetupJob(QStringLiteral("画像ファイル形式の変換"), Q(folder_), Q(folder_ / "tags"),
+                          {files_[0], Q(folder_ / "tags.tif")}, 4);
+            form.OKButtonClick();
+        }
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("一括処理が終了しました\n撮影情報を書き込めずに保存した画像が 1 枚あります|Kumirona")});
+        QCOMPARE(FileCount(folder_ / "tags"), 2);
     }
 
     void otherOutputFolder()

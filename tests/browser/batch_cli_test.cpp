@@ -148,6 +148,26 @@ TEST_F(BatchCli, ExistingResultsAreKeptUnlessReplace)
     EXPECT_TRUE(ImgKitFileLoad(out / "p0.bmp", "", ""));
 }
 
+// A result whose photo metadata cannot be written is still written; the line says why, the closing
+// line counts such files, and the run has not failed.
+TEST_F(BatchCli, MetadataThatCannotBeWrittenIsReportedAndCounted)
+{
+    std::vector<std::string> files = Pictures(1, ".bmp");
+    ASSERT_TRUE(WriteTiffWithOversizedXmp(*this / "in" / "tags.tif"));
+    files.push_back((*this / "in" / "tags.tif").string());
+    const CliResult r = Run(Join({"batch", "convert"}, Join(files, {"--out", (*this / "out").string()})));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ImgKitFileLoad(*this / "out" / "tags.jpg", "", ""));
+    const std::string line = "kumirona-cli: " + files[1] + ": " + (*this / "out" / "tags.jpg").string() +
+                             " written without its photo metadata: cannot write it: ";
+    const std::size_t at = r.err.find(line);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err[at + line.size()], '\n') << "no reason given: " << r.err;
+    EXPECT_NE(r.err.find("kumirona-cli: 1 of 2 results were written without their photo metadata\n"),
+              std::string::npos)
+        << r.err;
+}
+
 // Thousands of files failing at once on many threads: each one its own line, none lost or doubled.
 TEST_F(BatchCli, EveryFailureOfManyThreadsIsReported)
 {
