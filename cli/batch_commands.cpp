@@ -79,15 +79,16 @@ int Choice(const std::string& text, std::initializer_list<std::initializer_list<
     return -1;
 }
 
-constexpr const char* kModeNames[] = {"auto1", "auto2",  "rotate",     "resize", "convert",
-                                      "colour", "gamma", "saturation", "bright", "contrast"};
+// The command line's names of the job modes, by BatchMode number.
+constexpr const char* kModeNames[kBatchModeCount] = {"auto1", "auto2",  "rotate",     "resize", "convert",
+                                                     "colour", "gamma", "saturation", "bright", "contrast"};
 
 int ModeOf(const std::string& word)
 {
     if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return word[0] - '0';
-    for (int m = 0; m < 10; ++m)
+    for (int m = 0; m < kBatchModeCount; ++m)
         if (word == kModeNames[m]) return m;
-    if (word == "color") return 5;
+    if (word == "color") return static_cast<int>(BatchMode::Colour);
     return -1;
 }
 
@@ -108,8 +109,8 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
             error = std::string(w.option) + " is not an option of mode " + kModeNames[job.mode];
             return false;
         }
-    switch (job.mode) {
-    case 2:
+    switch (BatchModeOf(job.mode).value_or(BatchMode::AutoLevels)) {
+    case BatchMode::Rotate:
         if (auto v = o.values.find("--rotation"); v != o.values.end()) {
             job.rotationItem = Choice(v->second, {{"cw", "90"}, {"ccw", "270"}, {"180"}, {"mirror", "left-right"},
                                                   {"flip", "top-bottom"}});
@@ -119,7 +120,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
             }
         }
         return true;
-    case 3: {
+    case BatchMode::Resize: {
         int* fields[] = {&job.height, &job.width, &job.longSide, &job.ratio};
         const char* names[] = {"--height", "--width", "--long-side", "--ratio"};
         for (int k = 0; k < 4; ++k)
@@ -150,7 +151,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         }
         return true;
     }
-    case 4:
+    case BatchMode::Convert:
         if (auto v = o.values.find("--format"); v != o.values.end()) {
             job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}});
             if (job.formatItem < 0) {
@@ -159,7 +160,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
             }
         }
         return true;
-    case 5:
+    case BatchMode::Colour:
         job.blue = has("--blue");
         job.yellow = has("--yellow");
         job.red = has("--red");
@@ -167,10 +168,10 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         if (auto v = o.values.find("--amount"); v != o.values.end())
             if (!ParseWholeNumber("--amount", v->second, 1, 16, job.correctionWidth, error)) return false;
         return true;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case BatchMode::Gamma:
+    case BatchMode::Saturation:
+    case BatchMode::Brightness:
+    case BatchMode::Contrast:
         if (auto v = o.values.find("--level"); v != o.values.end()) {
             job.levelItem = Choice(v->second, {{"++", "2"}, {"+", "1"}, {"-", "-1"}, {"--", "-2"}});
             if (job.levelItem < 0) {
