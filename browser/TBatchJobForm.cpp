@@ -422,7 +422,8 @@ void TBatchJobForm::OKButtonClick()
 
     QString text = aborted ? QStringLiteral("一括処理を中断しました") : QStringLiteral("一括処理が終了しました");
     if (notSaved > 0) text += QStringLiteral("\n保存できなかった画像が %1 枚あります").arg(notSaved);
-    if (notProcessed > 0) text += QStringLiteral("\n処理できなかったため保存しなかった画像が %1 枚あります").arg(notProcessed);
+    if (notProcessed > 0)
+        text += QStringLiteral("\n処理できなかったため保存しなかった画像が %1 枚あります").arg(notProcessed);
     if (withoutMetadata > 0)
         text += QStringLiteral("\n撮影情報を書き込めずに保存した画像が %1 枚あります").arg(withoutMetadata);
     if (skipped > 0) text += QStringLiteral("\n処理しなかった画像が %1 枚あります").arg(skipped);

@@ -141,7 +141,8 @@ ColourShift ColourCorrectionShift(const BatchJob& job)
 fs::path BatchOutputPath(const BatchJob& job, const fs::path& targetFolder, const fs::path& source)
 {
     const std::string name = source.filename().string();
-    if (job.mode == static_cast<int>(BatchMode::Convert)) return targetFolder / ReplaceExtension(name, ConversionExtension(job.formatItem));
+    if (job.mode == static_cast<int>(BatchMode::Convert))
+        return targetFolder / ReplaceExtension(name, ConversionExtension(job.formatItem));
     return targetFolder / name;
 }
 

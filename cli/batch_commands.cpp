@@ -256,11 +256,12 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     progress.Begin("Kumirona", "batch", static_cast<int>(files.size()));
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 30, progress, [&](int first, int last) {
         for (int i = first; i < last; ++i) {
-            FileRecord& record = records[static_cast<std::size_t>(i)];
+            const std::size_t k = static_cast<std::size_t>(i);
+            FileRecord& record = records[k];
             if (record.state != FileRecord::State::ToRun) continue;
-            BatchOutcome outcome =
-                RunBatchFile(job, files[static_cast<std::size_t>(i)], outputs[static_cast<std::size_t>(i)], PluginPicture);
-            record.state = outcome.result == BatchImageResult::Written ? FileRecord::State::Done : FileRecord::State::Failed;
+            BatchOutcome outcome = RunBatchFile(job, files[k], outputs[k], PluginPicture);
+            record.state =
+                outcome.result == BatchImageResult::Written ? FileRecord::State::Done : FileRecord::State::Failed;
             record.reason = std::move(outcome.reason);
             record.metadataDropped = std::move(outcome.metadataDropped);
         }
@@ -280,7 +281,8 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
             break;
         case FileRecord::State::Done:
             if (!record.metadataDropped.empty()) {
-                FileFailure(files[i], outputs[i].string() + " written without its photo metadata: " + record.metadataDropped);
+                FileFailure(files[i],
+                            outputs[i].string() + " written without its photo metadata: " + record.metadataDropped);
                 ++withoutMetadata;
             }
             break;
@@ -289,11 +291,12 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     }
     // An existing result is kept, not a failure: a rerun over done work exits 0.
     if (kept > 0)
-        std::fprintf(stderr, "kumirona-cli: %d of %zu results existed already and were kept (--replace replaces them)\n",
-                     kept, files.size());
-    if (withoutMetadata > 0)
-        std::fprintf(stderr, "kumirona-cli: %d of %zu results were written without their photo metadata\n", withoutMetadata,
+        std::fprintf(stderr,
+                     "kumirona-cli: %d of %zu results existed already and were kept (--replace replaces them)\n", kept,
                      files.size());
+    if (withoutMetadata > 0)
+        std::fprintf(stderr, "kumirona-cli: %d of %zu results were written without their photo metadata\n",
+                     withoutMetadata, files.size());
     return status;
 }
 
