@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "adjust/adjust_operations.h"
+#include "browser/browser_operations.h"
 #include "compose/compose_operations.h"
 #include "compose/paste_operations.h"
 #include "effects/distort_operations.h"
@@ -17,7 +18,8 @@ std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
     for (std::span<const Operation> table :
-         {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations(), PasteOperations()})
+         {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations(), PasteOperations(),
+          BrowserOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }

@@ -1,6 +1,7 @@
 #include "browser/TBatchJobForm.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -167,8 +168,9 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     {
         RadioGroup3 = Named(new RadioGroup(QStringLiteral("変換後の画像ファイル形式"),
                                            {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("BITMAP (*.bmp)"),
-                                            QStringLiteral("TIFF (*.tif)")},
-                                           Panel_Mode4),
+                                            QStringLiteral("TIFF (*.tif)"), QStringLiteral("PNG (*.png)"),
+                                            QStringLiteral("WebP (*.webp)")},
+                                           Panel_Mode4, 2),
                             "RadioGroup3");
         RadioGroup3->SetItemIndex(0);
         auto* box = new QVBoxLayout(Panel_Mode4);
@@ -251,15 +253,31 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
 
 QFrame* TBatchJobForm::ModePanel(int mode) const
 {
-    switch (mode) {
-    case 2: return Panel_Mode2;
-    case 3: return Panel_Mode3;
-    case 4: return Panel_Mode4;
-    case 5: return Panel_Mode5;
-    case 6: return Panel_Mode6;
-    case 7: return Panel_Mode7;
-    case 8: return Panel_Mode8;
-    case 9: return Panel_Mode9;
+    const std::optional<BatchMode> m = BatchModeOf(mode);
+    if (!m) return nullptr;
+    switch (*m) {
+    case BatchMode::AutoLevels:
+    case BatchMode::AutoColourLevels: return nullptr;
+    case BatchMode::Rotate: return Panel_Mode2;
+    case BatchMode::Resize: return Panel_Mode3;
+    case BatchMode::Convert: return Panel_Mode4;
+    case BatchMode::Colour: return Panel_Mode5;
+    case BatchMode::Gamma: return Panel_Mode6;
+    case BatchMode::Saturation: return Panel_Mode7;
+    case BatchMode::Brightness: return Panel_Mode8;
+    case BatchMode::Contrast: return Panel_Mode9;
+    }
+    return nullptr;
+}
+
+// The four-step group of the tone modes, nullptr for the other modes.
+const RadioGroup* TBatchJobForm::FourStepGroup() const
+{
+    switch (BatchModeOf(mode_).value_or(BatchMode::AutoLevels)) {
+    case BatchMode::Gamma: return RadioGroup4;
+    case BatchMode::Saturation: return RadioGroup5;
+    case BatchMode::Brightness: return RadioGroup6;
+    case BatchMode::Contrast: return RadioGroup7;
     default: return nullptr;
     }
 }
@@ -274,8 +292,9 @@ void TBatchJobForm::SetupJob(const QString& jobName, const QString& sourceFolder
     targetFolder_ = targetFolder;
     TergetFolder->setText(DisplayName(targetFolder));
     TergetFolder->setToolTip(TergetFolder->text());
-    PanelCaption->setText(mode == 0 || mode == 1 ? QStringLiteral("設定項目はありません") : QString());
-    for (int m = 2; m <= 9; ++m) ModePanel(m)->setVisible(m == mode);
+    PanelCaption->setText(ModePanel(mode) ? QString() : QStringLiteral("設定項目はありません"));
+    for (int m = 0; m < kBatchModeCount; ++m)
+        if (QFrame* panel = ModePanel(m)) panel->setVisible(m == mode);
     files_ = files;
     mode_ = mode;
     FileCount->setText(Count(static_cast<int>(files.size())));
@@ -309,8 +328,8 @@ BatchJob TBatchJobForm::JobFromControls() const
     job.red = CheckBox3->isChecked();
     job.green = CheckBox4->isChecked();
     job.correctionWidth = TrackBar1->value();
-    const RadioGroup* levels[] = {RadioGroup4, RadioGroup5, RadioGroup6, RadioGroup7};
-    job.levelItem = mode_ >= 6 && mode_ <= 9 ? levels[mode_ - 6]->ItemIndex() : 1;
+    const RadioGroup* levels = FourStepGroup();
+    job.levelItem = levels ? levels->ItemIndex() : 1;
     job.autoClipA = Settings().IppatsuAContrast;
     job.autoClipB = Settings().IppatsuBContrast;
     job.jpegQuality = Settings().JpegQuality;
@@ -335,7 +354,7 @@ void TBatchJobForm::OKButtonClick()
 {
     if (running_) return;
     BatchJob job = JobFromControls();
-    if (mode_ == 3) {
+    if (BatchModeOf(mode_) == BatchMode::Resize) {
         const std::string warning = ResizeSettingsWarning(job);
         if (!warning.empty()) {
             ShowMessage(this, QString::fromStdString(warning), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
@@ -371,7 +390,7 @@ void TBatchJobForm::OKButtonClick()
                               kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
                   QMessageBox::Yes;
 
-    int handled = 0, notSaved = 0, skipped = 0;
+    int handled = 0, notSaved = 0, skipped = 0, notProcessed = 0, withoutMetadata = 0;
     bool aborted = false;
     for (int i = 0; i < n; ++i) {
         QCoreApplication::processEvents();
@@ -387,8 +406,13 @@ void TBatchJobForm::OKButtonClick()
             ++skipped;
         } else {
             job.jpegQuality = ReadJpegQuality();
-            if (RunBatchImage(job, sources[k], outputs[k], BatchFallbackDecoder()) == BatchImageResult::WriteFailed)
-                ++notSaved;
+            const BatchOutcome outcome = RunBatchFile(job, sources[k], outputs[k], BatchFallbackDecoder());
+            if (outcome.result == BatchImageResult::WriteFailed) ++notSaved;
+            // Unreadable sources and outputs of other extensions pass silently; a step that failed
+            // wrote nothing and is counted.
+            if (outcome.result == BatchImageResult::NotWritten && !outcome.noWriter)
+                ++notProcessed;
+            if (outcome.result == BatchImageResult::Written && !outcome.metadataDropped.empty()) ++withoutMetadata;
         }
         handled = i + 1;
         Q_EMIT ImageDone(i);
@@ -398,6 +422,10 @@ void TBatchJobForm::OKButtonClick()
 
     QString text = aborted ? QStringLiteral("一括処理を中断しました") : QStringLiteral("一括処理が終了しました");
     if (notSaved > 0) text += QStringLiteral("\n保存できなかった画像が %1 枚あります").arg(notSaved);
+    if (notProcessed > 0)
+        text += QStringLiteral("\n処理できなかったため保存しなかった画像が %1 枚あります").arg(notProcessed);
+    if (withoutMetadata > 0)
+        text += QStringLiteral("\n撮影情報を書き込めずに保存した画像が %1 枚あります").arg(withoutMetadata);
     if (skipped > 0) text += QStringLiteral("\n処理しなかった画像が %1 枚あります").arg(skipped);
     ShowMessage(this, text);
     running_ = false;

@@ -86,6 +86,7 @@ protected:
 
 private:
     QFrame* ModePanel(int mode) const;
+    const RadioGroup* FourStepGroup() const;
     void SetIdle(bool idle);
     void ShowCounts(int done, int left);
 

@@ -1,16 +1,25 @@
 #include "browser/batch_rules.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <set>
 
+#include "adjust/adjust_operations.h"
 #include "adjust/resize.h"
+#include "browser/browser_operations.h"
 #include "browser/rename_rule.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
 
 namespace fs = std::filesystem;
+
+std::optional<BatchMode> BatchModeOf(int number)
+{
+    if (number < 0 || number >= kBatchModeCount) return std::nullopt;
+    return static_cast<BatchMode>(number);
+}
 
 int BatchFieldValue(std::string_view text)
 {
@@ -108,10 +117,11 @@ int RotationCode(int item)
 
 std::string ConversionExtension(int item)
 {
-    return item == 1 ? ".bmp" : item == 2 ? ".tif" : ".jpg";
+    static constexpr const char* kExtensions[kConversionFormatCount] = {".jpg", ".bmp", ".tif", ".png", ".webp"};
+    return item >= 0 && item < kConversionFormatCount ? kExtensions[item] : ".jpg";
 }
 
-ColourShift ColourCorrectionShift(const BatchJob& job)
+ColourVariationStep ColourCorrectionStep(const BatchJob& job)
 {
     const int s = job.correctionWidth;
     int u = 0, v = 0;
@@ -119,13 +129,20 @@ ColourShift ColourCorrectionShift(const BatchJob& job)
     if (job.yellow) u = std::max(u - s, -50);
     if (job.red) v = std::min(v + s, 50);
     if (job.green) v = std::max(v - s, -50);
+    return {u, v};
+}
+
+ColourShift ColourCorrectionShift(const BatchJob& job)
+{
+    const auto [u, v] = ColourCorrectionStep(job);
     return {1140 * v / 1000, (-396 * u - 581 * v) / 1000, 2029 * u / 1000};
 }
 
 fs::path BatchOutputPath(const BatchJob& job, const fs::path& targetFolder, const fs::path& source)
 {
     const std::string name = source.filename().string();
-    if (job.mode == 4) return targetFolder / ReplaceExtension(name, ConversionExtension(job.formatItem));
+    if (job.mode == static_cast<int>(BatchMode::Convert))
+        return targetFolder / ReplaceExtension(name, ConversionExtension(job.formatItem));
     return targetFolder / name;
 }
 
@@ -137,6 +154,8 @@ OutputFormat OutputFormatOf(const fs::path& output)
     if (ext == ".jpg" || ext == ".jpeg") return OutputFormat::Jpeg;
     if (ext == ".bmp") return OutputFormat::Bmp;
     if (ext == ".tif" || ext == ".tiff") return OutputFormat::Tiff;
+    if (ext == ".png") return OutputFormat::Png;
+    if (ext == ".webp") return OutputFormat::Webp;
     return OutputFormat::None;
 }
 
@@ -191,99 +210,187 @@ Histogram4 Count(ImageBlock& image)
     return h;
 }
 
-ImageBlock Resize(const BatchJob& job, ImageBlock picture)
+// The shortest decimal that reads back as exactly v, so a step gets the value the mode computed.
+std::string Decimal(double v)
 {
-    const NewSize s = BatchResizeTarget(job, picture.Width(), picture.Height());
-    if (s.width <= 0 || s.height <= 0 || !DibSizeAllowed(s.width, s.height)) return {};
-    if (picture.BitCount() == 24) return ResizeTrueColour(picture, s.width, s.height);
-    ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy) return {};
-    ImageBlock resized = ImgKitImageSize(std::move(copy), "", "", s.width, s.height);
-    if (!resized || resized.Width() != s.width || resized.Height() != s.height) return {};
-    return resized;
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::string SizeStep(std::string_view operation, NewSize size)
+{
+    return std::string(operation) + ":width=" + std::to_string(size.width) + ",height=" + std::to_string(size.height);
 }
 
 } // namespace
 
+BatchLevels SearchBatchLevels(ImageBlock& picture, int clip)
+{
+    const Histogram4 h = Count(picture);
+    return {SearchLevels(h.grey.data(), h.n, clip), SearchLevels(h.red.data(), h.n, clip),
+            SearchLevels(h.green.data(), h.n, clip), SearchLevels(h.blue.data(), h.n, clip)};
+}
+
+std::span<const Operation* const> BatchOperations()
+{
+    static const std::vector<const Operation*> all = [] {
+        std::vector<const Operation*> operations;
+        for (std::span<const Operation> table : {AdjustOperations(), BrowserOperations()})
+            for (const Operation& op : table) operations.push_back(&op);
+        return operations;
+    }();
+    return all;
+}
+
+bool BatchChain(const BatchJob& job, int width, int height, int bits, std::vector<std::string>& steps,
+                std::string& reason)
+{
+    steps.clear();
+    const std::optional<BatchMode> mode = BatchModeOf(job.mode);
+    if (!mode) {
+        reason = "there is no batch mode " + std::to_string(job.mode);
+        return false;
+    }
+    const bool palette = bits <= 8;
+    // JPEG and WebP hold full colour only; the editor converts before such a save too.
+    const bool fullColourFormat = *mode == BatchMode::Convert && (job.formatItem == 0 || job.formatItem == 4);
+    if (bits == 16 || bits == 32 || (palette && fullColourFormat)) steps.emplace_back("full-colour");
+    const int level = FourStepLevel(job.levelItem);
+    switch (*mode) {
+    case BatchMode::AutoLevels: steps.push_back("batch-levels:clip=" + std::to_string(job.autoClipA)); break;
+    case BatchMode::AutoColourLevels:
+        steps.push_back("batch-colour-levels:clip=" + std::to_string(job.autoClipB));
+        break;
+    case BatchMode::Rotate: steps.push_back("rotate:code=" + std::to_string(RotationCode(job.rotationItem))); break;
+    case BatchMode::Resize: {
+        const NewSize s = BatchResizeTarget(job, width, height);
+        if (s.width <= 0 || s.height <= 0 || !DibSizeAllowed(s.width, s.height)) {
+            reason = "cannot be resized to " + std::to_string(s.width) + " x " + std::to_string(s.height);
+            return false;
+        }
+        // Palette pictures are scaled plainly; full colour by the finer methods.
+        if (palette) {
+            steps.push_back(SizeStep("size", s));
+            break;
+        }
+        switch (ChooseResizeMethod(width, height, s.width, s.height)) {
+        case ResizeMethod::Copy: break;
+        case ResizeMethod::AreaAverage: steps.push_back(SizeStep("area-average", s)); break;
+        case ResizeMethod::Bilinear: steps.push_back(SizeStep("bilinear", s)); break;
+        }
+        break;
+    }
+    case BatchMode::Convert: break;
+    case BatchMode::Colour: {
+        const ColourVariationStep c = ColourCorrectionStep(job);
+        steps.push_back("colour-variation:u=" + std::to_string(c.u) + ",v=" + std::to_string(c.v));
+        break;
+    }
+    case BatchMode::Gamma: steps.push_back("gamma:value=" + std::to_string(level)); break;
+    case BatchMode::Saturation: steps.push_back("saturation:amount=" + std::to_string(level - 100)); break;
+    case BatchMode::Brightness: steps.push_back("bright:factor=" + Decimal((level - 100) * 0.5 * 0.05)); break;
+    case BatchMode::Contrast: steps.push_back("contrast:amount=" + std::to_string(level - 100)); break;
+    }
+    return true;
+}
+
+OperationResult RunBatchChain(const BatchJob& job, ImageBlock& picture)
+{
+    ImgKitInfo info;
+    if (!picture || !ImgKitImageInfo(picture, info)) return OperationFailed("not a picture");
+    std::vector<std::string> texts;
+    std::string reason;
+    if (!BatchChain(job, picture.Width(), picture.Height(), picture.BitCount(), texts, reason))
+        return OperationFailed(reason);
+    std::vector<ParsedOperation> chain(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!ParseOperation(texts[i], BatchOperations(), chain[i], reason)) return OperationFailed(reason);
+    return RunOperations(chain, picture);
+}
+
 ImageBlock ApplyBatchJob(const BatchJob& job, ImageBlock picture)
 {
-    if (!picture) return {};
-    ImgKitInfo info;
-    if (!ImgKitImageInfo(picture, info)) return {};
-    if (info.kind > 5 || (job.mode == 4 && job.formatItem == 0 && info.kind < 5)) {
-        picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, "", "");
-        if (!picture || picture.BitCount() != 24) return {};
-    }
-    const int level = FourStepLevel(job.levelItem);
-    switch (job.mode) {
-    case 0: {
-        const Histogram4 h = Count(picture);
-        const LevelPair p = SearchLevels(h.grey.data(), h.n, job.autoClipA);
-        TMDIB(picture).StretchLevels(p.low, p.high, 0);
-        break;
-    }
-    case 1: {
-        const Histogram4 h = Count(picture);
-        const LevelPair r = SearchLevels(h.red.data(), h.n, job.autoClipB);
-        const LevelPair g = SearchLevels(h.green.data(), h.n, job.autoClipB);
-        const LevelPair b = SearchLevels(h.blue.data(), h.n, job.autoClipB);
-        TMDIB view(picture);
-        view.StretchLevels(r.low, r.high, 1);
-        view.StretchLevels(g.low, g.high, 2);
-        view.StretchLevels(b.low, b.high, 3);
-        break;
-    }
-    case 2: {
-        ImageBlock turned = ImgKitRotation(std::move(picture), "", "", RotationCode(job.rotationItem));
-        picture = std::move(turned);
-        break;
-    }
-    case 3: picture = Resize(job, std::move(picture)); break;
-    case 4: break;
-    case 5: {
-        const ColourShift s = ColourCorrectionShift(job);
-        ImgKitRGB(picture, "", "", s.red, s.green, s.blue);
-        break;
-    }
-    case 6: TMDIB(picture).AdjustGamma(level); break;
-    case 7: TMDIB(picture).AdjustSaturation(level - 100); break;
-    case 8: ImgKitBright(picture, "", "", (level - 100) * 0.5 * 0.05); break;
-    case 9: TMDIB(picture).AdjustContrast(level - 100); break;
-    default: return {};
-    }
+    if (!RunBatchChain(job, picture)) return {};
     return picture;
+}
+
+bool BatchWrites(const BatchJob& job, OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Jpeg:
+    case OutputFormat::Bmp:
+    case OutputFormat::Tiff: return true;
+    case OutputFormat::Png:
+    case OutputFormat::Webp: return job.mode == static_cast<int>(BatchMode::Convert);
+    case OutputFormat::None: return false;
+    }
+    return false;
+}
+
+namespace {
+
+std::string WithKitReason(std::string what)
+{
+    const std::string& kit = ImgKitLastError();
+    return kit.empty() ? what : what + ": " + kit;
+}
+
+} // namespace
+
+BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs::path& output,
+                          const FallbackDecoder& fallback)
+{
+    BatchOutcome outcome;
+    PhotoMetadata meta;
+    ImageBlock picture = LoadPictureWithMetadata(source, meta, job.followOrientation, "", "");
+    if (!picture && job.mode == static_cast<int>(BatchMode::Convert) && fallback) {
+        meta = {};
+        picture = fallback(source);
+        if (picture && picture.BitCount() != 24) picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, "", "");
+    }
+    if (!picture) {
+        outcome.result = BatchImageResult::Unreadable;
+        outcome.reason = WithKitReason("cannot be read");
+        return outcome;
+    }
+    // A step that failed leaves a picture that is not the job's result: nothing is written.
+    if (const OperationResult done = RunBatchChain(job, picture); !done) {
+        outcome.result = BatchImageResult::NotWritten;
+        outcome.reason = "cannot be processed: " + done.reason;
+        return outcome;
+    }
+    PictureFileFormat format = PictureFileFormat::Jpeg;
+    int quality = 0;
+    switch (BatchWrites(job, OutputFormatOf(output)) ? OutputFormatOf(output) : OutputFormat::None) {
+    case OutputFormat::Jpeg: format = PictureFileFormat::Jpeg, quality = job.jpegQuality; break;
+    case OutputFormat::Bmp: format = PictureFileFormat::Bmp; break;
+    case OutputFormat::Tiff: format = PictureFileFormat::Tiff; break;
+    case OutputFormat::Png: format = PictureFileFormat::Png; break;
+    case OutputFormat::Webp: format = PictureFileFormat::Webp, quality = job.jpegQuality; break;
+    case OutputFormat::None:
+        outcome.result = BatchImageResult::NotWritten;
+        outcome.noWriter = true;
+        outcome.reason = "its format cannot be written (batch convert writes jpg, bmp, tif, png or webp, the other "
+                         "modes jpg, bmp or tif)";
+        return outcome;
+    }
+    // The results keep the shooting information and the profile, as the image window's saves do.
+    if (!SavePictureWithMetadata(output, picture, meta, format, quality, job.metadataPolicy, "", "",
+                                 outcome.metadataDropped)) {
+        outcome.result = BatchImageResult::WriteFailed;
+        outcome.reason = WithKitReason(output.string() + " cannot be written");
+        outcome.metadataDropped.clear();
+        return outcome;
+    }
+    outcome.result = BatchImageResult::Written;
+    return outcome;
 }
 
 BatchImageResult RunBatchImage(const BatchJob& job, const fs::path& source, const fs::path& output,
                                const FallbackDecoder& fallback)
 {
-    PhotoMetadata meta;
-    ImageBlock picture = LoadPictureWithMetadata(source, meta, job.followOrientation, "", "");
-    if (!picture && job.mode == 4 && fallback) {
-        meta = {};
-        picture = fallback(source);
-        if (picture && picture.BitCount() != 24) picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, "", "");
-    }
-    if (!picture) return BatchImageResult::Unreadable;
-    picture = ApplyBatchJob(job, std::move(picture));
-    if (!picture) return BatchImageResult::NotWritten;
-    // The results keep the shooting information and the profile, as the image window's saves do.
-    const MetadataPolicy policy = job.metadataPolicy;
-    bool ok = false;
-    switch (OutputFormatOf(output)) {
-    case OutputFormat::Jpeg:
-        ok = SavePictureWithMetadata(output, picture, meta, PictureFileFormat::Jpeg, job.jpegQuality, policy, "", "");
-        break;
-    case OutputFormat::Bmp:
-        ok = SavePictureWithMetadata(output, picture, meta, PictureFileFormat::Bmp, 0, policy, "", "");
-        break;
-    case OutputFormat::Tiff:
-        ok = SavePictureWithMetadata(output, picture, meta, PictureFileFormat::Tiff, 0, policy, "", "");
-        break;
-    case OutputFormat::None: break;
-    }
-    if (OutputFormatOf(output) == OutputFormat::None) return BatchImageResult::NotWritten;
-    return ok ? BatchImageResult::Written : BatchImageResult::WriteFailed;
+    return RunBatchFile(job, source, output, fallback).result;
 }
 
 std::vector<bool> RepeatedOutputs(const std::vector<fs::path>& outputs)

@@ -79,15 +79,16 @@ int Choice(const std::string& text, std::initializer_list<std::initializer_list<
     return -1;
 }
 
-constexpr const char* kModeNames[] = {"auto1", "auto2",  "rotate",     "resize", "convert",
-                                      "colour", "gamma", "saturation", "bright", "contrast"};
+// The command line's names of the job modes, by BatchMode number.
+constexpr const char* kModeNames[kBatchModeCount] = {"auto1", "auto2",  "rotate",     "resize", "convert",
+                                                     "colour", "gamma", "saturation", "bright", "contrast"};
 
 int ModeOf(const std::string& word)
 {
     if (word.size() == 1 && word[0] >= '0' && word[0] <= '9') return word[0] - '0';
-    for (int m = 0; m < 10; ++m)
+    for (int m = 0; m < kBatchModeCount; ++m)
         if (word == kModeNames[m]) return m;
-    if (word == "color") return 5;
+    if (word == "color") return static_cast<int>(BatchMode::Colour);
     return -1;
 }
 
@@ -108,8 +109,8 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
             error = std::string(w.option) + " is not an option of mode " + kModeNames[job.mode];
             return false;
         }
-    switch (job.mode) {
-    case 2:
+    switch (BatchModeOf(job.mode).value_or(BatchMode::AutoLevels)) {
+    case BatchMode::Rotate:
         if (auto v = o.values.find("--rotation"); v != o.values.end()) {
             job.rotationItem = Choice(v->second, {{"cw", "90"}, {"ccw", "270"}, {"180"}, {"mirror", "left-right"},
                                                   {"flip", "top-bottom"}});
@@ -119,7 +120,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
             }
         }
         return true;
-    case 3: {
+    case BatchMode::Resize: {
         int* fields[] = {&job.height, &job.width, &job.longSide, &job.ratio};
         const char* names[] = {"--height", "--width", "--long-side", "--ratio"};
         for (int k = 0; k < 4; ++k)
@@ -150,16 +151,16 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         }
         return true;
     }
-    case 4:
+    case BatchMode::Convert:
         if (auto v = o.values.find("--format"); v != o.values.end()) {
-            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}});
+            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}});
             if (job.formatItem < 0) {
-                error = "--format needs jpg, bmp or tif";
+                error = "--format needs jpg, bmp, tif, png or webp";
                 return false;
             }
         }
         return true;
-    case 5:
+    case BatchMode::Colour:
         job.blue = has("--blue");
         job.yellow = has("--yellow");
         job.red = has("--red");
@@ -167,10 +168,10 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         if (auto v = o.values.find("--amount"); v != o.values.end())
             if (!ParseWholeNumber("--amount", v->second, 1, 16, job.correctionWidth, error)) return false;
         return true;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case BatchMode::Gamma:
+    case BatchMode::Saturation:
+    case BatchMode::Brightness:
+    case BatchMode::Contrast:
         if (auto v = o.values.find("--level"); v != o.values.end()) {
             job.levelItem = Choice(v->second, {{"++", "2"}, {"+", "1"}, {"-", "-1"}, {"--", "-2"}});
             if (job.levelItem < 0) {
@@ -235,50 +236,67 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     for (const std::string& f : files) outputs.push_back(BatchOutputPath(job, target, f));
     const std::vector<bool> repeated = RepeatedOutputs(outputs);
 
-    // Each file is one task; the reasons are kept per file and printed in the order given.
-    std::vector<std::string> reasons(files.size());
-    std::vector<bool> failed(files.size(), false);
+    // Each file is one task with a record of its own, printed in the order given.
+    struct FileRecord {
+        enum class State { ToRun, Done, Kept, Failed } state = State::ToRun;
+        std::string reason;
+        std::string metadataDropped;
+    };
+    std::vector<FileRecord> records(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (repeated[i]) {
-            failed[i] = true;
-            reasons[i] = "its result would be written to " + outputs[i].string() + " like an earlier file's; skipped";
+            records[i].state = FileRecord::State::Failed;
+            records[i].reason =
+                "its result would be written to " + outputs[i].string() + " like an earlier file's; skipped";
         } else if (!replace && Exists(outputs[i])) {
-            failed[i] = true;
-            reasons[i] = outputs[i].string() + " exists (--replace replaces it); skipped";
+            records[i].state = FileRecord::State::Kept;
+            records[i].reason = outputs[i].string() + " exists (--replace replaces it); kept";
         }
     }
     progress.Begin("Kumirona", "batch", static_cast<int>(files.size()));
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 30, progress, [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
-            if (failed[k]) continue;
-            switch (RunBatchImage(job, files[k], outputs[k], PluginPicture)) {
-            case BatchImageResult::Written: break;
-            case BatchImageResult::Unreadable:
-                failed[k] = true;
-                reasons[k] = ImgKitLastError().empty() ? "cannot be read" : "cannot be read: " + ImgKitLastError();
-                break;
-            case BatchImageResult::NotWritten:
-                failed[k] = true;
-                reasons[k] = ::OutputFormatOf(outputs[k]) == ::OutputFormat::None
-                                 ? "its format cannot be written (batch convert writes jpg, bmp or tif)"
-                                 : "cannot be processed" + (ImgKitLastError().empty() ? "" : ": " + ImgKitLastError());
-                break;
-            case BatchImageResult::WriteFailed:
-                failed[k] = true;
-                reasons[k] = outputs[k].string() + " cannot be written" +
-                             (ImgKitLastError().empty() ? "" : ": " + ImgKitLastError());
-                break;
-            }
+            FileRecord& record = records[k];
+            if (record.state != FileRecord::State::ToRun) continue;
+            BatchOutcome outcome = RunBatchFile(job, files[k], outputs[k], PluginPicture);
+            record.state =
+                outcome.result == BatchImageResult::Written ? FileRecord::State::Done : FileRecord::State::Failed;
+            record.reason = std::move(outcome.reason);
+            record.metadataDropped = std::move(outcome.metadataDropped);
         }
     });
     progress.End();
-    int status = 0;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (failed[i]) {
-            FileFailure(files[i], reasons[i]);
+    int status = 0, kept = 0, withoutMetadata = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileRecord& record = records[i];
+        switch (record.state) {
+        case FileRecord::State::Failed:
+            FileFailure(files[i], record.reason);
             status = kFailed;
+            break;
+        case FileRecord::State::Kept:
+            FileFailure(files[i], record.reason);
+            ++kept;
+            break;
+        case FileRecord::State::Done:
+            if (!record.metadataDropped.empty()) {
+                FileFailure(files[i],
+                            outputs[i].string() + " written without its photo metadata: " + record.metadataDropped);
+                ++withoutMetadata;
+            }
+            break;
+        case FileRecord::State::ToRun: break;
         }
+    }
+    // An existing result is kept, not a failure: a rerun over done work exits 0.
+    if (kept > 0)
+        std::fprintf(stderr,
+                     "kumirona-cli: %d of %zu results existed already and were kept (--replace replaces them)\n", kept,
+                     files.size());
+    if (withoutMetadata > 0)
+        std::fprintf(stderr, "kumirona-cli: %d of %zu results were written without their photo metadata\n",
+                     withoutMetadata, files.size());
     return status;
 }
 
@@ -445,13 +463,13 @@ std::string BrowserCommandsHelp()
     return "  batch MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
            "                                  run a batch job mode on every FILE, in parallel, writing each\n"
            "                                  result under its own name into DIR (made when missing); an\n"
-           "                                  existing result is skipped unless --replace\n"
+           "                                  existing result is kept (not a failure) unless --replace\n"
            "      MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour balance), 2 rotate,\n"
            "            3 resize, 4 convert, 5 colour, 6 gamma, 7 saturation, 8 bright, 9 contrast\n"
            "      rotate:  --rotation cw|ccw|180|mirror|flip            (default cw)\n"
            "      resize:  --height H | --width W | --height H --width W | --long-side L | --ratio P\n"
            "               [--fit height|width|both|long-side|ratio]     (P in per cent)\n"
-           "      convert: --format jpg|bmp|tif                         (default jpg)\n"
+           "      convert: --format jpg|bmp|tif|png|webp                (default jpg)\n"
            "      colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]   (default 8)\n"
            "      gamma, saturation, bright, contrast: --level ++|+|-|--  (default +)\n"
            "  rename FILE... [--prefix P] [--start N] [--digits D] [--dry-run]\n"

@@ -361,15 +361,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     PhotoMetadata meta;
     ImageBlock picture = LoadPicture(in, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
-    for (const ParsedOperation& op : chain) {
-        OperationResult done;
-        try {
-            done = RunOperation(op, picture, progress);
-        } catch (const std::bad_alloc&) { // our own operations, through the thread pool
-            return FileError(in, "out of memory");
-        }
-        if (!done) return FileError(in, std::string(op.operation->name) + ": " + done.reason);
-    }
+    if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
     if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp) && !qualityText)
         quality = ReadJpegQuality();
     if (!cli::WritePicture(out, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "imagekit/imgkit.h"
@@ -395,6 +396,20 @@ OperationResult RunOperation(const ParsedOperation& op, ImageBlock& picture, Pro
     OperationResult result = o.run(picture, op.args, progress);
     if (steps > 0) progress.End();
     return result;
+}
+
+OperationResult RunOperations(std::span<const ParsedOperation> chain, ImageBlock& picture, Progress& progress)
+{
+    for (const ParsedOperation& op : chain) {
+        OperationResult done;
+        try {
+            done = RunOperation(op, picture, progress);
+        } catch (const std::bad_alloc&) { // our own operations, through the thread pool
+            return OperationFailed("out of memory");
+        }
+        if (!done) return OperationFailed(std::string(op.operation->name) + ": " + done.reason);
+    }
+    return OperationDone();
 }
 
 std::string OperationsHelp(std::span<const Operation* const> operations)

@@ -192,6 +192,11 @@ bool ParseOperation(std::string_view text, std::span<const Operation* const> ope
 // The depth rule, the conversion to full colour, the progress job and the run, in that order.
 // The reason does not name the operation.
 OperationResult RunOperation(const ParsedOperation& op, ImageBlock& picture, Progress& progress = NoProgress());
+// The operations in turn, stopping at the first that fails, whose reason then starts with its name
+// ("rotate: rotation failed"); running out of memory is "out of memory". The runner of `apply`
+// and of the batch job.
+OperationResult RunOperations(std::span<const ParsedOperation> chain, ImageBlock& picture,
+                              Progress& progress = NoProgress());
 
 // One block per operation: its name and help, then its keys with ranges and defaults.
 std::string OperationsHelp(std::span<const Operation* const> operations);

@@ -38,9 +38,22 @@ constexpr std::size_t kMaxBlock = 16u << 20; // any one metadata block
 constexpr int kMaxDirectories = 32;
 constexpr std::uint32_t kMaxEntries = 4096;
 
+// The last note of this thread, for the saves that report it.
+thread_local std::string gLastNote;
+
 void Note(const std::string& what)
 {
+    gLastNote = what;
     std::fprintf(stderr, "kumirona: photo metadata dropped: %s\n", what.c_str());
+}
+
+// A library error's own text, or its code when it gives none.
+std::string Why(const std::exception& e)
+{
+    if (e.what() && *e.what()) return e.what();
+    if (const auto* exiv = dynamic_cast<const Exiv2::AnyError*>(&e))
+        return "the metadata library failed with error " + std::to_string(exiv->code());
+    return "the metadata library failed without saying why";
 }
 
 void InitExiv2()
@@ -555,7 +568,7 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
                 EraseMakerNote(exif);
                 continue;
             }
-            Note(std::string("cannot write it: ") + e.what());
+            Note("cannot write it: " + Why(e));
             return false;
         }
     }
@@ -711,7 +724,7 @@ bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat fo
     try {
         if (!Embed(work, format, meta, width, height, policy)) return false;
     } catch (const std::exception& e) {
-        Note(std::string("cannot write it: ") + e.what());
+        Note("cannot write it: " + Why(e));
         return false;
     }
     encoded = std::move(work);
@@ -722,6 +735,15 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                              PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
                              std::string_view text, kit::LinkAtTarget links)
 {
+    std::string dropped;
+    return SavePictureWithMetadata(file, picture, meta, format, quality, policy, caption, text, dropped, links);
+}
+
+bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
+                             PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
+                             std::string_view text, std::string& metadataDropped, kit::LinkAtTarget links)
+{
+    metadataDropped.clear();
     if (!picture || picture.size() < sizeof(BitmapInfoHeader)) {
         ImgKitSetLastError("no picture");
         return false;
@@ -734,7 +756,9 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                 if (!Encode(picture, format, quality, bytes, job)) return false;
             }
             // A picture matters more than its tags: when they cannot be written, it is saved without.
-            EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy);
+            gLastNote.clear();
+            if (!EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy))
+                metadataDropped = gLastNote.empty() ? std::string("it could not be written") : gLastNote;
             return kit::WriteFileAtomically(file, bytes, links);
         },
         [] { return false; });

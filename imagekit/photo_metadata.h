@@ -65,6 +65,12 @@ enum class PictureFileFormat { Jpeg, Bmp, Tiff, Png, Webp };
 bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
                              PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
                              std::string_view text, kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
+// The same, telling why the metadata was left out of a saved file (empty when it was written, or
+// there was none to write).
+bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
+                             PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
+                             std::string_view text, std::string& metadataDropped,
+                             kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 
 // Adds the metadata to encoded bytes of one of our own encoders (JPEG, TIFF, PNG, WebP). The
 // EXIF is updated for a width x height upright picture. False (bytes unchanged) when it fails.

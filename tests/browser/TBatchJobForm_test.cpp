@@ -18,6 +18,7 @@
 #include "app/RadioGroup.h"
 #include "browser/TBatchJobForm.h"
 #include "browser/batch_commands.h"
+#include "imagekit/imgkit.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/ui_fixture.h"
 
@@ -290,6 +291,49 @@ private Q_SLOTS:
         QCOMPARE(FileCount(out), 1);
         QCOMPARE(ReadBytes(out / "a.bmp"), std::string("keep me"));
         QVERIFY(ImgKitFileLoad(folder_ / "b.bmp", "", ""));
+    }
+
+    // PNG and WebP among the conversion's formats; a step that fails (here, out of memory while
+    // enlarging) writes nothing, and a result saved without its metadata is written; both are
+    // counted in the closing message.
+    void newFormatsAndFailedSteps()
+    {
+        for (int item : {3, 4}) {
+            TBatchJobForm form(nullptr);
+            form.SetupJob(QStringLiteral("画像ファイル形式の変換"), Q(folder_), Q(folder_ / "conv"), files_.mid(0, 1), 4);
+            form.RadioGroup3->SetItemIndex(item);
+            form.OKButtonClick();
+        }
+        ImgKitFileInfo info;
+        QVERIFY(ImgKitFileType(folder_ / "conv" / "a.png", info));
+        QCOMPARE(info.format, std::string("PNG"));
+        QVERIFY(ImgKitFileType(folder_ / "conv" / "a.webp", info));
+        QCOMPARE(info.format, std::string("WebP"));
+        f_.ClearMessages();
+        {
+            TBatchJobForm form(nullptr);
+            form.SetupJob(QStringLiteral("画像の拡大・縮小"), Q(folder_), Q(folder_ / "big"), files_.mid(0, 2), 3);
+            form.RadioGroup2->SetItemIndex(4);
+            form.Edit4->setText(QStringLiteral("1000"));
+            ImgKitSetAllocationLimitForTesting(4000); // reads 6 x 4, cannot make 60 x 40
+            form.OKButtonClick();
+            ImgKitSetAllocationLimitForTesting(0);
+        }
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("一括処理が終了しました\n処理できなかったため保存しなかった画像が 2 枚あります|Kumirona")});
+        QCOMPARE(FileCount(folder_ / "big"), 0);
+
+        f_.ClearMessages();
+        QVERIFY(WriteTiffWithOversizedXmp(folder_ / "tags.tif"));
+        {
+            TBatchJobForm form(nullptr);
+            form.SetupJob(QStringLiteral("画像ファイル形式の変換"), Q(folder_), Q(folder_ / "tags"),
+                          {files_[0], Q(folder_ / "tags.tif")}, 4);
+            form.OKButtonClick();
+        }
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("一括処理が終了しました\n撮影情報を書き込めずに保存した画像が 1 枚あります|Kumirona")});
+        QCOMPARE(FileCount(folder_ / "tags"), 2);
     }
 
     void otherOutputFolder()

@@ -94,6 +94,12 @@ TEST_F(BatchCli, ModeOptionsNamedAfterThePanels)
     r = Run(Join({"batch", "convert"}, Join(files, {"--out", (*this / "tif").string(), "--format", "tif"})));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(*this / "tif" / "p0.tif") && fs::exists(*this / "tif" / "p1.tif"));
+    for (const char* format : {"png", "webp"}) {
+        r = Run(Join({"batch", "convert"}, Join(files, {"--out", (*this / format).string(), "--format", format})));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(ImgKitFileType(*this / format / (std::string("p1.") + format), info)) << format;
+        EXPECT_EQ(info.width, 21);
+    }
     r = Run({"batch", "rotate", files[0], "--out", (*this / "turned").string(), "--rotation", "ccw"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(ImgKitFileType(*this / "turned" / "p0.bmp", info));
@@ -126,13 +132,67 @@ TEST_F(BatchCli, ExistingResultsAreKeptUnlessReplace)
     fs::create_directory(out);
     WriteBytes(out / "p0.bmp", "mine");
     CliResult r = Run(Join({"batch", "gamma"}, Join(files, {"--out", out.string()})));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0) << r.err; // a kept result is not a failure
     EXPECT_NE(r.err.find("--replace"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 of 2 results existed already and were kept"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(out / "p0.bmp"), "mine");
     EXPECT_TRUE(ImgKitFileLoad(out / "p1.bmp", "", ""));
+    const std::string p1 = ReadBytes(out / "p1.bmp");
+    // A rerun over done work: everything kept, exit 0, and it says so.
+    r = Run(Join({"batch", "gamma"}, Join(files, {"--out", out.string()})));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("2 of 2 results existed already and were kept"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(out / "p1.bmp"), p1);
     r = Run(Join({"batch", "gamma"}, Join(files, {"--out", out.string(), "--replace"})));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(ImgKitFileLoad(out / "p0.bmp", "", ""));
+}
+
+// A result whose photo metadata cannot be written is still written; the line says why, the closing
+// line counts such files, and the run has not failed.
+TEST_F(BatchCli, MetadataThatCannotBeWrittenIsReportedAndCounted)
+{
+    std::vector<std::string> files = Pictures(1, ".bmp");
+    ASSERT_TRUE(WriteTiffWithOversizedXmp(*this / "in" / "tags.tif"));
+    files.push_back((*this / "in" / "tags.tif").string());
+    const CliResult r = Run(Join({"batch", "convert"}, Join(files, {"--out", (*this / "out").string()})));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ImgKitFileLoad(*this / "out" / "tags.jpg", "", ""));
+    const std::string line = "kumirona-cli: " + files[1] + ": " + (*this / "out" / "tags.jpg").string() +
+                             " written without its photo metadata: cannot write it: ";
+    const std::size_t at = r.err.find(line);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_NE(r.err[at + line.size()], '\n') << "no reason given: " << r.err;
+    EXPECT_NE(r.err.find("kumirona-cli: 1 of 2 results were written without their photo metadata\n"),
+              std::string::npos)
+        << r.err;
+}
+
+// Thousands of files failing at once on many threads: each one its own line, none lost or doubled.
+TEST_F(BatchCli, EveryFailureOfManyThreadsIsReported)
+{
+    constexpr int kFiles = 3000;
+    fs::create_directory(*this / "bad");
+    std::vector<std::string> args = {"batch", "gamma", "--threads", "16", "--out", (*this / "out").string()};
+    for (int i = 0; i < kFiles; ++i) {
+        const fs::path file = *this / "bad" / (std::to_string(i) + ".bmp");
+        WriteBytes(file, "BM");
+        args.push_back(file.string());
+    }
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Lines(r.err), kFiles);
+    std::vector<int> seen(kFiles, 0);
+    std::size_t at = 0;
+    const std::string prefix = "kumirona-cli: " + (*this / "bad").string() + "/";
+    while ((at = r.err.find(prefix, at)) != std::string::npos) {
+        at += prefix.size();
+        const int i = std::stoi(r.err.substr(at));
+        ASSERT_TRUE(i >= 0 && i < kFiles);
+        ++seen[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kFiles);
+    EXPECT_EQ(FileCount(*this / "out"), 0);
 }
 
 // A result that cannot be written (a folder in its place, or a read-only output folder): one line

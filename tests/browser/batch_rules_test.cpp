@@ -166,3 +166,149 @@ TEST(BatchRules, RunWritesByExtension)
 }
 
 } // namespace
+
+namespace {
+
+BatchJob Job(int mode)
+{
+    BatchJob j;
+    j.mode = mode;
+    return j;
+}
+
+BatchJob With(BatchJob j, void (*set)(BatchJob&))
+{
+    set(j);
+    return j;
+}
+
+std::string Joined(const std::vector<std::string>& steps)
+{
+    std::string text;
+    for (const std::string& s : steps) text += (text.empty() ? "" : " ") + s;
+    return text;
+}
+
+struct ChainCase {
+    const char* name;
+    BatchJob job;
+    int width, height, bits;
+    const char* steps;
+};
+class BatchChainTable : public ::testing::TestWithParam<ChainCase> {};
+
+// Each mode's chain, with the depth rule before it; every step is a declared operation.
+TEST_P(BatchChainTable, StepsOfTheMode)
+{
+    const ChainCase& c = GetParam();
+    std::vector<std::string> steps;
+    std::string reason;
+    ASSERT_TRUE(BatchChain(c.job, c.width, c.height, c.bits, steps, reason)) << reason;
+    EXPECT_EQ(Joined(steps), c.steps);
+    for (const std::string& step : steps) {
+        ParsedOperation parsed;
+        EXPECT_TRUE(ParseOperation(step, BatchOperations(), parsed, reason)) << step << ": " << reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchChainTable,
+    ::testing::Values(
+        ChainCase{"levels", Job(0), 8, 8, 24, "batch-levels:clip=3"},
+        ChainCase{"colour_levels_16", Job(1), 8, 8, 16, "full-colour batch-colour-levels:clip=4"},
+        ChainCase{"levels_palette", Job(0), 8, 8, 8, "batch-levels:clip=3"},
+        ChainCase{"mirror_32", With(Job(2), [](BatchJob& j) { j.rotationItem = 3; }), 8, 8, 32,
+                  "full-colour rotate:code=4"},
+        ChainCase{"shrink", Resize(0, 480, 0, 0, 0), 3000, 2000, 24, "area-average:width=720,height=480"},
+        ChainCase{"grow_one_side", Resize(2, 10, 400, 0, 0), 300, 20, 24, "bilinear:width=400,height=10"},
+        ChainCase{"same_size", Resize(4, 0, 0, 0, 100), 30, 20, 24, ""},
+        ChainCase{"palette_size", Resize(4, 0, 0, 0, 50), 30, 20, 4, "size:width=15,height=10"},
+        ChainCase{"to_jpeg_palette", Job(4), 8, 8, 8, "full-colour"},
+        ChainCase{"to_png_palette", With(Job(4), [](BatchJob& j) { j.formatItem = 3; }), 8, 8, 1, ""},
+        ChainCase{"to_webp_palette", With(Job(4), [](BatchJob& j) { j.formatItem = 4; }), 8, 8, 4, "full-colour"},
+        ChainCase{"to_bmp_24", With(Job(4), [](BatchJob& j) { j.formatItem = 1; }), 8, 8, 24, ""},
+        ChainCase{"red_16", With(Job(5), [](BatchJob& j) { j.red = true, j.correctionWidth = 16; }), 8, 8, 24,
+                  "colour-variation:u=0,v=16"},
+        ChainCase{"gamma_plus_plus", With(Job(6), [](BatchJob& j) { j.levelItem = 0; }), 8, 8, 24, "gamma:value=124"},
+        ChainCase{"saturation_minus", With(Job(7), [](BatchJob& j) { j.levelItem = 2; }), 8, 8, 24,
+                  "saturation:amount=-12"},
+        ChainCase{"contrast_none", With(Job(9), [](BatchJob& j) { j.levelItem = -1; }), 8, 8, 24,
+                  "contrast:amount=0"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(BatchRules, ChainsThatCannotRun)
+{
+    std::vector<std::string> steps;
+    std::string reason;
+    EXPECT_FALSE(BatchChain(Job(10), 8, 8, 24, steps, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(BatchChain(Resize(4, 0, 0, 0, 1), 50, 50, 24, steps, reason)); // 0 x 0
+    EXPECT_EQ(reason, "cannot be resized to 0 x 0");
+    // The brightness step carries the very factor the mode computes, (level - 100) x 0.5 x 0.05.
+    for (int item = -1; item < 4; ++item) {
+        BatchJob bright = Job(8);
+        bright.levelItem = item;
+        ASSERT_TRUE(BatchChain(bright, 8, 8, 24, steps, reason));
+        ASSERT_EQ(steps.size(), 1u);
+        ParsedOperation parsed;
+        ASSERT_TRUE(ParseOperation(steps[0], BatchOperations(), parsed, reason)) << steps[0];
+        EXPECT_EQ(parsed.args.Double("factor"), (FourStepLevel(item) - 100) * 0.5 * 0.05) << steps[0];
+    }
+}
+
+// A step that fails leaves no result: not a picture half done, and not the one that was there.
+TEST(BatchRules, FailedStepWritesNothing)
+{
+    const ImageBlock picture = MakeDib24(40, 30, [](int x, int y) { return Rgb{x * 6, y * 8, 90}; });
+    ImageBlock copy = ImgKitCopy(picture, "", "");
+    ASSERT_TRUE(copy);
+    ImgKitSetAllocationLimitForTesting(1000); // less than the turned picture needs
+    const OperationResult turned = RunBatchChain(Job(2), copy);
+    ImgKitSetAllocationLimitForTesting(0);
+    EXPECT_FALSE(turned);
+    EXPECT_EQ(turned.reason, "rotate: out of memory");
+
+    TempDir dir;
+    ASSERT_TRUE(ImgKitBmpFileSave(dir / "a.bmp", picture, "", "", 0));
+    WriteBytes(dir / "kept.bmp", "mine");
+    ImgKitSetAllocationLimitForTesting(20000); // reads the 40 x 30 source, not a 160 x 120 result
+    const BatchOutcome grown = RunBatchFile(Resize(4, 0, 0, 0, 400), dir / "a.bmp", dir / "kept.bmp");
+    const BatchOutcome fresh = RunBatchFile(Resize(4, 0, 0, 0, 400), dir / "a.bmp", dir / "new.bmp");
+    ImgKitSetAllocationLimitForTesting(0);
+    for (const BatchOutcome& o : {grown, fresh}) {
+        EXPECT_EQ(o.result, BatchImageResult::NotWritten);
+        EXPECT_FALSE(o.noWriter);
+        EXPECT_NE(o.reason.find("bilinear: "), std::string::npos) << o.reason;
+    }
+    EXPECT_EQ(ReadBytes(dir / "kept.bmp"), "mine");
+    EXPECT_FALSE(fs::exists(dir / "new.bmp"));
+    EXPECT_EQ(RunBatchImage(Resize(4, 0, 0, 0, 400), dir / "a.bmp", dir / "new.bmp"), BatchImageResult::Written);
+}
+
+// Conversion writes PNG and WebP as the editor saves them; the other modes still pass such names over.
+TEST(BatchRules, ConversionToPngAndWebp)
+{
+    TempDir dir;
+    ASSERT_TRUE(ImgKitBmpFileSave(dir / "a.bmp", MakeDibIndexed(9, 7, 8, {{200, 10, 10}, {10, 10, 200}},
+                                                                [](int x, int) { return x % 2; }),
+                                  "", "", 0));
+    for (int item : {3, 4}) {
+        BatchJob convert = Job(4);
+        convert.formatItem = item;
+        const fs::path out = BatchOutputPath(convert, dir.path() / "out", dir / "a.bmp");
+        EXPECT_EQ(out.extension(), item == 3 ? ".png" : ".webp");
+        fs::create_directories(out.parent_path());
+        EXPECT_EQ(RunBatchImage(convert, dir / "a.bmp", out), BatchImageResult::Written) << out;
+        ImgKitFileInfo info;
+        ASSERT_TRUE(ImgKitFileType(out, info)) << out;
+        EXPECT_EQ(info.format, item == 3 ? "PNG" : "WebP");
+        EXPECT_EQ(info.width, 9);
+        EXPECT_EQ(info.bitCount, item == 3 ? 8 : 24); // PNG keeps the palette
+    }
+    const BatchOutcome gamma = RunBatchFile(Job(6), dir / "a.bmp", dir / "g.png");
+    EXPECT_EQ(gamma.result, BatchImageResult::NotWritten);
+    EXPECT_TRUE(gamma.noWriter);
+    EXPECT_FALSE(fs::exists(dir / "g.png"));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 #include "tests/support/dib_builders.h"
 
 void WriteJpegPicture(const std::filesystem::path& file, int width, int height, int quality)
@@ -79,4 +80,17 @@ PermissionsApply::~PermissionsApply()
     data[0].effective = saved_[0];
     data[1].effective = saved_[1];
     ::syscall(SYS_capset, &header, data);
+}
+
+bool WriteTiffWithOversizedXmp(const std::filesystem::path& file)
+{
+    PhotoMetadata meta;
+    meta.xmp = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+               "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"" +
+               std::string(100000, 'L') + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    std::string dropped;
+    return SavePictureWithMetadata(file, MakeDib24(16, 12, Rgb{90, 120, 150}), meta, PictureFileFormat::Tiff, 0,
+                                   MetadataPolicy::Keep, "", "", dropped) &&
+           dropped.empty();
 }

@@ -30,3 +30,7 @@ private:
     unsigned saved_[2] = {0, 0};
     bool changed_ = false;
 };
+
+// A 16 x 12 TIFF whose XMP packet (about 100 KB) no JPEG segment can hold: a JPEG made from it is
+// written without its metadata.
+bool WriteTiffWithOversizedXmp(const std::filesystem::path& file);
