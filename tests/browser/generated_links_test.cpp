@@ -35,6 +35,9 @@ struct GeneratedKind {
     std::function<fs::path(const fs::path& src, const fs::path& out)> name;
     // Writes it; true when the writer reports success.
     std::function<bool(const fs::path& src, const fs::path& out)> write;
+    // The catalogue treats anything at its picture's name that it did not write as the user's and
+    // writes under another name instead, so the link stays where it is.
+    bool leavesTheLink = false;
 };
 
 std::vector<GeneratedKind> Kinds()
@@ -64,8 +67,10 @@ std::vector<GeneratedKind> Kinds()
          [](const fs::path& src, const fs::path& out) { return out / CatalogueThumbnailName(src / "photo.jpg"); },
          [](const fs::path& src, const fs::path& out) {
              const auto items = MakeCatalogueThumbnails({src / "photo.jpg"}, out, 80, {});
-             return items.size() == 1;
-         }},
+             return items.size() == 1 && items[0].thumbnail.filename() != CatalogueThumbnailName(src / "photo.jpg") &&
+                    fs::is_regular_file(items[0].thumbnail);
+         },
+         true},
         {"thumbnail", [](const fs::path&, const fs::path& out) { return out / "photo.sam"; },
          [](const fs::path&, const fs::path& out) { return WriteThumbnailFile(out / "photo.sam", Picture(), false); }},
         {"archive", [](const fs::path&, const fs::path& out) { return out / kArchiveName; },
@@ -93,8 +98,10 @@ TEST(GeneratedFiles, ReplaceALinkPlantedAtTheirNameAndLeaveItsTargetAlone)
             fs::create_symlink(victim, name);
 
             EXPECT_TRUE(kind.write(src, out)) << ImgKitLastError();
-            EXPECT_FALSE(fs::is_symlink(name));
-            EXPECT_TRUE(fs::is_regular_file(name));
+            EXPECT_EQ(fs::is_symlink(name), kind.leavesTheLink);
+            if (!kind.leavesTheLink) {
+                EXPECT_TRUE(fs::is_regular_file(name));
+            }
             if (dangling)
                 EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
             else
