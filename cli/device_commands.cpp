@@ -166,7 +166,8 @@ int Date(const std::vector<std::string>& args)
         if (!TryParseDecimal(args[2], days) || days < -3000000 || days > 3000000)
             return Usage("add needs a number of days, not " + args[2]);
         if (!date.SetFromText(args[1])) return Usage("not a date: " + args[1]);
-        date.AddDays(days);
+        if (!date.AddDays(days))
+            return Usage(args[1] + " " + args[2] + " days: the result leaves the calendar (1900.01.01 to 9999.12.31)");
         std::printf("%s\n", date.text.c_str());
         return 0;
     }

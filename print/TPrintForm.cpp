@@ -260,9 +260,8 @@ void TPrintForm::ComboBoxChange()
 void TPrintForm::StepDate(QLineEdit* field, int days)
 {
     TOstrel_Date date;
-    // A field that holds no date is left as it is.
-    if (!date.SetFromText(field->text().toStdString())) return;
-    date.AddDays(days);
+    // A field that holds no date, or a step off the calendar's ends, leaves the field as it is.
+    if (!date.SetFromText(field->text().toStdString()) || !date.AddDays(days)) return;
     field->setText(QString::fromStdString(date.text));
 }
 

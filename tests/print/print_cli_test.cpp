@@ -125,6 +125,15 @@ TEST_F(PrintCli, DateParseAndAdd)
     EXPECT_EQ(Cli("date parse 1.2.3.4").status, 2);
     EXPECT_EQ(Cli("date add 2004.2.29 x").status, 2);
     EXPECT_EQ(Cli("date").status, 2);
+
+    // Every result is a text that date parse takes back; a step off either end is refused.
+    EXPECT_EQ(Cli("date add 9999.12.30 1").out, "9999.12.31\n");
+    for (const char* off : {"date add 9999.12.31 1", "date add 1900.01.01 -1"}) {
+        r = Cli(off);
+        EXPECT_EQ(r.status, 2) << off;
+        EXPECT_EQ(r.out, "") << off;
+        EXPECT_NE(r.err.find("leaves the calendar"), std::string::npos) << r.err;
+    }
 }
 
 class ScanCli : public PrintCli {
