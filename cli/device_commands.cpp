@@ -109,8 +109,6 @@ int Print(const std::vector<std::string>& args)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    const QImage image = PictureImage(picture);
-    if (image.isNull()) return Failed(file, "the picture cannot be printed");
     const QString outName = QString::fromStdString(out);
     QPdfWriter writer(outName);
     writer.setTitle(QStringLiteral("Kumirona"));
@@ -121,7 +119,8 @@ int Print(const std::vector<std::string>& args)
                                                  : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QString reason;
-    if (!PrintPage(writer, image, settings, texts, reason)) return Failed(out, reason.toStdString());
+    if (!PrintPage(writer, picture, ReadPhotoMetadata(std::filesystem::path(file)).icc, settings, texts, reason))
+        return Failed(out, reason.toStdString());
     return 0;
 }
 

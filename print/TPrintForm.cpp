@@ -181,7 +181,9 @@ void TPrintForm::Pair(QLineEdit* a, QLineEdit* b)
 void TPrintForm::Setup(TMDIChild* child)
 {
     child_ = child;
-    picture_ = child ? PictureImage(child->picture) : QImage();
+    // The preview needs no more pixels than twice its panel; the page is laid out for the full size.
+    picture_ = child ? PictureImage(child->picture, child->metadata.icc, 2 * kPanelWidth, 2 * kPanelHeight) : QImage();
+    pictureSize_ = child && child->picture ? QSize(child->picture.Width(), child->picture.Height()) : QSize();
     settings_ = LoadPrintSettings();
     const PrintSettings loaded = settings_;
     PageControl->setCurrentIndex(loaded.PrintStyle);
@@ -223,7 +225,7 @@ void TPrintForm::UpdatePanel()
     image.setDotsPerMeterY(static_cast<int>(scale * 1000));
     {
         QPainter painter(&image);
-        PaintPage(painter, w, h, picture_, settings_, Texts());
+        PaintPage(painter, w, h, picture_, settings_, Texts(), pictureSize_);
     }
     preview_ = image;
     Panel1->setPixmap(QPixmap::fromImage(image));
@@ -274,7 +276,8 @@ bool TPrintForm::PrintOnPrinter()
 {
     printer_->setDocName(QStringLiteral("Kumirona"));
     QString reason;
-    if (picture_.isNull() || !PrintPage(*printer_, picture_, settings_, Texts(), reason)) {
+    if (!child_ || !child_->picture ||
+        !PrintPage(*printer_, child_->picture, child_->metadata.icc, settings_, Texts(), reason)) {
         ShowError(this, QStringLiteral("印刷できませんでした") + (reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason)));
         return false;
     }

@@ -75,7 +75,8 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     TMDIChild* child_ = nullptr;
-    QImage picture_;
+    QImage picture_;     // the preview's copy, reduced
+    QSize pictureSize_;  // the picture's own size, which the page is laid out for
     QImage preview_;
     PrintSettings settings_;
     bool setupDone_ = false;

@@ -30,6 +30,7 @@ PrintSettings LoadPrintSettings()
     // The box offers 50..600 in steps of 50; anything else is shown as nothing chosen.
     s.Resolution = resolution >= 50 && resolution <= 600 && resolution % 50 == 0 ? resolution : 0;
     s.Photographer = PeekSetting("Photographer", kGroup);
+    s.PrintMaxPpi = ReadClamped("PrintMaxPpi", "600", 72, 2400);
     return s;
 }
 

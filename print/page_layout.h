@@ -21,6 +21,7 @@ struct PrintSettings {
     int ImageSize = 0;   // 0: sized by SizeFactor; 1: one page dot per picture pixel
     int SizeFactor = 80; // 30..100, percent of the page width
     int Resolution = 0;  // 0 or 50..600: kept for the hidden resolution box
+    int PrintMaxPpi = 600; // 72..2400: the most picture pixels per printed inch sent to the printer
     std::string Photographer;
 };
 PrintSettings LoadPrintSettings();
