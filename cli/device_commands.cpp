@@ -16,9 +16,11 @@
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 #include "imagekit/scan.h"
 #include "print/page_layout.h"
 #include "print/page_paint.h"
+#include "print/photo_date.h"
 #include "print/shooting_date.h"
 
 namespace cli {
@@ -90,17 +92,16 @@ int Print(const std::vector<std::string>& args)
     texts.remarks = p.values.count("--remarks") ? p.values["--remarks"] : "";
     texts.fileName = file;
     TOstrel_Date date;
-    if (p.values.count("--date")) {
-        if (!date.SetFromText(p.values["--date"])) return Usage("--date: not a date: " + p.values["--date"]);
-    } else {
-        date.SetToday();
-    }
-    texts.date = date.text;
+    if (p.values.count("--date") && !date.SetFromText(p.values["--date"]))
+        return Usage("--date: not a date: " + p.values["--date"]);
     const std::optional<QPageSize> paper = PaperOf(p.values.count("--paper") ? p.values["--paper"] : "A4");
     if (!paper) return Usage("--paper must be A4, Letter, L, 2L or postcard");
 
     const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
     if (!picture) return Failed(file, ImgKitLastError());
+    const PhotoMetadata meta = ReadPhotoMetadata(std::filesystem::path(file));
+    // Without --date, the photo's shooting date (when the setting allows it and there is one).
+    texts.date = p.values.count("--date") ? date.text : PrintDateText(meta.exif, UseExifShootingDate());
 
     // The page is painted with Qt Gui on the offscreen platform: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -119,7 +120,7 @@ int Print(const std::vector<std::string>& args)
                                                  : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QString reason;
-    if (!PrintPage(writer, picture, ReadPhotoMetadata(std::filesystem::path(file)).icc, settings, texts, reason))
+    if (!PrintPage(writer, picture, meta.icc, settings, texts, reason))
         return Failed(out, reason.toStdString());
     return 0;
 }

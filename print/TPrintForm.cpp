@@ -1,5 +1,6 @@
 #include "print/TPrintForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,6 +23,7 @@
 #include "app/ToolForm.h"
 #include "app/message_box.h"
 #include "print/page_paint.h"
+#include "print/photo_date.h"
 #include "print/shooting_date.h"
 
 namespace {
@@ -101,6 +104,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
         grid->setRowStretch(4, 1);
         PageControl->addTab(page, QStringLiteral("画像と各種情報"));
     }
+    // The shooting date from the photo's EXIF, or today's: remembered for the date stamp too.
+    cbExifDate = Named(new QCheckBox(QStringLiteral("撮影日は写真の Exif から取る"), this), "cbExifDate");
     Label1 = Named(new QLabel(QStringLiteral("印刷スタイル"), this), "Label1");
     rbSize = Named(new QRadioButton(QStringLiteral("画像の大きさを指定"), this), "rbSize");
     rbResolution = Named(new QRadioButton(QStringLiteral("印刷解像度を指定"), this), "rbResolution");
@@ -127,6 +132,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     left->addWidget(PageControl, 1);
     left->addWidget(rbSize);
     left->addWidget(TrackBar);
+    left->addWidget(cbExifDate);
     auto* hidden = new QHBoxLayout;
     hidden->addWidget(rbResolution);
     hidden->addWidget(ComboBox);
@@ -162,6 +168,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     connect(SpeedButton3, &QToolButton::clicked, this, &TPrintForm::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TPrintForm::SpeedButton4Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TPrintForm::SpeedButton5Click);
+    connect(cbExifDate, &QCheckBox::clicked, this, &TPrintForm::cbExifDateClick);
     connect(Button1, &QPushButton::clicked, this, &TPrintForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TPrintForm::Button2Click);
 }
@@ -194,9 +201,11 @@ void TPrintForm::Setup(TMDIChild* child)
     Edit4->setText(QString::fromStdString(loaded.Photographer));
     TrackBar->setEnabled(loaded.ImageSize == 0);
     ComboBox->setEnabled(loaded.ImageSize == 1);
-    TOstrel_Date today;
-    today.SetToday();
-    Edit3->setText(QString::fromStdString(today.text));
+    {
+        const QSignalBlocker quiet(cbExifDate);
+        cbExifDate->setChecked(UseExifShootingDate());
+    }
+    FillDate();
     Edit5->setText(child ? child->Caption() : QString());
     setupDone_ = true;
     UpdatePanel();
@@ -229,6 +238,18 @@ void TPrintForm::UpdatePanel()
     }
     preview_ = image;
     Panel1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TPrintForm::FillDate()
+{
+    static const std::vector<std::uint8_t> none;
+    Edit3->setText(QString::fromStdString(PrintDateText(child_ ? child_->metadata.exif : none, cbExifDate->isChecked())));
+}
+
+void TPrintForm::cbExifDateClick()
+{
+    SetUseExifShootingDate(cbExifDate->isChecked());
+    FillDate();
 }
 
 void TPrintForm::PageControlChange()

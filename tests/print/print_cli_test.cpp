@@ -15,8 +15,10 @@
 #include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
 #include "print/page_layout.h"
+#include "print/shooting_date.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/test_exif.h"
 #include "tests/support/test_profiles.h"
 
 namespace {
@@ -203,6 +205,29 @@ TEST_F(PrintCli, TaggedPhotoIsPrintedInSrgb)
         EXPECT_TRUE(std::abs(got.r - p.want.r) <= 1 && std::abs(got.g - p.want.g) <= 1 && std::abs(got.b - p.want.b) <= 1)
             << name << ": " << got << " for " << p.want;
     }
+}
+
+// Without --date the page carries the photo's EXIF shooting date; --date still wins, and the
+// setting turned off gives today's.
+TEST_F(PrintCli, DateComesFromThePhotosExif)
+{
+    PhotoMetadata meta;
+    meta.exif = MakeExifWithDateTaken("2023:04:05 06:07:08");
+    ASSERT_TRUE(SavePictureWithMetadata(dir_ / "taken.jpg", MakeDib24(40, 30, Rgb{0, 0, 255}), meta,
+                                        PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep, "", ""));
+    const auto dateLine = [&](const std::string& extra) {
+        const Outcome r = Cli("print " + Path("taken.jpg") + " --pdf " + Path("d.pdf") + " --style 3" + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string text = Shell("pdftotext " + Path("d.pdf") + " -").out;
+        const std::size_t at = text.find("撮影日 ： ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    EXPECT_EQ(dateLine(""), "撮影日 ： 2023.04.05");
+    EXPECT_EQ(dateLine(" --date 2004/2/29"), "撮影日 ： 2004.02.29");
+    WriteBytes(dir_ / "settings" / "Ostrel" / "Pelvarin.ini", "[General]\nShootingDateFromExif=0\n");
+    TOstrel_Date today;
+    ASSERT_TRUE(today.SetToday());
+    EXPECT_EQ(dateLine(""), "撮影日 ： " + today.text);
 }
 
 class ScanCli : public PrintCli {
