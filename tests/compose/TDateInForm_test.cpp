@@ -23,6 +23,7 @@
 #include "compose/compose_commands.h"
 #include "compose/date_stamp_text.h"
 #include "tests/support/test_exif.h"
+#include "tests/support/test_profiles.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -95,6 +96,23 @@ private Q_SLOTS:
         untagged.Setup(child_);
         QCOMPARE(untagged.stDate->text(), Short(QDate::currentDate()));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$")).match(untagged.stDate->text()).hasMatch());
+    }
+
+    // The preview shows a wide-gamut picture as the image window does, in sRGB; the stamp itself
+    // is laid on the stored values.
+    void previewShowsATaggedPictureInSrgb()
+    {
+        const Rgb colour{200, 100, 50};
+        f_.SetPicture(child_, MakeDib24(300, 200, colour));
+        child_->metadata.icc = MakeAdobeRgbProfile();
+        TDateInForm form(&f_.Main());
+        form.Setup(child_);
+        QCOMPARE(PixelAt(form.PreviewPicture(), 5, 5), colour);
+        const QImage shown = form.PreviewImage->pixmap().toImage();
+        const Rgb want = ReferenceToSrgb(child_->metadata.icc, colour);
+        const QColor got = shown.pixelColor(5, 5);
+        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 && std::abs(got.blue() - want.b) <= 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(got.red()).arg(got.green()).arg(got.blue())));
     }
 
     void previewFollowsTheControls()
