@@ -13,6 +13,7 @@
 #include "app/settings_store.h"
 #include "app/wallpaper.h"
 #include "imagekit/colour_output.h"
+#include "imagekit/colour_profile.h"
 #include "imagekit/imgkit.h"
 
 namespace wallpaper_commands {
@@ -57,8 +58,11 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
     // A desktop hears of the new picture only when the name changes, so the two names take
     // turns; a file the user must apply by hand keeps one name.
     const std::string file = desktop == WallpaperDesktop::None ? WallpaperFileName(0) : NextWallpaperFile();
-    // The desktop shows the file as sRGB.
-    const ImageBlock shown = picture ? ConvertPictureToSrgb(ImgKitCopy(picture, "", ""), icc) : ImageBlock();
+    // The desktop shows the file as sRGB; a picture without a profile to apply is saved as it is.
+    ImageBlock converted;
+    if (picture && !icc.empty() && ProfileNeedsDisplayConversion(icc))
+        converted = ConvertPictureToSrgb(ImgKitCopy(picture, "", ""), icc);
+    const ImageBlock& shown = converted ? converted : picture;
     if (!shown || !ImgKitBmpFileSave(file, shown, "Kumirona", "画像保存中", 0)) {
         ShowError(parent, QStringLiteral("ファイルを保存できません"));
         return false;

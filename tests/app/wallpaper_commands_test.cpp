@@ -12,6 +12,7 @@
 #include "app/TKabegamiForm.h"
 #include "app/wallpaper.h"
 #include "app/wallpaper_commands.h"
+#include "tests/support/test_profiles.h"
 #include "tests/support/ui_fixture.h"
 
 class WallpaperCommandsTest : public QObject {
@@ -132,6 +133,29 @@ private Q_SLOTS:
             previous = file;
         }
         QVERIFY(f_.Messages().isEmpty());
+    }
+
+    // The desktop takes the file as sRGB: a wide-gamut picture is converted, from the commands
+    // and from the wallpaper window alike; the picture in the window keeps its values.
+    void wallpaperOfATaggedPictureIsSrgb()
+    {
+        const Rgb colour{200, 100, 50};
+        f_.SetPicture(child_, MakeDib24(40, 30, colour));
+        child_->metadata.icc = MakeAdobeRgbProfile();
+        const Rgb want = ReferenceToSrgb(child_->metadata.icc, colour);
+        const auto near = [&](Rgb got) {
+            return std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1;
+        };
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        f_.Main().Action(QStringLiteral("mTile"))->trigger();
+        QVERIFY(near(PixelAt(ImgKitFileLoad(WallpaperFile(), "", ""), 3, 3)));
+        QCOMPARE(PixelAt(child_->picture, 3, 3), colour);
+
+        TKabegamiForm form(&f_.Main());
+        form.SetScreenSize(QSize(100, 100));
+        form.Setup(child_);
+        QVERIFY(form.TargetClick(0));
+        QVERIFY(near(PixelAt(ImgKitFileLoad(WallpaperFile(), "", ""), 3, 3)));
     }
 
     // A path that needs escaping in a URI stays one word inside the Plasma script's string.
