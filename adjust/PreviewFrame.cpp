@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/TMDIChild.h"
+#include "app/ToolForm.h"
 #include "app/image_transfer.h"
 #include "imagekit/imgkit.h"
 
@@ -21,7 +23,10 @@ void PreviewFrame::SetPreview(ImageBlock preview)
     if (preview && ImgKitSystemPalette() == 256) preview = ImgKitConvertColor(std::move(preview), 8, 1, 1, "", "");
     preview_ = std::move(preview);
     image_ = QImage();
-    if (preview_) CopyToImage(preview_, image_);
+    // Shown as the image window shows the picture: in sRGB from its profile.
+    const auto* form = qobject_cast<const ToolForm*>(window());
+    if (preview_ && CopyToImage(preview_, image_) && form && form->ImageWindow())
+        ShowInSrgb(image_, form->ImageWindow()->metadata.icc);
     update();
 }
 

@@ -19,6 +19,7 @@
 #include "app/settings_store.h"
 #include "app/wallpaper.h"
 #include "app/wallpaper_commands.h"
+#include "imagekit/colour_output.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -147,7 +148,9 @@ TKabegamiForm::~TKabegamiForm() = default;
 void TKabegamiForm::Setup(TMDIChild* child)
 {
     if (!child || !child->picture) return;
-    picture_ = ImgKitCopy(child->picture, "", "");
+    // The cut goes to the desktop and the screen files, which carry no profile: the window works
+    // on the picture in sRGB from the start, so it also shows what will be written.
+    picture_ = ConvertPictureToSrgb(ImgKitCopy(child->picture, "", ""), child->metadata.icc);
     if (!screen_.isValid()) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         screen_ = screen ? screen->size() : QSize(1024, 768);
@@ -271,7 +274,7 @@ bool TKabegamiForm::TargetClick(int target)
         const int fixed = Settings().WallPaperPalette == 1 ? 0 : 1;
         if (display == 8 && cutBits == 24) cut = ImgKitConvertColor(std::move(cut), 8, fixed, 1, "Kumirona", "減色中");
         else if (display == 4 && cutBits > 4) cut = ImgKitConvertColor(std::move(cut), 4, fixed, 1, "Kumirona", "減色中");
-        return wallpaper_commands::SetWallpaper(this, cut, target == 1);
+        return wallpaper_commands::SetWallpaper(this, cut, target == 1, {});
     }
     if (cutBits < 24) cut = ImgKitConvertColor(std::move(cut), 24, 0, 1, "", "");
     cut = ImgKitImageSize(std::move(cut), "Kumirona", "画像変換中", 320, 400);

@@ -240,6 +240,13 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         RadioGroup2 = Named(new RadioGroup(QStringLiteral("起動画面の減色"), palettes, page), "RadioGroup2");
         box->addWidget(RadioGroup1);
         box->addWidget(RadioGroup2);
+        // Used where the desktop's own tool is not known (XDG_CURRENT_DESKTOP names none of ours).
+        auto* commandLabel = new QLabel(QStringLiteral("壁紙を設定するコマンド（%f がファイル名になります）"), page);
+        edWallpaperCommand = Named(new QLineEdit(page), "edWallpaperCommand");
+        edWallpaperCommand->setPlaceholderText(QStringLiteral("例: feh --bg-center %f"));
+        commandLabel->setBuddy(edWallpaperCommand);
+        box->addWidget(commandLabel);
+        box->addWidget(edWallpaperCommand);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("壁紙作成"));
     }
@@ -314,6 +321,7 @@ void TOptionForm::FormShow()
     rgClip->SetItemIndex(s.AutoPaste);
     RadioGroup1->SetItemIndex(s.WallPaperPalette);
     RadioGroup2->SetItemIndex(s.StartScreenPalette);
+    edWallpaperCommand->setText(QString::fromStdString(PeekSetting("WallpaperCommand")));
     edSusieFolder->setText(QString::fromStdString(s.SusiePluginPath));
     cbOrientation->setChecked(s.FollowOrientation != 0);
     cbStripMetadata->setChecked(s.StripMetadataOnSave != 0);
@@ -371,6 +379,7 @@ void TOptionForm::bOKClick()
     s.AutoPaste = index(rgClip);
     s.WallPaperPalette = index(RadioGroup1);
     s.StartScreenPalette = index(RadioGroup2);
+    WriteSetting("WallpaperCommand", edWallpaperCommand->text().trimmed().toStdString());
     s.SusiePluginPath = edSusieFolder->text().toStdString();
     s.FollowOrientation = cbOrientation->isChecked() ? 1 : 0;
     s.StripMetadataOnSave = cbStripMetadata->isChecked() ? 1 : 0;

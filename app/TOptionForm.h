@@ -61,6 +61,7 @@ public:
     RadioGroup* rgClip;
     RadioGroup* RadioGroup1;
     RadioGroup* RadioGroup2;
+    QLineEdit* edWallpaperCommand; // WallpaperCommand: the setter for desktops not known here
     QLineEdit* edSusieFolder;
     QToolButton* SpeedButton5;
     QToolButton* SpeedButton6;

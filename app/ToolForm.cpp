@@ -141,7 +141,7 @@ void ToolForm::SetShownPreview(ImageBlock preview)
     if (preview && ImgKitSystemPalette() == 256) preview = ImgKitConvertColor(std::move(preview), 8, 1, 1, "", "");
     shownPreview_ = std::move(preview);
     shownImage_ = QImage();
-    if (shownPreview_) CopyToImage(shownPreview_, shownImage_);
+    if (shownPreview_ && CopyToImage(shownPreview_, shownImage_) && child_) ShowInSrgb(shownImage_, child_->metadata.icc);
     update();
 }
 

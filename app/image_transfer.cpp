@@ -1,5 +1,7 @@
 #include "app/image_transfer.h"
 
+#include "imagekit/colour_profile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -150,4 +152,13 @@ ImageBlock DibFromBitmap(const QImage& image)
         }
     }
     return block;
+}
+
+void ShowInSrgb(QImage& image, const std::vector<std::uint8_t>& icc)
+{
+    if (image.isNull() || icc.empty() || !ProfileNeedsDisplayConversion(icc)) return;
+    QImage shown = image.convertToFormat(QImage::Format_RGB32);
+    if (shown.isNull()) return;
+    ConvertToDisplay(icc, shown.bits(), shown.width(), shown.height(), shown.bytesPerLine());
+    image = std::move(shown);
 }

@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <vector>
+
 #include "imagekit/ImageBlock.h"
 
 // The picture as a QImage: 1 bit as Mono, 4 and 8 bits as Indexed8 with the colour table, 16 bits
@@ -19,3 +22,7 @@ ImageBlock DibFromBitmap(const QImage& image);
 // Converts only the part rows top..top+count-1 of the picture, for painting without a full
 // display image when memory is short. Null image on failure.
 QImage PictureRowsToImage(const ImageBlock& picture, int top, int count);
+
+// The image as the picture's colour profile icc means it, on an sRGB monitor, as the image
+// window shows it: made RGB32 and converted when the profile needs it, else left as it is.
+void ShowInSrgb(QImage& image, const std::vector<std::uint8_t>& icc);

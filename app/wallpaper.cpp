@@ -32,6 +32,21 @@ std::string FileUri(const std::string& path)
     return uri;
 }
 
+// True when text has a line that reads key (white space around it ignored).
+bool HasLine(std::string_view text, std::string_view key)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+        if (line == key) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 WallpaperDesktop DesktopFromXdg(std::string_view xdg, std::string_view customCommand)
@@ -40,8 +55,9 @@ WallpaperDesktop DesktopFromXdg(std::string_view xdg, std::string_view customCom
     while (start <= xdg.size()) {
         const std::size_t end = std::min(xdg.find(':', start), xdg.size());
         const std::string name = Upper(xdg.substr(start, end - start));
-        if (name == "GNOME" || name == "X-CINNAMON" || name == "CINNAMON" || name == "BUDGIE" || name == "UNITY" ||
-            name == "GNOME-CLASSIC" || name == "GNOME-FLASHBACK")
+        if (name == "X-CINNAMON" || name == "CINNAMON") return WallpaperDesktop::Cinnamon;
+        if (name == "GNOME" || name == "BUDGIE" || name == "UNITY" || name == "GNOME-CLASSIC" ||
+            name == "GNOME-FLASHBACK")
             return WallpaperDesktop::Gnome;
         if (name == "KDE") return WallpaperDesktop::Kde;
         if (name == "XFCE") return WallpaperDesktop::Xfce;
@@ -52,6 +68,23 @@ WallpaperDesktop DesktopFromXdg(std::string_view xdg, std::string_view customCom
 }
 
 CommandLine XfceListCommand() { return {"xfconf-query", {"-c", "xfce4-desktop", "-l"}}; }
+
+CommandLine DesktopProbeCommand(WallpaperDesktop desktop)
+{
+    if (desktop == WallpaperDesktop::Xfce) return XfceListCommand();
+    if (desktop == WallpaperDesktop::Gnome) return {"gsettings", {"list-keys", "org.gnome.desktop.background"}};
+    return {};
+}
+
+std::string PlasmaWallpaperScript(const std::string& file, bool tiled)
+{
+    // The URI is percent-escaped, so it holds no quote or backslash that could end the string.
+    return "desktops().forEach(function (d) {"
+           " d.wallpaperPlugin = 'org.kde.image';"
+           " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
+           " d.writeConfig('Image', '" + FileUri(file) + "');"
+           " d.writeConfig('FillMode', " + std::string(tiled ? "3" : "6") + "); });";
+}
 
 std::vector<std::string> SplitCommandText(std::string_view text)
 {
@@ -80,15 +113,19 @@ std::vector<std::string> SplitCommandText(std::string_view text)
 }
 
 std::vector<CommandLine> DesktopCommands(WallpaperDesktop desktop, const std::string& file, bool tiled,
-                                           std::string_view customCommand, std::string_view xfceProperties)
+                                           std::string_view customCommand, std::string_view probeOutput)
 {
     switch (desktop) {
-    case WallpaperDesktop::Gnome: {
+    case WallpaperDesktop::Gnome:
+    case WallpaperDesktop::Cinnamon: {
         const std::string uri = FileUri(file);
-        const std::string schema = "org.gnome.desktop.background";
-        return {{"gsettings", {"set", schema, "picture-uri", uri}},
-                {"gsettings", {"set", schema, "picture-uri-dark", uri}},
-                {"gsettings", {"set", schema, "picture-options", tiled ? "wallpaper" : "centered"}}};
+        const std::string schema =
+            desktop == WallpaperDesktop::Gnome ? "org.gnome.desktop.background" : "org.cinnamon.desktop.background";
+        std::vector<CommandLine> commands{{"gsettings", {"set", schema, "picture-uri", uri}}};
+        if (desktop == WallpaperDesktop::Gnome && HasLine(probeOutput, "picture-uri-dark"))
+            commands.push_back({"gsettings", {"set", schema, "picture-uri-dark", uri}});
+        commands.push_back({"gsettings", {"set", schema, "picture-options", tiled ? "wallpaper" : "centered"}});
+        return commands;
     }
     case WallpaperDesktop::Mate: {
         const std::string schema = "org.mate.background";
@@ -96,10 +133,12 @@ std::vector<CommandLine> DesktopCommands(WallpaperDesktop desktop, const std::st
                 {"gsettings", {"set", schema, "picture-options", tiled ? "wallpaper" : "centered"}}};
     }
     case WallpaperDesktop::Kde:
-        return {{"plasma-apply-wallpaperimage", {file}}};
+        return {{"dbus-send",
+                 {"--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                  "org.kde.PlasmaShell.evaluateScript", "string:" + PlasmaWallpaperScript(file, tiled)}}};
     case WallpaperDesktop::Xfce: {
         std::vector<CommandLine> commands;
-        std::istringstream lines{std::string(xfceProperties)};
+        std::istringstream lines{std::string(probeOutput)};
         const std::string suffix = "/last-image";
         for (std::string line; std::getline(lines, line);) {
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -139,7 +178,32 @@ std::string WallpaperFolder()
     return folder.string() + "/";
 }
 
-std::string WallpaperFile() { return WallpaperFolder() + "Kumirona.bmp"; }
+std::string WallpaperFileName(int which) { return WallpaperFolder() + (which == 1 ? "Kumirona-2.bmp" : "Kumirona.bmp"); }
+
+std::string OtherWallpaperFile(const std::string& file)
+{
+    return file == WallpaperFileName(1) ? WallpaperFileName(0) : WallpaperFileName(1);
+}
+
+std::string WallpaperFile()
+{
+    namespace fs = std::filesystem;
+    const std::string first = WallpaperFileName(0), second = WallpaperFileName(1);
+    std::error_code e1, e2;
+    const bool hasFirst = fs::is_regular_file(first, e1), hasSecond = fs::is_regular_file(second, e2);
+    if (hasFirst && hasSecond) {
+        std::error_code t1, t2;
+        return fs::last_write_time(second, t2) > fs::last_write_time(first, t1) ? second : first;
+    }
+    return hasSecond ? second : first;
+}
+
+std::string NextWallpaperFile()
+{
+    const std::string current = WallpaperFile();
+    std::error_code error;
+    return std::filesystem::is_regular_file(current, error) ? OtherWallpaperFile(current) : current;
+}
 
 std::string ScreenFile(int which)
 {

@@ -12,6 +12,8 @@
 #include "app/message_box.h"
 #include "app/settings_store.h"
 #include "app/wallpaper.h"
+#include "imagekit/colour_output.h"
+#include "imagekit/colour_profile.h"
 #include "imagekit/imgkit.h"
 
 namespace wallpaper_commands {
@@ -48,29 +50,36 @@ bool Run(const CommandLine& line, QString& output, QString& reason)
 
 } // namespace
 
-bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled)
+bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const std::vector<std::uint8_t>& icc)
 {
-    const std::string file = WallpaperFile();
-    if (!picture || !ImgKitBmpFileSave(file, picture, "Kumirona", "画像保存中", 0)) {
-        ShowError(parent, QStringLiteral("ファイルを保存できません"));
-        return false;
-    }
     const std::string custom = PeekSetting("WallpaperCommand");
     const QByteArray xdg = qgetenv("XDG_CURRENT_DESKTOP");
     const WallpaperDesktop desktop = DesktopFromXdg(xdg.toStdString(), custom);
+    // A desktop hears of the new picture only when the name changes, so the two names take
+    // turns; a file the user must apply by hand keeps one name.
+    const std::string file = desktop == WallpaperDesktop::None ? WallpaperFileName(0) : NextWallpaperFile();
+    // The desktop shows the file as sRGB; a picture without a profile to apply is saved as it is.
+    ImageBlock converted;
+    if (picture && !icc.empty() && ProfileNeedsDisplayConversion(icc))
+        converted = ConvertPictureToSrgb(ImgKitCopy(picture, "", ""), icc);
+    const ImageBlock& shown = converted ? converted : picture;
+    if (!shown || !ImgKitBmpFileSave(file, shown, "Kumirona", "画像保存中", 0)) {
+        ShowError(parent, QStringLiteral("ファイルを保存できません"));
+        return false;
+    }
     const QString where = QString::fromStdString(file);
     if (desktop == WallpaperDesktop::None) {
         ShowMessage(parent, QStringLiteral("このデスクトップの壁紙は自動では設定できません。\n"
                                            "画像は %1 に保存しました。\n"
-                                           "設定の WallpaperCommand に壁紙を設定するコマンドを書くと"
-                                           "（%f がファイル名になります）、次からそれを使います。")
+                                           "オプションの「壁紙作成」で壁紙を設定するコマンド（WallpaperCommand）を"
+                                           "指定すると（%f がファイル名になります）、次からそれを使います。")
                                 .arg(where));
         return false;
     }
     QString output, reason;
     std::string properties;
-    if (desktop == WallpaperDesktop::Xfce) {
-        if (!Run(XfceListCommand(), output, reason)) {
+    if (const CommandLine probe = DesktopProbeCommand(desktop); !probe.program.empty()) {
+        if (!Run(probe, output, reason)) {
             ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
             return false;
         }
@@ -86,6 +95,10 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled)
             ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
             return false;
         }
+    // The desktop now shows the new name; the other one is no longer needed.
+    const std::string other = OtherWallpaperFile(file);
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(other, ignored))) std::filesystem::remove(other, ignored);
     return true;
 }
 
@@ -100,7 +113,7 @@ CommandTable WallpaperCommands()
             if (!child || !child->picture) return;
             {
                 PanelDisabledScope busy(&main);
-                SetWallpaper(&main, child->picture, tiled);
+                SetWallpaper(&main, child->picture, tiled, child->metadata.icc);
             }
             FinishCommand(main);
         };

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/command_table.h"
 #include "imagekit/ImageBlock.h"
 
@@ -13,7 +16,8 @@ CommandTable WallpaperCommands();
 
 namespace wallpaper_commands {
 
-// Saves picture as the wallpaper file and hands it to the desktop; every failure is shown.
-bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled);
+// Saves picture, converted to sRGB from its profile icc, as the wallpaper file and hands it to the
+// desktop; every failure is shown. On success the previous wallpaper file is removed.
+bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const std::vector<std::uint8_t>& icc);
 
 } // namespace wallpaper_commands

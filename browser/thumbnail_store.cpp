@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "browser/file_ops.h"
+#include "imagekit/colour_output.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_scaled.h"
 #include "imagekit/orientation.h"
@@ -321,6 +322,7 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
 {
     ImageBlock picture;
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> icc; // the photo's profile: thumbnails are shown and stored as sRGB
     int width = 0, height = 0;
     const bool upright = followOrientation.load(std::memory_order_relaxed);
     if (ReadWholeFile(image, kMaxImageBytes, bytes)) {
@@ -328,7 +330,9 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
             // Decode at the smallest DCT size that still covers the thumbnail on both sides; the
             // quarter turns of the orientation swap the sides, so the request is made upright first.
             if (ReadJpegSize(bytes.data(), bytes.size(), width, height)) {
-                const int orientation = upright ? ReadPhotoMetadata(bytes.data(), bytes.size()).orientation : 1;
+                PhotoMetadata meta = ReadPhotoMetadata(bytes.data(), bytes.size());
+                icc = std::move(meta.icc);
+                const int orientation = upright ? meta.orientation : 1;
                 const bool turned = orientation >= 5 && orientation <= 8;
                 if (turned) std::swap(width, height);
                 const ThumbSize t = sizeOf(width, height);
@@ -344,6 +348,7 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
             PhotoMetadata meta;
             picture = LoadPictureWithMetadata(bytes.data(), bytes.size(), meta, upright, "", "");
             if (picture) width = picture.Width(), height = picture.Height();
+            icc = std::move(meta.icc);
         }
     }
     bytes = {};
@@ -359,10 +364,11 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     if (!picture) return {};
     const ThumbSize t = sizeOf(width, height);
     if (t.width <= 0 || t.height <= 0) return {};
-    if (picture.Width() == t.width && picture.Height() == t.height) return picture;
+    // Converted after the reduction: the same colours for far fewer pixels.
+    if (picture.Width() == t.width && picture.Height() == t.height) return ConvertPictureToSrgb(std::move(picture), icc);
     ImageBlock reduced = ImgKitImageSize(std::move(picture), "", "", t.width, t.height);
     if (!reduced || reduced.Width() != t.width || reduced.Height() != t.height) return {};
-    return reduced;
+    return ConvertPictureToSrgb(std::move(reduced), icc);
 }
 
 bool WriteThumbnailFile(const fs::path& file, const ImageBlock& thumbnail, bool keepUserFiles)

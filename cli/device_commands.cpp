@@ -16,9 +16,11 @@
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 #include "imagekit/scan.h"
 #include "print/page_layout.h"
 #include "print/page_paint.h"
+#include "print/photo_date.h"
 #include "print/shooting_date.h"
 
 namespace cli {
@@ -90,17 +92,16 @@ int Print(const std::vector<std::string>& args)
     texts.remarks = p.values.count("--remarks") ? p.values["--remarks"] : "";
     texts.fileName = file;
     TOstrel_Date date;
-    if (p.values.count("--date")) {
-        if (!date.SetFromText(p.values["--date"])) return Usage("--date: not a date: " + p.values["--date"]);
-    } else {
-        date.SetToday();
-    }
-    texts.date = date.text;
+    if (p.values.count("--date") && !date.SetFromText(p.values["--date"]))
+        return Usage("--date: not a date: " + p.values["--date"]);
     const std::optional<QPageSize> paper = PaperOf(p.values.count("--paper") ? p.values["--paper"] : "A4");
     if (!paper) return Usage("--paper must be A4, Letter, L, 2L or postcard");
 
     const ImageBlock picture = ImgKitFileLoad(file, "Kumirona", "画像読込中");
     if (!picture) return Failed(file, ImgKitLastError());
+    const PhotoMetadata meta = ReadPhotoMetadata(std::filesystem::path(file));
+    // Without --date, the photo's shooting date (when the setting allows it and there is one).
+    texts.date = p.values.count("--date") ? date.text : PrintDateText(meta.exif, UseExifShootingDate());
 
     // The page is painted with Qt Gui on the offscreen platform: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -109,8 +110,6 @@ int Print(const std::vector<std::string>& args)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    const QImage image = PictureImage(picture);
-    if (image.isNull()) return Failed(file, "the picture cannot be printed");
     const QString outName = QString::fromStdString(out);
     QPdfWriter writer(outName);
     writer.setTitle(QStringLiteral("Kumirona"));
@@ -121,7 +120,8 @@ int Print(const std::vector<std::string>& args)
                                                  : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QString reason;
-    if (!PrintPage(writer, image, settings, texts, reason)) return Failed(out, reason.toStdString());
+    if (!PrintPage(writer, picture, meta.icc, settings, texts, reason))
+        return Failed(out, reason.toStdString());
     return 0;
 }
 
@@ -166,7 +166,8 @@ int Date(const std::vector<std::string>& args)
         if (!TryParseDecimal(args[2], days) || days < -3000000 || days > 3000000)
             return Usage("add needs a number of days, not " + args[2]);
         if (!date.SetFromText(args[1])) return Usage("not a date: " + args[1]);
-        date.AddDays(days);
+        if (!date.AddDays(days))
+            return Usage(args[1] + " " + args[2] + " days: the result leaves the calendar (1900.01.01 to 9999.12.31)");
         std::printf("%s\n", date.text.c_str());
         return 0;
     }

@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -21,6 +20,7 @@
 #include "app/message_box.h"
 #include "compose/TDateSetForm.h"
 #include "compose/date_stamp.h"
+#include "print/photo_date.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 
@@ -28,9 +28,10 @@ namespace {
 
 constexpr int kPanel1Width = 240;
 
-QString ShortDate(const QDate& date)
+// The Japanese window writes its dates one way, whatever the system's locale says.
+QString StampDateText(const QDate& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 template <typename T>
@@ -94,6 +95,8 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
     Image2->setGeometry(8, 350, 100, 32);
     Image3 = Named(new QPushButton(QStringLiteral("キャンセル"), Panel1), "Image3");
     Image3->setGeometry(116, 350, 100, 32);
+    cbExifDate = Named(new QCheckBox(QStringLiteral("撮影日は写真の Exif から取る"), Panel1), "cbExifDate");
+    cbExifDate->setGeometry(8, 392, 228, 22);
 
     Panel2 = Named(new QFrame(this), "Panel2");
     Panel2->setAutoFillBackground(true);
@@ -109,6 +112,7 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
     connect(colours_, &QButtonGroup::idClicked, this, &TDateInForm::Redraw);
     connect(CheckBox1, &QCheckBox::toggled, this, &TDateInForm::Redraw);
     connect(CheckBox2, &QCheckBox::toggled, this, &TDateInForm::Redraw);
+    connect(cbExifDate, &QCheckBox::clicked, this, &TDateInForm::cbExifDateClick);
     connect(Image2, &QPushButton::clicked, this, &TDateInForm::bOKClick);
     connect(Image3, &QPushButton::clicked, this, &TDateInForm::bCancelClick);
 
@@ -158,13 +162,35 @@ void TDateInForm::Setup(TMDIChild* child)
         }
         PreviewImage->setGeometry((fw - pw_) / 2, (fh - ph_) / 2, pw_, ph_);
     }
+    {
+        const QSignalBlocker quiet(cbExifDate);
+        cbExifDate->setChecked(UseExifShootingDate());
+    }
+    date_ = StartDate();
+    ShowDate();
     Redraw();
     Edit1->setFocus();
 }
 
+QDate TDateInForm::StartDate() const
+{
+    if (cbExifDate->isChecked() && ImageWindow())
+        if (const std::optional<CalendarDate> taken = ExifShootingDate(ImageWindow()->metadata.exif))
+            return QDate(taken->year, taken->month, taken->day);
+    return QDate::currentDate();
+}
+
+void TDateInForm::cbExifDateClick()
+{
+    SetUseExifShootingDate(cbExifDate->isChecked());
+    date_ = StartDate();
+    ShowDate();
+    Redraw();
+}
+
 void TDateInForm::ShowDate()
 {
-    stDate->setText(ShortDate(date_));
+    stDate->setText(StampDateText(date_));
 }
 
 int TDateInForm::ColourIndex() const
@@ -192,11 +218,7 @@ void TDateInForm::SpeedButton1Click()
 {
     {
         TDateSetForm calendar(this);
-        // The label's text read back as a date; the date kept with it when the format has no
-        // full year to read.
-        QDate shown = QLocale::system().toDate(stDate->text(), QLocale::ShortFormat);
-        if (!shown.isValid() || shown.year() != date_.year()) shown = date_;
-        calendar.SetDate(shown);
+        calendar.SetDate(date_); // the date the label shows
         ShowModal(calendar);
         if (calendar.Accepted()) {
             date_ = calendar.Date();
@@ -216,7 +238,9 @@ void TDateInForm::Redraw()
     if (!shown) return;
     shown_ = std::move(shown);
     QImage image;
-    if (CopyToImage(shown_, image)) PreviewImage->setPixmap(QPixmap::fromImage(image));
+    if (!CopyToImage(shown_, image)) return;
+    if (ImageWindow()) ShowInSrgb(image, ImageWindow()->metadata.icc);
+    PreviewImage->setPixmap(QPixmap::fromImage(image));
 }
 
 void TDateInForm::bOKClick()

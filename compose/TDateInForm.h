@@ -1,8 +1,9 @@
 #pragma once
-// The date stamp window: the date (today at opening, changed through the calendar dialog), a
-// comment, the font, the size step, five colours, the band and translucency, a preview of the
-// picture reduced into the black panel, and OK, which lays the stamp on the full picture.
-// Nothing is remembered between uses.
+// The date stamp window: the date (at opening the photo's EXIF shooting date, or today's when it
+// has none or the option is off; changed through the calendar dialog), written as 2027/01/04
+// whatever the system's locale, a comment, the font, the size step, five colours, the band and
+// translucency, a preview of the picture reduced into the black panel, and OK, which lays the
+// stamp on the full picture. Only the shooting-date option is remembered between uses.
 
 #include <QDate>
 
@@ -29,6 +30,7 @@ public:
     void Setup(TMDIChild* child) override;
 
     void SpeedButton1Click(); // "変更": the calendar dialog
+    void cbExifDateClick();   // the photo's shooting date (from its EXIF) or today's
     void Redraw();
     void bOKClick() override;
 
@@ -53,6 +55,7 @@ public:
     QToolButton* sbCol5;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
+    QCheckBox* cbExifDate;
     QFrame* Panel2;
     QLabel* PreviewImage;
     QPushButton* Image2;
@@ -60,6 +63,7 @@ public:
 
 private:
     void ShowDate();
+    QDate StartDate() const;
     int ColourIndex() const;
 
     QButtonGroup* colours_;

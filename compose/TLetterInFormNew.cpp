@@ -305,6 +305,7 @@ void TLetterInFormNew::Redraw()
     shown_ = TextOver(background_, e, x_, y_, ShadowOffset(e));
     QImage image;
     if (!shown_ || !CopyToImage(shown_, image)) return;
+    if (child_) ShowInSrgb(image, child_->metadata.icc);
     PreviewImage->setPixmap(QPixmap::fromImage(image));
     PreviewImage->resize(image.size());
     CentrePreview();

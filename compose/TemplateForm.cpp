@@ -194,7 +194,7 @@ void TemplateForm::Setup(TMDIChild* child)
     QImage shown;
     if (preview_ && child->picture.BitCount() == 24) {
         ResampleAreaAverage(preview_, child->picture);
-        CopyToImage(preview_, shown);
+        if (CopyToImage(preview_, shown)) ShowInSrgb(shown, child->metadata.icc);
     }
     ImagePreview->setPixmap(QPixmap::fromImage(shown));
     ImagePreview->setGeometry(kPanel1Width + (fw - pw_) / 2, kPanel2Height + (fh - ph_) / 2, pw_, ph_);

@@ -128,7 +128,7 @@ void DistortForm::Refresh()
     ImageBlock shown = ImgKitSystemPalette() == 256 ? ImgKitConvertColor(ImgKitCopy(working_, "", ""), 8, 1, 1, "", "")
                                                      : ImageBlock{};
     QImage image;
-    CopyToImage(shown ? shown : working_, image);
+    if (CopyToImage(shown ? shown : working_, image) && ImageWindow()) ShowInSrgb(image, ImageWindow()->metadata.icc);
     const int w = working_.Width(), h = working_.Height();
     Image->setGeometry(kShapeLeft + (kShapeSide - w) / 2, kShapeTop + (kShapeSide - h) / 2, w, h);
     Image->setPixmap(QPixmap::fromImage(image));

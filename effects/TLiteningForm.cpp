@@ -344,7 +344,8 @@ void TLiteningForm::RefreshPreview()
     if (ImgKitSystemPalette() == 256) work = ImgKitConvertColor(std::move(work), 8, 1, 1, "", "");
     previewWork_ = std::move(work);
     previewImage_ = QImage();
-    if (previewWork_) CopyToImage(previewWork_, previewImage_);
+    if (previewWork_ && CopyToImage(previewWork_, previewImage_) && ImageWindow())
+        ShowInSrgb(previewImage_, ImageWindow()->metadata.icc);
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "print/TPrintForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,6 +23,7 @@
 #include "app/ToolForm.h"
 #include "app/message_box.h"
 #include "print/page_paint.h"
+#include "print/photo_date.h"
 #include "print/shooting_date.h"
 
 namespace {
@@ -101,6 +104,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
         grid->setRowStretch(4, 1);
         PageControl->addTab(page, QStringLiteral("画像と各種情報"));
     }
+    // The shooting date from the photo's EXIF, or today's: remembered for the date stamp too.
+    cbExifDate = Named(new QCheckBox(QStringLiteral("撮影日は写真の Exif から取る"), this), "cbExifDate");
     Label1 = Named(new QLabel(QStringLiteral("印刷スタイル"), this), "Label1");
     rbSize = Named(new QRadioButton(QStringLiteral("画像の大きさを指定"), this), "rbSize");
     rbResolution = Named(new QRadioButton(QStringLiteral("印刷解像度を指定"), this), "rbResolution");
@@ -127,6 +132,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     left->addWidget(PageControl, 1);
     left->addWidget(rbSize);
     left->addWidget(TrackBar);
+    left->addWidget(cbExifDate);
     auto* hidden = new QHBoxLayout;
     hidden->addWidget(rbResolution);
     hidden->addWidget(ComboBox);
@@ -162,6 +168,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     connect(SpeedButton3, &QToolButton::clicked, this, &TPrintForm::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TPrintForm::SpeedButton4Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TPrintForm::SpeedButton5Click);
+    connect(cbExifDate, &QCheckBox::clicked, this, &TPrintForm::cbExifDateClick);
     connect(Button1, &QPushButton::clicked, this, &TPrintForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TPrintForm::Button2Click);
 }
@@ -181,7 +188,9 @@ void TPrintForm::Pair(QLineEdit* a, QLineEdit* b)
 void TPrintForm::Setup(TMDIChild* child)
 {
     child_ = child;
-    picture_ = child ? PictureImage(child->picture) : QImage();
+    // The preview needs no more pixels than twice its panel; the page is laid out for the full size.
+    picture_ = child ? PictureImage(child->picture, child->metadata.icc, 2 * kPanelWidth, 2 * kPanelHeight) : QImage();
+    pictureSize_ = child && child->picture ? QSize(child->picture.Width(), child->picture.Height()) : QSize();
     settings_ = LoadPrintSettings();
     const PrintSettings loaded = settings_;
     PageControl->setCurrentIndex(loaded.PrintStyle);
@@ -192,9 +201,11 @@ void TPrintForm::Setup(TMDIChild* child)
     Edit4->setText(QString::fromStdString(loaded.Photographer));
     TrackBar->setEnabled(loaded.ImageSize == 0);
     ComboBox->setEnabled(loaded.ImageSize == 1);
-    TOstrel_Date today;
-    today.SetToday();
-    Edit3->setText(QString::fromStdString(today.text));
+    {
+        const QSignalBlocker quiet(cbExifDate);
+        cbExifDate->setChecked(UseExifShootingDate());
+    }
+    FillDate();
     Edit5->setText(child ? child->Caption() : QString());
     setupDone_ = true;
     UpdatePanel();
@@ -223,10 +234,22 @@ void TPrintForm::UpdatePanel()
     image.setDotsPerMeterY(static_cast<int>(scale * 1000));
     {
         QPainter painter(&image);
-        PaintPage(painter, w, h, picture_, settings_, Texts());
+        PaintPage(painter, w, h, picture_, settings_, Texts(), pictureSize_);
     }
     preview_ = image;
     Panel1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TPrintForm::FillDate()
+{
+    static const std::vector<std::uint8_t> none;
+    Edit3->setText(QString::fromStdString(PrintDateText(child_ ? child_->metadata.exif : none, cbExifDate->isChecked())));
+}
+
+void TPrintForm::cbExifDateClick()
+{
+    SetUseExifShootingDate(cbExifDate->isChecked());
+    FillDate();
 }
 
 void TPrintForm::PageControlChange()
@@ -260,9 +283,8 @@ void TPrintForm::ComboBoxChange()
 void TPrintForm::StepDate(QLineEdit* field, int days)
 {
     TOstrel_Date date;
-    // A field that holds no date is left as it is.
-    if (!date.SetFromText(field->text().toStdString())) return;
-    date.AddDays(days);
+    // A field that holds no date, or a step off the calendar's ends, leaves the field as it is.
+    if (!date.SetFromText(field->text().toStdString()) || !date.AddDays(days)) return;
     field->setText(QString::fromStdString(date.text));
 }
 
@@ -275,7 +297,8 @@ bool TPrintForm::PrintOnPrinter()
 {
     printer_->setDocName(QStringLiteral("Kumirona"));
     QString reason;
-    if (picture_.isNull() || !PrintPage(*printer_, picture_, settings_, Texts(), reason)) {
+    if (!child_ || !child_->picture ||
+        !PrintPage(*printer_, child_->picture, child_->metadata.icc, settings_, Texts(), reason)) {
         ShowError(this, QStringLiteral("印刷できませんでした") + (reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason)));
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include "print/page_layout.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ public:
     void SpeedButton3Click(); // Edit3 one day on
     void SpeedButton4Click(); // Edit7 one day back
     void SpeedButton5Click(); // Edit7 one day on
+    void cbExifDateClick(); // the date field: the photo's shooting date or today's
     void Button1Click();
     void Button2Click();
     void FormKeyDown(QKeyEvent* event);
@@ -63,6 +65,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
     QLabel* Panel1; // the preview
+    QCheckBox* cbExifDate;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { FormKeyDown(event); }
@@ -70,12 +73,14 @@ protected:
 
 private:
     void UpdatePanel();
+    void FillDate();
     void StepDate(QLineEdit* field, int days);
     void Pair(QLineEdit* a, QLineEdit* b);
 
     std::unique_ptr<QPrinter> printer_;
     TMDIChild* child_ = nullptr;
-    QImage picture_;
+    QImage picture_;     // the preview's copy, reduced
+    QSize pictureSize_;  // the picture's own size, which the page is laid out for
     QImage preview_;
     PrintSettings settings_;
     bool setupDone_ = false;

@@ -30,6 +30,7 @@ PrintSettings LoadPrintSettings()
     // The box offers 50..600 in steps of 50; anything else is shown as nothing chosen.
     s.Resolution = resolution >= 50 && resolution <= 600 && resolution % 50 == 0 ? resolution : 0;
     s.Photographer = PeekSetting("Photographer", kGroup);
+    s.PrintMaxPpi = ReadClamped("PrintMaxPpi", "600", 72, 2400);
     return s;
 }
 
@@ -75,19 +76,21 @@ PageLayout PageLayoutFor(int pageWidth, int pageHeight, int pictureWidth, int pi
 
     if (HasTitle(settings.PrintStyle)) {
         const TextSize size = measure(texts.title, kTitlePoints);
-        layout.lines.push_back({texts.title, (pageWidth - size.width) / 2, (y - size.height) * 16 / 26, kTitlePoints});
+        // A picture as tall as the page leaves no room above it: the title then stays at the top.
+        layout.lines.push_back({texts.title, std::max(0, (pageWidth - size.width) / 2),
+                                std::max(0, (y - size.height) * 16 / 26), kTitlePoints});
     }
     if (HasInformation(settings.PrintStyle)) {
         const std::vector<std::string> lines = InformationLines(texts);
         std::vector<int> heights;
         for (const std::string& line : lines) heights.push_back(measure(line, kInformationPoints).height);
-        int lineY = (pageHeight - pageWidth) * 10 / 26 + pageWidth + heights.front();
-        if (landscape) {
-            // Below the picture, moved up as far as needed for the last line to stay on the page.
-            int block = heights.back();
-            for (std::size_t i = 0; i + 1 < heights.size(); ++i) block += heights[i] * 3 / 2;
-            lineY = std::min(y + h + heights.front(), pageHeight - block);
-        }
+        int lineY = landscape ? y + h + heights.front() : (pageHeight - pageWidth) * 10 / 26 + pageWidth + heights.front();
+        // On every page the block moves up as far as its last line needs to stay on it (a short
+        // portrait page such as L size has less room below a square than four lines take), but
+        // never above the page's top.
+        int block = heights.back();
+        for (std::size_t i = 0; i + 1 < heights.size(); ++i) block += heights[i] * 3 / 2;
+        lineY = std::max(0, std::min(lineY, pageHeight - block));
         for (std::size_t i = 0; i < lines.size(); ++i) {
             layout.lines.push_back({lines[i], pageWidth / 6, lineY, kInformationPoints});
             lineY += heights[i] * 3 / 2;

@@ -7,8 +7,9 @@
 // width, centred, its top at (page height - picture height) x 10 / 26; the title sits above it,
 // and the information block starts below the place of a square picture as wide as the page.
 // Landscape pages: the same with the page height as the measure (a picture as wide as a landscape
-// page would run off its foot), and the information block starts below the picture, moved up as
-// far as its last line needs to stay on the page.
+// page would run off its foot), and the information block starts below the picture. On every
+// page the block is moved up as far as its last line needs to stay on the page, and no text
+// starts above the page's top or left of its left edge.
 
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ struct PrintSettings {
     int ImageSize = 0;   // 0: sized by SizeFactor; 1: one page dot per picture pixel
     int SizeFactor = 80; // 30..100, percent of the page width
     int Resolution = 0;  // 0 or 50..600: kept for the hidden resolution box
+    int PrintMaxPpi = 600; // 72..2400: the most picture pixels per printed inch sent to the printer
     std::string Photographer;
 };
 PrintSettings LoadPrintSettings();

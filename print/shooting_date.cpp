@@ -157,7 +157,10 @@ bool TOstrel_Date::SetToday(const std::tm& today)
 
 bool TOstrel_Date::AddDays(int days)
 {
-    dayNumber += days;
+    // A step past either end of the calendar would write a date no text can give back.
+    const std::int64_t n = std::int64_t{dayNumber} + days;
+    if (dayNumber < 1 || n < 1 || n > kLastDay) return false;
+    dayNumber = static_cast<int>(n);
     text = Format(dayNumber);
     return true;
 }

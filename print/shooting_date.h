@@ -28,5 +28,6 @@ public:
     bool SetFromText(std::string_view date);
     bool SetToday();
     bool SetToday(const std::tm& today); // the date a clock gave, for SetToday and the tests
+    // False, the date unchanged, when there is no date or the result would leave 1900..9999.
     bool AddDays(int days);
 };

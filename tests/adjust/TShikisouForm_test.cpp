@@ -8,6 +8,7 @@
 #include "adjust/PreviewFrame.h"
 #include "adjust/TShikisouForm.h"
 #include "adjust/balance_commands.h"
+#include "tests/support/test_profiles.h"
 #include "tests/support/ui_fixture.h"
 
 class TShikisouFormTest : public QObject {
@@ -42,6 +43,23 @@ private Q_SLOTS:
         QVERIFY(SamePixels(child->picture, expected));
         QCOMPARE(child->UndoCount(), 1);
         QVERIFY(!fixture_.Main().WaitMessage()->isVisible());
+    }
+
+    // The preview square shows a wide-gamut picture in sRGB, as the image window does.
+    void previewSquareShowsATaggedPictureInSrgb()
+    {
+        const Rgb colour{200, 100, 50};
+        TMDIChild* child = fixture_.Make(MakeDib24(40, 40, colour));
+        child->metadata.icc = MakeAdobeRgbProfile();
+        TShikisouForm form(&fixture_.Main());
+        form.Setup(child);
+        auto* frame = form.findChild<PreviewFrame*>(QStringLiteral("Shape1"));
+        QVERIFY(frame);
+        const QPoint at = frame->PreviewPosition() - frame->pos() + QPoint(20, 20);
+        const QColor got = frame->grab().toImage().pixelColor(at);
+        const Rgb want = ReferenceToSrgb(child->metadata.icc, colour);
+        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 && std::abs(got.blue() - want.b) <= 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(got.red()).arg(got.green()).arg(got.blue())));
     }
 
     void negativeAnglesShowPlainAfterAChangeAndWrappedAfterReset()

@@ -51,6 +51,21 @@ private Q_SLOTS:
         QCOMPARE(ReadSetting("SusiePluginPath", ""), std::string("/tmp/プラグイン"));
     }
 
+    // The wallpaper page shows and keeps the command the wallpaper message sends the user to.
+    void wallpaperPageHoldsTheWallpaperCommand()
+    {
+        WriteSetting("WallpaperCommand", "feh --bg-center %f");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        auto* edit = form.findChild<QLineEdit*>(QStringLiteral("edWallpaperCommand"));
+        QVERIFY(edit);
+        QCOMPARE(form.PageControl1->tabText(form.PageControl1->indexOf(edit->parentWidget())), QStringLiteral("壁紙作成"));
+        QCOMPARE(edit->text(), QStringLiteral("feh --bg-center %f"));
+        edit->setText(QStringLiteral("  my-setter \"%f\"  "));
+        form.bOKClick();
+        QCOMPARE(PeekSetting("WallpaperCommand"), std::string("my-setter \"%f\""));
+    }
+
     void cancelRestoresTheKeptValues()
     {
         WriteSetting("JpegQuality", "80");

@@ -12,6 +12,7 @@
 #include "app/TKabegamiForm.h"
 #include "app/wallpaper.h"
 #include "app/wallpaper_commands.h"
+#include "tests/support/test_profiles.h"
 #include "tests/support/ui_fixture.h"
 
 class WallpaperCommandsTest : public QObject {
@@ -49,8 +50,12 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", (f_.Dir().path() + QStringLiteral("/data")).toUtf8());
         bin_ = f_.Dir().path() + QStringLiteral("/bin");
         QDir().mkpath(bin_);
-        Fake(QStringLiteral("gsettings"));
-        Fake(QStringLiteral("plasma-apply-wallpaperimage"));
+        // gsettings lists GNOME 42's background keys when the marker file is there.
+        Fake(QStringLiteral("gsettings"),
+             QStringLiteral("[ \"$1\" = list-keys ] && [ -f '%1/gnome42' ] && "
+                            "printf 'picture-options\\npicture-uri\\npicture-uri-dark\\nprimary-color\\n'\n")
+                 .arg(f_.Dir().path()));
+        Fake(QStringLiteral("dbus-send"));
         Fake(QStringLiteral("xfconf-query"),
              QStringLiteral("[ \"$3\" = -l ] && printf '/backdrop/screen0/monitorHDMI-1/workspace0/last-image\\n"
                             "/backdrop/screen0/monitorHDMI-1/workspace0/color-style\\n"
@@ -67,49 +72,98 @@ private Q_SLOTS:
         f_.Cleanup();
     }
 
+    // Each set writes the other of the two names (so the desktop sees a change) and removes the
+    // previous file; GNOME's dark key is set only where the schema has it.
     void eachDesktopGetsItsOwnTool()
     {
-        const QString file = QString::fromStdString(WallpaperFile());
-        QVERIFY(file.startsWith(f_.Dir().path() + QStringLiteral("/data/Kumirona/")));
-        const QString uri = QStringLiteral("file://") + file;
+        const QString folder = f_.Dir().path() + QStringLiteral("/data/Kumirona/");
+        const QString keys = f_.Dir().path() + QStringLiteral("/gnome42");
         struct Case {
             const char* desktop;
             const char* command;
-            QString expected;
+            bool gnome42;
+            QString expected; // %1 the file's URI, %2 its path
         };
+        const QString darkList = QStringLiteral("gsettings|list-keys|org.gnome.desktop.background\n");
+        const QString kde = QStringLiteral(
+            "dbus-send|--session|--print-reply|--type=method_call|--dest=org.kde.plasmashell|/PlasmaShell|"
+            "org.kde.PlasmaShell.evaluateScript|string:desktops().forEach(function (d) { d.wallpaperPlugin = "
+            "'org.kde.image'; d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General']; "
+            "d.writeConfig('Image', '%1'); d.writeConfig('FillMode', %3); });\n");
         const Case cases[] = {
-            {"ubuntu:GNOME", "mCenter",
-             QStringLiteral("gsettings|set|org.gnome.desktop.background|picture-uri|%1\n"
-                            "gsettings|set|org.gnome.desktop.background|picture-uri-dark|%1\n"
-                            "gsettings|set|org.gnome.desktop.background|picture-options|centered\n").arg(uri)},
-            {"X-Cinnamon", "mTile",
-             QStringLiteral("gsettings|set|org.gnome.desktop.background|picture-uri|%1\n"
-                            "gsettings|set|org.gnome.desktop.background|picture-uri-dark|%1\n"
-                            "gsettings|set|org.gnome.desktop.background|picture-options|wallpaper\n").arg(uri)},
-            {"KDE", "mCenter", QStringLiteral("plasma-apply-wallpaperimage|%1\n").arg(file)},
-            {"XFCE", "mTile",
+            {"ubuntu:GNOME", "mCenter", true,
+             darkList + QStringLiteral("gsettings|set|org.gnome.desktop.background|picture-uri|%1\n"
+                                       "gsettings|set|org.gnome.desktop.background|picture-uri-dark|%1\n"
+                                       "gsettings|set|org.gnome.desktop.background|picture-options|centered\n")},
+            {"GNOME", "mTile", false, // GNOME 41 and before
+             darkList + QStringLiteral("gsettings|set|org.gnome.desktop.background|picture-uri|%1\n"
+                                       "gsettings|set|org.gnome.desktop.background|picture-options|wallpaper\n")},
+            {"X-Cinnamon", "mTile", true,
+             QStringLiteral("gsettings|set|org.cinnamon.desktop.background|picture-uri|%1\n"
+                            "gsettings|set|org.cinnamon.desktop.background|picture-options|wallpaper\n")},
+            {"KDE", "mCenter", false, QString(kde).replace(QStringLiteral("%3"), QStringLiteral("6"))},
+            {"KDE", "mTile", false, QString(kde).replace(QStringLiteral("%3"), QStringLiteral("3"))},
+            {"XFCE", "mTile", false,
              QStringLiteral("xfconf-query|-c|xfce4-desktop|-l\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/last-image|-s|%1\n"
+                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/last-image|-s|%2\n"
                             "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/image-style|-n|-t|int|-s|2\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/last-image|-s|%1\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/image-style|-n|-t|int|-s|2\n")
-                 .arg(file)},
-            {"MATE", "mCenter",
-             QStringLiteral("gsettings|set|org.mate.background|picture-filename|%1\n"
-                            "gsettings|set|org.mate.background|picture-options|centered\n").arg(file)},
+                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/last-image|-s|%2\n"
+                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/image-style|-n|-t|int|-s|2\n")},
+            {"MATE", "mCenter", false,
+             QStringLiteral("gsettings|set|org.mate.background|picture-filename|%2\n"
+                            "gsettings|set|org.mate.background|picture-options|centered\n")},
         };
+        QString previous;
         for (const Case& c : cases) {
             ClearLog();
-            QFile::remove(file);
+            QFile::remove(keys);
+            if (c.gnome42) WriteBytes(keys.toStdString(), "");
             qputenv("XDG_CURRENT_DESKTOP", c.desktop);
             f_.Main().Action(QString::fromLatin1(c.command))->trigger();
-            QCOMPARE(Log(), c.expected);
+            const QString file = QString::fromStdString(WallpaperFile());
+            QVERIFY(file == folder + QStringLiteral("Kumirona.bmp") || file == folder + QStringLiteral("Kumirona-2.bmp"));
+            QVERIFY2(file != previous, c.desktop); // a new name each time
+            QVERIFY(!QFile::exists(QString::fromStdString(OtherWallpaperFile(file.toStdString()))));
+            QCOMPARE(Log(), QString(c.expected).replace(QStringLiteral("%1"), QStringLiteral("file://") + file)
+                                .replace(QStringLiteral("%2"), file));
             ImgKitFileInfo info;
             QVERIFY(ImgKitFileType(file.toStdString(), info));
             QCOMPARE(info.format, std::string("BMP"));
             QCOMPARE(info.width, 40);
+            previous = file;
         }
         QVERIFY(f_.Messages().isEmpty());
+    }
+
+    // The desktop takes the file as sRGB: a wide-gamut picture is converted, from the commands
+    // and from the wallpaper window alike; the picture in the window keeps its values.
+    void wallpaperOfATaggedPictureIsSrgb()
+    {
+        const Rgb colour{200, 100, 50};
+        f_.SetPicture(child_, MakeDib24(40, 30, colour));
+        child_->metadata.icc = MakeAdobeRgbProfile();
+        const Rgb want = ReferenceToSrgb(child_->metadata.icc, colour);
+        const auto near = [&](Rgb got) {
+            return std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1;
+        };
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        f_.Main().Action(QStringLiteral("mTile"))->trigger();
+        QVERIFY(near(PixelAt(ImgKitFileLoad(WallpaperFile(), "", ""), 3, 3)));
+        QCOMPARE(PixelAt(child_->picture, 3, 3), colour);
+
+        TKabegamiForm form(&f_.Main());
+        form.SetScreenSize(QSize(100, 100));
+        form.Setup(child_);
+        QVERIFY(form.TargetClick(0));
+        QVERIFY(near(PixelAt(ImgKitFileLoad(WallpaperFile(), "", ""), 3, 3)));
+    }
+
+    // A path that needs escaping in a URI stays one word inside the Plasma script's string.
+    void plasmaScriptEscapesThePath()
+    {
+        const std::string script = PlasmaWallpaperScript("/home/a b/it's/壁紙.bmp", true);
+        QVERIFY(script.find("'file:///home/a%20b/it%27s/%E5%A3%81%E7%B4%99.bmp'") != std::string::npos);
+        QVERIFY(script.find("writeConfig('FillMode', 3)") != std::string::npos);
     }
 
     void otherDesktopsUseTheSettingsCommandOrSaySo()

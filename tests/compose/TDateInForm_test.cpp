@@ -1,4 +1,5 @@
-// The date stamp window as a user meets it: today's date in the short format, the design values,
+// The date stamp window as a user meets it: today's date (or the photo's shooting date) written
+// as 2027/01/04, the design values,
 // the calendar dialog (OK takes its date, Cancel keeps the old one), a preview that follows the
 // controls, OK laying the same stamp on the full picture as one undo step, Cancel changing
 // nothing, and the command with its panel picture.
@@ -10,7 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QRegularExpression>
 #include <QObject>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,8 @@
 #include "compose/TDateSetForm.h"
 #include "compose/compose_commands.h"
 #include "compose/date_stamp_text.h"
+#include "tests/support/test_exif.h"
+#include "tests/support/test_profiles.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -30,9 +33,10 @@ ImageBlock Photo(int w, int h)
     return MakeDib24(w, h, [](int x, int y) { return Rgb{x % 256, y % 256, 120}; });
 }
 
+// The window writes its date one way whatever the system's locale.
 QString Short(const QDate& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 } // namespace
@@ -63,6 +67,52 @@ private Q_SLOTS:
         QCOMPARE(form.cbFontName->currentText(), DefaultTextToolFamily(TextToolFontFamilies()));
         QCOMPARE(form.StampText(), QStringLiteral("  ") + Short(QDate::currentDate()) + QStringLiteral(" "));
         QVERIFY(form.width() >= f_.Main().width());
+    }
+
+    // A photo with an EXIF shooting date opens on that date (the option is on by default); without
+    // the option, or without the tag, on today's. The option is remembered.
+    void opensWithThePhotosShootingDate()
+    {
+        child_->metadata.exif = MakeExifWithDateTaken("2023:04:05 06:07:08");
+        TDateInForm form(&f_.Main());
+        form.Setup(child_);
+        QVERIFY(form.cbExifDate->isChecked());
+        QCOMPARE(form.stDate->text(), QStringLiteral("2023/04/05"));
+        QCOMPARE(form.StampText(), QStringLiteral("  2023/04/05 "));
+        QVERIFY(SamePixels(form.PreviewPicture(), StampPicture(original_, form.StampText(), form.Style())));
+        form.cbExifDate->click();
+        QCOMPARE(form.stDate->text(), Short(QDate::currentDate()));
+        QCOMPARE(PeekSetting("ShootingDateFromExif"), std::string("0"));
+
+        TDateInForm again(&f_.Main());
+        again.Setup(child_);
+        QVERIFY(!again.cbExifDate->isChecked());
+        QCOMPARE(again.stDate->text(), Short(QDate::currentDate()));
+        again.cbExifDate->click();
+        QCOMPARE(again.stDate->text(), QStringLiteral("2023/04/05"));
+
+        child_->metadata.exif.clear();
+        TDateInForm untagged(&f_.Main());
+        untagged.Setup(child_);
+        QCOMPARE(untagged.stDate->text(), Short(QDate::currentDate()));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$")).match(untagged.stDate->text()).hasMatch());
+    }
+
+    // The preview shows a wide-gamut picture as the image window does, in sRGB; the stamp itself
+    // is laid on the stored values.
+    void previewShowsATaggedPictureInSrgb()
+    {
+        const Rgb colour{200, 100, 50};
+        f_.SetPicture(child_, MakeDib24(300, 200, colour));
+        child_->metadata.icc = MakeAdobeRgbProfile();
+        TDateInForm form(&f_.Main());
+        form.Setup(child_);
+        QCOMPARE(PixelAt(form.PreviewPicture(), 5, 5), colour);
+        const QImage shown = form.PreviewImage->pixmap().toImage();
+        const Rgb want = ReferenceToSrgb(child_->metadata.icc, colour);
+        const QColor got = shown.pixelColor(5, 5);
+        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 && std::abs(got.blue() - want.b) <= 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(got.red()).arg(got.green()).arg(got.blue())));
     }
 
     void previewFollowsTheControls()

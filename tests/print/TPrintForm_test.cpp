@@ -3,6 +3,7 @@
 // page to a PDF file through the printer dialog.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "print/TPrintForm.h"
 #include "print/page_paint.h"
 #include "print/shooting_date.h"
+#include "tests/support/test_exif.h"
 #include "tests/support/ui_fixture.h"
 
 class TPrintFormTest : public QObject {
@@ -51,6 +53,30 @@ private Q_SLOTS:
         QCOMPARE(PeekSetting("PrintStyle", "Print"), std::string("1"));
         QCOMPARE(PeekSetting("SizeFactor", "Print"), std::string("64"));
         QCOMPARE(PeekSetting("Photographer", "Print"), std::string("佐藤"));
+    }
+
+    // The date field holds the photo's EXIF shooting date when it has one and the option is on
+    // (the default), else today's; the option is remembered.
+    void dateFieldTakesThePhotosShootingDate()
+    {
+        TOstrel_Date today;
+        today.SetToday();
+        child_->metadata.exif = MakeExifWithDateTaken("2023:04:05 06:07:08");
+        {
+            TPrintForm form(&f_.Main());
+            form.Setup(child_);
+            QVERIFY(form.cbExifDate->isChecked());
+            QCOMPARE(form.Edit3->text(), QStringLiteral("2023.04.05"));
+            QCOMPARE(form.Edit7->text(), QStringLiteral("2023.04.05"));
+            form.cbExifDate->click();
+            QCOMPARE(form.Edit3->text(), QString::fromStdString(today.text));
+            form.Button2Click();
+        }
+        QCOMPARE(PeekSetting("ShootingDateFromExif"), std::string("0"));
+        TPrintForm again(&f_.Main());
+        again.Setup(child_);
+        QVERIFY(!again.cbExifDate->isChecked());
+        QCOMPARE(again.Edit3->text(), QString::fromStdString(today.text));
     }
 
     void pairedFieldsAndDateButtons()

@@ -102,6 +102,49 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"landscape23_style3", true, 1000, 1500, 3, kLandscape23, -1, 0, kLandscape23Info, 1169}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Every text of every style stays on the page, for each paper the print offers in both
+// orientations, pictures of three shapes and the size factor's ends. The texts are measured as
+// the gothic font comes out at 600 dpi (a line 1.3 em high, a byte half an em wide).
+TEST(PageLayout, EveryLineStaysOnEveryPaperAndOrientation)
+{
+    struct Paper {
+        const char* name;
+        double widthMm, heightMm;
+    };
+    const Paper papers[] = {{"A4", 210, 297}, {"Letter", 215.9, 279.4}, {"L", 89, 127}, {"2L", 127, 178},
+                            {"postcard", 100, 148}};
+    const auto measure = [](const std::string& text, int points) {
+        const double em = points * 600.0 / 72;
+        return TextSize{static_cast<int>(text.size() * em / 2), static_cast<int>(em * 1.3)};
+    };
+    const PrintTexts texts{"春の旅行", "2027.01.04", "山田", "IMG_0001.JPG", "海辺"};
+    for (const Paper& paper : papers)
+        for (bool landscape : {false, true})
+            for (int style = 0; style <= 3; ++style)
+                for (auto [w, h] : {std::pair{1500, 1000}, std::pair{1000, 1500}, std::pair{1000, 1000}})
+                    for (int factor : {30, 80, 100}) {
+                        const int shortSide = static_cast<int>(paper.widthMm / 25.4 * 600);
+                        const int longSide = static_cast<int>(paper.heightMm / 25.4 * 600);
+                        const int pw = landscape ? longSide : shortSide, ph = landscape ? shortSide : longSide;
+                        PrintSettings settings;
+                        settings.PrintStyle = style;
+                        settings.SizeFactor = factor;
+                        const PageLayout layout = PageLayoutFor(pw, ph, w, h, settings, texts, measure);
+                        const std::string where = std::string(paper.name) + (landscape ? " landscape" : " portrait") +
+                                                  " style " + std::to_string(style) + " " + std::to_string(w) +
+                                                  "x" + std::to_string(h) + " " + std::to_string(factor) + "%";
+                        EXPECT_EQ(layout.lines.size(), std::size_t{style == 0 ? 0u : style == 1 ? 1u : style == 2 ? 5u : 4u})
+                            << where;
+                        for (const PageText& line : layout.lines) {
+                            const TextSize size = measure(line.text, line.points);
+                            EXPECT_GE(line.y, 0) << where << ": " << line.text;
+                            EXPECT_LE(line.y + size.height, ph) << where << ": " << line.text;
+                            EXPECT_GE(line.x, 0) << where << ": " << line.text;
+                        }
+                        EXPECT_LE(layout.picture.top + layout.picture.height, ph) << where;
+                    }
+}
+
 TEST(PrintedSize, LongerSideIsTheFactorOfTheWidthAlsoForPortraitPictures)
 {
     PrintSettings s;

@@ -9,11 +9,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 #include "print/page_layout.h"
+#include "print/shooting_date.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/test_exif.h"
+#include "tests/support/test_profiles.h"
 
 namespace {
 
@@ -125,6 +131,103 @@ TEST_F(PrintCli, DateParseAndAdd)
     EXPECT_EQ(Cli("date parse 1.2.3.4").status, 2);
     EXPECT_EQ(Cli("date add 2004.2.29 x").status, 2);
     EXPECT_EQ(Cli("date").status, 2);
+
+    // Every result is a text that date parse takes back; a step off either end is refused.
+    EXPECT_EQ(Cli("date add 9999.12.30 1").out, "9999.12.31\n");
+    for (const char* off : {"date add 9999.12.31 1", "date add 1900.01.01 -1"}) {
+        r = Cli(off);
+        EXPECT_EQ(r.status, 2) << off;
+        EXPECT_EQ(r.out, "") << off;
+        EXPECT_NE(r.err.find("leaves the calendar"), std::string::npos) << r.err;
+    }
+}
+
+// The width and height of the one picture pdfimages -list finds; 0 x 0 when it finds none or more.
+std::pair<int, int> EmbeddedSize(const std::string& list)
+{
+    std::istringstream lines(list);
+    std::string line;
+    std::vector<std::pair<int, int>> found;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string page, num, type;
+        int width = 0, height = 0;
+        if (words >> page >> num >> type >> width >> height && type == "image") found.emplace_back(width, height);
+    }
+    return found.size() == 1 ? found[0] : std::pair{0, 0};
+}
+
+// A 3000 x 2000 photo at 80 % of a postcard's width (284 points) would go at 952 pixels per inch: it is
+// reduced to the setting (600 by default) where it is printed, and its shape kept.
+TEST_F(PrintCli, PictureIsReducedToTheMostPixelsPerInchTheSettingAllows)
+{
+    ASSERT_TRUE(ImgKitBmpFileSave(dir_ / "big.bmp", MakeDib24(3000, 2000, Rgb{255, 0, 0}), "", ""));
+    const double inches = 284 / 72.0 * 0.8; // the postcard is 284 points wide
+    for (const auto& [ppi, setting] : {std::pair{600, ""}, std::pair{300, "300"}}) {
+        if (*setting) WriteBytes(dir_ / "settings" / "Ostrel" / "Pelvarin.ini", std::string("[Print]\nPrintMaxPpi=") + setting + "\n");
+        const Outcome r = Cli("print " + Path("big.bmp") + " --pdf " + Path("big.pdf") + " --paper postcard");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto [w, h] = EmbeddedSize(Shell("pdfimages -list " + Path("big.pdf")).out);
+        EXPECT_NEAR(w, inches * ppi, 3) << ppi;
+        EXPECT_NEAR(h * 3, w * 2, 3) << ppi;
+    }
+    // The picture still fills its place on the page.
+    ASSERT_EQ(Shell("pdftoppm -r 60 " + Path("big.pdf") + " " + Path("render")).status, 0);
+    const Pixmap page = ReadPpm(dir_ / "render-1.ppm");
+    int red = 0;
+    for (int x = 0; x < page.width; ++x) red += page.Red(x, page.height / 2) ? 1 : 0;
+    EXPECT_NEAR(red, inches * 60, 2);
+}
+
+// The page carries no profile: a wide-gamut photo is printed in sRGB, an sRGB one as it is.
+TEST_F(PrintCli, TaggedPhotoIsPrintedInSrgb)
+{
+    const Rgb colour{200, 100, 50};
+    const std::vector<std::uint8_t> adobe = MakeAdobeRgbProfile();
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> icc;
+        Rgb want;
+    } photos[] = {{"wide", adobe, ReferenceToSrgb(adobe, colour)}, {"srgb", MakeSrgbProfile(), colour}, {"plain", {}, colour}};
+    for (const auto& p : photos) {
+        PhotoMetadata meta;
+        meta.icc = p.icc;
+        const std::string name = p.name;
+        ASSERT_TRUE(SavePictureWithMetadata(dir_ / (name + ".png"), MakeDib24(60, 40, colour), meta,
+                                            PictureFileFormat::Png, 0, MetadataPolicy::Keep, "", ""));
+        const Outcome r = Cli("print " + Path(name + ".png") + " --pdf " + Path(name + ".pdf"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(Shell("pdfimages -png " + Path(name + ".pdf") + " " + Path(name + "-img")).status, 0);
+        const ImageBlock embedded = ImgKitFileLoad(dir_ / (name + "-img-000.png"), "", "");
+        ASSERT_TRUE(embedded) << name;
+        EXPECT_EQ(embedded.Width(), 60);
+        const Rgb got = PixelAt(embedded, 30, 20);
+        EXPECT_TRUE(std::abs(got.r - p.want.r) <= 1 && std::abs(got.g - p.want.g) <= 1 && std::abs(got.b - p.want.b) <= 1)
+            << name << ": " << got << " for " << p.want;
+    }
+}
+
+// Without --date the page carries the photo's EXIF shooting date; --date still wins, and the
+// setting turned off gives today's.
+TEST_F(PrintCli, DateComesFromThePhotosExif)
+{
+    PhotoMetadata meta;
+    meta.exif = MakeExifWithDateTaken("2023:04:05 06:07:08");
+    ASSERT_TRUE(SavePictureWithMetadata(dir_ / "taken.jpg", MakeDib24(40, 30, Rgb{0, 0, 255}), meta,
+                                        PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep, "", ""));
+    const auto dateLine = [&](const std::string& extra) {
+        const Outcome r = Cli("print " + Path("taken.jpg") + " --pdf " + Path("d.pdf") + " --style 3" + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string text = Shell("pdftotext " + Path("d.pdf") + " -").out;
+        const std::size_t at = text.find("撮影日 ： ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    EXPECT_EQ(dateLine(""), "撮影日 ： 2023.04.05");
+    EXPECT_EQ(dateLine(" --date 2004/2/29"), "撮影日 ： 2004.02.29");
+    WriteBytes(dir_ / "settings" / "Ostrel" / "Pelvarin.ini", "[General]\nShootingDateFromExif=0\n");
+    TOstrel_Date today;
+    ASSERT_TRUE(today.SetToday());
+    EXPECT_EQ(dateLine(""), "撮影日 ： " + today.text);
 }
 
 class ScanCli : public PrintCli {

@@ -91,6 +91,35 @@ TEST(ShootingDate, SetAndStep)
     EXPECT_EQ(date.text, "2004.02.28"); // a failed text leaves the shown one
 }
 
+TEST(ShootingDate, StepsStayInsideWhatTheTextsCanSay)
+{
+    struct Case {
+        const char* from;
+        int days;
+        const char* result; // nullptr: refused, the date kept
+    };
+    const Case cases[] = {{"9999.12.30", 1, "9999.12.31"}, {"9999.12.31", 1, nullptr},
+                          {"1900.01.02", -1, "1900.01.01"}, {"1900.01.01", -1, nullptr},
+                          {"2004.2.29", 3000000, nullptr},  {"2004.2.29", -3000000, nullptr},
+                          {"1900.1.1", 2958463, "9999.12.31"}};
+    for (const Case& c : cases) {
+        TOstrel_Date date;
+        ASSERT_TRUE(date.SetFromText(c.from)) << c.from;
+        const TOstrel_Date before = date;
+        EXPECT_EQ(date.AddDays(c.days), c.result != nullptr) << c.from << " " << c.days;
+        if (c.result) {
+            EXPECT_EQ(date.text, c.result);
+            EXPECT_EQ(date.DayNumberFromText(date.text), date.dayNumber); // the parser takes it back
+        } else {
+            EXPECT_EQ(date.text, before.text);
+            EXPECT_EQ(date.dayNumber, before.dayNumber);
+        }
+    }
+    TOstrel_Date none;
+    EXPECT_FALSE(none.AddDays(1)); // no date set: nothing to step from
+    EXPECT_EQ(none.dayNumber, 0);
+}
+
 TEST(ShootingDate, TodayReadsTheClocksTwoDigitYear)
 {
     std::tm today{};
