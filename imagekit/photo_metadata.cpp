@@ -175,7 +175,7 @@ void FromImageResources(Bytes d, PhotoMetadata& meta)
 void FromJpeg(Bytes d, PhotoMetadata& meta)
 {
     using namespace std::string_view_literals;
-    IccChunks icc;
+    meta.icc = kit::JpegIccProfile(d);
     kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
         if (m == 0xE1 && Starts(p, "Exif\0\0"sv) && meta.exif.empty()) {
             meta.exif.assign(p.begin() + 6, p.end());
@@ -183,7 +183,19 @@ void FromJpeg(Bytes d, PhotoMetadata& meta)
             meta.xmp.assign(p.begin() + 29, p.end());
         } else if (m == 0xED && Starts(p, "Photoshop 3.0\0"sv)) {
             FromImageResources(p.subspan(14), meta);
-        } else if (m == 0xE2 && Starts(p, "ICC_PROFILE\0"sv) && p.size() > 14) {
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+std::vector<std::uint8_t> kit::JpegIccProfile(Bytes d)
+{
+    using namespace std::string_view_literals;
+    IccChunks icc;
+    kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
+        if (m == 0xE2 && Starts(p, "ICC_PROFILE\0"sv) && p.size() > 14) {
             const int seq = p[12], count = p[13];
             if (seq >= 1 && seq <= count && (icc.count == 0 || icc.count == count)) {
                 icc.count = count;
@@ -192,10 +204,17 @@ void FromJpeg(Bytes d, PhotoMetadata& meta)
         }
         return true;
     });
+    std::vector<std::uint8_t> out;
     if (icc.count > 0 && static_cast<int>(icc.parts.size()) == icc.count) {
-        for (const auto& [seq, part] : icc.parts) meta.icc.insert(meta.icc.end(), part.begin(), part.end());
+        for (const auto& [seq, part] : icc.parts) {
+            if (out.size() + part.size() > kMaxBlock) return {};
+            out.insert(out.end(), part.begin(), part.end());
+        }
     }
+    return out;
 }
+
+namespace {
 
 // zlib data, at most kMaxBlock bytes out; empty when broken or larger.
 std::vector<std::uint8_t> Inflate(Bytes in)
@@ -475,6 +494,77 @@ bool EmbedInWebp(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif
     return true;
 }
 
+// ImageMagick's text form of a raw profile, as exiv2 writes it: "\n<kind>\n<length>\n" and hex
+// digits, 72 to a line.
+std::string RawProfileText(const char* kind, const std::uint8_t* data, std::size_t size)
+{
+    char head[64];
+    std::snprintf(head, sizeof head, "\n%s\n%8zu\n", kind, size);
+    std::string text = head;
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < size; ++i) {
+        text += digits[data[i] >> 4];
+        text += digits[data[i] & 15];
+        if (i % 36 == 35 || i + 1 == size) text += '\n';
+    }
+    return text;
+}
+
+// PNG's chunks are made by libpng, which names the profile and checks it as PNG readers will.
+bool EmbedInPng(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc,
+                const Exiv2::XmpData& xmp, const std::string& rawXmp, const std::vector<std::uint8_t>& icc)
+{
+    kit::PngMetadata chunks;
+    if (!exif.empty()) {
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+        chunks.exif.assign(blob.begin(), blob.end());
+    }
+    chunks.xmp = rawXmp;
+    if (chunks.xmp.empty() && !xmp.empty() && Exiv2::XmpParser::encode(chunks.xmp, xmp) != 0) chunks.xmp.clear();
+    if (!iptc.empty()) {
+        const Exiv2::DataBuf irb = Exiv2::Photoshop::setIptcIrb(nullptr, 0, iptc);
+        if (irb.size_ > 0) chunks.iptcText = RawProfileText("iptc", irb.pData_, static_cast<std::size_t>(irb.size_));
+    }
+    chunks.icc = icc;
+    if (!icc.empty()) chunks.iccLabel = ProfileLabel(icc);
+    bool refused = false;
+    if (!kit::PngAddMetadata(encoded, chunks, refused)) return false;
+    if (refused) Note("the colour profile does not suit a PNG file of this kind");
+    return true;
+}
+
+// True when the encoded file holds grey pixels (JPEG with one component, PNG grey, TIFF
+// black-is-zero or white-is-zero): a profile must then be a grey one.
+bool GrayOutput(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
+{
+    const Bytes d(bytes.data(), bytes.size());
+    switch (format) {
+    case PictureFileFormat::Png: return d.size() > 25 && (d[25] == 0 || d[25] == 4);
+    case PictureFileFormat::Jpeg: {
+        bool gray = false;
+        kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
+            const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+            if (frame && p.size() >= 6) gray = p[5] == 1;
+            return !frame;
+        });
+        return gray;
+    }
+    case PictureFileFormat::Tiff: {
+        std::string reason;
+        TiffReader r{};
+        if (!OpenTiff(d.data(), d.size(), r, reason)) return false;
+        bool gray = false;
+        WalkTiff(d.data(), d.size(), false, reason,
+                 [&](std::uint32_t tag, std::uint32_t type, std::uint32_t, std::size_t valueAt) {
+                     if (tag == 262 && type == 3) gray = r.U16(valueAt) <= 1;
+                 });
+        return gray;
+    }
+    default: return false;
+    }
+}
+
 // True when the kit reads the file's header and structure back.
 bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
 {
@@ -514,8 +604,15 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
         if (!rawXmp) Exiv2::copyIptcToXmp(iptc, xmp);
         iptc.clear();
     }
-    if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && meta.icc.empty()) return true;
-    if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", meta.icc);
+    // A profile describes pixels of one kind: a CMYK profile on RGB pixels (or RGB on grey) would
+    // make every reader misshow them.
+    std::vector<std::uint8_t> icc = meta.icc;
+    if (!icc.empty() && ProfileColourSpaceOf(icc) !=
+                            (GrayOutput(encoded, format) ? ProfileColourSpace::Gray : ProfileColourSpace::Rgb))
+        icc.clear();
+    if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && icc.empty()) return true;
+    if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", icc);
+    if (format == PictureFileFormat::Png) return EmbedInPng(encoded, exif, iptc, xmp, rawXmp ? meta.xmp : "", icc);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -530,8 +627,8 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
             } else {
                 image->setXmpData(xmp);
             }
-            if (!meta.icc.empty()) {
-                Exiv2::DataBuf profile(meta.icc.data(), static_cast<long>(meta.icc.size()));
+            if (!icc.empty()) {
+                Exiv2::DataBuf profile(icc.data(), static_cast<long>(icc.size()));
                 image->setIccProfile(profile, false);
             }
             image->writeMetadata();
@@ -683,6 +780,13 @@ ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMeta
     }
     if (!picture) return {};
     meta = ReadPhotoMetadata(data, size);
+    // The decoders turn CMYK and the rest into RGB (a CMYK JPEG through its profile into sRGB):
+    // the file's profile stays only on the pixels it describes.
+    if (!meta.icc.empty()) {
+        const ProfileColourSpace space = ProfileColourSpaceOf(meta.icc);
+        const bool gray = picture.BitCount() == 8 && kit::IsGrayTable(picture.ColorTable(), picture.ColorCount());
+        if (space != ProfileColourSpace::Rgb && !(space == ProfileColourSpace::Gray && gray)) meta.icc.clear();
+    }
     // HEIF says how to show its picture in its own boxes (applied by the decoder); the EXIF tag
     // inside only repeats them.
     if (kit::IsHeif(d)) meta.orientation = 1;
