@@ -113,6 +113,9 @@ bool BmpEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& 
 bool TiffProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock TiffDecode(Bytes data, KitJob& job);
 bool TiffEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
+// The same, with the density used when the picture's header has none (0: none).
+bool TiffEncodeWithDensity(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job,
+                           std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter);
 
 bool GifProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock GifDecode(Bytes data, KitJob& job);

@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -172,20 +175,66 @@ void FromImageResources(Bytes d, PhotoMetadata& meta)
     }
 }
 
+// The signature of the segments that carry extended XMP in JPEG: then a 32-digit GUID, the
+// packet's full length and this part's offset (both 32 bits, big-endian) and the part.
+constexpr std::string_view kXmpExtension("http://ns.adobe.com/xmp/extension/\0", 35);
+
+struct XmpExtensionParts {
+    std::uint32_t length = 0;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> parts;
+};
+
+// One extended XMP segment after its signature; parts of the first GUID met only.
+void AddXmpExtension(Bytes p, XmpExtensionParts& parts, PhotoMetadata& meta)
+{
+    const std::string guid(reinterpret_cast<const char*>(p.data()), 32);
+    const std::uint32_t length = Be32(p.data() + 32), offset = Be32(p.data() + 36);
+    if (meta.xmpExtendedGuid.empty()) {
+        if (length == 0 || length > kMaxBlock) return;
+        meta.xmpExtendedGuid = guid;
+        parts.length = length;
+    }
+    if (guid != meta.xmpExtendedGuid || length != parts.length || offset >= length ||
+        p.size() - 40 > length - offset)
+        return;
+    parts.parts[offset].assign(p.begin() + 40, p.end());
+}
+
+// The whole extended packet when its parts cover it exactly; else nothing of it is kept.
+void AssembleXmpExtension(const XmpExtensionParts& parts, PhotoMetadata& meta)
+{
+    std::string whole;
+    for (const auto& [offset, part] : parts.parts) {
+        if (offset != whole.size()) break;
+        whole.append(part.begin(), part.end());
+    }
+    if (!meta.xmpExtendedGuid.empty() && whole.size() == parts.length && parts.length > 0) {
+        meta.xmpExtended = std::move(whole);
+    } else {
+        if (!meta.xmpExtendedGuid.empty()) Note("XMP: the extended packet is incomplete");
+        meta.xmpExtended.clear();
+        meta.xmpExtendedGuid.clear();
+    }
+}
+
 void FromJpeg(Bytes d, PhotoMetadata& meta)
 {
     using namespace std::string_view_literals;
     meta.icc = kit::JpegIccProfile(d);
+    XmpExtensionParts extension;
     kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
         if (m == 0xE1 && Starts(p, "Exif\0\0"sv) && meta.exif.empty()) {
             meta.exif.assign(p.begin() + 6, p.end());
         } else if (m == 0xE1 && Starts(p, "http://ns.adobe.com/xap/1.0/\0"sv) && meta.xmp.empty()) {
             meta.xmp.assign(p.begin() + 29, p.end());
+        } else if (m == 0xE1 && Starts(p, kXmpExtension) && p.size() > kXmpExtension.size() + 40) {
+            AddXmpExtension(p.subspan(kXmpExtension.size()), extension, meta);
         } else if (m == 0xED && Starts(p, "Photoshop 3.0\0"sv)) {
             FromImageResources(p.subspan(14), meta);
         }
         return true;
     });
+    AssembleXmpExtension(extension, meta);
 }
 
 } // namespace
@@ -449,6 +498,122 @@ void UpdateExif(Exiv2::ExifData& exif, int width, int height, int orientation)
     }
 }
 
+// The EXIF resolution in pixels per metre (inches unless the unit says centimetres); 0 when absent.
+void ExifResolution(const Exiv2::ExifData& exif, std::int32_t& x, std::int32_t& y)
+{
+    x = y = 0;
+    double unitsPerMeter = 1 / 0.0254;
+    const auto unit = exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+    if (unit != exif.end() && unit->count() > 0) {
+        if (unit->toLong() == 3) unitsPerMeter = 100;
+        else if (unit->toLong() != 2) return; // no unit: only an aspect ratio
+    }
+    auto perMeter = [&](const char* key) -> std::int32_t {
+        const auto it = exif.findKey(Exiv2::ExifKey(key));
+        if (it == exif.end() || it->count() == 0) return 0;
+        const double v = it->toFloat() * unitsPerMeter;
+        return v >= 1 && v < 2e9 ? static_cast<std::int32_t>(std::lround(v)) : 0;
+    };
+    x = perMeter("Exif.Image.XResolution");
+    y = perMeter("Exif.Image.YResolution");
+    if (x == 0 || y == 0) x = y = 0;
+}
+
+// Whole dots per inch (or per centimetre) when the pixels per metre came from such a value.
+Exiv2::URational ExifDensity(std::int32_t perMeter, bool& centimetres)
+{
+    const double inch = std::round(perMeter * 0.0254), cm = std::round(perMeter / 100.0);
+    if (inch >= 1 && std::lround(inch / 0.0254) == perMeter) return {static_cast<std::int32_t>(inch), 1};
+    if (cm >= 1 && std::lround(cm * 100) == perMeter) {
+        centimetres = true;
+        return {static_cast<std::int32_t>(cm), 1};
+    }
+    return {static_cast<std::int32_t>(std::lround(perMeter * 2.54)), 100};
+}
+
+void EraseExifKeys(Exiv2::ExifData& exif, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        auto it = exif.findKey(Exiv2::ExifKey(key));
+        if (it != exif.end()) exif.erase(it);
+    }
+}
+
+// What the EXIF standard asks of the file the tags go into, so that checkers (exiftool
+// -validate) find nothing to object to: the tags that describe compressed data left out of TIFF
+// and the pixel layout tags out of JPEG, the required ones added when missing, the resolution
+// that of the picture, the modification date now.
+void FitExifToFile(Exiv2::ExifData& exif, PictureFileFormat format, bool gray, std::int32_t xPelsPerMeter,
+                   std::int32_t yPelsPerMeter, const std::vector<std::uint8_t>& icc)
+{
+    // SOURCE_DATE_EPOCH (seconds, UTC) stands for now where saves must be reproducible.
+    std::time_t now = std::time(nullptr);
+    std::tm when{};
+    const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+    char* end = nullptr;
+    const long long epoch = fixed && *fixed ? std::strtoll(fixed, &end, 10) : -1;
+    if (epoch >= 0 && end && *end == '\0') {
+        now = static_cast<std::time_t>(epoch);
+        gmtime_r(&now, &when);
+    } else {
+        localtime_r(&now, &when);
+    }
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y:%m:%d %H:%M:%S", &when);
+    exif["Exif.Image.DateTime"] = std::string(stamp);
+    EraseExifKeys(exif, {"Exif.Photo.SubSecTime", "Exif.Photo.OffsetTime"}); // they belong to the old date
+
+    if (xPelsPerMeter > 0 && yPelsPerMeter > 0) {
+        bool cmX = false, cmY = false;
+        const Exiv2::URational x = ExifDensity(xPelsPerMeter, cmX), y = ExifDensity(yPelsPerMeter, cmY);
+        if (cmX == cmY) {
+            exif["Exif.Image.XResolution"] = x;
+            exif["Exif.Image.YResolution"] = y;
+            exif["Exif.Image.ResolutionUnit"] = static_cast<std::uint16_t>(cmX ? 3 : 2);
+        }
+    }
+    if (format == PictureFileFormat::Tiff) {
+        EraseExifKeys(exif, {"Exif.Photo.ComponentsConfiguration", "Exif.Photo.CompressedBitsPerPixel",
+                             "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension",
+                             "Exif.Iop.InteroperabilityIndex", "Exif.Image.JPEGInterchangeFormat",
+                             "Exif.Image.JPEGInterchangeFormatLength"});
+    } else if (format == PictureFileFormat::Jpeg) {
+        EraseExifKeys(exif, {"Exif.Image.BitsPerSample", "Exif.Image.Compression",
+                             "Exif.Image.PhotometricInterpretation", "Exif.Image.StripOffsets",
+                             "Exif.Image.SamplesPerPixel", "Exif.Image.RowsPerStrip", "Exif.Image.StripByteCounts",
+                             "Exif.Image.PlanarConfiguration", "Exif.Image.YCbCrSubSampling",
+                             "Exif.Image.JPEGInterchangeFormat", "Exif.Image.JPEGInterchangeFormatLength"});
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution")) == exif.end() ||
+            exif.findKey(Exiv2::ExifKey("Exif.Image.YResolution")) == exif.end()) {
+            exif["Exif.Image.XResolution"] = Exiv2::URational(72, 1); // the customary default
+            exif["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+            exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
+        }
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit")) == exif.end())
+            exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.YCbCrPositioning")) == exif.end())
+            exif["Exif.Image.YCbCrPositioning"] = std::uint16_t(1);
+        auto components = exif.findKey(Exiv2::ExifKey("Exif.Photo.ComponentsConfiguration"));
+        if (components != exif.end()) exif.erase(components);
+        Exiv2::DataValue layout(Exiv2::undefined);
+        const Exiv2::byte colour[4] = {1, 2, 3, 0}, grey[4] = {1, 0, 0, 0};
+        layout.read(gray ? grey : colour, 4);
+        exif.add(Exiv2::ExifKey("Exif.Photo.ComponentsConfiguration"), &layout);
+    }
+    auto setIfMissing = [&](const char* key, const std::string& undefinedBytes) {
+        if (exif.findKey(Exiv2::ExifKey(key)) != exif.end()) return;
+        Exiv2::DataValue v(Exiv2::undefined);
+        v.read(reinterpret_cast<const Exiv2::byte*>(undefinedBytes.data()), static_cast<long>(undefinedBytes.size()));
+        exif.add(Exiv2::ExifKey(key), &v);
+    };
+    setIfMissing("Exif.Photo.ExifVersion", "0232");
+    setIfMissing("Exif.Photo.FlashpixVersion", "0100");
+    // 1 is sRGB; a picture with another profile is "uncalibrated" (its profile tells the colours).
+    const std::string description = ProfileDescription(icc);
+    const bool srgb = icc.empty() || description.rfind("sRGB", 0) == 0;
+    exif["Exif.Photo.ColorSpace"] = static_cast<std::uint16_t>(srgb ? 1 : 0xFFFF);
+}
+
 void UpdateXmp(Exiv2::XmpData& xmp, int width, int height, int orientation, bool stripGps)
 {
     auto setIfThere = [&](const char* key, const std::string& value) {
@@ -565,6 +730,74 @@ bool GrayOutput(const std::vector<std::uint8_t>& bytes, PictureFileFormat format
     }
 }
 
+void EraseXmpKey(Exiv2::XmpData& xmp, std::string_view key)
+{
+    for (auto it = xmp.begin(); it != xmp.end();) {
+        if (it->key() == key) it = xmp.erase(it);
+        else ++it;
+    }
+}
+
+// Where a JPEG's extended XMP goes in the saved file. JPEG keeps it in segments of its own, as
+// it came (returned, for AddXmpExtensionSegments), unless GPS is to go and it holds some; the
+// other formats hold one packet of any size, so its properties join the main packet. Whatever is
+// not written takes the main packet's pointer to it along.
+std::string PlaceXmpExtension(const PhotoMetadata& meta, PictureFileFormat format, MetadataPolicy policy,
+                              bool rawXmp, Exiv2::XmpData& xmp)
+{
+    constexpr std::string_view kPointer = "Xmp.xmpNote.HasExtendedXMP";
+    if (rawXmp || policy == MetadataPolicy::StripAll) return {};
+    const bool stripGps = policy != MetadataPolicy::Keep;
+    if (!meta.xmpExtended.empty() && format == PictureFileFormat::Jpeg &&
+        !(stripGps && meta.xmpExtended.find("GPS") != std::string::npos))
+        return meta.xmpExtended;
+    if (!meta.xmpExtended.empty() && format != PictureFileFormat::Jpeg) {
+        Exiv2::XmpData more;
+        if (Exiv2::XmpParser::decode(more, meta.xmpExtended) == 0) {
+            for (const Exiv2::Xmpdatum& d : more) {
+                if (stripGps && d.key().rfind("Xmp.exif.GPS", 0) == 0) continue;
+                if (xmp.findKey(Exiv2::XmpKey(d.key())) == xmp.end()) xmp.add(d);
+            }
+        }
+    }
+    EraseXmpKey(xmp, kPointer);
+    return {};
+}
+
+// Puts the extended packet after the main XMP segment of a JPEG file, in parts that fit a segment.
+void AddXmpExtensionSegments(std::vector<std::uint8_t>& jpeg, const std::string& packet, const std::string& guid)
+{
+    using namespace std::string_view_literals;
+    std::size_t at = 0;
+    kit::ForEachJpegSegment(Bytes(jpeg), [&](std::uint8_t m, Bytes p) {
+        if (m == 0xE1 && Starts(p, "http://ns.adobe.com/xap/1.0/\0"sv)) {
+            at = static_cast<std::size_t>(p.data() + p.size() - jpeg.data());
+            return false;
+        }
+        return true;
+    });
+    if (at == 0 || guid.size() != 32) return;
+    constexpr std::size_t kPart = 65000;
+    std::vector<std::uint8_t> segments;
+    auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) segments.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    const auto total = static_cast<std::uint32_t>(packet.size());
+    for (std::size_t offset = 0; offset < packet.size(); offset += kPart) {
+        const std::size_t n = std::min(kPart, packet.size() - offset);
+        const std::size_t length = 2 + kXmpExtension.size() + 32 + 8 + n;
+        segments.insert(segments.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length & 0xFF)});
+        segments.insert(segments.end(), kXmpExtension.begin(), kXmpExtension.end());
+        segments.insert(segments.end(), guid.begin(), guid.end());
+        put32(total);
+        put32(static_cast<std::uint32_t>(offset));
+        segments.insert(segments.end(), packet.begin() + static_cast<std::ptrdiff_t>(offset),
+                        packet.begin() + static_cast<std::ptrdiff_t>(offset + n));
+    }
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), segments.begin(), segments.end());
+}
+
 // True when the kit reads the file's header and structure back.
 bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
 {
@@ -579,16 +812,23 @@ bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
 }
 
 bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta, int width,
-           int height, MetadataPolicy policy)
+           int height, MetadataPolicy policy, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     InitExiv2();
     const bool stripAll = policy == MetadataPolicy::StripAll;
     const bool stripGps = policy != MetadataPolicy::Keep;
+    const bool gray = GrayOutput(encoded, format);
+    // A profile describes pixels of one kind: a CMYK profile on RGB pixels (or RGB on grey) would
+    // make every reader misshow them.
+    std::vector<std::uint8_t> icc = meta.icc;
+    if (!icc.empty() && ProfileColourSpaceOf(icc) != (gray ? ProfileColourSpace::Gray : ProfileColourSpace::Rgb))
+        icc.clear();
     Exiv2::ExifData exif;
     if (!stripAll && !meta.exif.empty()) {
         Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
         UpdateExif(exif, width, height, meta.orientation);
         if (stripGps) EraseGps(exif);
+        FitExifToFile(exif, format, gray, xPelsPerMeter, yPelsPerMeter, icc);
     }
     Exiv2::IptcData iptc;
     if (!stripAll && !meta.iptc.empty())
@@ -599,17 +839,19 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
         if (Exiv2::XmpParser::decode(xmp, meta.xmp) == 0) UpdateXmp(xmp, width, height, meta.orientation, stripGps);
         else rawXmp = !stripGps; // a packet we cannot read cannot be cleared of its position either
     }
+    const std::string extension = PlaceXmpExtension(meta, format, policy, rawXmp, xmp);
     if (format == PictureFileFormat::Webp && !iptc.empty()) {
         // WebP has no IPTC block: the same fields go into XMP, where readers look for them.
-        if (!rawXmp) Exiv2::copyIptcToXmp(iptc, xmp);
+        // What XMP says already stays as it is (it is the newer record); IPTC adds only the
+        // properties XMP lacks.
+        if (!rawXmp) {
+            Exiv2::XmpData fromIptc;
+            Exiv2::copyIptcToXmp(iptc, fromIptc);
+            for (const Exiv2::Xmpdatum& d : fromIptc)
+                if (xmp.findKey(Exiv2::XmpKey(d.key())) == xmp.end()) xmp.add(d);
+        }
         iptc.clear();
     }
-    // A profile describes pixels of one kind: a CMYK profile on RGB pixels (or RGB on grey) would
-    // make every reader misshow them.
-    std::vector<std::uint8_t> icc = meta.icc;
-    if (!icc.empty() && ProfileColourSpaceOf(icc) !=
-                            (GrayOutput(encoded, format) ? ProfileColourSpace::Gray : ProfileColourSpace::Rgb))
-        icc.clear();
     if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && icc.empty()) return true;
     if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", icc);
     if (format == PictureFileFormat::Png) return EmbedInPng(encoded, exif, iptc, xmp, rawXmp ? meta.xmp : "", icc);
@@ -639,6 +881,7 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
             io.close();
             if (all.size_ <= 0) return false;
             encoded.assign(all.pData_, all.pData_ + all.size_);
+            if (!extension.empty()) AddXmpExtensionSegments(encoded, extension, meta.xmpExtendedGuid);
             // exiv2 copies entries of types it does not know (BigTIFF's 8-byte ones) without their
             // data: a file the tags would make unreadable is saved without them.
             if (!ReadsBack(encoded, format)) {
@@ -660,12 +903,12 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
 }
 
 bool Encode(const ImageBlock& picture, PictureFileFormat format, int quality, std::vector<std::uint8_t>& out,
-            kit::KitJob& job)
+            kit::KitJob& job, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     switch (format) {
     case PictureFileFormat::Jpeg: return kit::JpegEncode(picture, std::clamp(quality, 30, 100), out, job);
     case PictureFileFormat::Bmp: return kit::BmpEncode(picture, out, job);
-    case PictureFileFormat::Tiff: return kit::TiffEncode(picture, out, job);
+    case PictureFileFormat::Tiff: return kit::TiffEncodeWithDensity(picture, out, job, xPelsPerMeter, yPelsPerMeter);
     case PictureFileFormat::Png: return kit::PngEncode(picture, out, job);
     case PictureFileFormat::Webp: return kit::WebpEncode(picture, std::clamp(quality, 0, 100), out, job);
     }
@@ -808,12 +1051,13 @@ ImageBlock LoadPictureWithMetadata(const std::filesystem::path& file, PhotoMetad
 }
 
 bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta,
-                        int width, int height, MetadataPolicy policy)
+                        int width, int height, MetadataPolicy policy, std::int32_t xPelsPerMeter,
+                        std::int32_t yPelsPerMeter)
 {
     if (format == PictureFileFormat::Bmp) return true;
     std::vector<std::uint8_t> work = encoded;
     try {
-        if (!Embed(work, format, meta, width, height, policy)) return false;
+        if (!Embed(work, format, meta, width, height, policy, xPelsPerMeter, yPelsPerMeter)) return false;
     } catch (const std::exception& e) {
         Note(std::string("cannot write it: ") + e.what());
         return false;
@@ -832,13 +1076,25 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
     }
     return kit::OrOutOfMemory(
         [&] {
+            // The picture's density, else the one its EXIF gives (a TIFF keeps no EXIF copy of it).
+            std::int32_t x = picture.Header()->biXPelsPerMeter, y = picture.Header()->biYPelsPerMeter;
+            if ((x <= 0 || y <= 0) && !meta.exif.empty() && policy != MetadataPolicy::StripAll) {
+                try {
+                    InitExiv2();
+                    Exiv2::ExifData exif;
+                    Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
+                    ExifResolution(exif, x, y);
+                } catch (const std::exception&) {
+                    x = y = 0;
+                }
+            }
             std::vector<std::uint8_t> bytes;
             {
                 kit::KitJob job(caption, text);
-                if (!Encode(picture, format, quality, bytes, job)) return false;
+                if (!Encode(picture, format, quality, bytes, job, x, y)) return false;
             }
             // A picture matters more than its tags: when they cannot be written, it is saved without.
-            EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy);
+            EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy, x, y);
             return kit::WriteFileAtomically(file, bytes);
         },
         [] { return false; });
