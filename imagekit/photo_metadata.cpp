@@ -606,6 +606,13 @@ void FitExifToFile(Exiv2::ExifData& exif, PictureFileFormat format, bool gray, s
         v.read(reinterpret_cast<const Exiv2::byte*>(undefinedBytes.data()), static_cast<long>(undefinedBytes.size()));
         exif.add(Exiv2::ExifKey(key), &v);
     };
+    bool gps = false;
+    for (const Exiv2::Exifdatum& d : exif) gps = gps || d.groupName() == "GPSInfo";
+    if (gps && exif.findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSVersionID")) == exif.end()) {
+        Exiv2::Value::AutoPtr version = Exiv2::Value::create(Exiv2::unsignedByte);
+        version->read("2 2 0 0");
+        exif.add(Exiv2::ExifKey("Exif.GPSInfo.GPSVersionID"), version.get());
+    }
     setIfMissing("Exif.Photo.ExifVersion", "0232");
     setIfMissing("Exif.Photo.FlashpixVersion", "0100");
     // 1 is sRGB; a picture with another profile is "uncalibrated" (its profile tells the colours).
