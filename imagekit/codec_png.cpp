@@ -444,8 +444,8 @@ std::uint32_t ChunkLength(const std::uint8_t* p)
 
 // libpng writes a file head for a picture of that header with the metadata chunks; only the
 // chunks after the header are kept. Plain: png_error longjmps here.
-bool WriteMetadataChunks(PngWriter* w, const std::uint8_t* ihdr, const PngMetadata* meta, std::vector<std::uint8_t>* out,
-                         bool* profileRefused)
+bool WriteMetadataChunks(PngWriter* w, const std::uint8_t* ihdr, const PngMetadata* meta,
+                         std::vector<std::uint8_t>* out, bool* profileRefused)
 {
     w->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w->failure, OnPngError, OnPngWarning);
     if (w->png) w->info = png_create_info_struct(w->png);

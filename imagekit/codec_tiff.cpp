@@ -555,8 +555,8 @@ bool TiffEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob&
     return TiffEncodeWithDensity(image, out, job, 0, 0);
 }
 
-bool TiffEncodeWithDensity(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job, std::int32_t xPelsPerMeter,
-                std::int32_t yPelsPerMeter)
+bool TiffEncodeWithDensity(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job,
+                           std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) {
         SetError("no picture");

@@ -616,9 +616,11 @@ void FitExifToFile(Exiv2::ExifData& exif, PictureFileFormat format, bool gray, s
     setIfMissing("Exif.Photo.ExifVersion", "0232");
     setIfMissing("Exif.Photo.FlashpixVersion", "0100");
     // 1 is sRGB; a picture with another profile is "uncalibrated" (its profile tells the colours).
-    const std::string description = ProfileDescription(icc);
-    const bool srgb = icc.empty() || description.rfind("sRGB", 0) == 0;
-    exif["Exif.Photo.ColorSpace"] = static_cast<std::uint16_t>(srgb ? 1 : 0xFFFF);
+    // Without a profile the camera's value stays: its Adobe RGB files say 0xFFFF and carry none.
+    const bool srgb = icc.empty() || ProfileDescription(icc).rfind("sRGB", 0) == 0;
+    if (!srgb) exif["Exif.Photo.ColorSpace"] = std::uint16_t(0xFFFF);
+    else if (exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace")) == exif.end())
+        exif["Exif.Photo.ColorSpace"] = std::uint16_t(1);
 }
 
 void UpdateXmp(Exiv2::XmpData& xmp, int width, int height, int orientation, bool stripGps)

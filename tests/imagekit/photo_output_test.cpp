@@ -326,7 +326,8 @@ std::vector<std::uint8_t> CmykJpeg(const std::vector<std::array<int, 4>>& patche
     if (!icc.empty()) jpeg_write_icc_profile(&cinfo, icc.data(), static_cast<unsigned>(icc.size()));
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
     for (int x = 0; x < width; ++x)
-        for (int i = 0; i < 4; ++i) row[static_cast<std::size_t>(4 * x + i)] = static_cast<std::uint8_t>(255 - patches[x / 16][i]);
+        for (int i = 0; i < 4; ++i)
+            row[static_cast<std::size_t>(4 * x + i)] = static_cast<std::uint8_t>(255 - patches[x / 16][i]);
     for (int y = 0; y < height; ++y) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
