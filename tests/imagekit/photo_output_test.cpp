@@ -23,6 +23,8 @@
 
 #include "imagekit/colour_profile.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/jpeg_pipeline.h"
+#include "imagekit/jpeg_scaled.h"
 #include "imagekit/photo_metadata.h"
 #include "tests/support/dib_builders.h"
 
@@ -382,6 +384,24 @@ TEST(CmykJpeg, ConvertedThroughItsProfileAndTheProfileDropped)
     }
     // Pure cyan of this press is bluer than the ink formula's (0, 255, 255).
     EXPECT_GT(Distance(PixelAt(picture, 24, 8), Rgb{0, 255, 255}), 40);
+
+    // The thumbnail decoder and the band-by-band JPEG pass convert alike.
+    const std::string bytes = ReadBytes(file);
+    const ScaledJpeg small = DecodeJpegScaled(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                              picture.Width(), picture.Height());
+    ASSERT_TRUE(small.image);
+    const auto piped = dir / "piped.jpg";
+    ASSERT_EQ(RunJpegPipeline({.in = file, .out = piped}), JpegPipelineResult::Written) << ImgKitLastError();
+    PhotoMetadata pipedMeta;
+    const ImageBlock fromPipe = LoadPictureWithMetadata(piped, pipedMeta, true, "", "");
+    ASSERT_TRUE(fromPipe);
+    EXPECT_TRUE(pipedMeta.icc.empty());
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int x = static_cast<int>(16 * i + 8);
+        EXPECT_LE(Distance(PixelAt(small.image, x, 8), PixelAt(picture, x, 8)), 1);
+        EXPECT_LE(Distance(PixelAt(fromPipe, x, 8), PixelAt(picture, x, 8)), 4); // one more JPEG round
+    }
 
     // Saved, the file carries no profile at all, also when one is forced on it.
     meta.icc = icc;
