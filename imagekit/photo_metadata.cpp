@@ -1036,7 +1036,7 @@ ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMeta
     // the file's profile stays only on the pixels it describes.
     if (!meta.icc.empty()) {
         const ProfileColourSpace space = ProfileColourSpaceOf(meta.icc);
-        const bool gray = picture.BitCount() == 8 && kit::IsGrayTable(picture.ColorTable(), picture.ColorCount());
+        const bool gray = picture.BitCount() <= 8 && kit::IsGrayTable(picture.ColorTable(), picture.ColorCount());
         if (space != ProfileColourSpace::Rgb && !(space == ProfileColourSpace::Gray && gray)) meta.icc.clear();
     }
     // HEIF says how to show its picture in its own boxes (applied by the decoder); the EXIF tag
