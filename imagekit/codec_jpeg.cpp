@@ -16,6 +16,7 @@
 // jerror.h must come after jpeglib.h.
 #include <jerror.h>
 
+#include "imagekit/colour_profile.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_pvt.h"
 #include "imagekit/kit_pvt.h"
@@ -84,8 +85,12 @@ bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t s
     return true;
 }
 
-void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted)
+void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted, const CmykToSrgb* profile)
 {
+    if (profile && *profile) {
+        profile->Row(cmyk, bgr, width);
+        return;
+    }
     const std::uint8_t* s = cmyk;
     for (int x = 0; x < width; ++x, s += 4, bgr += 3) {
         int c = s[0], m = s[1], ye = s[2], k = s[3];
@@ -172,7 +177,7 @@ bool StartJpeg(JpegDecompressor* d, JpegOutput output, int width, int height)
 }
 
 // Decodes every row into the block, which has the header's size and depth. Plain, as above.
-bool ReadJpegRows(JpegDecompressor* d, JpegOutput output, ImageBlock* image, KitJob* job)
+bool ReadJpegRows(JpegDecompressor* d, JpegOutput output, ImageBlock* image, KitJob* job, const CmykToSrgb* profile)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -192,7 +197,7 @@ bool ReadJpegRows(JpegDecompressor* d, JpegOutput output, ImageBlock* image, Kit
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
             return false;
         }
-        if (cmyk) JpegCmykToBgr(cmyk[0], dst, width, inverted);
+        if (cmyk) JpegCmykToBgr(cmyk[0], dst, width, inverted, profile);
         job->Step();
     }
     // Every row is in; markers after the last scan do not matter, so jpeg_finish_decompress is
@@ -377,7 +382,9 @@ ImageBlock JpegDecode(Bytes data, KitJob& job)
     }
     image.Header()->biXPelsPerMeter = header.xPelsPerMeter;
     image.Header()->biYPelsPerMeter = header.yPelsPerMeter;
-    if (!ReadJpegRows(&d, header.output, &image, &job)) {
+    CmykToSrgb profile;
+    if (header.output == JpegOutput::Cmyk) profile.Open(JpegIccProfile(data), d.cinfo.saw_Adobe_marker != 0);
+    if (!ReadJpegRows(&d, header.output, &image, &job, &profile)) {
         SetError(d.failure.reason);
         return {};
     }
@@ -466,7 +473,8 @@ bool AllocateCmykRow(JpegDecompressor* d, JSAMPARRAY* cmyk)
 }
 
 // The next count rows into the block's rows first, first + 1, ..., as ReadJpegRows reads them. Plain.
-bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, int first, int count)
+bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, const CmykToSrgb* profile, ImageBlock* image, int first,
+                      int count)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -483,7 +491,7 @@ bool ReadSomeJpegRows(JpegDecompressor* d, JSAMPARRAY cmyk, ImageBlock* image, i
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
             return false;
         }
-        if (cmyk) JpegCmykToBgr(cmyk[0], dst, width, inverted);
+        if (cmyk) JpegCmykToBgr(cmyk[0], dst, width, inverted, profile);
     }
     return true;
 }
@@ -522,6 +530,7 @@ struct JpegRowReader::State {
     JpegDecompressor d;
     JpegHeader header;
     JSAMPARRAY cmyk = nullptr;
+    CmykToSrgb profile;
     bool open = false;
     std::string reason;
 };
@@ -539,6 +548,8 @@ bool JpegRowReader::Open(const std::uint8_t* data, std::size_t size)
         s.reason = s.open ? "the reader is open already" : s.d.failure.reason;
         return false;
     }
+    if (s.header.output == JpegOutput::Cmyk)
+        s.profile.Open(JpegIccProfile({data, size}), s.d.cinfo.saw_Adobe_marker != 0);
     s.open = true;
     return true;
 }
@@ -581,7 +592,7 @@ bool JpegRowReader::ReadRows(ImageBlock& rows, int first, int count)
         s.reason = "the rows do not match the JPEG file";
         return false;
     }
-    if (ReadSomeJpegRows(&s.d, s.cmyk, &rows, first, count)) return true;
+    if (ReadSomeJpegRows(&s.d, s.cmyk, &s.profile, &rows, first, count)) return true;
     s.reason = s.d.failure.reason;
     return false;
 }

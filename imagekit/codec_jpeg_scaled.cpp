@@ -67,7 +67,8 @@ bool ReadHeader(kit::JpegDecompressor* d, const std::uint8_t* data, std::size_t 
     return true;
 }
 
-bool ReadRows(kit::JpegDecompressor* d, Source source, ImageBlock* image, const std::atomic<bool>* cancel)
+bool ReadRows(kit::JpegDecompressor* d, Source source, ImageBlock* image, const std::atomic<bool>* cancel,
+              const CmykToSrgb* profile)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
@@ -96,7 +97,7 @@ bool ReadRows(kit::JpegDecompressor* d, Source source, ImageBlock* image, const 
             std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG data ends early");
             return false;
         }
-        if (cmyk) kit::JpegCmykToBgr(cmyk[0], dst, width, inverted);
+        if (cmyk) kit::JpegCmykToBgr(cmyk[0], dst, width, inverted, profile);
     }
     return true;
 }
@@ -143,7 +144,9 @@ ScaledJpeg DecodeJpegScaled(const std::uint8_t* data, std::size_t size, int minW
     result.fullHeight = h.height;
     ImageBlock image = NewDib(h.outWidth, h.outHeight, 24, 0);
     if (!image) return result; // NewDib gave the reason
-    if (!ReadRows(&d, h.source, &image, cancel)) {
+    CmykToSrgb profile;
+    if (h.source == Source::Cmyk) profile.Open(kit::JpegIccProfile({data, size}), d.cinfo.saw_Adobe_marker != 0);
+    if (!ReadRows(&d, h.source, &image, cancel, &profile)) {
         kit::SetError(d.failure.reason);
         return result;
     }

@@ -437,7 +437,112 @@ bool WritePng(PngWriter* w, const ImageBlock* image, std::vector<std::uint8_t>* 
     return true;
 }
 
+std::uint32_t ChunkLength(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// libpng writes a file head for a picture of that header with the metadata chunks; only the
+// chunks after the header are kept. Plain: png_error longjmps here.
+bool WriteMetadataChunks(PngWriter* w, const std::uint8_t* ihdr, const PngMetadata* meta,
+                         std::vector<std::uint8_t>* out, bool* profileRefused)
+{
+    w->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w->failure, OnPngError, OnPngWarning);
+    if (w->png) w->info = png_create_info_struct(w->png);
+    if (!w->png || !w->info) {
+        SetReason(&w->failure, "out of memory");
+        return false;
+    }
+    png_structp png = w->png;
+    png_infop info = w->info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    w->sink.out = out;
+    png_set_write_fn(png, &w->sink, WriteToVector, FlushNothing);
+    int colorType = ihdr[9], depth = ihdr[8];
+    // A palette needs its PLTE before the chunks that follow; the profile rules are those of RGB.
+    if (colorType == PNG_COLOR_TYPE_PALETTE) colorType = PNG_COLOR_TYPE_RGB, depth = 8;
+    png_set_IHDR(png, info, ChunkLength(ihdr), ChunkLength(ihdr + 4), depth, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!meta->icc.empty()) {
+        png_set_iCCP(png, info, meta->iccLabel.c_str(), PNG_COMPRESSION_TYPE_BASE, meta->icc.data(),
+                     static_cast<png_uint_32>(meta->icc.size()));
+        *profileRefused = png_get_valid(png, info, PNG_INFO_iCCP) == 0;
+    }
+    if (!meta->exif.empty())
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(meta->exif.size()),
+                       const_cast<png_bytep>(meta->exif.data()));
+    png_text text[2] = {};
+    int texts = 0;
+    if (!meta->xmp.empty()) {
+        text[texts].compression = PNG_ITXT_COMPRESSION_NONE;
+        text[texts].key = const_cast<char*>("XML:com.adobe.xmp");
+        text[texts].text = const_cast<char*>(meta->xmp.c_str());
+        text[texts].itxt_length = meta->xmp.size();
+        text[texts].lang = const_cast<char*>("");
+        text[texts].lang_key = const_cast<char*>("");
+        ++texts;
+    }
+    if (!meta->iptcText.empty()) {
+        text[texts].compression = PNG_TEXT_COMPRESSION_zTXt;
+        text[texts].key = const_cast<char*>("Raw profile type iptc");
+        text[texts].text = const_cast<char*>(meta->iptcText.c_str());
+        text[texts].text_length = meta->iptcText.size();
+        ++texts;
+    }
+    if (texts > 0) png_set_text(png, info, text, texts);
+    png_write_info(png, info);
+    return true;
+}
+
+// Chunks a metadata write replaces.
+bool IsMetadataChunk(const std::uint8_t* chunk)
+{
+    const std::string_view type(reinterpret_cast<const char*>(chunk) + 4, 4);
+    if (type == "iCCP" || type == "sRGB" || type == "eXIf") return true;
+    if (type != "iTXt" && type != "zTXt" && type != "tEXt") return false;
+    const std::string_view key(reinterpret_cast<const char*>(chunk) + 8,
+                               std::min<std::size_t>(ChunkLength(chunk), 80));
+    return key.starts_with(std::string_view("XML:com.adobe.xmp\0", 18)) || key.starts_with("Raw profile type ");
+}
+
 } // namespace
+
+bool PngAddMetadata(std::vector<std::uint8_t>& png, const PngMetadata& meta, bool& profileRefused)
+{
+    profileRefused = false;
+    constexpr std::size_t kHead = 8 + 8 + 13 + 4; // signature and IHDR
+    if (png.size() < kHead || png_sig_cmp(png.data(), 0, 8) != 0 || ChunkLength(png.data() + 8) != 13 ||
+        std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+        SetError("not a PNG file");
+        return false;
+    }
+    std::vector<std::uint8_t> head;
+    {
+        PngWriter w;
+        if (!WriteMetadataChunks(&w, png.data() + 16, &meta, &head, &profileRefused)) {
+            SetError(w.failure.reason);
+            return false;
+        }
+    }
+    if (head.size() < kHead) return false;
+    std::vector<std::uint8_t> result(png.begin(), png.begin() + kHead);
+    result.insert(result.end(), head.begin() + kHead, head.end());
+    std::size_t pos = kHead;
+    while (pos + 12 <= png.size()) {
+        const std::size_t length = ChunkLength(png.data() + pos);
+        if (length > png.size() - pos - 12) break;
+        if (!IsMetadataChunk(png.data() + pos))
+            result.insert(result.end(), png.begin() + static_cast<std::ptrdiff_t>(pos),
+                          png.begin() + static_cast<std::ptrdiff_t>(pos + 12 + length));
+        pos += 12 + length;
+    }
+    if (pos != png.size()) {
+        SetError("the PNG file is damaged");
+        return false;
+    }
+    png = std::move(result);
+    return true;
+}
 
 bool PngProbe(Bytes data, ImgKitFileInfo& info)
 {

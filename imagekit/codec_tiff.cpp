@@ -525,7 +525,38 @@ ImageBlock TiffDecode(Bytes data, KitJob& job)
     return out;
 }
 
+namespace {
+
+// A density as TIFF stores it: whole dots per inch (or per centimetre) when the pixels per metre
+// came from such a value, so that 300 dpi reads back as 300 and not as 299.9994.
+void SetResolution(TIFF* tif, std::int32_t xPerMeter, std::int32_t yPerMeter)
+{
+    auto fromWhole = [](std::int32_t perMeter, double unitsPerMeter) {
+        const double whole = std::round(perMeter / unitsPerMeter);
+        return whole >= 1 && std::lround(whole * unitsPerMeter) == perMeter ? whole : 0.0;
+    };
+    const double xInch = fromWhole(xPerMeter, 1 / 0.0254), yInch = fromWhole(yPerMeter, 1 / 0.0254);
+    const double xCm = fromWhole(xPerMeter, 100), yCm = fromWhole(yPerMeter, 100);
+    if ((xInch == 0 || yInch == 0) && xCm > 0 && yCm > 0) {
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, xCm);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, yCm);
+        return;
+    }
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, xInch > 0 ? xInch : xPerMeter * 0.0254);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, yInch > 0 ? yInch : yPerMeter * 0.0254);
+}
+
+} // namespace
+
 bool TiffEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job)
+{
+    return TiffEncodeWithDensity(image, out, job, 0, 0);
+}
+
+bool TiffEncodeWithDensity(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job,
+                           std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) {
         SetError("no picture");
@@ -586,12 +617,12 @@ bool TiffEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob&
         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    if (h.biXPelsPerMeter > 0 && h.biYPelsPerMeter > 0) {
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, h.biXPelsPerMeter * 0.0254);
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, h.biYPelsPerMeter * 0.0254);
-    }
+    // Strips of about 64 KiB: few enough entries for readers, small enough to stream.
+    const tmsize_t rowBytes = TIFFScanlineSize(tif);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+                 static_cast<std::uint32_t>(std::clamp<tmsize_t>(rowBytes > 0 ? 65536 / rowBytes : 1, 1, height)));
+    if (h.biXPelsPerMeter > 0 && h.biYPelsPerMeter > 0) SetResolution(tif, h.biXPelsPerMeter, h.biYPelsPerMeter);
+    else if (xPelsPerMeter > 0 && yPelsPerMeter > 0) SetResolution(tif, xPelsPerMeter, yPelsPerMeter);
 
     job.Start(height);
     const std::size_t packed = (std::size_t(w) * (palette ? bits : 24) + 7) / 8;

@@ -108,6 +108,51 @@ bool ConvertToDisplay(const std::vector<std::uint8_t>& icc, std::uint8_t* pixels
     return true;
 }
 
+ProfileColourSpace ProfileColourSpaceOf(const std::vector<std::uint8_t>& icc)
+{
+    const Profile p = Open(icc);
+    if (!p) return ProfileColourSpace::None;
+    switch (cmsGetColorSpace(p.get())) {
+    case cmsSigRgbData: return ProfileColourSpace::Rgb;
+    case cmsSigGrayData: return ProfileColourSpace::Gray;
+    case cmsSigCmykData: return ProfileColourSpace::Cmyk;
+    default: return ProfileColourSpace::Other;
+    }
+}
+
+std::string ProfileLabel(const std::vector<std::uint8_t>& icc)
+{
+    std::string label;
+    for (const char c : ProfileDescription(icc)) {
+        const bool printable = c > ' ' && c <= '~';
+        if (printable) label += c;
+        else if (!label.empty() && label.back() != ' ') label += ' ';
+        if (label.size() >= 79) break;
+    }
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    return label.empty() ? std::string("ICC profile") : label;
+}
+
+bool CmykToSrgb::Open(const std::vector<std::uint8_t>& icc, bool inverted)
+{
+    transform_.reset();
+    Profile in = ::Open(icc);
+    if (!in || cmsGetColorSpace(in.get()) != cmsSigCmykData) return false;
+    Profile out(cmsCreate_sRGBProfile());
+    if (!out) return false;
+    // Relative colorimetric with black point compensation: the conversion print software offers
+    // by default, which keeps the paper white and the deepest black.
+    cmsHTRANSFORM t = cmsCreateTransform(in.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, out.get(), TYPE_BGR_8,
+                                         INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+    if (t) transform_ = Transform(t, TransformDelete());
+    return t != nullptr;
+}
+
+void CmykToSrgb::Row(const std::uint8_t* cmyk, std::uint8_t* bgr, int width) const
+{
+    if (transform_ && width > 0) cmsDoTransform(transform_.get(), cmyk, bgr, static_cast<cmsUInt32Number>(width));
+}
+
 std::vector<std::uint8_t> ProfileFromCodedColour(int primariesCode, const ColourPrimaries& c, int transferCode)
 {
     // H.273 transfer codes: 1, 6, 14 and 15 the BT.709 curve, 13 sRGB, 4 and 5 plain gammas, 8

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,27 @@ std::vector<std::uint8_t> ProfileFromCodedColour(int primariesCode, const Colour
 // True when showing a picture with this profile needs a conversion: an RGB profile that lcms
 // reads and that is not sRGB itself.
 bool ProfileNeedsDisplayConversion(const std::vector<std::uint8_t>& icc);
+
+// The kind of pixels a profile describes; None for no profile or one lcms cannot read.
+enum class ProfileColourSpace { None, Rgb, Gray, Cmyk, Other };
+ProfileColourSpace ProfileColourSpaceOf(const std::vector<std::uint8_t>& icc);
+
+// A name for the profile in files that label it (PNG's iCCP): its description cut to the printable
+// ASCII such a label may hold (1..79 characters, single spaces), else "ICC profile".
+std::string ProfileLabel(const std::vector<std::uint8_t>& icc);
+
+// Rows of CMYK pixels (4 bytes each) into 24-bit BGR in sRGB through a CMYK profile. inverted:
+// 255 is no ink, as Adobe's JPEG files store it. Empty (false) when the profile is not a CMYK
+// profile lcms can use; then the caller falls back on the plain ink formula.
+class CmykToSrgb {
+public:
+    bool Open(const std::vector<std::uint8_t>& icc, bool inverted);
+    explicit operator bool() const { return transform_ != nullptr; }
+    void Row(const std::uint8_t* cmyk, std::uint8_t* bgr, int width) const;
+
+private:
+    std::shared_ptr<void> transform_;
+};
 
 // Converts rows of 32-bit pixels (blue, green, red, unused in memory) in place from the profile to
 // sRGB. The transform of a profile is made once and kept (a few profiles). False, pixels as they

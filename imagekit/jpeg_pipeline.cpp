@@ -307,7 +307,8 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
     if (job.applyOrientation && meta.orientation != 1) return JpegPipelineResult::NotTaken;
     data = {};
     // A picture matters more than its tags: when they cannot be written, it is saved without.
-    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, width, height, job.policy);
+    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, width, height, job.policy,
+                       sample.Header()->biXPelsPerMeter, sample.Header()->biYPelsPerMeter);
     return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
 }
 

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "imagekit/ImageBlock.h"
+#include "imagekit/colour_profile.h"
 
 namespace kit {
 
@@ -57,7 +58,9 @@ struct JpegDecompressor {
 bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t size, long maxMemory);
 
 // One row of width CMYK pixels (4 bytes each) to BGR. inverted: Adobe's files, whose 255 is no ink.
-void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted);
+// Through the file's CMYK profile into sRGB when profile holds one, else by the plain ink formula.
+void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted,
+                   const CmykToSrgb* profile = nullptr);
 
 // The kit's JPEG decoder and encoder a few rows at a time, for work that overlaps decoding,
 // processing and encoding. Each call runs in its own libjpeg error frame, so a reader and a

@@ -95,6 +95,10 @@ void ForEachJpegSegment(Bytes d, Fn fn)
     }
 }
 
+// The ICC profile a JPEG file carries in its APP2 segments; empty when it has none or they are
+// incomplete.
+std::vector<std::uint8_t> JpegIccProfile(Bytes data);
+
 // Each codec: Probe reads the header only (false: not this format or a bad header, with a reason);
 // Decode returns the picture or an empty block with a reason; Encode appends the file to out.
 // Decoders check the size against the caps before they allocate any pixel memory.
@@ -109,6 +113,9 @@ bool BmpEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& 
 bool TiffProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock TiffDecode(Bytes data, KitJob& job);
 bool TiffEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
+// The same, with the density used when the picture's header has none (0: none).
+bool TiffEncodeWithDensity(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job,
+                           std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter);
 
 bool GifProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock GifDecode(Bytes data, KitJob& job);
@@ -116,6 +123,21 @@ ImageBlock GifDecode(Bytes data, KitJob& job);
 bool PngProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock PngDecode(Bytes data, KitJob& job);
 bool PngEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job);
+
+// The metadata chunks of a PNG file, made and checked by libpng: iCCP (profile under its label),
+// eXIf (a TIFF-structured EXIF block), XMP as the iTXt "XML:com.adobe.xmp", IPTC as the zTXt
+// "Raw profile type iptc" (its text already in that form). PngAddMetadata puts them after the
+// header of a file PngEncode wrote, in place of any it had; a profile libpng refuses (damaged, or
+// of the wrong colour space for the file) is left out and profileRefused set. False, the file as
+// it was, when the file is not one PngEncode writes or libpng fails.
+struct PngMetadata {
+    std::vector<std::uint8_t> icc;
+    std::string iccLabel;
+    std::vector<std::uint8_t> exif;
+    std::string xmp;
+    std::string iptcText;
+};
+bool PngAddMetadata(std::vector<std::uint8_t>& png, const PngMetadata& meta, bool& profileRefused);
 
 bool WebpProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock WebpDecode(Bytes data, KitJob& job);

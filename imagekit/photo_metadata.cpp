@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -185,18 +188,76 @@ void FromImageResources(Bytes d, PhotoMetadata& meta)
     }
 }
 
+// The signature of the segments that carry extended XMP in JPEG: then a 32-digit GUID, the
+// packet's full length and this part's offset (both 32 bits, big-endian) and the part.
+constexpr std::string_view kXmpExtension("http://ns.adobe.com/xmp/extension/\0", 35);
+
+struct XmpExtensionParts {
+    std::uint32_t length = 0;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> parts;
+};
+
+// One extended XMP segment after its signature; parts of the first GUID met only.
+void AddXmpExtension(Bytes p, XmpExtensionParts& parts, PhotoMetadata& meta)
+{
+    const std::string guid(reinterpret_cast<const char*>(p.data()), 32);
+    const std::uint32_t length = Be32(p.data() + 32), offset = Be32(p.data() + 36);
+    if (meta.xmpExtendedGuid.empty()) {
+        if (length == 0 || length > kMaxBlock) return;
+        meta.xmpExtendedGuid = guid;
+        parts.length = length;
+    }
+    if (guid != meta.xmpExtendedGuid || length != parts.length || offset >= length ||
+        p.size() - 40 > length - offset)
+        return;
+    parts.parts[offset].assign(p.begin() + 40, p.end());
+}
+
+// The whole extended packet when its parts cover it exactly; else nothing of it is kept.
+void AssembleXmpExtension(const XmpExtensionParts& parts, PhotoMetadata& meta)
+{
+    std::string whole;
+    for (const auto& [offset, part] : parts.parts) {
+        if (offset != whole.size()) break;
+        whole.append(part.begin(), part.end());
+    }
+    if (!meta.xmpExtendedGuid.empty() && whole.size() == parts.length && parts.length > 0) {
+        meta.xmpExtended = std::move(whole);
+    } else {
+        if (!meta.xmpExtendedGuid.empty()) Note("XMP: the extended packet is incomplete");
+        meta.xmpExtended.clear();
+        meta.xmpExtendedGuid.clear();
+    }
+}
+
 void FromJpeg(Bytes d, PhotoMetadata& meta)
 {
     using namespace std::string_view_literals;
-    IccChunks icc;
+    meta.icc = kit::JpegIccProfile(d);
+    XmpExtensionParts extension;
     kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
         if (m == 0xE1 && Starts(p, "Exif\0\0"sv) && meta.exif.empty()) {
             meta.exif.assign(p.begin() + 6, p.end());
         } else if (m == 0xE1 && Starts(p, "http://ns.adobe.com/xap/1.0/\0"sv) && meta.xmp.empty()) {
             meta.xmp.assign(p.begin() + 29, p.end());
+        } else if (m == 0xE1 && Starts(p, kXmpExtension) && p.size() > kXmpExtension.size() + 40) {
+            AddXmpExtension(p.subspan(kXmpExtension.size()), extension, meta);
         } else if (m == 0xED && Starts(p, "Photoshop 3.0\0"sv)) {
             FromImageResources(p.subspan(14), meta);
-        } else if (m == 0xE2 && Starts(p, "ICC_PROFILE\0"sv) && p.size() > 14) {
+        }
+        return true;
+    });
+    AssembleXmpExtension(extension, meta);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> kit::JpegIccProfile(Bytes d)
+{
+    using namespace std::string_view_literals;
+    IccChunks icc;
+    kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
+        if (m == 0xE2 && Starts(p, "ICC_PROFILE\0"sv) && p.size() > 14) {
             const int seq = p[12], count = p[13];
             if (seq >= 1 && seq <= count && (icc.count == 0 || icc.count == count)) {
                 icc.count = count;
@@ -205,10 +266,17 @@ void FromJpeg(Bytes d, PhotoMetadata& meta)
         }
         return true;
     });
+    std::vector<std::uint8_t> out;
     if (icc.count > 0 && static_cast<int>(icc.parts.size()) == icc.count) {
-        for (const auto& [seq, part] : icc.parts) meta.icc.insert(meta.icc.end(), part.begin(), part.end());
+        for (const auto& [seq, part] : icc.parts) {
+            if (out.size() + part.size() > kMaxBlock) return {};
+            out.insert(out.end(), part.begin(), part.end());
+        }
     }
+    return out;
 }
+
+namespace {
 
 // zlib data, at most kMaxBlock bytes out; empty when broken or larger.
 std::vector<std::uint8_t> Inflate(Bytes in)
@@ -443,6 +511,131 @@ void UpdateExif(Exiv2::ExifData& exif, int width, int height, int orientation)
     }
 }
 
+// The EXIF resolution in pixels per metre (inches unless the unit says centimetres); 0 when absent.
+void ExifResolution(const Exiv2::ExifData& exif, std::int32_t& x, std::int32_t& y)
+{
+    x = y = 0;
+    double unitsPerMeter = 1 / 0.0254;
+    const auto unit = exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+    if (unit != exif.end() && unit->count() > 0) {
+        if (unit->toLong() == 3) unitsPerMeter = 100;
+        else if (unit->toLong() != 2) return; // no unit: only an aspect ratio
+    }
+    auto perMeter = [&](const char* key) -> std::int32_t {
+        const auto it = exif.findKey(Exiv2::ExifKey(key));
+        if (it == exif.end() || it->count() == 0) return 0;
+        const double v = it->toFloat() * unitsPerMeter;
+        return v >= 1 && v < 2e9 ? static_cast<std::int32_t>(std::lround(v)) : 0;
+    };
+    x = perMeter("Exif.Image.XResolution");
+    y = perMeter("Exif.Image.YResolution");
+    if (x == 0 || y == 0) x = y = 0;
+}
+
+// Whole dots per inch (or per centimetre) when the pixels per metre came from such a value.
+Exiv2::URational ExifDensity(std::int32_t perMeter, bool& centimetres)
+{
+    const double inch = std::round(perMeter * 0.0254), cm = std::round(perMeter / 100.0);
+    if (inch >= 1 && std::lround(inch / 0.0254) == perMeter) return {static_cast<std::int32_t>(inch), 1};
+    if (cm >= 1 && std::lround(cm * 100) == perMeter) {
+        centimetres = true;
+        return {static_cast<std::int32_t>(cm), 1};
+    }
+    return {static_cast<std::int32_t>(std::lround(perMeter * 2.54)), 100};
+}
+
+void EraseExifKeys(Exiv2::ExifData& exif, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        auto it = exif.findKey(Exiv2::ExifKey(key));
+        if (it != exif.end()) exif.erase(it);
+    }
+}
+
+// What the EXIF standard asks of the file the tags go into, so that checkers (exiftool
+// -validate) find nothing to object to: the tags that describe compressed data left out of TIFF
+// and the pixel layout tags out of JPEG, the required ones added when missing, the resolution
+// that of the picture, the modification date now.
+void FitExifToFile(Exiv2::ExifData& exif, PictureFileFormat format, bool gray, std::int32_t xPelsPerMeter,
+                   std::int32_t yPelsPerMeter, const std::vector<std::uint8_t>& icc)
+{
+    // SOURCE_DATE_EPOCH (seconds, UTC) stands for now where saves must be reproducible.
+    std::time_t now = std::time(nullptr);
+    std::tm when{};
+    const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+    char* end = nullptr;
+    const long long epoch = fixed && *fixed ? std::strtoll(fixed, &end, 10) : -1;
+    if (epoch >= 0 && end && *end == '\0') {
+        now = static_cast<std::time_t>(epoch);
+        gmtime_r(&now, &when);
+    } else {
+        localtime_r(&now, &when);
+    }
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y:%m:%d %H:%M:%S", &when);
+    exif["Exif.Image.DateTime"] = std::string(stamp);
+    EraseExifKeys(exif, {"Exif.Photo.SubSecTime", "Exif.Photo.OffsetTime"}); // they belong to the old date
+
+    if (xPelsPerMeter > 0 && yPelsPerMeter > 0) {
+        bool cmX = false, cmY = false;
+        const Exiv2::URational x = ExifDensity(xPelsPerMeter, cmX), y = ExifDensity(yPelsPerMeter, cmY);
+        if (cmX == cmY) {
+            exif["Exif.Image.XResolution"] = x;
+            exif["Exif.Image.YResolution"] = y;
+            exif["Exif.Image.ResolutionUnit"] = static_cast<std::uint16_t>(cmX ? 3 : 2);
+        }
+    }
+    if (format == PictureFileFormat::Tiff) {
+        EraseExifKeys(exif, {"Exif.Photo.ComponentsConfiguration", "Exif.Photo.CompressedBitsPerPixel",
+                             "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension",
+                             "Exif.Iop.InteroperabilityIndex", "Exif.Image.JPEGInterchangeFormat",
+                             "Exif.Image.JPEGInterchangeFormatLength"});
+    } else if (format == PictureFileFormat::Jpeg) {
+        EraseExifKeys(exif, {"Exif.Image.BitsPerSample", "Exif.Image.Compression",
+                             "Exif.Image.PhotometricInterpretation", "Exif.Image.StripOffsets",
+                             "Exif.Image.SamplesPerPixel", "Exif.Image.RowsPerStrip", "Exif.Image.StripByteCounts",
+                             "Exif.Image.PlanarConfiguration", "Exif.Image.YCbCrSubSampling",
+                             "Exif.Image.JPEGInterchangeFormat", "Exif.Image.JPEGInterchangeFormatLength"});
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution")) == exif.end() ||
+            exif.findKey(Exiv2::ExifKey("Exif.Image.YResolution")) == exif.end()) {
+            exif["Exif.Image.XResolution"] = Exiv2::URational(72, 1); // the customary default
+            exif["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+            exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
+        }
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit")) == exif.end())
+            exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
+        if (exif.findKey(Exiv2::ExifKey("Exif.Image.YCbCrPositioning")) == exif.end())
+            exif["Exif.Image.YCbCrPositioning"] = std::uint16_t(1);
+        auto components = exif.findKey(Exiv2::ExifKey("Exif.Photo.ComponentsConfiguration"));
+        if (components != exif.end()) exif.erase(components);
+        Exiv2::DataValue layout(Exiv2::undefined);
+        const Exiv2::byte colour[4] = {1, 2, 3, 0}, grey[4] = {1, 0, 0, 0};
+        layout.read(gray ? grey : colour, 4);
+        exif.add(Exiv2::ExifKey("Exif.Photo.ComponentsConfiguration"), &layout);
+    }
+    auto setIfMissing = [&](const char* key, const std::string& undefinedBytes) {
+        if (exif.findKey(Exiv2::ExifKey(key)) != exif.end()) return;
+        Exiv2::DataValue v(Exiv2::undefined);
+        v.read(reinterpret_cast<const Exiv2::byte*>(undefinedBytes.data()), static_cast<long>(undefinedBytes.size()));
+        exif.add(Exiv2::ExifKey(key), &v);
+    };
+    bool gps = false;
+    for (const Exiv2::Exifdatum& d : exif) gps = gps || d.groupName() == "GPSInfo";
+    if (gps && exif.findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSVersionID")) == exif.end()) {
+        Exiv2::Value::AutoPtr version = Exiv2::Value::create(Exiv2::unsignedByte);
+        version->read("2 2 0 0");
+        exif.add(Exiv2::ExifKey("Exif.GPSInfo.GPSVersionID"), version.get());
+    }
+    setIfMissing("Exif.Photo.ExifVersion", "0232");
+    setIfMissing("Exif.Photo.FlashpixVersion", "0100");
+    // 1 is sRGB; a picture with another profile is "uncalibrated" (its profile tells the colours).
+    // Without a profile the camera's value stays: its Adobe RGB files say 0xFFFF and carry none.
+    const bool srgb = icc.empty() || ProfileDescription(icc).rfind("sRGB", 0) == 0;
+    if (!srgb) exif["Exif.Photo.ColorSpace"] = std::uint16_t(0xFFFF);
+    else if (exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace")) == exif.end())
+        exif["Exif.Photo.ColorSpace"] = std::uint16_t(1);
+}
+
 void UpdateXmp(Exiv2::XmpData& xmp, int width, int height, int orientation, bool stripGps)
 {
     auto setIfThere = [&](const char* key, const std::string& value) {
@@ -488,6 +681,145 @@ bool EmbedInWebp(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif
     return true;
 }
 
+// ImageMagick's text form of a raw profile, as exiv2 writes it: "\n<kind>\n<length>\n" and hex
+// digits, 72 to a line.
+std::string RawProfileText(const char* kind, const std::uint8_t* data, std::size_t size)
+{
+    char head[64];
+    std::snprintf(head, sizeof head, "\n%s\n%8zu\n", kind, size);
+    std::string text = head;
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < size; ++i) {
+        text += digits[data[i] >> 4];
+        text += digits[data[i] & 15];
+        if (i % 36 == 35 || i + 1 == size) text += '\n';
+    }
+    return text;
+}
+
+// PNG's chunks are made by libpng, which names the profile and checks it as PNG readers will.
+bool EmbedInPng(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc,
+                const Exiv2::XmpData& xmp, const std::string& rawXmp, const std::vector<std::uint8_t>& icc)
+{
+    kit::PngMetadata chunks;
+    if (!exif.empty()) {
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+        chunks.exif.assign(blob.begin(), blob.end());
+    }
+    chunks.xmp = rawXmp;
+    if (chunks.xmp.empty() && !xmp.empty() && Exiv2::XmpParser::encode(chunks.xmp, xmp) != 0) chunks.xmp.clear();
+    if (!iptc.empty()) {
+        const Exiv2::DataBuf irb = Exiv2::Photoshop::setIptcIrb(nullptr, 0, iptc);
+        if (irb.size_ > 0) chunks.iptcText = RawProfileText("iptc", irb.pData_, static_cast<std::size_t>(irb.size_));
+    }
+    chunks.icc = icc;
+    if (!icc.empty()) chunks.iccLabel = ProfileLabel(icc);
+    bool refused = false;
+    if (!kit::PngAddMetadata(encoded, chunks, refused)) return false;
+    if (refused) Note("the colour profile does not suit a PNG file of this kind");
+    return true;
+}
+
+// True when the encoded file holds grey pixels (JPEG with one component, PNG grey, TIFF
+// black-is-zero or white-is-zero): a profile must then be a grey one.
+bool GrayOutput(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
+{
+    const Bytes d(bytes.data(), bytes.size());
+    switch (format) {
+    case PictureFileFormat::Png: return d.size() > 25 && (d[25] == 0 || d[25] == 4);
+    case PictureFileFormat::Jpeg: {
+        bool gray = false;
+        kit::ForEachJpegSegment(d, [&](std::uint8_t m, Bytes p) {
+            const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+            if (frame && p.size() >= 6) gray = p[5] == 1;
+            return !frame;
+        });
+        return gray;
+    }
+    case PictureFileFormat::Tiff: {
+        std::string reason;
+        TiffReader r{};
+        if (!OpenTiff(d.data(), d.size(), r, reason)) return false;
+        bool gray = false;
+        WalkTiff(d.data(), d.size(), false, reason,
+                 [&](std::uint32_t tag, std::uint32_t type, std::uint32_t, std::size_t valueAt) {
+                     if (tag == 262 && type == 3) gray = r.U16(valueAt) <= 1;
+                 });
+        return gray;
+    }
+    default: return false;
+    }
+}
+
+void EraseXmpKey(Exiv2::XmpData& xmp, std::string_view key)
+{
+    for (auto it = xmp.begin(); it != xmp.end();) {
+        if (it->key() == key) it = xmp.erase(it);
+        else ++it;
+    }
+}
+
+// Where a JPEG's extended XMP goes in the saved file. JPEG keeps it in segments of its own, as
+// it came (returned, for AddXmpExtensionSegments), unless GPS is to go and it holds some; the
+// other formats hold one packet of any size, so its properties join the main packet. Whatever is
+// not written takes the main packet's pointer to it along.
+std::string PlaceXmpExtension(const PhotoMetadata& meta, PictureFileFormat format, MetadataPolicy policy,
+                              bool rawXmp, Exiv2::XmpData& xmp)
+{
+    constexpr std::string_view kPointer = "Xmp.xmpNote.HasExtendedXMP";
+    if (rawXmp || policy == MetadataPolicy::StripAll) return {};
+    const bool stripGps = policy != MetadataPolicy::Keep;
+    if (!meta.xmpExtended.empty() && format == PictureFileFormat::Jpeg &&
+        !(stripGps && meta.xmpExtended.find("GPS") != std::string::npos))
+        return meta.xmpExtended;
+    if (!meta.xmpExtended.empty() && format != PictureFileFormat::Jpeg) {
+        Exiv2::XmpData more;
+        if (Exiv2::XmpParser::decode(more, meta.xmpExtended) == 0) {
+            for (const Exiv2::Xmpdatum& d : more) {
+                if (stripGps && d.key().rfind("Xmp.exif.GPS", 0) == 0) continue;
+                if (xmp.findKey(Exiv2::XmpKey(d.key())) == xmp.end()) xmp.add(d);
+            }
+        }
+    }
+    EraseXmpKey(xmp, kPointer);
+    return {};
+}
+
+// Puts the extended packet after the main XMP segment of a JPEG file, in parts that fit a segment.
+void AddXmpExtensionSegments(std::vector<std::uint8_t>& jpeg, const std::string& packet, const std::string& guid)
+{
+    using namespace std::string_view_literals;
+    std::size_t at = 0;
+    kit::ForEachJpegSegment(Bytes(jpeg), [&](std::uint8_t m, Bytes p) {
+        if (m == 0xE1 && Starts(p, "http://ns.adobe.com/xap/1.0/\0"sv)) {
+            at = static_cast<std::size_t>(p.data() + p.size() - jpeg.data());
+            return false;
+        }
+        return true;
+    });
+    if (at == 0 || guid.size() != 32) return;
+    constexpr std::size_t kPart = 65000;
+    std::vector<std::uint8_t> segments;
+    auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) segments.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    const auto total = static_cast<std::uint32_t>(packet.size());
+    for (std::size_t offset = 0; offset < packet.size(); offset += kPart) {
+        const std::size_t n = std::min(kPart, packet.size() - offset);
+        const std::size_t length = 2 + kXmpExtension.size() + 32 + 8 + n;
+        segments.insert(segments.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length & 0xFF)});
+        segments.insert(segments.end(), kXmpExtension.begin(), kXmpExtension.end());
+        segments.insert(segments.end(), guid.begin(), guid.end());
+        put32(total);
+        put32(static_cast<std::uint32_t>(offset));
+        segments.insert(segments.end(), packet.begin() + static_cast<std::ptrdiff_t>(offset),
+                        packet.begin() + static_cast<std::ptrdiff_t>(offset + n));
+    }
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), segments.begin(), segments.end());
+}
+
 // True when the kit reads the file's header and structure back.
 bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
 {
@@ -502,16 +834,23 @@ bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
 }
 
 bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta, int width,
-           int height, MetadataPolicy policy)
+           int height, MetadataPolicy policy, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     InitExiv2();
     const bool stripAll = policy == MetadataPolicy::StripAll;
     const bool stripGps = policy != MetadataPolicy::Keep;
+    const bool gray = GrayOutput(encoded, format);
+    // A profile describes pixels of one kind: a CMYK profile on RGB pixels (or RGB on grey) would
+    // make every reader misshow them.
+    std::vector<std::uint8_t> icc = meta.icc;
+    if (!icc.empty() && ProfileColourSpaceOf(icc) != (gray ? ProfileColourSpace::Gray : ProfileColourSpace::Rgb))
+        icc.clear();
     Exiv2::ExifData exif;
     if (!stripAll && !meta.exif.empty()) {
         Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
         UpdateExif(exif, width, height, meta.orientation);
         if (stripGps) EraseGps(exif);
+        FitExifToFile(exif, format, gray, xPelsPerMeter, yPelsPerMeter, icc);
     }
     Exiv2::IptcData iptc;
     if (!stripAll && !meta.iptc.empty())
@@ -522,13 +861,22 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
         if (Exiv2::XmpParser::decode(xmp, meta.xmp) == 0) UpdateXmp(xmp, width, height, meta.orientation, stripGps);
         else rawXmp = !stripGps; // a packet we cannot read cannot be cleared of its position either
     }
+    const std::string extension = PlaceXmpExtension(meta, format, policy, rawXmp, xmp);
     if (format == PictureFileFormat::Webp && !iptc.empty()) {
         // WebP has no IPTC block: the same fields go into XMP, where readers look for them.
-        if (!rawXmp) Exiv2::copyIptcToXmp(iptc, xmp);
+        // What XMP says already stays as it is (it is the newer record); IPTC adds only the
+        // properties XMP lacks.
+        if (!rawXmp) {
+            Exiv2::XmpData fromIptc;
+            Exiv2::copyIptcToXmp(iptc, fromIptc);
+            for (const Exiv2::Xmpdatum& d : fromIptc)
+                if (xmp.findKey(Exiv2::XmpKey(d.key())) == xmp.end()) xmp.add(d);
+        }
         iptc.clear();
     }
-    if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && meta.icc.empty()) return true;
-    if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", meta.icc);
+    if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && icc.empty()) return true;
+    if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", icc);
+    if (format == PictureFileFormat::Png) return EmbedInPng(encoded, exif, iptc, xmp, rawXmp ? meta.xmp : "", icc);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -543,8 +891,8 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
             } else {
                 image->setXmpData(xmp);
             }
-            if (!meta.icc.empty()) {
-                Exiv2::DataBuf profile(meta.icc.data(), static_cast<long>(meta.icc.size()));
+            if (!icc.empty()) {
+                Exiv2::DataBuf profile(icc.data(), static_cast<long>(icc.size()));
                 image->setIccProfile(profile, false);
             }
             image->writeMetadata();
@@ -555,6 +903,7 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
             io.close();
             if (all.size_ <= 0) return false;
             encoded.assign(all.pData_, all.pData_ + all.size_);
+            if (!extension.empty()) AddXmpExtensionSegments(encoded, extension, meta.xmpExtendedGuid);
             // exiv2 copies entries of types it does not know (BigTIFF's 8-byte ones) without their
             // data: a file the tags would make unreadable is saved without them.
             if (!ReadsBack(encoded, format)) {
@@ -576,12 +925,12 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
 }
 
 bool Encode(const ImageBlock& picture, PictureFileFormat format, int quality, std::vector<std::uint8_t>& out,
-            kit::KitJob& job)
+            kit::KitJob& job, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
     switch (format) {
     case PictureFileFormat::Jpeg: return kit::JpegEncode(picture, std::clamp(quality, 30, 100), out, job);
     case PictureFileFormat::Bmp: return kit::BmpEncode(picture, out, job);
-    case PictureFileFormat::Tiff: return kit::TiffEncode(picture, out, job);
+    case PictureFileFormat::Tiff: return kit::TiffEncodeWithDensity(picture, out, job, xPelsPerMeter, yPelsPerMeter);
     case PictureFileFormat::Png: return kit::PngEncode(picture, out, job);
     case PictureFileFormat::Webp: return kit::WebpEncode(picture, std::clamp(quality, 0, 100), out, job);
     }
@@ -696,6 +1045,13 @@ ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMeta
     }
     if (!picture) return {};
     meta = ReadPhotoMetadata(data, size);
+    // The decoders turn CMYK and the rest into RGB (a CMYK JPEG through its profile into sRGB):
+    // the file's profile stays only on the pixels it describes.
+    if (!meta.icc.empty()) {
+        const ProfileColourSpace space = ProfileColourSpaceOf(meta.icc);
+        const bool gray = picture.BitCount() <= 8 && kit::IsGrayTable(picture.ColorTable(), picture.ColorCount());
+        if (space != ProfileColourSpace::Rgb && !(space == ProfileColourSpace::Gray && gray)) meta.icc.clear();
+    }
     // HEIF says how to show its picture in its own boxes (applied by the decoder); the EXIF tag
     // inside only repeats them.
     if (kit::IsHeif(d)) meta.orientation = 1;
@@ -717,12 +1073,13 @@ ImageBlock LoadPictureWithMetadata(const std::filesystem::path& file, PhotoMetad
 }
 
 bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta,
-                        int width, int height, MetadataPolicy policy)
+                        int width, int height, MetadataPolicy policy, std::int32_t xPelsPerMeter,
+                        std::int32_t yPelsPerMeter)
 {
     if (format == PictureFileFormat::Bmp) return true;
     std::vector<std::uint8_t> work = encoded;
     try {
-        if (!Embed(work, format, meta, width, height, policy)) return false;
+        if (!Embed(work, format, meta, width, height, policy, xPelsPerMeter, yPelsPerMeter)) return false;
     } catch (const std::exception& e) {
         Note("cannot write it: " + Why(e));
         return false;
@@ -750,14 +1107,26 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
     }
     return kit::OrOutOfMemory(
         [&] {
+            // The picture's density, else the one its EXIF gives (a TIFF keeps no EXIF copy of it).
+            std::int32_t x = picture.Header()->biXPelsPerMeter, y = picture.Header()->biYPelsPerMeter;
+            if ((x <= 0 || y <= 0) && !meta.exif.empty() && policy != MetadataPolicy::StripAll) {
+                try {
+                    InitExiv2();
+                    Exiv2::ExifData exif;
+                    Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
+                    ExifResolution(exif, x, y);
+                } catch (const std::exception&) {
+                    x = y = 0;
+                }
+            }
             std::vector<std::uint8_t> bytes;
             {
                 kit::KitJob job(caption, text);
-                if (!Encode(picture, format, quality, bytes, job)) return false;
+                if (!Encode(picture, format, quality, bytes, job, x, y)) return false;
             }
             // A picture matters more than its tags: when they cannot be written, it is saved without.
             gLastNote.clear();
-            if (!EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy))
+            if (!EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy, x, y))
                 metadataDropped = gLastNote.empty() ? std::string("it could not be written") : gLastNote;
             return kit::WriteFileAtomically(file, bytes, links);
         },

@@ -20,6 +20,9 @@ struct PhotoMetadata {
     std::vector<std::uint8_t> exif; // TIFF structure ("II*\0" or "MM\0*"), checked when read
     std::vector<std::uint8_t> iptc; // IPTC-IIM data sets
     std::string xmp;                // XMP packet
+    // The extended XMP packet of a JPEG (the part that did not fit its segment), whole, and the
+    // GUID the main packet names it by (xmpNote:HasExtendedXMP); empty when there is none.
+    std::string xmpExtended, xmpExtendedGuid;
     std::vector<std::uint8_t> icc;  // ICC colour profile
     int orientation = 1;            // 1..8 as stored in the file; 1 once the picture is upright
     bool Empty() const { return exif.empty() && iptc.empty() && xmp.empty() && icc.empty(); }
@@ -73,8 +76,11 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                              kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 
 // Adds the metadata to encoded bytes of one of our own encoders (JPEG, TIFF, PNG, WebP). The
-// EXIF is updated for a width x height upright picture. False (bytes unchanged) when it fails.
+// EXIF is updated for a width x height upright picture saved now, with the picture's density
+// (pixels per metre; 0 keeps the EXIF's), and fitted to the format. False (bytes unchanged)
+// when it fails.
 bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta,
-                        int width, int height, MetadataPolicy policy);
+                        int width, int height, MetadataPolicy policy, std::int32_t xPelsPerMeter = 0,
+                        std::int32_t yPelsPerMeter = 0);
 
 PhotoSummary SummarisePhoto(const PhotoMetadata& meta);

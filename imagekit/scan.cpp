@@ -357,6 +357,24 @@ ImageBlock ReadPage(SANE_Handle h, ScanMonitor& monitor, bool& noDocuments)
     return block;
 }
 
+// The device's resolution for the page (the value it moved the asked one to), in the block's
+// header, so that every file the page is saved in says how large it was.
+void RecordResolution(SANE_Handle h, ImageBlock& page)
+{
+    if (!page) return;
+    auto dpi = [&](const char* name) -> double {
+        const auto o = FindOption(h, name);
+        return o ? GetNumber(h, *o).value_or(0) : 0;
+    };
+    const double both = dpi(SANE_NAME_SCAN_RESOLUTION);
+    const double x = dpi(SANE_NAME_SCAN_X_RESOLUTION), y = dpi(SANE_NAME_SCAN_Y_RESOLUTION);
+    auto perMeter = [](double d) {
+        return d > 0 && d < 1e6 ? static_cast<std::int32_t>(std::lround(d / 0.0254)) : std::int32_t{0};
+    };
+    page.Header()->biXPelsPerMeter = perMeter(x > 0 ? x : both);
+    page.Header()->biYPelsPerMeter = perMeter(y > 0 ? y : both);
+}
+
 bool IsFeeder(SANE_Handle h)
 {
     const auto o = FindOption(h, SANE_NAME_SCAN_SOURCE);
@@ -442,7 +460,9 @@ ImageBlock ImgKitScan(const std::string& device, const ScanSettings& settings, S
     if (!session.Ok() || !session.Open(device) || !ApplySettings(session.Handle(), settings)) return {};
     monitor.PageStarted(0);
     bool noDocuments = false;
-    return ReadPage(session.Handle(), monitor, noDocuments);
+    ImageBlock page = ReadPage(session.Handle(), monitor, noDocuments);
+    RecordResolution(session.Handle(), page);
+    return page;
 }
 
 std::filesystem::path ScanPageFile(const std::filesystem::path& folder, const std::string& stem, int page)
@@ -465,7 +485,8 @@ int ImgKitScanMulti(const std::string& device, const ScanSettings& settings, con
     while (count < limit) {
         monitor.PageStarted(count);
         bool noDocuments = false;
-        const ImageBlock page = ReadPage(h, monitor, noDocuments);
+        ImageBlock page = ReadPage(h, monitor, noDocuments);
+        RecordResolution(h, page);
         if (!page) {
             if (noDocuments && count > 0) kit::SetError("");
             break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "imagekit/colour_profile.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
@@ -115,6 +116,55 @@ TEST_F(CliPhoto, WebpLosslessAtQualityHundred)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(SamePixels(ImgKitFileLoad(out, "", ""), original));
     EXPECT_EQ(Run({"info", out.string()}).out, out.string() + ": WebP 9x7 24-bit\n");
+}
+
+// exiftool's checks of the EXIF standard's rules for each file type find nothing in what convert
+// writes from a camera photo with a wide-gamut profile, IPTC and XMP (in TIFF the tags of
+// compressed files, in JPEG the required ones, the density, the profile's colour space tag).
+TEST_F(CliPhoto, ExiftoolFindsNothingToValidate)
+{
+    if (RunShell("command -v exiftool", dir_.path()).status != 0)
+        GTEST_SKIP() << "exiftool is not installed (Debian package libimage-exiftool-perl)";
+    const fs::path in = CameraJpeg();
+    {
+        auto image = Exiv2::ImageFactory::open(in.string());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        exif["Exif.Image.XResolution"] = Exiv2::URational(300, 1);
+        exif["Exif.Image.YResolution"] = Exiv2::URational(300, 1);
+        exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
+        exif["Exif.Photo.PixelXDimension"] = std::uint32_t(10);
+        exif["Exif.Photo.PixelYDimension"] = std::uint32_t(20);
+        // exiftool wants a TIFF's position to say how it was found; the camera did not.
+        exif.erase(exif.findKey(Exiv2::ExifKey("Exif.GPSInfo.GPSLatitudeRef")));
+        image->setExifData(exif);
+        Exiv2::IptcData iptc;
+        iptc["Iptc.Application2.Caption"] = std::string("Harbour at dusk");
+        iptc["Iptc.Application2.City"] = std::string("Kobe");
+        image->setIptcData(iptc);
+        Exiv2::XmpData xmp;
+        xmp["Xmp.dc.title"] = std::string("lang=\"x-default\" Harbour");
+        image->setXmpData(xmp);
+        const std::vector<std::uint8_t> p3 =
+            ProfileFromCodedColour(12, {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290}, 13);
+        ASSERT_FALSE(p3.empty());
+        Exiv2::DataBuf profile(p3.data(), static_cast<long>(p3.size()));
+        image->setIccProfile(profile, false);
+        image->writeMetadata();
+    }
+    for (const char* name : {"out.jpg", "out.png", "out.tif", "out.webp"}) {
+        SCOPED_TRACE(name);
+        const fs::path out = dir_ / name;
+        const Result r = Run({"convert", in.string(), out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const CliResult check =
+            RunShell("timeout 60 exiftool -validate -warning -error -a -s " + ShellQuote(out.string()), dir_.path());
+        ASSERT_EQ(check.status, 0) << check.err;
+        EXPECT_NE(check.out.find("Validate                        : OK"), std::string::npos) << check.out;
+        EXPECT_EQ(check.out.find("Warning"), std::string::npos) << check.out;
+        EXPECT_EQ(check.out.find("Error"), std::string::npos) << check.out;
+        EXPECT_NE(ExifOf(out).findKey(Exiv2::ExifKey("Exif.Image.Model")), ExifOf(out).end());
+    }
 }
 
 } // namespace

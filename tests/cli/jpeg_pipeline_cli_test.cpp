@@ -23,7 +23,8 @@ class CliJpegPipeline : public ::testing::Test {
 protected:
     CliResult Run(const std::vector<std::string>& args)
     {
-        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+        // One modification date for both saves of a comparison, however long they take.
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path(), {{"SOURCE_DATE_EPOCH=1704067200"}, {}});
     }
 
     // A photo with camera tags (orientation o) and a caption, tall enough for several bands.

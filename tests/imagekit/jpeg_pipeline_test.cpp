@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -172,6 +173,7 @@ class PipelineTable : public ::testing::TestWithParam<PipelineCase> {};
 TEST_P(PipelineTable, WritesTheFileOfTheOrdinaryPath)
 {
     const PipelineCase& c = GetParam();
+    setenv("SOURCE_DATE_EPOCH", "1704067200", 1); // one modification date for both saves
     TempDir dir;
     const fs::path in = dir / "in.jpg";
     WriteVector(in, EncodeFixture(c.width, c.height, c.gray, c.sampling, c.progressive));

@@ -246,8 +246,9 @@ TEST_P(MetadataRoundTrip, EditedAndSavedKeepsEveryField)
     EXPECT_EQ(Value(exif, "Exif.Image.Copyright"), "Hanako Sato");
     EXPECT_TRUE(HasGps(exif));
     EXPECT_EQ(Value(exif, "Exif.Image.Orientation"), "1");
-    EXPECT_EQ(Value(exif, "Exif.Photo.PixelXDimension"), "12");
-    EXPECT_EQ(Value(exif, "Exif.Photo.PixelYDimension"), "20");
+    // TIFF describes its size in its own directory; EXIF's copy belongs to compressed files only.
+    EXPECT_EQ(Value(exif, "Exif.Photo.PixelXDimension"), f.format == PictureFileFormat::Tiff ? "" : "12");
+    EXPECT_EQ(Value(exif, "Exif.Photo.PixelYDimension"), f.format == PictureFileFormat::Tiff ? "" : "20");
     EXPECT_EQ(Value(exif, "Exif.Image.Software"), "Kumirona");
     EXPECT_EQ(Exiv2::ExifThumbC(exif).copy().size_, 0) << "the old thumbnail is gone";
     EXPECT_EQ(image->xmpData()["Xmp.dc.title"].toString(), "lang=\"x-default\" Spring");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +144,10 @@ TEST_P(ScanModes, OnePageInTheModesDepth)
     EXPECT_EQ(page.BitCount(), c.bits);
     EXPECT_EQ(page.Width(), c.width);
     EXPECT_EQ(page.Height(), c.height);
+    // The page says how large it was: the dots per inch as pixels per metre.
+    const int perMeter = static_cast<int>(std::lround(c.resolution / 0.0254));
+    EXPECT_EQ(page.Header()->biXPelsPerMeter, perMeter);
+    EXPECT_EQ(page.Header()->biYPelsPerMeter, perMeter);
     EXPECT_EQ(PixelAt(page, 3, 3), (Rgb{0, 0, 0})); // solid black
     EXPECT_GT(never.calls, 0);
     EXPECT_GT(never.lastTotal, 0);

@@ -244,14 +244,21 @@ protected:
 
 TEST_F(ScanCli, OnePageFromTheTestBackend)
 {
-    const Outcome r = Shell(Sane("test\n") + KUMIRONA_CLI + " scan --device test:0 --resolution 50 --mode grey " +
-                        Path("page.png"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    ImgKitFileInfo info;
-    ASSERT_TRUE(ImgKitFileType(dir_ / "page.png", info));
-    EXPECT_EQ(info.width, 157);
-    EXPECT_EQ(info.height, 196);
-    EXPECT_EQ(info.bitCount, 8);
+    // Each file format carries the scan's 50 dots per inch (1969 pixels per metre).
+    for (const char* name : {"page.png", "page.jpg", "page.tif"}) {
+        const Outcome r = Shell(Sane("test\n") + KUMIRONA_CLI + " scan --device test:0 --resolution 50 --mode grey " +
+                                Path(name));
+        ASSERT_EQ(r.status, 0) << r.err;
+        ImgKitFileInfo info;
+        ASSERT_TRUE(ImgKitFileType(dir_ / name, info));
+        EXPECT_EQ(info.width, 157);
+        EXPECT_EQ(info.height, 196);
+        EXPECT_EQ(info.bitCount, 8);
+        const ImageBlock page = ImgKitFileLoad(dir_ / name, "", "");
+        ASSERT_TRUE(page) << name;
+        EXPECT_NEAR(page.Header()->biXPelsPerMeter, 1969, 1) << name;
+        EXPECT_NEAR(page.Header()->biYPelsPerMeter, 1969, 1) << name;
+    }
 }
 
 TEST_F(ScanCli, NoScannerAndWrongOptions)
