@@ -79,7 +79,6 @@ void TDitherForm::bOKClick()
     if (count < 0 || method < 0 || palette < 0) return;
     const DitherCall call = DitherCallFor(count, method, palette);
     ApplyOptions options;
-    options.refreshInfo = true;
     options.openWait = false; // the kit shows its own progress
     options.remember = [count, method, palette] {
         CResumeDialog memory;
@@ -89,12 +88,11 @@ void TDitherForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [this, call](ImageBlock picture, Progress&) {
-            ImageBlock result = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette,
-                                                   call.errorDiffusion, "Kumirona", "減色処理中");
+        [call](ImageBlock& picture, Progress&) {
+            picture = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion,
+                                         "Kumirona", "減色処理中");
             // A refused conversion gives the picture back as it was.
-            if (result && result.BitCount() != call.bits) MarkFailed();
-            return result;
+            return picture && picture.BitCount() == call.bits;
         },
         options);
 }

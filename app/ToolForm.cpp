@@ -236,7 +236,7 @@ TfWaitMess* ToolForm::WaitMessage() const
     return main ? main->WaitMessage() : nullptr;
 }
 
-void ToolForm::RefreshImageWindow(bool)
+void ToolForm::RefreshImageWindow()
 {
     if (!child_) return;
     child_->PictureChanged();
@@ -250,75 +250,76 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
     const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
     WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
     const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
-    failed_ = false;
     bool done = false;
     try {
-        done = work(wait) && !failed_;
+        done = work(wait) && child_->picture;
     } catch (const std::bad_alloc&) { // the program's own operations pass it back from their workers
         ImgKitSetOutOfMemory();
     }
     if (done) {
-        RefreshImageWindow(options.refreshInfo);
+        RefreshImageWindow();
         if (options.remember) options.remember();
     } else {
-        // Nothing happened: the snapshot goes again, and a picture the work lost comes back from it.
+        // Nothing happened: the snapshot goes again and the picture comes back from it (a kit
+        // call may have lost it or changed it in place before refusing).
         if (snapshot) {
             ImageBlock before = child_->DropUndoSnapshot();
-            if (!child_->picture) child_->picture = std::move(before);
+            if (before) child_->picture = std::move(before);
         }
-        const std::string& reason = ImgKitLastError();
-        if (ImgKitOutOfMemory())
-            ShowError(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
-        else
-            ShowError(this, reason.empty() ? kApplyFailedText
-                                           : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+        if (options.failureMessage) {
+            options.failureMessage();
+        } else {
+            const std::string& reason = ImgKitLastError();
+            if (ImgKitOutOfMemory())
+                ShowError(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+            else
+                ShowError(this, reason.empty() ? kApplyFailedText
+                                               : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+        }
     }
     setEnabled(true);
     if (options.closeWindow) accept();
     return done;
 }
 
-bool ToolForm::ApplyTmdib(const std::function<void(TMDIB& work, Progress& progress)>& op,
+bool ToolForm::ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op,
                           const ApplyOptions& options)
 {
     return Apply(
         [&](Progress& progress) {
             ImageBlock work = ImgKitCopy(child_->picture, "", "");
             if (!work) return false;
+            bool ok = false;
             {
                 TMDIB dib(work);
-                op(dib, progress);
+                ok = op(dib, progress);
             }
-            child_->picture = std::move(work);
-            return true;
+            if (ok) child_->picture = std::move(work);
+            return ok;
         },
         options);
 }
 
-bool ToolForm::ApplyFilter(const std::function<void(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
+bool ToolForm::ApplyFilter(const std::function<bool(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
                            const ApplyOptions& options)
 {
     return Apply(
         [&](Progress& progress) {
             ImageBlock work = ImgKitCopy(child_->picture, "", "");
             if (!work) return false;
+            bool ok = false;
             {
                 TMDIB dst(work), src(child_->picture);
-                op(dst, src, progress);
+                ok = op(dst, src, progress);
             }
-            child_->picture = std::move(work);
-            return true;
+            if (ok) child_->picture = std::move(work);
+            return ok;
         },
         options);
 }
 
-bool ToolForm::ApplyKit(const std::function<ImageBlock(ImageBlock picture, Progress& progress)>& op,
+bool ToolForm::ApplyKit(const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
                         const ApplyOptions& options)
 {
-    return Apply(
-        [&](Progress& progress) {
-            child_->picture = op(std::move(child_->picture), progress);
-            return static_cast<bool>(child_->picture);
-        },
-        options);
+    return Apply([&](Progress& progress) { return op(child_->picture, progress); }, options);
 }

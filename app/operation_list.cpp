@@ -46,11 +46,23 @@ bool OperationAcceptsDepth(std::string_view name, int bits)
     return op && AcceptsDepth(*op, bits);
 }
 
-double ClampRemembered(std::string_view operation, std::string_view key, double value)
+const ParamDecl* FindParam(std::string_view operation, std::string_view key)
 {
     const Operation* op = FindOperation(operation);
-    const ParamDecl* p = op ? op->Param(key) : nullptr;
-    return p ? ClampToParam(*p, value) : value;
+    return op ? op->Param(key) : nullptr;
+}
+
+double WindowValue(std::string_view operation, std::string_view key)
+{
+    const ParamDecl* p = FindParam(operation, key);
+    const std::optional<double> first = p ? p->WindowDefault() : std::nullopt;
+    return first ? *first : p ? p->WindowLow() : 0;
+}
+
+double ClampRemembered(std::string_view operation, std::string_view key, double value)
+{
+    const ParamDecl* p = FindParam(operation, key);
+    return p ? ClampToWindow(*p, value) : value;
 }
 
 int ClampRemembered(std::string_view operation, std::string_view key, int value)

@@ -227,10 +227,9 @@ void TDateInForm::bOKClick()
     ApplyOptions options;
     options.maximum = 100;
     options.waitText = QStringLiteral("画像処理実行中");
-    bool failed = false;
-    const int steps = ImageWindow()->UndoCount();
+    options.failureMessage = [this] { ShowMessage(this, QString::fromStdString(ImgKitOutOfMemoryMessage())); };
     ApplyKit(
-        [&](ImageBlock current, Progress& progress) {
+        [&](ImageBlock& current, Progress& progress) {
             // A stamp that cannot be made leaves the picture as it was: it is never moved away.
             ImageBlock result;
             try {
@@ -238,19 +237,12 @@ void TDateInForm::bOKClick()
             } catch (const std::bad_alloc&) {
                 result = {};
             }
-            if (!result) {
-                failed = true;
-                return current;
-            }
+            if (!result) return false;
             progress.Step(90);
             current = std::move(result);
             progress.Step(5);
             progress.Step(5);
-            return current;
+            return true;
         },
         options);
-    if (failed) {
-        if (ImageWindow()->UndoCount() > steps) ImageWindow()->DropUndoSnapshot(); // nothing changed
-        ShowMessage(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
-    }
 }

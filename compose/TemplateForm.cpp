@@ -431,24 +431,21 @@ void TemplateForm::bOKClick()
     }
     ApplyOptions options;
     options.maximum = 100;
-    options.refreshInfo = true;
     options.waitText = QStringLiteral("画像処理実行中");
-    bool failed = false;
+    options.failureMessage = [this] {
+        ShowMessage(this, QStringLiteral("メモリが不足しているため処理できません。"), texts_.noTemplatesCaption);
+    };
     ApplyKit(
-        [&](ImageBlock current, Progress& progress) {
+        [&](ImageBlock& current, Progress& progress) {
             progress.Step(10);
             ImageBlock result = cropToFrame ? ComposeOnFrameCanvas(current, *template_, size, x, y)
                                             : ComposeOnPicture(current, *template_, size, x, y);
-            if (!result) {
-                failed = true;
-                return current;
-            }
+            if (!result) return false;
             progress.Step(70);
             current = std::move(result);
             progress.Step(10);
             progress.Step(10);
-            return current;
+            return true;
         },
         options);
-    if (failed) ShowMessage(this, QStringLiteral("メモリが不足しているため処理できません。"), texts_.noTemplatesCaption);
 }

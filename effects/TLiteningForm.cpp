@@ -379,5 +379,5 @@ void TLiteningForm::bOKClick()
     ApplyOptions options;
     options.maximum = EffectProgressSteps(kind, child->picture.Height());
     options.remember = [this] { SaveMemory(); };
-    ApplyTmdib([&](TMDIB& work, Progress& progress) { RunEffect(work, kind, values, seed, progress); }, options);
+    ApplyTmdib([&](TMDIB& work, Progress& progress) { return RunEffect(work, kind, values, seed, progress); }, options);
 }

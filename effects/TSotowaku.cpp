@@ -193,13 +193,14 @@ void TSotowaku::Button1Click()
     if (!OuterFrameSize(child->picture.Width(), child->picture.Height(), widths, w, h)) return;
     ApplyOptions options;
     options.maximum = static_cast<int>(h);
-    options.refreshInfo = true;
     options.remember = [this] { SaveMemory(); };
     const std::uint32_t colour = colour_;
     ApplyKit(
-        [&](ImageBlock picture, Progress& progress) {
+        [&](ImageBlock& picture, Progress& progress) {
             ImageBlock framed = OuterFrame(picture, widths, colour, progress);
-            return framed ? std::move(framed) : std::move(picture);
+            if (!framed) return false; // out of memory: the picture stays
+            picture = std::move(framed);
+            return true;
         },
         options);
 }

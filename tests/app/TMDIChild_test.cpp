@@ -29,7 +29,14 @@
 class FailingTool : public ToolForm {
 public:
     using ToolForm::ToolForm;
-    void bOKClick() override { applied = ApplyKit([](ImageBlock, Progress&) { return ImageBlock{}; }, ApplyOptions{}); }
+    void bOKClick() override
+    {
+        const auto lose = [](ImageBlock& picture, Progress&) {
+            picture = ImageBlock{};
+            return false;
+        };
+        applied = ApplyKit(lose, ApplyOptions{});
+    }
     bool applied = true;
 };
 
