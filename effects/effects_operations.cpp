@@ -72,7 +72,7 @@ std::vector<Operation> MakeTable()
          .examples = {"kind=1,x=10,y=90,area=100", "kind=0,x=0,y=0,area=10"}},
         {.name = "fade-frame",
          .help = "fade-out frame: a band of border percent of the width fading from the colour into the picture",
-         .params = {Colour("colour", 0), border()},
+         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5)},
          .fullColourFirst = true,
          .progressText = kProcessing,
          .steps = PictureRows,
@@ -97,7 +97,7 @@ std::vector<Operation> MakeTable()
         {.name = "wave-frame",
          .help = "wave frame: a solid band of border half-percents of the width with a waving inner edge of "
                  "wavelength + 1; 16 bits or more",
-         .params = {Colour("colour", 0), border(), Int("wavelength", 0, 10, 5)},
+         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5), Int("wavelength", 0, 10, 5)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
@@ -142,7 +142,7 @@ std::vector<Operation> MakeTable()
          .examples = {"diameter=3,strength=5"}},
         {.name = "add-noise",
          .help = "noise: kind 0 random per byte, 1 brightness per pixel, 2 white, 3 black; 16 bits or more",
-         .params = {Int("kind", 0, 3, 0), Int("strength", 2, 6, 3), Seed()},
+         .params = {Int("kind", 0, 3, 0), Int("strength", 2, 6, 3).FirstInWindow(4), Seed()},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
@@ -154,7 +154,7 @@ std::vector<Operation> MakeTable()
         {.name = "texture",
          .help = "texture: pattern 0 diagonal, 1 vertical, 2 horizontal stripes, 3 small silk, 4 large silk, "
                  "5 cloth diagonal (random); strength x 5 is added or taken away; 16 bits or more",
-         .params = {Int("pattern", 0, 5, 0), Int("strength", 2, 6, 3), Seed()},
+         .params = {Int("pattern", 0, 5, 0), Int("strength", 2, 6, 3).FirstInWindow(4), Seed()},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
@@ -166,7 +166,7 @@ std::vector<Operation> MakeTable()
         {.name = "frame-3d",
          .help = "3-D frame: a bevel of border pixels, light top and left, dark bottom and right; strength 5 makes "
                  "both grey 160; 16 bits or more",
-         .params = {Int("border", 1, 11, 6), Int("strength", 0, 10, 5)},
+         .params = {Int("border", 1, 11, 6).FirstInWindow(2), Int("strength", 0, 10, 5).FirstInWindow(8)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
@@ -178,7 +178,7 @@ std::vector<Operation> MakeTable()
         {.name = "ellipse-frame",
          .help = "translucent ellipse frame: everything outside an ellipse of (100 - border) percent of the half "
                  "sides mixed with the colour; 16 bits or more",
-         .params = {Colour("colour", 0), border(), Int("transparency", 0, 10, 5)},
+         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5), Int("transparency", 0, 10, 5)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
