@@ -5,6 +5,7 @@
 #include "adjust/adjust_operations.h"
 #include "compose/compose_operations.h"
 #include "compose/paste_operations.h"
+#include "compose/text_operations.h"
 #include "effects/distort_operations.h"
 #include "effects/effects_operations.h"
 
@@ -12,12 +13,13 @@ namespace {
 
 // One line per tool folder's table. A folder that declares operations adds its own here
 // (effects/effects_operations.h: EffectsOperations(), compose/, browser/ likewise); nothing
-// registers itself, as a static library leaves out objects nothing refers to.
+// registers itself, as a static library leaves out objects nothing refers to. The operations that
+// draw text come last (they need Qt Gui, which is why this list is part of kumirona_text).
 std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
-    for (std::span<const Operation> table :
-         {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations(), PasteOperations()})
+    for (std::span<const Operation> table : {AdjustOperations(), EffectsOperations(), DistortOperations(),
+                                             ComposeOperations(), PasteOperations(), TextOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }

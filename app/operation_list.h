@@ -1,6 +1,7 @@
 #pragma once
-// Every operation of every tool folder, in one list: what the command line, its help, the batch
-// job, the enabling rules and the dialog-memory clamps look operations up in.
+// Every operation of every tool folder, in one list (the text-drawing ones last): what the command
+// line, its help, the tool windows' controls, the enabling rules and the dialog-memory clamps look
+// operations up in. Part of kumirona_text, as it names the text-drawing tables.
 
 #include <span>
 #include <string_view>

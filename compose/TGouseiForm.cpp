@@ -24,6 +24,7 @@
 #include "app/clipboard_transfer.h"
 #include "app/dialog_memory.h"
 #include "app/image_transfer.h"
+#include "app/param_controls.h"
 #include "browser/TFullScreenView.h"
 #include "imagekit/imgkit.h"
 
@@ -147,16 +148,16 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
                                    QStringLiteral("ＡＮＤ"), QStringLiteral("ＯＲ"), QStringLiteral("ＸＯＲ")},
                                   this);
     GouseiHouhou->setObjectName(QStringLiteral("GouseiHouhou"));
-    GouseiHouhou->SetItemIndex(0);
+    GouseiHouhou->SetItemIndex(FirstPosition(DeclaredParam("combine", "method")));
     grid->addWidget(GouseiHouhou, 0, 2, 4, 2);
 
     auto* clear = new QLabel(QStringLiteral("透明度"), this);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
-    TrackBar->setRange(0, 100);
+    ConfigureSlider(TrackBar, DeclaredParam("combine", "transparency"));
     TrackBar->setSingleStep(5);
     TrackBar->setPageStep(10);
-    TrackBar->setValue(50);
+    TrackBar->setValue(FirstPosition(DeclaredParam("combine", "transparency")));
     StaticText = new QLabel(this);
     StaticText->setObjectName(QStringLiteral("StaticText"));
     connect(TrackBar, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
@@ -167,7 +168,7 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     Toumeika = new RadioGroup(QStringLiteral("背景の透明化"),
                               {QStringLiteral("透明化しない"), QStringLiteral("左下隅点の色を透明化")}, this);
     Toumeika->setObjectName(QStringLiteral("Toumeika"));
-    Toumeika->SetItemIndex(0);
+    Toumeika->SetItemIndex(FirstPosition(DeclaredParam("combine", "key")));
     connect(Toumeika, &RadioGroup::Clicked, this, [this] { ToumeikaClick(); });
     grid->addWidget(Toumeika, 6, 2, 1, 2);
     CheckBox = new QCheckBox(QStringLiteral("文字入れアンチエイリアス対応"), this);
@@ -215,9 +216,9 @@ bool TGouseiForm::Prepare(TMDIChild* child, ImageBlock pasted)
 
     CResumeDialog memory;
     if (memory.Load("Gousei") == 0) {
-        const int method = memory.GetInt(0, 0, kCombineMethods - 1);
-        const int transparency = memory.GetInt(1, 0, 100);
-        const int keyed = memory.GetInt(2, 0, 1);
+        const int method = RememberedPosition(memory, 0, DeclaredParam("combine", "method"));
+        const int transparency = RememberedPosition(memory, 1, DeclaredParam("combine", "transparency"));
+        const int keyed = RememberedPosition(memory, 2, DeclaredParam("combine", "key"));
         const int actual = memory.GetInt(3, 0, 1);
         if (!memory.Failed()) {
             GouseiHouhou->SetItemIndex(method);

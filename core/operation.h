@@ -3,7 +3,8 @@
 // defaults, the depths the operation accepts, whether the picture is made full colour first, the
 // progress job and the function that runs it. Each tool folder keeps one table of these
 // (adjust/adjust_operations.cpp, ...); app/operation_list.h names every folder's table. The
-// command line, its help, the batch job, the enabling rules and the dialog-memory clamps read them.
+// command line, its help, the tool windows' controls, the enabling rules and the dialog-memory
+// clamps read them.
 //
 // An operation's text form is NAME or NAME:KEY=VALUE,KEY=VALUE; inside a value a backslash
 // escapes ",", "=" and "\". Colours are RRGGBB (a leading "#" allowed) and reach the run as the
