@@ -57,6 +57,12 @@ int ClampPosition(const ParamDecl& param, int position)
     return std::clamp(position, LowestPosition(param), HighestPosition(param));
 }
 
+int FirstChoiceIndex(const ParamDecl& param)
+{
+    const auto at = std::find(param.choices.begin(), param.choices.end(), FirstPosition(param));
+    return at == param.choices.end() ? -1 : static_cast<int>(at - param.choices.begin());
+}
+
 double PositionValue(const ParamDecl& param, int position)
 {
     return position * param.windowStep;

@@ -21,6 +21,8 @@ int HighestPosition(const ParamDecl& param);
 int FirstPosition(const ParamDecl& param);
 // A position brought within the window's range; for a list of choices, a listed one or the first.
 int ClampPosition(const ParamDecl& param, int position);
+// For a list of choices shown in their declared order (a combo box): the index of the first value.
+int FirstChoiceIndex(const ParamDecl& param);
 // The value a position stands for.
 double PositionValue(const ParamDecl& param, int position);
 

@@ -19,6 +19,7 @@
 #include "app/TMDIChild.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
+#include "app/param_controls.h"
 #include "compose/TDateSetForm.h"
 #include "compose/date_stamp.h"
 #include "core/TMDIB.h"
@@ -67,7 +68,7 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
     sizeLabel->setGeometry(8, 172, 100, 20);
     ComboBox1 = Named(new QComboBox(Panel1), "ComboBox1");
     for (const char* item : kDateStampSizeItems) ComboBox1->addItem(QString::fromUtf8(item));
-    ComboBox1->setCurrentIndex(kDateStampStandardItem);
+    ComboBox1->setCurrentIndex(FirstChoiceIndex(DeclaredParam("date-stamp", "size")));
     ComboBox1->setGeometry(8, 194, 120, 24);
     auto* colourLabel = new QLabel(QStringLiteral("文字色"), Panel1);
     colourLabel->setGeometry(8, 226, 100, 20);
@@ -85,11 +86,14 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
         colours_->addButton(b, i);
         *buttons[i] = b;
     }
-    sbCol1->setChecked(true);
+    // colour-index counts from 1.
+    (*buttons[FirstPosition(DeclaredParam("date-stamp", "colour-index")) - 1])->setChecked(true);
     CheckBox1 = Named(new QCheckBox(QStringLiteral("帯を入れる"), Panel1), "CheckBox1");
     CheckBox1->setGeometry(8, 284, 200, 22);
     CheckBox2 = Named(new QCheckBox(QStringLiteral("半透明にする"), Panel1), "CheckBox2");
     CheckBox2->setGeometry(8, 310, 200, 22);
+    CheckBox1->setChecked(FirstPosition(DeclaredParam("date-stamp", "band")) == 1);
+    CheckBox2->setChecked(FirstPosition(DeclaredParam("date-stamp", "translucent")) == 1);
     Image2 = Named(new QPushButton(QStringLiteral("OK"), Panel1), "Image2");
     Image2->setGeometry(8, 350, 100, 32);
     Image3 = Named(new QPushButton(QStringLiteral("キャンセル"), Panel1), "Image3");

@@ -19,6 +19,7 @@
 #include "app/ToolForm.h"
 #include "app/data_folder.h"
 #include "app/image_transfer.h"
+#include "app/param_controls.h"
 #include "compose/letter_layout.h"
 #include "compose/text_render.h"
 #include "core/TMDIB.h"
@@ -93,7 +94,7 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     ComboBox1 = new QComboBox(controls);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const char* item : kSizeItems) ComboBox1->addItem(QString::fromUtf8(item));
-    ComboBox1->setCurrentIndex(kStandardSizeIndex);
+    ComboBox1->setCurrentIndex(FirstChoiceIndex(DeclaredParam("insert-text", "size")));
     grid->addWidget(ComboBox1, 2, 0, 1, 2);
     SpeedButton1 = new QToolButton(controls);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -205,7 +206,7 @@ void TLetterInFormNew::Setup(TMDIChild* child)
         }
     }
     x_ = y_ = 0;
-    SetMode(kLetterNormal);
+    SetMode(FirstPosition(DeclaredParam("insert-text", "mode")));
     Redraw();
     Edit1->setFocus();
 }
