@@ -30,6 +30,16 @@ ModalRunner& Runner()
 
 } // namespace
 
+void ShowApplyFailure(QWidget* parent)
+{
+    const std::string& reason = ImgKitLastError();
+    if (ImgKitOutOfMemory())
+        ShowError(parent, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+    else
+        ShowError(parent, reason.empty() ? kApplyFailedText
+                                         : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+}
+
 ModalRunner SetModalRunner(ModalRunner runner)
 {
     return std::exchange(Runner(), std::move(runner));
@@ -266,16 +276,8 @@ bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const 
             ImageBlock before = child_->DropUndoSnapshot();
             if (before) child_->picture = std::move(before);
         }
-        if (options.failureMessage) {
-            options.failureMessage();
-        } else {
-            const std::string& reason = ImgKitLastError();
-            if (ImgKitOutOfMemory())
-                ShowError(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
-            else
-                ShowError(this, reason.empty() ? kApplyFailedText
-                                               : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
-        }
+        if (options.failureMessage) options.failureMessage();
+        else ShowApplyFailure(this);
     }
     setEnabled(true);
     if (options.closeWindow) accept();

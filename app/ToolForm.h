@@ -138,6 +138,9 @@ private:
     bool opened_ = false;
 };
 
+// The message of an apply that failed: short of memory, or the kit's reason when it gave one.
+void ShowApplyFailure(QWidget* parent);
+
 // Shows a window modally and returns its result. Tests install a runner that drives the window
 // (sets controls, calls its handlers) in place of exec; an empty runner restores exec.
 using ModalRunner = std::function<int(QDialog& dialog)>;

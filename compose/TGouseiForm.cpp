@@ -336,11 +336,17 @@ void TGouseiForm::SpeedButton1Click()
 void TGouseiForm::bOKClick()
 {
     if (!child_ || !base_) return;
-    child_->TakeUndoSnapshot();
+    const bool snapshot = child_->TakeUndoSnapshot();
     {
         TMainForm* main = MainForm();
         WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("画像合成中"), base_.Height(), true);
-        Compose(base_, wait);
+        if (!Compose(base_, wait)) {
+            // The picture was never touched (base_ is a copy): only the snapshot goes again.
+            if (snapshot) child_->DropUndoSnapshot();
+            ShowApplyFailure(this);
+            accept();
+            return;
+        }
         child_->picture = std::move(base_);
         pasted_ = ImageBlock();
         Image1->SetDirect(nullptr);
