@@ -5,7 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TContrastForm::TContrastForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("コントラスト調整"), QStringLiteral("コントラスト補正値"), "contrast", "amount", QStringLiteral("ぼんやり"), QStringLiteral("くっきり")})
+    : ToneSliderForm(parent, {QStringLiteral("コントラスト調整"), QStringLiteral("コントラスト補正値"), "contrast", "amount",
+                              QStringLiteral("ぼんやり"), QStringLiteral("くっきり")})
 {
     setObjectName(QStringLiteral("ContrastForm"));
 }

@@ -5,7 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TGammaForm::TGammaForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("ガンマ補正"), QStringLiteral("ガンマ補正値"), "gamma", "value", QString(), QString()})
+    : ToneSliderForm(parent, {QStringLiteral("ガンマ補正"), QStringLiteral("ガンマ補正値"), "gamma", "value",
+                              QString(), QString()})
 {
     setObjectName(QStringLiteral("GammaForm"));
 }

@@ -6,7 +6,8 @@
 #include "imagekit/imgkit.h"
 
 TKidoForm::TKidoForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("輝度調整"), QStringLiteral("輝度補正値"), "bright", "factor", QString(), QString()})
+    : ToneSliderForm(parent, {QStringLiteral("輝度調整"), QStringLiteral("輝度補正値"), "bright", "factor",
+                              QString(), QString()})
 {
     setObjectName(QStringLiteral("KidoForm"));
 }

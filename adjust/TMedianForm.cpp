@@ -103,6 +103,8 @@ void TMedianForm::bOKClick()
         memory.AddInt(threshold);
         memory.Save("Median");
     };
-    const auto median = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { return MedianFilter(dst, src, mode, threshold, progress); };
+    const auto median = [&](TMDIB& dst, const TMDIB& src, Progress& progress) {
+        return MedianFilter(dst, src, mode, threshold, progress);
+    };
     ApplyFilter(median, options);
 }

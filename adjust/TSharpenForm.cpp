@@ -103,6 +103,8 @@ void TSharpenForm::bOKClick()
         memory.AddInt(strength);
         memory.Save("Sharp");
     };
-    const auto sharpen = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { return Sharpen(dst, src, type, strength, progress); };
+    const auto sharpen = [&](TMDIB& dst, const TMDIB& src, Progress& progress) {
+        return Sharpen(dst, src, type, strength, progress);
+    };
     ApplyFilter(sharpen, options);
 }

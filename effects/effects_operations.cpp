@@ -97,7 +97,8 @@ std::vector<Operation> MakeTable()
         {.name = "wave-frame",
          .help = "wave frame: a solid band of border half-percents of the width with a waving inner edge of "
                  "wavelength + 1; 16 bits or more",
-         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5), Int("wavelength", 0, 10, 5)},
+         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5),
+                    Int("wavelength", 0, 10, 5)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
@@ -178,7 +179,8 @@ std::vector<Operation> MakeTable()
         {.name = "ellipse-frame",
          .help = "translucent ellipse frame: everything outside an ellipse of (100 - border) percent of the half "
                  "sides mixed with the colour; 16 bits or more",
-         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5), Int("transparency", 0, 10, 5)},
+         .params = {Colour("colour", 0).FirstInWindow(0xFFFFFF), border().FirstInWindow(5),
+                    Int("transparency", 0, 10, 5)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
          .progressText = kProcessing,
