@@ -246,57 +246,56 @@ TfWaitMess* ToolForm::WaitMessage() const
     return main ? main->WaitMessage() : nullptr;
 }
 
-void ToolForm::RefreshImageWindow()
+bool ApplyToPicture(QDialog& window, TMDIChild* child,
+                    const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
+                    const ApplyOptions& options)
 {
-    if (!child_) return;
-    child_->PictureChanged();
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
-}
-
-bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options)
-{
-    if (!child_ || !child_->picture) return false;
-    setEnabled(false);
-    const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
-    WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
-    const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
+    if (!child || !child->picture) return false;
+    TMainForm* main = MainForm();
+    window.setEnabled(false);
+    const int maximum = options.maximum >= 0 ? options.maximum : child->picture.Height();
+    WaitForApply wait(options.openWait && main ? main->WaitMessage() : nullptr, options.waitText, maximum,
+                      options.alwaysOpenWait);
+    const bool snapshot = !options.skipUndo && child->TakeUndoSnapshot();
     bool done = false;
     try {
-        done = work(wait) && child_->picture;
+        done = op(child->picture, wait) && child->picture;
     } catch (const std::bad_alloc&) { // the program's own operations pass it back from their workers
         ImgKitSetOutOfMemory();
     }
     if (done) {
-        RefreshImageWindow();
+        child->PictureChanged();
+        if (main) main->UpdateMenuItems();
         if (options.remember) options.remember();
     } else {
         // Nothing happened: the snapshot goes again and the picture comes back from it (a kit
         // call may have lost it or changed it in place before refusing).
         if (snapshot) {
-            ImageBlock before = child_->DropUndoSnapshot();
-            if (before) child_->picture = std::move(before);
+            ImageBlock before = child->DropUndoSnapshot();
+            if (before) child->picture = std::move(before);
         }
         if (options.failureMessage) options.failureMessage();
-        else ShowApplyFailure(this);
+        else ShowApplyFailure(&window);
     }
-    setEnabled(true);
-    if (options.closeWindow) accept();
+    window.setEnabled(true);
+    if (options.closeWindow) window.accept();
     return done;
 }
 
 bool ToolForm::ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op,
                           const ApplyOptions& options)
 {
-    return Apply(
-        [&](Progress& progress) {
-            ImageBlock work = ImgKitCopy(child_->picture, "", "");
+    return ApplyToPicture(
+        *this, child_,
+        [&](ImageBlock& picture, Progress& progress) {
+            ImageBlock work = ImgKitCopy(picture, "", "");
             if (!work) return false;
             bool ok = false;
             {
                 TMDIB dib(work);
                 ok = op(dib, progress);
             }
-            if (ok) child_->picture = std::move(work);
+            if (ok) picture = std::move(work);
             return ok;
         },
         options);
@@ -305,16 +304,17 @@ bool ToolForm::ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progre
 bool ToolForm::ApplyFilter(const std::function<bool(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
                            const ApplyOptions& options)
 {
-    return Apply(
-        [&](Progress& progress) {
-            ImageBlock work = ImgKitCopy(child_->picture, "", "");
+    return ApplyToPicture(
+        *this, child_,
+        [&](ImageBlock& picture, Progress& progress) {
+            ImageBlock work = ImgKitCopy(picture, "", "");
             if (!work) return false;
             bool ok = false;
             {
-                TMDIB dst(work), src(child_->picture);
+                TMDIB dst(work), src(picture);
                 ok = op(dst, src, progress);
             }
-            if (ok) child_->picture = std::move(work);
+            if (ok) picture = std::move(work);
             return ok;
         },
         options);
@@ -323,5 +323,5 @@ bool ToolForm::ApplyFilter(const std::function<bool(TMDIB& dst, const TMDIB& src
 bool ToolForm::ApplyKit(const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
                         const ApplyOptions& options)
 {
-    return Apply([&](Progress& progress) { return op(child_->picture, progress); }, options);
+    return ApplyToPicture(*this, child_, op, options);
 }

@@ -26,6 +26,28 @@ class QPushButton;
 class TMDIChild;
 class TfWaitMess;
 
+// The full-picture apply of a tool window over an image window: disables the window, opens the
+// wait message when it is not already open (maximum steps; alwaysOpenWait reinitialises it in any
+// case), takes the undo snapshot unless skipUndo, runs the operation on the picture (which it may
+// replace), refreshes the image window, stores the dialog memory (remember), enables and closes
+// the window (closeWindow), and closes the wait message it opened. False when there is no picture
+// or the operation failed (a refusal, or memory): the picture is then put back as it was, the
+// snapshot is dropped and the window says so (failureMessage, when set, in place of the usual
+// message). Every window that changes the picture goes through it, ToolForm's or not.
+struct ApplyOptions {
+    int maximum = -1; // -1: the picture's height
+    bool alwaysOpenWait = false;
+    bool skipUndo = false;
+    bool openWait = true;     // kit operations show the kit's own progress instead
+    bool closeWindow = true;
+    QString waitText = QStringLiteral("画像処理実行中");
+    std::function<void()> remember;
+    std::function<void()> failureMessage;
+};
+bool ApplyToPicture(QDialog& window, TMDIChild* child,
+                    const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
+                    const ApplyOptions& options);
+
 class ToolForm : public QDialog {
     Q_OBJECT
 public:
@@ -77,24 +99,9 @@ protected:
     void RebuildWithFilter(const std::function<void(TMDIB& dst, const TMDIB& src)>& op);
     void SetShownPreview(ImageBlock preview);
 
-    // The full-picture paths of OK. Each disables the window, opens the wait message when it is
-    // not already open (maximum steps; alwaysOpenWait reinitialises it in any case), takes the
-    // undo snapshot unless skipUndo, runs the operation, replaces the picture, refreshes the
-    // image window, stores the dialog memory (remember), enables and closes the window, and
-    // closes the wait message it opened. The operation returns whether it succeeded. False when
-    // there is no image window or the work failed (a refusal, or memory): the picture is then put
-    // back as it was, the snapshot is dropped and the window says so (failureMessage, when set,
-    // in place of the usual message).
-    struct ApplyOptions {
-        int maximum = -1; // -1: the picture's height
-        bool alwaysOpenWait = false;
-        bool skipUndo = false;
-        bool openWait = true;     // kit operations show the kit's own progress instead
-        bool closeWindow = true;
-        QString waitText = QStringLiteral("画像処理実行中");
-        std::function<void()> remember;
-        std::function<void()> failureMessage;
-    };
+    // The full-picture paths of OK (ApplyToPicture, below). The operation returns whether it
+    // succeeded.
+    using ApplyOptions = ::ApplyOptions;
     // On a working copy of the picture, which replaces the picture only on success.
     bool ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op, const ApplyOptions& options);
     bool ApplyFilter(const std::function<bool(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
@@ -103,14 +110,11 @@ protected:
     // opened only when options.openWait is set.
     bool ApplyKit(const std::function<bool(ImageBlock& picture, Progress& progress)>& op, const ApplyOptions& options);
 
-    // The image window after the change (TMDIChild::PictureChanged) and every command's state.
-    void RefreshImageWindow();
     TfWaitMess* WaitMessage() const;
 
     bool setupDone_ = false;
 
 private:
-    bool Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options);
     void WatchKeys(); // KeyPreview: Enter and Escape reach the window before any control
 
     TMDIChild* child_ = nullptr;

@@ -336,30 +336,29 @@ void TGouseiForm::SpeedButton1Click()
 void TGouseiForm::bOKClick()
 {
     if (!child_ || !base_) return;
-    const bool snapshot = child_->TakeUndoSnapshot();
-    {
-        TMainForm* main = MainForm();
-        WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("画像合成中"), base_.Height(), true);
-        if (!Compose(base_, wait)) {
-            // The picture was never touched (base_ is a copy): only the snapshot goes again.
-            if (snapshot) child_->DropUndoSnapshot();
-            ShowApplyFailure(this);
-            accept();
-            return;
-        }
-        child_->picture = std::move(base_);
-        pasted_ = ImageBlock();
-        Image1->SetDirect(nullptr);
-        Image2->SetPicture(nullptr);
+    ApplyOptions options;
+    options.maximum = base_.Height();
+    options.alwaysOpenWait = true;
+    options.waitText = QStringLiteral("画像合成中");
+    const int method = std::max(GouseiHouhou->ItemIndex(), 0), transparency = TrackBar->value();
+    const int keyed = std::max(Toumeika->ItemIndex(), 0), actual = rbJissun->isChecked() ? 1 : 0;
+    options.remember = [=] {
         CResumeDialog memory;
-        memory.AddInt(std::max(GouseiHouhou->ItemIndex(), 0));
-        memory.AddInt(TrackBar->value());
-        memory.AddInt(std::max(Toumeika->ItemIndex(), 0));
-        memory.AddInt(rbJissun->isChecked() ? 1 : 0);
+        for (int v : {method, transparency, keyed, actual}) memory.AddInt(v);
         memory.Save("Gousei");
-    }
-    child_->PictureChanged();
-    accept();
+    };
+    ApplyToPicture(
+        *this, child_,
+        [this](ImageBlock& picture, Progress& progress) {
+            // base_ is a copy of the picture, composed on; a refusal leaves the picture untouched.
+            if (!Compose(base_, progress)) return false;
+            picture = std::move(base_);
+            pasted_ = ImageBlock();
+            Image1->SetDirect(nullptr);
+            Image2->SetPicture(nullptr);
+            return true;
+        },
+        options);
 }
 
 void TGouseiForm::Image2MouseDown(QMouseEvent* event)
