@@ -10,6 +10,7 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -51,9 +52,10 @@ void TDitherForm::Setup(TMDIChild* child)
     ToolForm::Setup(child);
     CResumeDialog memory;
     memory.Load(kMemoryName);
-    const int count = memory.GetInt(0, 0, 2);
-    const int method = memory.GetInt(1, 0, 1);
-    const int palette = memory.GetInt(2, 0, 1);
+    // Item indexes: of the declared bits (8, 4, 1), of diffuse (reversed) and of fixed.
+    const int count = memory.GetInt(0, 0, static_cast<int>(DeclaredParam("dither", "bits").choices.size()) - 1);
+    const int method = memory.GetInt(1, 0, HighestPosition(DeclaredParam("dither", "diffuse")));
+    const int palette = memory.GetInt(2, 0, HighestPosition(DeclaredParam("dither", "fixed")));
     const DitherChoices c = DitherChoicesFor(child ? child->bitDepth : 24, count, method, palette);
     RadioGroup1->SetItemIndex(c.count);
     RadioGroup2->SetItemIndex(c.method);
