@@ -59,12 +59,12 @@ void TCIncForm::Convert(bool takeUndo)
     const bool quiet = wait && wait->isVisible();
     ApplyOptions options;
     options.skipUndo = !takeUndo;
-    options.refreshInfo = true;
     options.openWait = false;
     ApplyKit(
-        [bits, quiet](ImageBlock picture, Progress&) {
-            return ImgKitConvertColor(std::move(picture), bits, 0, 0, quiet ? "" : "Kumirona",
-                                      quiet ? "" : "増色処理中");
+        [bits, quiet](ImageBlock& picture, Progress&) {
+            picture = ImgKitConvertColor(std::move(picture), bits, 0, 0, quiet ? "" : "Kumirona",
+                                         quiet ? "" : "増色処理中");
+            return static_cast<bool>(picture);
         },
         options);
 }

@@ -44,9 +44,6 @@ void TCVarForm::bOKClick()
     ApplyOptions options;
     options.openWait = false;
     ApplyKit(
-        [o](ImageBlock picture, Progress&) {
-            ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
-            return picture;
-        },
+        [o](ImageBlock& picture, Progress&) { return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b); },
         options);
 }

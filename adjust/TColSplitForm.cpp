@@ -5,26 +5,36 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <string_view>
+
 #include "adjust/HueCircle.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "core/TMDIB.h"
 
 namespace {
 
 constexpr double kDegree = 0.01745277777777778; // the wheel's radians per degree
-constexpr int kStart[4] = {0, 65, 0, -100};
+// The sliders tb1..tb4 in order.
+constexpr std::string_view kKeys[4] = {"center", "width", "in", "out"};
 
-QSlider* MakeSlider(QWidget* parent, const char* name, const QString& caption, int minimum, int maximum, int y)
+const ParamDecl& Param(int i)
+{
+    return DeclaredParam("emphasize-hue", kKeys[i]);
+}
+
+QSlider* MakeSlider(QWidget* parent, const char* name, const QString& caption, const ParamDecl& param, int y)
 {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(8, y + 4, 108, 20);
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QString::fromLatin1(name));
     slider->setGeometry(120, y, 244, 28);
-    slider->setRange(minimum, maximum);
+    ConfigureSlider(slider, param);
+    const int span = slider->maximum() - slider->minimum();
     slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval((maximum - minimum) / 12);
-    slider->setPageStep((maximum - minimum) / 12);
+    slider->setTickInterval(span / 12);
+    slider->setPageStep(span / 12);
     return slider;
 }
 
@@ -68,12 +78,12 @@ TColSplitForm::TColSplitForm(QWidget* parent) : ToolForm(parent)
     C1 = MakeDot(this, "C1", "white");
     C2 = MakeDot(this, "C2", "white");
 
-    tb1 = MakeSlider(this, "tb1", QStringLiteral("強調色相の中心"), -180, 180, 218);
-    tb2 = MakeSlider(this, "tb2", QStringLiteral("強調色相の幅"), 10, 120, 250);
-    tb3 = MakeSlider(this, "tb3", QStringLiteral("強調色相の彩度"), -100, 100, 282);
-    tb4 = MakeSlider(this, "tb4", QStringLiteral("非強調部の彩度"), -100, 100, 314);
+    tb1 = MakeSlider(this, "tb1", QStringLiteral("強調色相の中心"), Param(0), 218);
+    tb2 = MakeSlider(this, "tb2", QStringLiteral("強調色相の幅"), Param(1), 250);
+    tb3 = MakeSlider(this, "tb3", QStringLiteral("強調色相の彩度"), Param(2), 282);
+    tb4 = MakeSlider(this, "tb4", QStringLiteral("非強調部の彩度"), Param(3), 314);
     QSlider* sliders[] = {tb1, tb2, tb3, tb4};
-    for (int i = 0; i < 4; ++i) sliders[i]->setValue(kStart[i]);
+    for (int i = 0; i < 4; ++i) sliders[i]->setValue(FirstPosition(Param(i)));
 
     CreateOkCancel();
     bOK->setGeometry(164, 348, 60, 26);
@@ -101,8 +111,8 @@ void TColSplitForm::Setup(TMDIChild* child)
     bResetClick();
     CResumeDialog memory;
     if (memory.Load("Shikisou") == 0) {
-        const int remembered[] = {memory.GetInt(0, -180, 180), memory.GetInt(1, 10, 120), memory.GetInt(2, -100, 100),
-                                  memory.GetInt(3, -100, 100)};
+        int remembered[4];
+        for (int i = 0; i < 4; ++i) remembered[i] = RememberedPosition(memory, i, Param(i));
         if (!memory.Failed()) {
             QSlider* sliders[] = {tb1, tb2, tb3, tb4};
             for (int i = 0; i < 4; ++i) {
@@ -141,7 +151,7 @@ void TColSplitForm::tb1Change()
 void TColSplitForm::bResetClick()
 {
     QSlider* sliders[] = {tb1, tb2, tb3, tb4};
-    for (int i = 0; i < 4; ++i) sliders[i]->setValue(kStart[i]);
+    for (int i = 0; i < 4; ++i) sliders[i]->setValue(FirstPosition(Param(i)));
 }
 
 void TColSplitForm::bOKClick()
@@ -153,5 +163,5 @@ void TColSplitForm::bOKClick()
         for (int v : {c, w, in, out}) memory.AddInt(v);
         memory.Save("Shikisou");
     };
-    ApplyTmdib([=](TMDIB& work, Progress& progress) { work.EmphasizeHue(c, w, in, out, progress); }, options);
+    ApplyTmdib([=](TMDIB& work, Progress& progress) { return work.EmphasizeHue(c, w, in, out, progress); }, options);
 }

@@ -5,7 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TContrastForm::TContrastForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("コントラスト調整"), QStringLiteral("コントラスト補正値"), -100, 100, 0, QStringLiteral("ぼんやり"), QStringLiteral("くっきり")})
+    : ToneSliderForm(parent, {QStringLiteral("コントラスト調整"), QStringLiteral("コントラスト補正値"), "contrast", "amount",
+                              QStringLiteral("ぼんやり"), QStringLiteral("くっきり")})
 {
     setObjectName(QStringLiteral("ContrastForm"));
 }
@@ -20,5 +21,5 @@ void TContrastForm::bOKClick()
 {
     const int value = TrackBar->value();
     ApplyOptions options;
-    ApplyTmdib([value](TMDIB& work, Progress& progress) { work.AdjustContrast(value, progress); }, options);
+    ApplyTmdib([value](TMDIB& work, Progress& progress) { return work.AdjustContrast(value, progress); }, options);
 }

@@ -311,14 +311,13 @@ void TCutForm::bOKClick()
     if (r.w <= 0 || r.h <= 0) return;
     ApplyOptions options;
     options.openWait = false; // the kit shows its own progress
-    options.refreshInfo = true;
     const bool cut = ApplyKit(
-        [&](ImageBlock picture, Progress&) {
-            ImageBlock part = CutCropRect(std::move(picture), r);
+        [&](ImageBlock& picture, Progress&) {
+            picture = CutCropRect(std::move(picture), r);
             // The preview area starts again at the top-left corner of the smaller picture.
             ImageWindow()->areaLeft = 0;
             ImageWindow()->areaTop = 0;
-            return part;
+            return static_cast<bool>(picture);
         },
         options);
     if (TMDIChild* child = ImageWindow()) {

@@ -10,6 +10,7 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -51,9 +52,10 @@ void TDitherForm::Setup(TMDIChild* child)
     ToolForm::Setup(child);
     CResumeDialog memory;
     memory.Load(kMemoryName);
-    const int count = memory.GetInt(0, 0, 2);
-    const int method = memory.GetInt(1, 0, 1);
-    const int palette = memory.GetInt(2, 0, 1);
+    // Item indexes: of the declared bits (8, 4, 1), of diffuse (reversed) and of fixed.
+    const int count = memory.GetInt(0, 0, static_cast<int>(DeclaredParam("dither", "bits").choices.size()) - 1);
+    const int method = memory.GetInt(1, 0, HighestPosition(DeclaredParam("dither", "diffuse")));
+    const int palette = memory.GetInt(2, 0, HighestPosition(DeclaredParam("dither", "fixed")));
     const DitherChoices c = DitherChoicesFor(child ? child->bitDepth : 24, count, method, palette);
     RadioGroup1->SetItemIndex(c.count);
     RadioGroup2->SetItemIndex(c.method);
@@ -79,7 +81,6 @@ void TDitherForm::bOKClick()
     if (count < 0 || method < 0 || palette < 0) return;
     const DitherCall call = DitherCallFor(count, method, palette);
     ApplyOptions options;
-    options.refreshInfo = true;
     options.openWait = false; // the kit shows its own progress
     options.remember = [count, method, palette] {
         CResumeDialog memory;
@@ -89,12 +90,11 @@ void TDitherForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [this, call](ImageBlock picture, Progress&) {
-            ImageBlock result = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette,
-                                                   call.errorDiffusion, "Kumirona", "減色処理中");
+        [call](ImageBlock& picture, Progress&) {
+            picture = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion,
+                                         "Kumirona", "減色処理中");
             // A refused conversion gives the picture back as it was.
-            if (result && result.BitCount() != call.bits) MarkFailed();
-            return result;
+            return picture && picture.BitCount() == call.bits;
         },
         options);
 }

@@ -68,9 +68,9 @@ void TGVarForm::bOKClick()
     const ToneVariation mode = mode_;
     const int value = value_;
     ApplyKit(
-        [mode, value](ImageBlock picture, Progress& progress) {
+        [mode, value](ImageBlock& picture, Progress& progress) {
             ApplyToneVariation(picture, mode, value, progress);
-            return picture;
+            return true;
         },
         ApplyOptions{});
 }

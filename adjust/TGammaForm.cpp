@@ -5,7 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TGammaForm::TGammaForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("ガンマ補正"), QStringLiteral("ガンマ補正値"), 10, 300, 100, QString(), QString()})
+    : ToneSliderForm(parent, {QStringLiteral("ガンマ補正"), QStringLiteral("ガンマ補正値"), "gamma", "value",
+                              QString(), QString()})
 {
     setObjectName(QStringLiteral("GammaForm"));
 }
@@ -21,5 +22,5 @@ void TGammaForm::bOKClick()
     const int value = TrackBar->value();
     ApplyOptions options;
     options.alwaysOpenWait = true;
-    ApplyTmdib([value](TMDIB& work, Progress& progress) { work.AdjustGamma(value, progress); }, options);
+    ApplyTmdib([value](TMDIB& work, Progress& progress) { return work.AdjustGamma(value, progress); }, options);
 }

@@ -334,8 +334,8 @@ void THistFuncForm::bOKClick()
     options.maximum = ImageWindow()->picture.Height() * (gamma ? 2 : 1);
     ApplyTmdib(
         [=](TMDIB& work, Progress& progress) {
-            work.StretchLevels(low, high, channel, progress);
-            if (gamma) work.AdjustGamma(g, progress);
+            if (!work.StretchLevels(low, high, channel, progress)) return false;
+            return !gamma || work.AdjustGamma(g, progress);
         },
         options);
 }

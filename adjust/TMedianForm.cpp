@@ -5,15 +5,19 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <string_view>
+
 #include "adjust/median.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
-#include "app/operation_list.h"
+#include "app/param_controls.h"
 
 namespace {
 
-constexpr int kDefaultMode = 0;
-constexpr int kDefaultThreshold = 72;
+const ParamDecl& Param(std::string_view key)
+{
+    return DeclaredParam("median", key);
+}
 
 } // namespace
 
@@ -34,7 +38,7 @@ TMedianForm::TMedianForm(QWidget* parent) : ToolForm(parent)
     tbIki = new QSlider(Qt::Horizontal, this);
     tbIki->setObjectName(QStringLiteral("tbIki"));
     tbIki->setGeometry(8, 110, 224, 28);
-    tbIki->setRange(16, 128);
+    ConfigureSlider(tbIki, Param("threshold"));
     tbIki->setPageStep(16);
     tbIki->setTickInterval(16);
     tbIki->setTickPosition(QSlider::TicksBelow);
@@ -52,14 +56,13 @@ void TMedianForm::Setup(TMDIChild* child)
     setupDone_ = false;
     ToolForm::Setup(child);
     CResumeDialog memory;
-    int mode = kDefaultMode, threshold = kDefaultThreshold;
+    int mode = FirstPosition(Param("mode")), threshold = FirstPosition(Param("threshold"));
     if (memory.Load("Median") == 0) {
-        // Brought within the ranges the operation declares.
-        mode = ClampRemembered("median", "mode", memory.GetInt(0));
-        threshold = ClampRemembered("median", "threshold", memory.GetInt(1));
-        if (memory.Failed()) {
-            mode = kDefaultMode;
-            threshold = kDefaultThreshold;
+        const int m = RememberedPosition(memory, 0, Param("mode"));
+        const int t = RememberedPosition(memory, 1, Param("threshold"));
+        if (!memory.Failed()) {
+            mode = m;
+            threshold = t;
         }
     }
     {
@@ -100,6 +103,8 @@ void TMedianForm::bOKClick()
         memory.AddInt(threshold);
         memory.Save("Median");
     };
-    const auto median = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { MedianFilter(dst, src, mode, threshold, progress); };
+    const auto median = [&](TMDIB& dst, const TMDIB& src, Progress& progress) {
+        return MedianFilter(dst, src, mode, threshold, progress);
+    };
     ApplyFilter(median, options);
 }

@@ -10,12 +10,17 @@
 
 #include "app/TMDIChild.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 
 namespace {
 
 constexpr const char* kMemoryName = "Mozic";
-constexpr int kDefaultSize = 4;
+
+const ParamDecl& SizeParam()
+{
+    return DeclaredParam("mosaic", "size");
+}
 
 } // namespace
 
@@ -27,7 +32,7 @@ TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
     auto* group = new QGroupBox(QStringLiteral("モザイクの大きさ"), this);
     TrackBar = new QSlider(Qt::Horizontal, group);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
-    TrackBar->setRange(2, 16);
+    ConfigureSlider(TrackBar, SizeParam());
     TrackBar->setPageStep(1);
     TrackBar->setTickPosition(QSlider::TicksBelow);
     TrackBar->setTickInterval(1);
@@ -54,7 +59,7 @@ TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
 void TMozicForm::Setup(TMDIChild* child)
 {
     ToolForm::Setup(child);
-    TrackBar->setValue(kDefaultSize);
+    TrackBar->setValue(FirstPosition(SizeParam()));
     TrackBarChange();
 }
 
@@ -70,7 +75,7 @@ void TMozicForm::FormShow()
     ToolForm::FormShow();
     CResumeDialog memory;
     if (memory.Load(kMemoryName) == 0) {
-        const int size = memory.GetInt(0, TrackBar->minimum(), TrackBar->maximum());
+        const int size = RememberedPosition(memory, 0, SizeParam());
         if (!memory.Failed()) TrackBar->setValue(size);
     }
     TrackBarChange();
@@ -85,7 +90,6 @@ void TMozicForm::bOKClick()
 {
     const int size = TrackBar->value();
     ApplyOptions options;
-    options.refreshInfo = true;
     options.openWait = false; // the kit shows its own progress
     options.remember = [size] {
         CResumeDialog memory;
@@ -93,9 +97,6 @@ void TMozicForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [this, size](ImageBlock picture, Progress&) {
-            if (!ImgKitMosaic(picture, "Kumirona", "モザイク処理中", size)) MarkFailed();
-            return picture;
-        },
+        [size](ImageBlock& picture, Progress&) { return ImgKitMosaic(picture, "Kumirona", "モザイク処理中", size); },
         options);
 }

@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "app/RadioGroup.h"
+#include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -31,16 +32,16 @@ QLabel* MakeValue(QWidget* parent, const char* name, const QRect& geometry)
     return value;
 }
 
-QSlider* MakeSlider(QWidget* parent, const char* name, const QRect& geometry)
+QSlider* MakeSlider(QWidget* parent, const char* name, const QRect& geometry, const ParamDecl& param)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QString::fromLatin1(name));
     slider->setGeometry(geometry);
-    slider->setRange(-50, 50);
+    ConfigureSlider(slider, param);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(10);
     slider->setPageStep(10);
-    slider->setValue(0);
+    slider->setValue(FirstPosition(param));
     return slider;
 }
 
@@ -56,19 +57,20 @@ TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
     struct Row {
         const char* slider;
         const char* value;
+        const char* key;
         QString letter, low, high;
     };
     const Row rows[] = {
-        {"TrackBarR", "StaticText1", QStringLiteral("Ｒ"), QStringLiteral("シアン"), QStringLiteral("赤")},
-        {"TrackBarG", "StaticText2", QStringLiteral("Ｇ"), QStringLiteral("マゼンタ"), QStringLiteral("緑")},
-        {"TrackBarB", "StaticText3", QStringLiteral("Ｂ"), QStringLiteral("黄"), QStringLiteral("青")},
+        {"TrackBarR", "StaticText1", "r", QStringLiteral("Ｒ"), QStringLiteral("シアン"), QStringLiteral("赤")},
+        {"TrackBarG", "StaticText2", "g", QStringLiteral("Ｇ"), QStringLiteral("マゼンタ"), QStringLiteral("緑")},
+        {"TrackBarB", "StaticText3", "b", QStringLiteral("Ｂ"), QStringLiteral("黄"), QStringLiteral("青")},
     };
     QSlider* sliders[3];
     QLabel* values[3];
     for (int i = 0; i < 3; ++i) {
         const int y = 8 + i * 44;
         MakeLabel(this, rows[i].letter, QRect(8, y + 4, 20, 20), Qt::AlignCenter);
-        sliders[i] = MakeSlider(this, rows[i].slider, QRect(32, y, 176, 28));
+        sliders[i] = MakeSlider(this, rows[i].slider, QRect(32, y, 176, 28), DeclaredParam("rgb-balance", rows[i].key));
         values[i] = MakeValue(this, rows[i].value, QRect(216, y + 4, 60, 20));
         MakeLabel(this, rows[i].low, QRect(32, y + 26, 80, 16));
         MakeLabel(this, rows[i].high, QRect(128, y + 26, 80, 16), Qt::AlignRight);
@@ -83,7 +85,7 @@ TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
     rgKido = new RadioGroup(QStringLiteral("輝度の保存"), {QStringLiteral("しない"), QStringLiteral("する")}, this, 2);
     rgKido->setObjectName(QStringLiteral("rgKido"));
     rgKido->setGeometry(8, 138, 148, 68);
-    rgKido->SetItemIndex(kKeep);
+    rgKido->SetItemIndex(FirstPosition(DeclaredParam("rgb-balance", "keep")));
 
     CreateOkCancel();
     bOK->setGeometry(162, 144, 48, 26);
@@ -141,7 +143,7 @@ void TRGB_Form::bResetClick()
 {
     for (QSlider* s : {TrackBarR, TrackBarG, TrackBarB}) {
         const QSignalBlocker quiet(s);
-        s->setValue(0);
+        s->setValue(FirstPosition(DeclaredParam("rgb-balance", "r")));
     }
     TrackBarChange();
 }
@@ -154,10 +156,9 @@ void TRGB_Form::bOKClick()
     options.openWait = false;
     options.skipUndo = suppressed_;
     ApplyKit(
-        [o, quiet](ImageBlock picture, Progress&) {
-            if (quiet) ImgKitRGB(picture, "", "", o.r, o.g, o.b);
-            else ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
-            return picture;
+        [o, quiet](ImageBlock& picture, Progress&) {
+            if (quiet) return ImgKitRGB(picture, "", "", o.r, o.g, o.b);
+            return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
         },
         options);
 }

@@ -165,7 +165,6 @@ void TResizeForm::bOKClick()
         return;
     }
     ApplyOptions options;
-    options.refreshInfo = true;
     if (method_ == 0) {
         options.openWait = false; // the kit shows its own progress
     } else {
@@ -175,8 +174,9 @@ void TResizeForm::bOKClick()
     }
     const int method = method_;
     ApplyKit(
-        [&](ImageBlock picture, Progress& progress) {
-            return ResizePicture(std::move(picture), method, width, height, progress);
+        [&](ImageBlock& picture, Progress& progress) {
+            picture = ResizePicture(std::move(picture), method, width, height, progress);
+            return static_cast<bool>(picture);
         },
         options);
     accept();

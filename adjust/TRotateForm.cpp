@@ -42,11 +42,11 @@ void TRotateForm::bOKClick()
     const int code = RadioGroup->ItemIndex();
     if (code < 0) return;
     ApplyOptions options;
-    options.refreshInfo = true; // a quarter turn swaps width and height
     options.openWait = false;   // the kit shows its own progress
     ApplyKit(
-        [code](ImageBlock picture, Progress&) {
-            return ImgKitRotation(std::move(picture), "Kumirona", "回転反転処理中", code);
+        [code](ImageBlock& picture, Progress&) {
+            picture = ImgKitRotation(std::move(picture), "Kumirona", "回転反転処理中", code);
+            return static_cast<bool>(picture);
         },
         options);
 }

@@ -5,7 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TSaidoForm::TSaidoForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("彩度調整"), QStringLiteral("彩度調整値"), -100, 100, 0, QStringLiteral("低彩度"), QStringLiteral("高彩度")})
+    : ToneSliderForm(parent, {QStringLiteral("彩度調整"), QStringLiteral("彩度調整値"), "saturation", "amount",
+                              QStringLiteral("低彩度"), QStringLiteral("高彩度")})
 {
     setObjectName(QStringLiteral("SaidoForm"));
 }
@@ -20,5 +21,5 @@ void TSaidoForm::bOKClick()
 {
     const int value = TrackBar->value();
     ApplyOptions options;
-    ApplyTmdib([value](TMDIB& work, Progress& progress) { work.AdjustSaturation(value, progress); }, options);
+    ApplyTmdib([value](TMDIB& work, Progress& progress) { return work.AdjustSaturation(value, progress); }, options);
 }

@@ -5,15 +5,19 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <string_view>
+
 #include "adjust/sharpen.h"
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
-#include "app/operation_list.h"
+#include "app/param_controls.h"
 
 namespace {
 
-constexpr int kDefaultType = 0;
-constexpr int kDefaultStrength = 50;
+const ParamDecl& Param(std::string_view key)
+{
+    return DeclaredParam("sharpen", key);
+}
 
 } // namespace
 
@@ -35,7 +39,7 @@ TSharpenForm::TSharpenForm(QWidget* parent) : ToolForm(parent)
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     TrackBar->setGeometry(220, 134, 204, 28);
-    TrackBar->setRange(10, 90);
+    ConfigureSlider(TrackBar, Param("strength"));
     TrackBar->setPageStep(10);
     TrackBar->setTickInterval(10);
     TrackBar->setTickPosition(QSlider::TicksBelow);
@@ -53,14 +57,13 @@ void TSharpenForm::Setup(TMDIChild* child)
     setupDone_ = false;
     ToolForm::Setup(child);
     CResumeDialog memory;
-    int type = kDefaultType, strength = kDefaultStrength;
+    int type = FirstPosition(Param("type")), strength = FirstPosition(Param("strength"));
     if (memory.Load("Sharp") == 0) {
-        // Brought within the ranges the operation declares.
-        type = ClampRemembered("sharpen", "type", memory.GetInt(0));
-        strength = ClampRemembered("sharpen", "strength", memory.GetInt(1));
-        if (memory.Failed()) {
-            type = kDefaultType;
-            strength = kDefaultStrength;
+        const int t = RememberedPosition(memory, 0, Param("type"));
+        const int s = RememberedPosition(memory, 1, Param("strength"));
+        if (!memory.Failed()) {
+            type = t;
+            strength = s;
         }
     }
     {
@@ -100,6 +103,8 @@ void TSharpenForm::bOKClick()
         memory.AddInt(strength);
         memory.Save("Sharp");
     };
-    const auto sharpen = [&](TMDIB& dst, const TMDIB& src, Progress& progress) { Sharpen(dst, src, type, strength, progress); };
+    const auto sharpen = [&](TMDIB& dst, const TMDIB& src, Progress& progress) {
+        return Sharpen(dst, src, type, strength, progress);
+    };
     ApplyFilter(sharpen, options);
 }

@@ -8,6 +8,7 @@
 #include "adjust/HueCircle.h"
 #include "adjust/PreviewFrame.h"
 #include "app/TMDIChild.h"
+#include "app/param_controls.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 
@@ -62,7 +63,8 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     TrackBar->setGeometry(48, 132, 216, 28);
-    TrackBar->setRange(-180, 180);
+    ConfigureSlider(TrackBar, DeclaredParam("hue", "degrees"));
+    TrackBar->setValue(FirstPosition(DeclaredParam("hue", "degrees")));
     TrackBar->setTickPosition(QSlider::TicksBelow);
     TrackBar->setTickInterval(30);
     TrackBar->setPageStep(30);
@@ -176,5 +178,5 @@ void TShikisouForm::bResetClick()
 void TShikisouForm::bOKClick()
 {
     const int angle = Angle();
-    ApplyTmdib([angle](TMDIB& work, Progress& progress) { work.RotateHue(angle, progress); }, ApplyOptions{});
+    ApplyTmdib([angle](TMDIB& work, Progress& progress) { return work.RotateHue(angle, progress); }, ApplyOptions{});
 }

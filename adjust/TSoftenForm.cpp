@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include <QLabel>
@@ -14,12 +15,20 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 
 namespace {
 
 constexpr int kBoth = 2; // the "縦横" direction
-constexpr int kDefaults[5] = {0, kBoth, 1, 64, 0}; // area, direction, degree, threshold, method
+
+// rgArea, RadioGroup, TrackBar, tbIki and rgMethod, in the order the memory keeps them.
+constexpr std::string_view kKeys[5] = {"area", "direction", "degree", "threshold", "method"};
+
+const ParamDecl& Param(int i)
+{
+    return DeclaredParam("soften", kKeys[i]);
+}
 
 } // namespace
 
@@ -44,7 +53,7 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     TrackBar->setGeometry(220, 130, 220, 28);
-    TrackBar->setRange(1, 4);
+    ConfigureSlider(TrackBar, Param(2));
     TrackBar->setPageStep(1);
     TrackBar->setTickInterval(1);
     TrackBar->setTickPosition(QSlider::TicksBelow);
@@ -54,7 +63,7 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     tbIki = new QSlider(Qt::Horizontal, this);
     tbIki->setObjectName(QStringLiteral("tbIki"));
     tbIki->setGeometry(220, 184, 220, 28);
-    tbIki->setRange(0, 255);
+    ConfigureSlider(tbIki, Param(3));
     tbIki->setPageStep(16);
     tbIki->setTickInterval(16);
     tbIki->setTickPosition(QSlider::TicksBelow);
@@ -84,11 +93,11 @@ void TSoftenForm::Setup(TMDIChild* child)
     setupDone_ = false;
     ToolForm::Setup(child);
     int v[5];
-    std::copy(std::begin(kDefaults), std::end(kDefaults), v);
+    for (int i = 0; i < 5; ++i) v[i] = FirstPosition(Param(i));
     CResumeDialog memory;
     if (memory.Load("Soft") == 0) {
-        const int read[5] = {memory.GetInt(0, 0, 2), memory.GetInt(1, 0, 2), memory.GetInt(2, 1, 4),
-                             memory.GetInt(3, 0, 255), memory.GetInt(4, 0, 1)};
+        int read[5];
+        for (int i = 0; i < 5; ++i) read[i] = RememberedPosition(memory, i, Param(i));
         if (!memory.Failed()) std::copy(std::begin(read), std::end(read), v);
     }
     {
@@ -157,11 +166,11 @@ void TSoftenForm::bOKClick()
         memory.Save("Soft");
     };
     ApplyKit(
-        [&](ImageBlock picture, Progress& progress) {
+        [&](ImageBlock& picture, Progress& progress) {
             ImageBlock soft = Soften(picture, settings, progress);
-            if (soft) return soft;
-            MarkFailed();
-            return picture;
+            if (!soft) return false;
+            picture = std::move(soft);
+            return true;
         },
         options);
 }

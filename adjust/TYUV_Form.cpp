@@ -7,6 +7,7 @@
 
 #include "adjust/PreviewFrame.h"
 #include "app/TMDIChild.h"
+#include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 
 TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
@@ -21,12 +22,13 @@ TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
     struct Row {
         const char* slider;
         const char* value;
+        const char* key;
         QString caption;
     };
     const Row rows[] = {
-        {"TrackBarY", "StaticText1", QStringLiteral("Ｙ（明るさ）")},
-        {"TrackBarU", "StaticText2", QStringLiteral("Ｕ（青み）")},
-        {"TrackBarV", "StaticText3", QStringLiteral("Ｖ（赤み）")},
+        {"TrackBarY", "StaticText1", "y", QStringLiteral("Ｙ（明るさ）")},
+        {"TrackBarU", "StaticText2", "u", QStringLiteral("Ｕ（青み）")},
+        {"TrackBarV", "StaticText3", "v", QStringLiteral("Ｖ（赤み）")},
     };
     QSlider* sliders[3];
     QLabel* values[3];
@@ -37,10 +39,12 @@ TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
         sliders[i] = new QSlider(Qt::Horizontal, this);
         sliders[i]->setObjectName(QString::fromLatin1(rows[i].slider));
         sliders[i]->setGeometry(92, y, 128, 28);
-        sliders[i]->setRange(-50, 50);
+        const ParamDecl& param = DeclaredParam("yuv", rows[i].key);
+        ConfigureSlider(sliders[i], param);
         sliders[i]->setTickPosition(QSlider::TicksBelow);
         sliders[i]->setTickInterval(10);
         sliders[i]->setPageStep(10);
+        sliders[i]->setValue(FirstPosition(param));
         values[i] = new QLabel(this);
         values[i]->setObjectName(QString::fromLatin1(rows[i].value));
         values[i]->setGeometry(224, y + 4, 56, 20);
@@ -127,9 +131,6 @@ void TYUV_Form::bOKClick()
     ApplyOptions options;
     options.openWait = false;
     ApplyKit(
-        [o](ImageBlock picture, Progress&) {
-            ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
-            return picture;
-        },
+        [o](ImageBlock& picture, Progress&) { return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b); },
         options);
 }

@@ -5,8 +5,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-ToneSliderForm::ToneSliderForm(QWidget* parent, const Layout& layout) : ToolForm(parent), start_(layout.start)
+#include "app/param_controls.h"
+
+ToneSliderForm::ToneSliderForm(QWidget* parent, const Layout& layout) : ToolForm(parent)
 {
+    const ParamDecl& param = DeclaredParam(layout.operation, layout.key);
+    start_ = FirstPosition(param);
     setWindowTitle(layout.caption);
     setFixedSize(432, 216);
     SetPreviewFrame(QPoint(8, 8), 200);
@@ -24,11 +28,11 @@ ToneSliderForm::ToneSliderForm(QWidget* parent, const Layout& layout) : ToolForm
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     TrackBar->setGeometry(220, 48, 200, 28);
-    TrackBar->setRange(layout.minimum, layout.maximum);
+    ConfigureSlider(TrackBar, param);
     TrackBar->setTickPosition(QSlider::TicksBelow);
-    TrackBar->setTickInterval((layout.maximum - layout.minimum) / 10);
-    TrackBar->setPageStep((layout.maximum - layout.minimum) / 10);
-    TrackBar->setValue(layout.start);
+    TrackBar->setTickInterval((TrackBar->maximum() - TrackBar->minimum()) / 10);
+    TrackBar->setPageStep((TrackBar->maximum() - TrackBar->minimum()) / 10);
+    TrackBar->setValue(start_);
     if (!layout.lowEnd.isEmpty()) {
         auto* low = new QLabel(layout.lowEnd, this);
         low->setObjectName(QStringLiteral("Label2"));

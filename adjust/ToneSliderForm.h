@@ -1,8 +1,10 @@
 #pragma once
 // The shared body of the four one-slider tone windows (brightness, contrast, gamma, saturation):
 // a 200 x 200 preview frame, the caption label Label4, the value StaticText1 ("<value> %"), the
-// TrackBar and OK, Cancel and Reset. None remembers its value: each use starts at the start value,
-// and the setup shows the unchanged preview that value gives.
+// TrackBar and OK, Cancel and Reset. None remembers its value: each use starts at the first value
+// its operation declares for the window, and the setup shows the unchanged preview that value gives.
+
+#include <string_view>
 
 #include "app/ToolForm.h"
 
@@ -26,7 +28,7 @@ protected:
     struct Layout {
         QString caption;
         QString valueLabel;
-        int minimum = 0, maximum = 0, start = 0;
+        std::string_view operation, key; // the declared key the slider shows
         QString lowEnd, highEnd; // texts at the slider's ends, empty when none
     };
     ToneSliderForm(QWidget* parent, const Layout& layout);

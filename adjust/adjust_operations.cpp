@@ -225,7 +225,7 @@ std::vector<Operation> MakeTable()
     return {
         {.name = "bright",
          .help = "brightness curve: positive brightens, negative darkens",
-         .params = {Decimal("factor", -2.5, 2.5, 0.25)},
+         .params = {Decimal("factor", -2.5, 2.5, 0.25).FirstInWindow(0).SliderStep(0.05)},
          .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return ImgKitBright(p, kCaption, "輝度調整中", a.Double("factor")) ? OperationDone()
@@ -309,7 +309,7 @@ std::vector<Operation> MakeTable()
          .examples = {"bits=8", "bits=1", "bits=4,fixed=1,diffuse=0", "bits=24"}},
         {.name = "mosaic",
          .help = "blocks of size x size pixels take their average colour",
-         .params = {Int("size", 2, 256, 8)},
+         .params = {Int("size", 2, 256, 8).InWindow(2, 16, 4)},
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              return ImgKitMosaic(p, kCaption, "モザイク処理中", a.Int("size")) ? OperationDone()
                                                                                : KitFailure("mosaic failed");
@@ -330,7 +330,7 @@ std::vector<Operation> MakeTable()
          .examples = {"kind=3", "kind=4"}},
         {.name = "contrast",
          .help = "contrast about the middle level 128 (-100 makes everything 128)",
-         .params = {Int("amount", -100, 100)},
+         .params = {Int("amount", -100, 100).FirstInWindow(0)},
          .depths = kToneDepths,
          .rowLocal = true,
          .progressText = "コントラスト調整中",
@@ -341,7 +341,7 @@ std::vector<Operation> MakeTable()
          .examples = {"amount=37"}},
         {.name = "gamma",
          .help = "gamma curve, gamma x 100: above 100 lightens the middle tones",
-         .params = {Int("value", 10, 300)},
+         .params = {Int("value", 10, 300).FirstInWindow(100)},
          .depths = kToneDepths,
          .rowLocal = true,
          .progressText = "ガンマ補正中",
@@ -352,7 +352,7 @@ std::vector<Operation> MakeTable()
          .examples = {"value=77"}},
         {.name = "saturation",
          .help = "saturation about each pixel's mean (-100 makes it grey)",
-         .params = {Int("amount", -100, 100)},
+         .params = {Int("amount", -100, 100).FirstInWindow(0)},
          .depths = kToneDepths,
          .rowLocal = true,
          .progressText = "彩度調整中",
@@ -376,7 +376,7 @@ std::vector<Operation> MakeTable()
          .examples = {"low=20,high=230", "low=20,high=230,channel=1"}},
         {.name = "hue",
          .help = "rotate every hue by degrees",
-         .params = {Int("degrees", -180, 180)},
+         .params = {Int("degrees", -180, 180).FirstInWindow(0)},
          .depths = kToneDepths,
          .rowLocal = true,
          .progressText = "色相調整中",
@@ -388,8 +388,8 @@ std::vector<Operation> MakeTable()
         {.name = "emphasize-hue",
          .help = "keep the hues within width degrees of center (saturation in) and change the rest (saturation "
                  "out); 24 bits",
-         .params = {Int("center", -180, 180), Int("width", 1, 180, 30), Int("in", -100, 100, 0),
-                    Int("out", -100, 100, -100)},
+         .params = {Int("center", -180, 180).FirstInWindow(0), Int("width", 1, 180, 30).InWindow(10, 120, 65),
+                    Int("in", -100, 100, 0), Int("out", -100, 100, -100)},
          .depths = k24Bits,
          .rowLocal = true,
          .progressText = "特定色相の強調中",

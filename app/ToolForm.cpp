@@ -30,6 +30,16 @@ ModalRunner& Runner()
 
 } // namespace
 
+void ShowApplyFailure(QWidget* parent)
+{
+    const std::string& reason = ImgKitLastError();
+    if (ImgKitOutOfMemory())
+        ShowError(parent, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+    else
+        ShowError(parent, reason.empty() ? kApplyFailedText
+                                         : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+}
+
 ModalRunner SetModalRunner(ModalRunner runner)
 {
     return std::exchange(Runner(), std::move(runner));
@@ -236,89 +246,82 @@ TfWaitMess* ToolForm::WaitMessage() const
     return main ? main->WaitMessage() : nullptr;
 }
 
-void ToolForm::RefreshImageWindow(bool)
+bool ApplyToPicture(QDialog& window, TMDIChild* child,
+                    const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
+                    const ApplyOptions& options)
 {
-    if (!child_) return;
-    child_->PictureChanged();
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
-}
-
-bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options)
-{
-    if (!child_ || !child_->picture) return false;
-    setEnabled(false);
-    const int maximum = options.maximum >= 0 ? options.maximum : child_->picture.Height();
-    WaitForApply wait(options.openWait ? WaitMessage() : nullptr, options.waitText, maximum, options.alwaysOpenWait);
-    const bool snapshot = !options.skipUndo && child_->TakeUndoSnapshot();
-    failed_ = false;
+    if (!child || !child->picture) return false;
+    TMainForm* main = MainForm();
+    window.setEnabled(false);
+    const int maximum = options.maximum >= 0 ? options.maximum : child->picture.Height();
+    WaitForApply wait(options.openWait && main ? main->WaitMessage() : nullptr, options.waitText, maximum,
+                      options.alwaysOpenWait);
+    const bool snapshot = !options.skipUndo && child->TakeUndoSnapshot();
     bool done = false;
     try {
-        done = work(wait) && !failed_;
+        done = op(child->picture, wait) && child->picture;
     } catch (const std::bad_alloc&) { // the program's own operations pass it back from their workers
         ImgKitSetOutOfMemory();
     }
     if (done) {
-        RefreshImageWindow(options.refreshInfo);
+        child->PictureChanged();
+        if (main) main->UpdateMenuItems();
         if (options.remember) options.remember();
     } else {
-        // Nothing happened: the snapshot goes again, and a picture the work lost comes back from it.
+        // Nothing happened: the snapshot goes again and the picture comes back from it (a kit
+        // call may have lost it or changed it in place before refusing).
         if (snapshot) {
-            ImageBlock before = child_->DropUndoSnapshot();
-            if (!child_->picture) child_->picture = std::move(before);
+            ImageBlock before = child->DropUndoSnapshot();
+            if (before) child->picture = std::move(before);
         }
-        const std::string& reason = ImgKitLastError();
-        if (ImgKitOutOfMemory())
-            ShowError(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
-        else
-            ShowError(this, reason.empty() ? kApplyFailedText
-                                           : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+        if (options.failureMessage) options.failureMessage();
+        else ShowApplyFailure(&window);
     }
-    setEnabled(true);
-    if (options.closeWindow) accept();
+    window.setEnabled(true);
+    if (options.closeWindow) window.accept();
     return done;
 }
 
-bool ToolForm::ApplyTmdib(const std::function<void(TMDIB& work, Progress& progress)>& op,
+bool ToolForm::ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op,
                           const ApplyOptions& options)
 {
-    return Apply(
-        [&](Progress& progress) {
-            ImageBlock work = ImgKitCopy(child_->picture, "", "");
+    return ApplyToPicture(
+        *this, child_,
+        [&](ImageBlock& picture, Progress& progress) {
+            ImageBlock work = ImgKitCopy(picture, "", "");
             if (!work) return false;
+            bool ok = false;
             {
                 TMDIB dib(work);
-                op(dib, progress);
+                ok = op(dib, progress);
             }
-            child_->picture = std::move(work);
-            return true;
+            if (ok) picture = std::move(work);
+            return ok;
         },
         options);
 }
 
-bool ToolForm::ApplyFilter(const std::function<void(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
+bool ToolForm::ApplyFilter(const std::function<bool(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
                            const ApplyOptions& options)
 {
-    return Apply(
-        [&](Progress& progress) {
-            ImageBlock work = ImgKitCopy(child_->picture, "", "");
+    return ApplyToPicture(
+        *this, child_,
+        [&](ImageBlock& picture, Progress& progress) {
+            ImageBlock work = ImgKitCopy(picture, "", "");
             if (!work) return false;
+            bool ok = false;
             {
-                TMDIB dst(work), src(child_->picture);
-                op(dst, src, progress);
+                TMDIB dst(work), src(picture);
+                ok = op(dst, src, progress);
             }
-            child_->picture = std::move(work);
-            return true;
+            if (ok) picture = std::move(work);
+            return ok;
         },
         options);
 }
 
-bool ToolForm::ApplyKit(const std::function<ImageBlock(ImageBlock picture, Progress& progress)>& op,
+bool ToolForm::ApplyKit(const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
                         const ApplyOptions& options)
 {
-    return Apply(
-        [&](Progress& progress) {
-            child_->picture = op(std::move(child_->picture), progress);
-            return static_cast<bool>(child_->picture);
-        },
-        options);
+    return ApplyToPicture(*this, child_, op, options);
 }

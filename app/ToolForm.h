@@ -7,6 +7,8 @@
 //
 // A command opens a window with ShowModal (tests swap the runner, so no test waits on exec), or
 // runs it as a quick action: made, set up, one control set, bOKClick, destroyed, never shown.
+// Every operation a window applies says whether it succeeded; a failed one leaves the picture and
+// the undo history as they were.
 
 #include <functional>
 #include <string_view>
@@ -23,6 +25,28 @@ class QFrame;
 class QPushButton;
 class TMDIChild;
 class TfWaitMess;
+
+// The full-picture apply of a tool window over an image window: disables the window, opens the
+// wait message when it is not already open (maximum steps; alwaysOpenWait reinitialises it in any
+// case), takes the undo snapshot unless skipUndo, runs the operation on the picture (which it may
+// replace), refreshes the image window, stores the dialog memory (remember), enables and closes
+// the window (closeWindow), and closes the wait message it opened. False when there is no picture
+// or the operation failed (a refusal, or memory): the picture is then put back as it was, the
+// snapshot is dropped and the window says so (failureMessage, when set, in place of the usual
+// message). Every window that changes the picture goes through it, ToolForm's or not.
+struct ApplyOptions {
+    int maximum = -1; // -1: the picture's height
+    bool alwaysOpenWait = false;
+    bool skipUndo = false;
+    bool openWait = true;     // kit operations show the kit's own progress instead
+    bool closeWindow = true;
+    QString waitText = QStringLiteral("画像処理実行中");
+    std::function<void()> remember;
+    std::function<void()> failureMessage;
+};
+bool ApplyToPicture(QDialog& window, TMDIChild* child,
+                    const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
+                    const ApplyOptions& options);
 
 class ToolForm : public QDialog {
     Q_OBJECT
@@ -75,47 +99,25 @@ protected:
     void RebuildWithFilter(const std::function<void(TMDIB& dst, const TMDIB& src)>& op);
     void SetShownPreview(ImageBlock preview);
 
-    // The full-picture paths of OK. Each disables the window, opens the wait message when it is
-    // not already open (maximum steps; alwaysOpenWait reinitialises it in any case), takes the
-    // undo snapshot unless skipUndo, runs the operation, replaces the picture, refreshes the
-    // image window, stores the dialog memory (remember), enables and closes the window, and
-    // closes the wait message it opened. False when there is no image window or the work failed
-    // (memory): the picture then stays as it was, the snapshot is dropped and the window says so.
-    struct ApplyOptions {
-        int maximum = -1; // -1: the picture's height
-        bool alwaysOpenWait = false;
-        bool skipUndo = false;
-        bool refreshInfo = false; // the operation may change size or depth
-        bool openWait = true;     // kit operations show the kit's own progress instead
-        bool closeWindow = true;
-        QString waitText = QStringLiteral("画像処理実行中");
-        std::function<void()> remember;
-    };
-    bool ApplyTmdib(const std::function<void(TMDIB& work, Progress& progress)>& op, const ApplyOptions& options);
-    bool ApplyFilter(const std::function<void(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
+    // The full-picture paths of OK (ApplyToPicture, below). The operation returns whether it
+    // succeeded.
+    using ApplyOptions = ::ApplyOptions;
+    // On a working copy of the picture, which replaces the picture only on success.
+    bool ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op, const ApplyOptions& options);
+    bool ApplyFilter(const std::function<bool(TMDIB& dst, const TMDIB& src, Progress& progress)>& op,
                      const ApplyOptions& options);
-    // Kit operation on the picture itself: returns the block to keep (the same one on failure).
-    // The wait message is opened only when options.openWait is set.
-    bool ApplyKit(const std::function<ImageBlock(ImageBlock picture, Progress& progress)>& op,
-                  const ApplyOptions& options);
+    // On the picture itself, which the operation may replace (kit calls). The wait message is
+    // opened only when options.openWait is set.
+    bool ApplyKit(const std::function<bool(ImageBlock& picture, Progress& progress)>& op, const ApplyOptions& options);
 
-    // The image window after the change (TMDIChild::PictureChanged) and every command's state;
-    // the flag is kept for callers and no longer matters: size and depth are always read again.
-    void RefreshImageWindow(bool refreshInfo);
-    // For the operation of ApplyKit: the kit call failed even though it gave a block back (calls
-    // that return the block they were given, or change it in place). The apply then counts as
-    // failed: no snapshot, no remembered values, and the window says so.
-    void MarkFailed() { failed_ = true; }
     TfWaitMess* WaitMessage() const;
 
     bool setupDone_ = false;
 
 private:
-    bool Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options);
     void WatchKeys(); // KeyPreview: Enter and Escape reach the window before any control
 
     TMDIChild* child_ = nullptr;
-    bool failed_ = false;
     ImageBlock sourcePreview_;
     ImageBlock shownPreview_;
     QImage shownImage_;
@@ -140,29 +142,11 @@ private:
     bool opened_ = false;
 };
 
+// The message of an apply that failed: short of memory, or the kit's reason when it gave one.
+void ShowApplyFailure(QWidget* parent);
+
 // Shows a window modally and returns its result. Tests install a runner that drives the window
 // (sets controls, calls its handlers) in place of exec; an empty runner restores exec.
 using ModalRunner = std::function<int(QDialog& dialog)>;
 ModalRunner SetModalRunner(ModalRunner runner);
 int ShowModal(QDialog& dialog);
-
-// The quick action: the window is made over the image window and set up but never shown, set(form)
-// puts one control to its fixed value, and OK runs at once; the window is destroyed on return.
-// Sharpen and soften take this path when they have a sender and open the window without one.
-template <class Form, class Set>
-void RunQuickAction(QWidget* owner, TMDIChild* child, Set set)
-{
-    Form form(owner);
-    form.Setup(child);
-    set(form);
-    form.bOKClick();
-}
-
-// The full window: made over the image window, set up, shown modally, destroyed.
-template <class Form>
-int RunToolWindow(QWidget* owner, TMDIChild* child)
-{
-    Form form(owner);
-    form.Setup(child);
-    return ShowModal(form);
-}

@@ -8,28 +8,11 @@
 #include "app/TNewImgForm.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
+#include "app/command_support.h"
 #include "app/message_box.h"
 #include "app/new_sheet.h"
 #include "app/settings_store.h"
 #include "imagekit/imgkit.h"
-
-namespace {
-
-const QString kNewCaption = QStringLiteral("新規画像");
-
-// What every new picture window ends with.
-void ShowNewPicture(TMainForm& main, TMDIChild* child)
-{
-    child->RefreshImageInfo();
-    child->zoomStep = 2;
-    child->ApplyZoomLayout();
-    child->RefreshDisplay();
-    child->RebuildPreviewImage();
-    main.FitImageWindow(child);
-    main.UpdateMenuItems();
-}
-
-} // namespace
 
 TMDIChild* PasteAsNew(TMainForm& main, ImageBlock picture)
 {
@@ -37,15 +20,7 @@ TMDIChild* PasteAsNew(TMainForm& main, ImageBlock picture)
         ShowMessage(&main, QStringLiteral("読込めないデータ形式です"));
         return nullptr;
     }
-    TMDIChild* child = main.CreateImageWindow(kNewCaption);
-    child->picture = std::move(picture);
-    child->RefreshImageInfo();
-    if (child->bitDepth == 16 || child->bitDepth == 32) {
-        child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
-        child->RefreshImageInfo();
-    }
-    ShowNewPicture(main, child);
-    return child;
+    return ShowAsNewPicture(main, std::move(picture));
 }
 
 namespace clipboard_commands {
@@ -101,9 +76,7 @@ void FileNewItemClick(TMainForm& main)
         if (!TileSheet(sheet, tile))
             ShowMessage(&main, QStringLiteral("画像が見つからないので埋込みは行いません"));
     }
-    TMDIChild* child = main.CreateImageWindow(kNewCaption);
-    child->picture = std::move(sheet);
-    ShowNewPicture(main, child);
+    ShowAsNewPicture(main, std::move(sheet));
 }
 
 CommandTable Commands()

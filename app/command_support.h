@@ -18,6 +18,10 @@ void FinishCommand(TMainForm& main);
 // picture that is already 24 bits. A picture the kit cannot convert stays as it was.
 void MakeFullColour(TMainForm& main, TMDIChild& child);
 
+// A result shown as a new picture: an image window "新規画像" holding it (in 24 bits when it came
+// as 16 or 32), at zoom step 2, fitted to the picture; then every command's state.
+TMDIChild* ShowAsNewPicture(TMainForm& main, ImageBlock picture);
+
 enum class ToolRun {
     Show,  // shown through ShowModal
     Quick, // set up, OK at once, never shown

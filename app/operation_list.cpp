@@ -6,6 +6,7 @@
 #include "browser/browser_operations.h"
 #include "compose/compose_operations.h"
 #include "compose/paste_operations.h"
+#include "compose/text_operations.h"
 #include "effects/distort_operations.h"
 #include "effects/effects_operations.h"
 
@@ -13,13 +14,14 @@ namespace {
 
 // One line per tool folder's table. A folder that declares operations adds its own here
 // (effects/effects_operations.h: EffectsOperations(), compose/, browser/ likewise); nothing
-// registers itself, as a static library leaves out objects nothing refers to.
+// registers itself, as a static library leaves out objects nothing refers to. The operations that
+// draw text come last (they need Qt Gui, which is why this list is part of kumirona_text).
 std::vector<const Operation*> Collect()
 {
     std::vector<const Operation*> all;
     for (std::span<const Operation> table :
          {AdjustOperations(), EffectsOperations(), DistortOperations(), ComposeOperations(), PasteOperations(),
-          BrowserOperations()})
+          BrowserOperations(), TextOperations()})
         for (const Operation& op : table) all.push_back(&op);
     return all;
 }
@@ -48,11 +50,23 @@ bool OperationAcceptsDepth(std::string_view name, int bits)
     return op && AcceptsDepth(*op, bits);
 }
 
-double ClampRemembered(std::string_view operation, std::string_view key, double value)
+const ParamDecl* FindParam(std::string_view operation, std::string_view key)
 {
     const Operation* op = FindOperation(operation);
-    const ParamDecl* p = op ? op->Param(key) : nullptr;
-    return p ? ClampToParam(*p, value) : value;
+    return op ? op->Param(key) : nullptr;
+}
+
+double WindowValue(std::string_view operation, std::string_view key)
+{
+    const ParamDecl* p = FindParam(operation, key);
+    const std::optional<double> first = p ? p->WindowDefault() : std::nullopt;
+    return first ? *first : p ? p->WindowLow() : 0;
+}
+
+double ClampRemembered(std::string_view operation, std::string_view key, double value)
+{
+    const ParamDecl* p = FindParam(operation, key);
+    return p ? ClampToWindow(*p, value) : value;
 }
 
 int ClampRemembered(std::string_view operation, std::string_view key, int value)

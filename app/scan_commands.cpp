@@ -87,25 +87,6 @@ std::optional<ScanSettings> AskSettings(TMainForm& main, const ScanDevice& devic
     return chosen;
 }
 
-// A new image window "新規画像" holding the picture, in full colour when it came as 16 or 32 bits.
-void ShowInNewWindow(TMainForm& main, ImageBlock picture)
-{
-    TMDIChild* child = main.CreateImageWindow(QStringLiteral("新規画像"));
-    child->screenPaletteSize = main.screenPaletteSize;
-    child->picture = std::move(picture);
-    child->zoomStep = 2;
-    child->RefreshImageInfo();
-    if (child->bitDepth == 16 || child->bitDepth == 32) {
-        child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
-        child->RefreshImageInfo();
-    }
-    child->ApplyZoomLayout();
-    child->RefreshDisplay();
-    child->RebuildPreviewImage();
-    main.FitImageWindow(child);
-    main.UpdateMenuItems();
-}
-
 } // namespace
 
 void mTSelectClick(TMainForm& main)
@@ -132,7 +113,7 @@ void mSScanClick(TMainForm& main)
         picture = ImgKitScan(device->name, *settings, monitor);
     }
     // A cancelled or failed scan makes no window.
-    if (picture) ShowInNewWindow(main, std::move(picture));
+    if (picture) ShowAsNewPicture(main, std::move(picture));
     FinishCommand(main);
 }
 
@@ -164,7 +145,7 @@ void mMScanClick(TMainForm& main)
         ImgKitFileInfo info;
         if (ImgKitFileType(page, info)) {
             ImageBlock picture = ImgKitFileLoad(page, "", "");
-            if (picture) ShowInNewWindow(main, std::move(picture));
+            if (picture) ShowAsNewPicture(main, std::move(picture));
         }
         std::error_code ignored;
         std::filesystem::remove(page, ignored);

@@ -102,12 +102,7 @@ private:
 // Every operation of the kit, then those that draw text.
 std::span<const Operation* const> CliOperations()
 {
-    static const std::vector<const Operation*> all = [] {
-        std::vector<const Operation*> list(AllOperations().begin(), AllOperations().end());
-        for (const Operation& op : TextOperations()) list.push_back(&op);
-        return list;
-    }();
-    return all;
+    return AllOperations();
 }
 
 bool DrawsText(const Operation* operation)

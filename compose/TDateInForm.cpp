@@ -18,6 +18,7 @@
 #include "app/TMDIChild.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
+#include "app/param_controls.h"
 #include "compose/TDateSetForm.h"
 #include "compose/date_stamp.h"
 #include "print/photo_date.h"
@@ -68,7 +69,7 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
     sizeLabel->setGeometry(8, 172, 100, 20);
     ComboBox1 = Named(new QComboBox(Panel1), "ComboBox1");
     for (const char* item : kDateStampSizeItems) ComboBox1->addItem(QString::fromUtf8(item));
-    ComboBox1->setCurrentIndex(kDateStampStandardItem);
+    ComboBox1->setCurrentIndex(FirstChoiceIndex(DeclaredParam("date-stamp", "size")));
     ComboBox1->setGeometry(8, 194, 120, 24);
     auto* colourLabel = new QLabel(QStringLiteral("文字色"), Panel1);
     colourLabel->setGeometry(8, 226, 100, 20);
@@ -86,11 +87,14 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
         colours_->addButton(b, i);
         *buttons[i] = b;
     }
-    sbCol1->setChecked(true);
+    // colour-index counts from 1.
+    (*buttons[FirstPosition(DeclaredParam("date-stamp", "colour-index")) - 1])->setChecked(true);
     CheckBox1 = Named(new QCheckBox(QStringLiteral("帯を入れる"), Panel1), "CheckBox1");
     CheckBox1->setGeometry(8, 284, 200, 22);
     CheckBox2 = Named(new QCheckBox(QStringLiteral("半透明にする"), Panel1), "CheckBox2");
     CheckBox2->setGeometry(8, 310, 200, 22);
+    CheckBox1->setChecked(FirstPosition(DeclaredParam("date-stamp", "band")) == 1);
+    CheckBox2->setChecked(FirstPosition(DeclaredParam("date-stamp", "translucent")) == 1);
     Image2 = Named(new QPushButton(QStringLiteral("OK"), Panel1), "Image2");
     Image2->setGeometry(8, 350, 100, 32);
     Image3 = Named(new QPushButton(QStringLiteral("キャンセル"), Panel1), "Image3");
@@ -251,10 +255,9 @@ void TDateInForm::bOKClick()
     ApplyOptions options;
     options.maximum = 100;
     options.waitText = QStringLiteral("画像処理実行中");
-    bool failed = false;
-    const int steps = ImageWindow()->UndoCount();
+    options.failureMessage = [this] { ShowMessage(this, QString::fromStdString(ImgKitOutOfMemoryMessage())); };
     ApplyKit(
-        [&](ImageBlock current, Progress& progress) {
+        [&](ImageBlock& current, Progress& progress) {
             // A stamp that cannot be made leaves the picture as it was: it is never moved away.
             ImageBlock result;
             try {
@@ -262,19 +265,12 @@ void TDateInForm::bOKClick()
             } catch (const std::bad_alloc&) {
                 result = {};
             }
-            if (!result) {
-                failed = true;
-                return current;
-            }
+            if (!result) return false;
             progress.Step(90);
             current = std::move(result);
             progress.Step(5);
             progress.Step(5);
-            return current;
+            return true;
         },
         options);
-    if (failed) {
-        if (ImageWindow()->UndoCount() > steps) ImageWindow()->DropUndoSnapshot(); // nothing changed
-        ShowMessage(this, QString::fromStdString(ImgKitOutOfMemoryMessage()));
-    }
 }

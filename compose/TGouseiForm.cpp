@@ -24,6 +24,7 @@
 #include "app/clipboard_transfer.h"
 #include "app/dialog_memory.h"
 #include "app/image_transfer.h"
+#include "app/param_controls.h"
 #include "browser/TFullScreenView.h"
 #include "imagekit/imgkit.h"
 
@@ -147,16 +148,16 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
                                    QStringLiteral("ＡＮＤ"), QStringLiteral("ＯＲ"), QStringLiteral("ＸＯＲ")},
                                   this);
     GouseiHouhou->setObjectName(QStringLiteral("GouseiHouhou"));
-    GouseiHouhou->SetItemIndex(0);
+    GouseiHouhou->SetItemIndex(FirstPosition(DeclaredParam("combine", "method")));
     grid->addWidget(GouseiHouhou, 0, 2, 4, 2);
 
     auto* clear = new QLabel(QStringLiteral("透明度"), this);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
-    TrackBar->setRange(0, 100);
+    ConfigureSlider(TrackBar, DeclaredParam("combine", "transparency"));
     TrackBar->setSingleStep(5);
     TrackBar->setPageStep(10);
-    TrackBar->setValue(50);
+    TrackBar->setValue(FirstPosition(DeclaredParam("combine", "transparency")));
     StaticText = new QLabel(this);
     StaticText->setObjectName(QStringLiteral("StaticText"));
     connect(TrackBar, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
@@ -167,7 +168,7 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     Toumeika = new RadioGroup(QStringLiteral("背景の透明化"),
                               {QStringLiteral("透明化しない"), QStringLiteral("左下隅点の色を透明化")}, this);
     Toumeika->setObjectName(QStringLiteral("Toumeika"));
-    Toumeika->SetItemIndex(0);
+    Toumeika->SetItemIndex(FirstPosition(DeclaredParam("combine", "key")));
     connect(Toumeika, &RadioGroup::Clicked, this, [this] { ToumeikaClick(); });
     grid->addWidget(Toumeika, 6, 2, 1, 2);
     CheckBox = new QCheckBox(QStringLiteral("文字入れアンチエイリアス対応"), this);
@@ -215,9 +216,9 @@ bool TGouseiForm::Prepare(TMDIChild* child, ImageBlock pasted)
 
     CResumeDialog memory;
     if (memory.Load("Gousei") == 0) {
-        const int method = memory.GetInt(0, 0, kCombineMethods - 1);
-        const int transparency = memory.GetInt(1, 0, 100);
-        const int keyed = memory.GetInt(2, 0, 1);
+        const int method = RememberedPosition(memory, 0, DeclaredParam("combine", "method"));
+        const int transparency = RememberedPosition(memory, 1, DeclaredParam("combine", "transparency"));
+        const int keyed = RememberedPosition(memory, 2, DeclaredParam("combine", "key"));
         const int actual = memory.GetInt(3, 0, 1);
         if (!memory.Failed()) {
             GouseiHouhou->SetItemIndex(method);
@@ -335,24 +336,29 @@ void TGouseiForm::SpeedButton1Click()
 void TGouseiForm::bOKClick()
 {
     if (!child_ || !base_) return;
-    child_->TakeUndoSnapshot();
-    {
-        TMainForm* main = MainForm();
-        WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("画像合成中"), base_.Height(), true);
-        Compose(base_, wait);
-        child_->picture = std::move(base_);
-        pasted_ = ImageBlock();
-        Image1->SetDirect(nullptr);
-        Image2->SetPicture(nullptr);
+    ApplyOptions options;
+    options.maximum = base_.Height();
+    options.alwaysOpenWait = true;
+    options.waitText = QStringLiteral("画像合成中");
+    const int method = std::max(GouseiHouhou->ItemIndex(), 0), transparency = TrackBar->value();
+    const int keyed = std::max(Toumeika->ItemIndex(), 0), actual = rbJissun->isChecked() ? 1 : 0;
+    options.remember = [=] {
         CResumeDialog memory;
-        memory.AddInt(std::max(GouseiHouhou->ItemIndex(), 0));
-        memory.AddInt(TrackBar->value());
-        memory.AddInt(std::max(Toumeika->ItemIndex(), 0));
-        memory.AddInt(rbJissun->isChecked() ? 1 : 0);
+        for (int v : {method, transparency, keyed, actual}) memory.AddInt(v);
         memory.Save("Gousei");
-    }
-    child_->PictureChanged();
-    accept();
+    };
+    ApplyToPicture(
+        *this, child_,
+        [this](ImageBlock& picture, Progress& progress) {
+            // base_ is a copy of the picture, composed on; a refusal leaves the picture untouched.
+            if (!Compose(base_, progress)) return false;
+            picture = std::move(base_);
+            pasted_ = ImageBlock();
+            Image1->SetDirect(nullptr);
+            Image2->SetPicture(nullptr);
+            return true;
+        },
+        options);
 }
 
 void TGouseiForm::Image2MouseDown(QMouseEvent* event)

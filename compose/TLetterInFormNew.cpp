@@ -19,6 +19,7 @@
 #include "app/ToolForm.h"
 #include "app/data_folder.h"
 #include "app/image_transfer.h"
+#include "app/param_controls.h"
 #include "compose/letter_layout.h"
 #include "compose/text_render.h"
 #include "core/TMDIB.h"
@@ -93,7 +94,7 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     ComboBox1 = new QComboBox(controls);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const char* item : kSizeItems) ComboBox1->addItem(QString::fromUtf8(item));
-    ComboBox1->setCurrentIndex(kStandardSizeIndex);
+    ComboBox1->setCurrentIndex(FirstChoiceIndex(DeclaredParam("insert-text", "size")));
     grid->addWidget(ComboBox1, 2, 0, 1, 2);
     SpeedButton1 = new QToolButton(controls);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -205,7 +206,7 @@ void TLetterInFormNew::Setup(TMDIChild* child)
         }
     }
     x_ = y_ = 0;
-    SetMode(kLetterNormal);
+    SetMode(FirstPosition(DeclaredParam("insert-text", "mode")));
     Redraw();
     Edit1->setFocus();
 }
@@ -314,32 +315,33 @@ void TLetterInFormNew::Redraw()
 void TLetterInFormNew::bOKClick()
 {
     if (!child_ || !child_->picture) return;
-    setEnabled(false);
-    {
-        TMainForm* main = MainForm();
-        WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("文字入れ中"), 100, true);
-        child_->TakeUndoSnapshot();
-        ImageBlock picture = child_->picture.BitCount() == 24
-                                 ? ImgKitCopy(child_->picture, "", "")
-                                 : ImgKitConvertColor(ImgKitCopy(child_->picture, "", ""), 24, 0, 0, "", "");
-        const int o = FullTextHeight();
-        ImageBlock composed = picture ? TextOver(picture, o, FullSizeOffset(x_, w_, pw_), FullSizeOffset(y_, w_, pw_),
-                                                 ShadowOffset(o))
-                                      : ImageBlock();
-        wait.Step(90);
-        if (!composed) {
-            // Short of memory: the picture stays and the snapshot goes again.
-            child_->DropUndoSnapshot();
-            setEnabled(true);
-            return;
-        }
-        child_->picture = std::move(composed);
-        wait.Step(5);
-        child_->PictureChanged();
-        wait.Step(5);
-    }
-    setEnabled(true);
-    accept();
+    ApplyOptions options;
+    options.maximum = 100;
+    options.alwaysOpenWait = true;
+    options.waitText = QStringLiteral("文字入れ中");
+    // Short of memory: the picture stays, the snapshot goes again, and the window stays open
+    // without a message.
+    options.closeWindow = false;
+    options.failureMessage = [] {};
+    const bool done = ApplyToPicture(
+        *this, child_,
+        [this](ImageBlock& current, Progress& progress) {
+            ImageBlock picture = current.BitCount() == 24
+                                     ? ImgKitCopy(current, "", "")
+                                     : ImgKitConvertColor(ImgKitCopy(current, "", ""), 24, 0, 0, "", "");
+            const int o = FullTextHeight();
+            ImageBlock composed = picture ? TextOver(picture, o, FullSizeOffset(x_, w_, pw_),
+                                                     FullSizeOffset(y_, w_, pw_), ShadowOffset(o))
+                                          : ImageBlock();
+            progress.Step(90);
+            if (!composed) return false;
+            current = std::move(composed);
+            progress.Step(5);
+            progress.Step(5);
+            return true;
+        },
+        options);
+    if (done) accept();
 }
 
 void TLetterInFormNew::PreviewMouseDown(QMouseEvent* event)

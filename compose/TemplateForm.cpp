@@ -17,6 +17,7 @@
 #include "app/data_folder.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
+#include "app/param_controls.h"
 #include "compose/template_file.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
@@ -97,8 +98,8 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
     bar->addWidget(new QLabel(QStringLiteral("サイズ"), Panel2));
     UpDown1 = new QSpinBox(Panel2);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setRange(-50, texts_.sizeMaximum);
-    UpDown1->setValue(0);
+    ConfigureSpinBox(UpDown1, DeclaredParam(texts_.operation, "size"));
+    UpDown1->setValue(FirstPosition(DeclaredParam(texts_.operation, "size")));
     UpDown1->setEnabled(false);
     Edit1 = UpDown1->findChild<QLineEdit*>();
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -431,24 +432,21 @@ void TemplateForm::bOKClick()
     }
     ApplyOptions options;
     options.maximum = 100;
-    options.refreshInfo = true;
     options.waitText = QStringLiteral("画像処理実行中");
-    bool failed = false;
+    options.failureMessage = [this] {
+        ShowMessage(this, QStringLiteral("メモリが不足しているため処理できません。"), texts_.noTemplatesCaption);
+    };
     ApplyKit(
-        [&](ImageBlock current, Progress& progress) {
+        [&](ImageBlock& current, Progress& progress) {
             progress.Step(10);
             ImageBlock result = cropToFrame ? ComposeOnFrameCanvas(current, *template_, size, x, y)
                                             : ComposeOnPicture(current, *template_, size, x, y);
-            if (!result) {
-                failed = true;
-                return current;
-            }
+            if (!result) return false;
             progress.Step(70);
             current = std::move(result);
             progress.Step(10);
             progress.Step(10);
-            return current;
+            return true;
         },
         options);
-    if (failed) ShowMessage(this, QStringLiteral("メモリが不足しているため処理できません。"), texts_.noTemplatesCaption);
 }

@@ -24,7 +24,7 @@ class TemplateForm : public ToolForm {
 public:
     struct Texts {
         QString caption, folder, waitText, noTemplates, noTemplatesCaption, tooSmall;
-        int sizeMaximum = 50;
+        const char* operation = "frame"; // whose size key the spin box shows
         bool bubble = false;
     };
     TemplateForm(QWidget* parent, const Texts& texts);

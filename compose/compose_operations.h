@@ -1,6 +1,6 @@
 #pragma once
-// The frame and bubble operations of this folder, declared once for the command line, its help,
-// the batch job and the enabling rules.
+// The frame and bubble operations of this folder, declared once for the command line, its help
+// and the template windows' size box.
 
 #include <span>
 

@@ -65,6 +65,29 @@ ParamDecl Seed(int fallback)
 
 } // namespace param
 
+ParamDecl ParamDecl::InWindow(double windowFrom, double windowTo, std::optional<double> first) const
+{
+    ParamDecl p = *this;
+    p.windowLow = windowFrom;
+    p.windowHigh = windowTo;
+    if (first) p.windowDefault = first;
+    return p;
+}
+
+ParamDecl ParamDecl::FirstInWindow(double first) const
+{
+    ParamDecl p = *this;
+    p.windowDefault = first;
+    return p;
+}
+
+ParamDecl ParamDecl::SliderStep(double step) const
+{
+    ParamDecl p = *this;
+    p.windowStep = step;
+    return p;
+}
+
 std::vector<int> Depths::List() const
 {
     std::vector<int> bits;
@@ -444,15 +467,17 @@ std::string OperationsHelp(std::span<const Operation* const> operations)
     return text;
 }
 
-double ClampToParam(const ParamDecl& p, double value)
+namespace {
+
+double ClampWithin(const ParamDecl& p, double low, double high, std::optional<double> first, double value)
 {
-    const double fallback = p.defaultValue ? *p.defaultValue : !p.choices.empty() ? p.choices.front() : p.low;
+    const double fallback = first ? *first : !p.choices.empty() ? p.choices.front() : low;
     if (!std::isfinite(value)) return fallback;
     switch (p.type) {
     case ParamType::Text:
     case ParamType::File: return value;
     case ParamType::Colour: return std::clamp(std::trunc(value), 0.0, static_cast<double>(0xFFFFFF));
-    case ParamType::Double: return std::clamp(value, p.low, p.high);
+    case ParamType::Double: return std::clamp(value, low, high);
     case ParamType::Int: break;
     }
     const double whole = std::trunc(value);
@@ -461,7 +486,19 @@ double ClampToParam(const ParamDecl& p, double value)
                             std::find(p.choices.begin(), p.choices.end(), static_cast<int>(whole)) != p.choices.end();
         return listed ? whole : fallback;
     }
-    return std::clamp(whole, p.low, p.high);
+    return std::clamp(whole, low, high);
+}
+
+} // namespace
+
+double ClampToParam(const ParamDecl& p, double value)
+{
+    return ClampWithin(p, p.low, p.high, p.defaultValue, value);
+}
+
+double ClampToWindow(const ParamDecl& p, double value)
+{
+    return ClampWithin(p, p.WindowLow(), p.WindowHigh(), p.WindowDefault(), value);
 }
 
 bool ParseNumberText(std::string_view text, ParamType type, double& value)

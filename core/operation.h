@@ -3,7 +3,8 @@
 // defaults, the depths the operation accepts, whether the picture is made full colour first, the
 // progress job and the function that runs it. Each tool folder keeps one table of these
 // (adjust/adjust_operations.cpp, ...); app/operation_list.h names every folder's table. The
-// command line, its help, the batch job, the enabling rules and the dialog-memory clamps read them.
+// command line, its help, the tool windows' controls, the enabling rules and the dialog-memory
+// clamps read them.
 //
 // An operation's text form is NAME or NAME:KEY=VALUE,KEY=VALUE; inside a value a backslash
 // escapes ",", "=" and "\". Colours are RRGGBB (a leading "#" allowed) and reach the run as the
@@ -39,7 +40,22 @@ struct ParamDecl {
     std::string_view help{};              // shown by the help after the range, when not empty
     std::string_view whenAbsent{};        // not empty: the key may be left out and the run takes its
                                           // value from where this text (shown by the help) says
+    // The tool window's slider, spin box or choice list, where it differs from the command line:
+    // its range and its first value. The batch and the quick retouch take the window's value too.
+    std::optional<double> windowLow{}, windowHigh{};
+    std::optional<double> windowDefault{};
+    double windowStep = 1; // the value of one slider position (0.05 for the brightness factor)
+
     bool Required() const { return !defaultValue && !defaultText && whenAbsent.empty(); }
+    double WindowLow() const { return windowLow.value_or(low); }
+    double WindowHigh() const { return windowHigh.value_or(high); }
+    // The window's first value: its own, else the command line's default; nothing when neither.
+    std::optional<double> WindowDefault() const { return windowDefault ? windowDefault : defaultValue; }
+
+    // Copies with the window's range (and first value), or its first value alone, or its step.
+    ParamDecl InWindow(double windowFrom, double windowTo, std::optional<double> first = std::nullopt) const;
+    ParamDecl FirstInWindow(double first) const;
+    ParamDecl SliderStep(double step) const;
 };
 
 // Builders for the tables.
@@ -205,6 +221,8 @@ std::string OperationsHelp(std::span<const Operation* const> operations);
 // or the default (else the first choice) for a value that is not one of the choices or not a
 // number. Int parameters come back whole.
 double ClampToParam(const ParamDecl& param, double value);
+// The same within the window's range, falling back on the window's first value.
+double ClampToWindow(const ParamDecl& param, double value);
 
 // A whole number or a decimal, the whole text and nothing else (a leading "+" is allowed); a
 // whole number too large for any range comes back as +-1e300.

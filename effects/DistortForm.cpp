@@ -145,7 +145,6 @@ void DistortForm::Button1Click()
     if (!child || !child->picture) return;
     ApplyOptions options;
     options.maximum = OutputRows(child->picture);
-    options.refreshInfo = true;
     options.remember = [this] {
         CResumeDialog memory;
         memory.AddInt(static_cast<int>(background_));
@@ -153,9 +152,11 @@ void DistortForm::Button1Click()
         memory.Save(MemoryName());
     };
     ApplyKit(
-        [this](ImageBlock picture, Progress& progress) {
+        [this](ImageBlock& picture, Progress& progress) {
             ImageBlock mapped = Map(picture, progress);
-            return mapped ? std::move(mapped) : std::move(picture); // out of memory: the picture stays
+            if (!mapped) return false; // out of memory: the picture stays
+            picture = std::move(mapped);
+            return true;
         },
         options);
 }

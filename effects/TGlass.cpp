@@ -8,6 +8,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "effects/TWave.h"
 #include "effects/distort.h"
 
@@ -16,13 +17,13 @@ TGlass::TGlass(QWidget* parent) : DistortForm(parent)
     setObjectName(QStringLiteral("Glass"));
     setWindowTitle(QStringLiteral("透かしガラスフィルタ"));
     setFixedSize(432, 220);
-    tb1 = MakeDistortSlider(this, "tb1", QStringLiteral("凹凸の深さ"), 8, 10, 100, 50);
-    tb2 = MakeDistortSlider(this, "tb2", QStringLiteral("凹凸の幅"), 56, 10, 100, 50);
+    tb1 = MakeDistortSlider(this, "tb1", QStringLiteral("凹凸の深さ"), 8, DeclaredParam("glass", "depth"));
+    tb2 = MakeDistortSlider(this, "tb2", QStringLiteral("凹凸の幅"), 56, DeclaredParam("glass", "width"));
     rgDir = new ::RadioGroup(QStringLiteral("方向"), {QStringLiteral("縦"), QStringLiteral("横"), QStringLiteral("格子")},
                              this, 3);
     rgDir->setObjectName(QStringLiteral("rgDir"));
     rgDir->setGeometry(172, 108, 252, 48);
-    rgDir->SetItemIndex(0);
+    rgDir->SetItemIndex(FirstPosition(DeclaredParam("glass", "direction")));
     Button1->setGeometry(256, 184, 76, 28);
     Button2->setGeometry(340, 184, 84, 28);
     for (QSlider* s : {tb1, tb2}) connect(s, &QSlider::valueChanged, this, &TGlass::TrackBarChange);
@@ -36,7 +37,9 @@ ImageBlock TGlass::Map(const ImageBlock& picture, Progress& progress) const
 
 void TGlass::LoadControls(CResumeDialog& memory)
 {
-    const int d = memory.GetInt(1, 10, 100), w = memory.GetInt(2, 10, 100), dir = memory.GetInt(3, 0, 2);
+    const int d = RememberedPosition(memory, 1, DeclaredParam("glass", "depth"));
+    const int w = RememberedPosition(memory, 2, DeclaredParam("glass", "width"));
+    const int dir = RememberedPosition(memory, 3, DeclaredParam("glass", "direction"));
     if (memory.Failed()) return;
     const QSignalBlocker a(tb1), b(tb2);
     tb1->setValue(d);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string_view>
 
 #include <QLabel>
 #include <QPainter>
@@ -13,13 +14,13 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "app/image_transfer.h"
 #include "effects/colour_choice.h"
 #include "imagekit/imgkit.h"
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr QPoint kPreviewFrame{288, 12};
 constexpr int kPreviewSide = 100;
 
@@ -30,20 +31,21 @@ struct KindInfo {
     bool colour;        // the colour button and swatch shown
     int helpTopic;
     const char* memory;
+    const char* operation; // the declaration of the kind's controls
 };
 
 const KindInfo kKinds[kEffectKinds] = {
-    {"照明効果", 1, nullptr, false, 56, "Lightenning"},
-    {"フェイドアウト枠", 2, nullptr, true, 57, "Lim1"},
-    {"半透明枠", 2, "透明度", true, 57, "Lim2"},
-    {"波枠", 2, "波長", true, 57, "Lim3"},
-    {"ダストスポット", 3, nullptr, false, 60, "Spot1"},
-    {"ソフトスポット", 3, nullptr, false, 60, "Spot2"},
-    {"ホワイトスポット", 3, nullptr, false, 60, "Spot3"},
-    {"ノイズ付加", 4, nullptr, false, 60, "Noise"},
-    {"テクスチャー", 5, nullptr, false, 61, "Texture"},
-    {"立体枠", 2, "効果の強さ", false, 57, "Lim4"},
-    {"楕円枠", 2, "透明度", true, 57, "Lim5"},
+    {"照明効果", 1, nullptr, false, 56, "Lightenning", "lighting"},
+    {"フェイドアウト枠", 2, nullptr, true, 57, "Lim1", "fade-frame"},
+    {"半透明枠", 2, "透明度", true, 57, "Lim2", "translucent-frame"},
+    {"波枠", 2, "波長", true, 57, "Lim3", "wave-frame"},
+    {"ダストスポット", 3, nullptr, false, 60, "Spot1", "dust-spot"},
+    {"ソフトスポット", 3, nullptr, false, 60, "Spot2", "soft-spot"},
+    {"ホワイトスポット", 3, nullptr, false, 60, "Spot3", "white-spot"},
+    {"ノイズ付加", 4, nullptr, false, 60, "Noise", "add-noise"},
+    {"テクスチャー", 5, nullptr, false, 61, "Texture", "texture"},
+    {"立体枠", 2, "効果の強さ", false, 57, "Lim4", "frame-3d"},
+    {"楕円枠", 2, "透明度", true, 57, "Lim5", "ellipse-frame"},
 };
 
 QWidget* MakePanel(QWidget* parent, const char* name)
@@ -63,12 +65,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int y, const char* name 
     return label;
 }
 
-QSlider* MakeTrackBar(QWidget* parent, const char* name, int low, int high, int value, int y)
+// The form's design value is the command line's default; a kind's first use may start elsewhere
+// (LoadMemory).
+QSlider* MakeTrackBar(QWidget* parent, const char* name, const ParamDecl& param, int y)
 {
     auto* bar = new QSlider(Qt::Horizontal, parent);
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(low, high);
-    bar->setValue(value);
+    ConfigureSlider(bar, param);
+    bar->setValue(static_cast<int>(param.defaultValue.value_or(param.WindowLow())));
     bar->setPageStep(1);
     bar->setTickPosition(QSlider::TicksBelow);
     bar->setGeometry(8, y, 260, 26);
@@ -97,11 +101,11 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     RadioGroup1->setGeometry(8, 4, 260, 48);
     RadioGroup1->SetItemIndex(0);
     MakeLabel(Panel1, QStringLiteral("光源中心(X)"), 56);
-    TBX = MakeTrackBar(Panel1, "TBX", 0, 100, 50, 74);
+    TBX = MakeTrackBar(Panel1, "TBX", DeclaredParam("lighting", "x"), 74);
     MakeLabel(Panel1, QStringLiteral("光源中心(Y)"), 102);
-    TBY = MakeTrackBar(Panel1, "TBY", 0, 100, 50, 120);
+    TBY = MakeTrackBar(Panel1, "TBY", DeclaredParam("lighting", "y"), 120);
     MakeLabel(Panel1, QStringLiteral("照射範囲"), 148);
-    TBArea = MakeTrackBar(Panel1, "TBArea", 10, 100, 50, 166);
+    TBArea = MakeTrackBar(Panel1, "TBArea", DeclaredParam("lighting", "area"), 166);
 
     Panel2 = MakePanel(this, "Panel2");
     SpeedButton1 = new QPushButton(QStringLiteral("外枠の色指定"), Panel2);
@@ -113,15 +117,15 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     StaticText1->setFrameShape(QFrame::Box);
     StaticText1->setGeometry(168, 8, 60, 26);
     MakeLabel(Panel2, QStringLiteral("外枠の幅"), 48);
-    tbBorder = MakeTrackBar(Panel2, "tbBorder", 1, 11, 6, 66);
+    tbBorder = MakeTrackBar(Panel2, "tbBorder", DeclaredParam("translucent-frame", "border"), 66);
     Label5 = MakeLabel(Panel2, QString(), 100, "Label5");
-    tbTransparent = MakeTrackBar(Panel2, "tbTransparent", 0, 10, 5, 118);
+    tbTransparent = MakeTrackBar(Panel2, "tbTransparent", DeclaredParam("translucent-frame", "transparency"), 118);
 
     Panel3 = MakePanel(this, "Panel3");
     MakeLabel(Panel3, QStringLiteral("スポット径"), 8);
-    TrackBarF1 = MakeTrackBar(Panel3, "TrackBarF1", 3, 7, 5, 26);
+    TrackBarF1 = MakeTrackBar(Panel3, "TrackBarF1", DeclaredParam("dust-spot", "diameter"), 26);
     MakeLabel(Panel3, QStringLiteral("フィルターの強さ"), 60);
-    TrackBarF2 = MakeTrackBar(Panel3, "TrackBarF2", 1, 5, 3, 78);
+    TrackBarF2 = MakeTrackBar(Panel3, "TrackBarF2", DeclaredParam("dust-spot", "strength"), 78);
 
     Panel4 = MakePanel(this, "Panel4");
     rgNoiz = new ::RadioGroup(QStringLiteral("ﾉｲｽﾞ種類"),
@@ -132,7 +136,7 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     rgNoiz->setGeometry(8, 4, 260, 72);
     rgNoiz->SetItemIndex(0);
     MakeLabel(Panel4, QStringLiteral("ノイズの強さ"), 84);
-    tbNoiz = MakeTrackBar(Panel4, "tbNoiz", 2, 6, 3, 102);
+    tbNoiz = MakeTrackBar(Panel4, "tbNoiz", DeclaredParam("add-noise", "strength"), 102);
 
     Panel5 = MakePanel(this, "Panel5");
     rgTex = new ::RadioGroup(QStringLiteral("テクスチャー"),
@@ -143,7 +147,7 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     rgTex->setGeometry(8, 4, 260, 96);
     rgTex->SetItemIndex(0);
     MakeLabel(Panel5, QStringLiteral("テクスチャーの強さ"), 108);
-    tbTex = MakeTrackBar(Panel5, "tbTex", 2, 6, 3, 126);
+    tbTex = MakeTrackBar(Panel5, "tbTex", DeclaredParam("texture", "strength"), 126);
 
     CreateOkCancel();
     bOK->setGeometry(288, 146, 100, 28);
@@ -215,8 +219,9 @@ void TLiteningForm::LoadMemory()
 {
     CResumeDialog memory;
     const bool stored = memory.Load(kKinds[kind_].memory) == 0;
-    const auto value = [&](int index, int low, int high, int fallback) {
-        return stored ? memory.GetInt(index, low, high) : fallback;
+    const auto value = [&](int index, std::string_view key) {
+        const ParamDecl& param = DeclaredParam(kKinds[kind_].operation, key);
+        return stored ? RememberedPosition(memory, index, param) : FirstPosition(param);
     };
     // The controls take the values quietly: the preview is rebuilt once, after all of them.
     const QSignalBlocker b1(TBX), b2(TBY), b3(TBArea), b4(tbBorder), b5(tbTransparent), b6(TrackBarF1),
@@ -224,22 +229,22 @@ void TLiteningForm::LoadMemory()
     int values[4] = {};
     switch (kind_) {
     case 0:
-        values[0] = value(0, 0, 1, 0), values[1] = value(1, 0, 100, 50), values[2] = value(2, 0, 100, 50);
-        values[3] = value(3, 10, 100, 50);
+        values[0] = value(0, "kind"), values[1] = value(1, "x"), values[2] = value(2, "y");
+        values[3] = value(3, "area");
         break;
     case 1:
     case 2:
     case 3:
     case 10:
-        values[0] = value(0, 0, 0xFFFFFF, kWhite), values[1] = value(1, 0, 0xFFFFFF, kWhite);
-        values[2] = value(2, 1, 11, 5), values[3] = value(3, 0, 10, 5);
+        values[0] = value(0, "colour"), values[1] = value(1, "colour"), values[2] = value(2, "border");
+        if (kind_ != 1) values[3] = value(3, kind_ == 3 ? "wavelength" : "transparency");
         break;
     case 4:
     case 5:
-    case 6: values[0] = value(0, 3, 7, 5), values[1] = value(1, 1, 5, 3); break;
-    case 7: values[0] = value(0, 0, 3, 0), values[1] = value(1, 2, 6, 4); break;
-    case 8: values[0] = value(0, 0, 5, 0), values[1] = value(1, 2, 6, 4); break;
-    case 9: values[0] = value(0, 1, 11, 2), values[1] = value(1, 0, 10, 8); break;
+    case 6: values[0] = value(0, "diameter"), values[1] = value(1, "strength"); break;
+    case 7: values[0] = value(0, "kind"), values[1] = value(1, "strength"); break;
+    case 8: values[0] = value(0, "pattern"), values[1] = value(1, "strength"); break;
+    case 9: values[0] = value(0, "border"), values[1] = value(1, "strength"); break;
     default: break;
     }
     if (stored && memory.Failed()) return; // an unreadable list: the design values stay
@@ -380,5 +385,5 @@ void TLiteningForm::bOKClick()
     ApplyOptions options;
     options.maximum = EffectProgressSteps(kind, child->picture.Height());
     options.remember = [this] { SaveMemory(); };
-    ApplyTmdib([&](TMDIB& work, Progress& progress) { RunEffect(work, kind, values, seed, progress); }, options);
+    ApplyTmdib([&](TMDIB& work, Progress& progress) { return RunEffect(work, kind, values, seed, progress); }, options);
 }

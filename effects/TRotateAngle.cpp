@@ -11,6 +11,7 @@
 #include <QSlider>
 
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "effects/distort.h"
 
 QString AngleText(double degrees)
@@ -30,8 +31,9 @@ TRotateAngle::TRotateAngle(QWidget* parent) : DistortForm(parent)
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     TrackBar->setGeometry(172, 28, 252, 26);
-    TrackBar->setRange(-180, 180);
-    TrackBar->setValue(0);
+    // Whole degrees; the buttons add tenths.
+    ConfigureSlider(TrackBar, DeclaredParam("rotate-angle", "angle"));
+    TrackBar->setValue(FirstPosition(DeclaredParam("rotate-angle", "angle")));
     const char* ends[] = {"-180", "0", "180"};
     const int endX[] = {172, 290, 400};
     for (int k = 0; k < 3; ++k) {

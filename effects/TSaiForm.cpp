@@ -19,6 +19,7 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
+#include "app/command_support.h"
 #include "app/dialog_memory.h"
 #include "imagekit/imgkit.h"
 
@@ -347,15 +348,7 @@ void TSaiForm::Deliver(ImageBlock result)
     // A new image window "新規画像" the way a paste makes one, without the user's clipboard.
     TMainForm* main = main_ ? main_ : MainForm();
     if (!main) return;
-    TMDIChild* child = main->CreateImageWindow(QStringLiteral("新規画像"));
-    child->picture = std::move(result);
-    child->RefreshImageInfo();
-    child->zoomStep = 2;
-    child->ApplyZoomLayout();
-    child->RefreshDisplay();
-    child->RebuildPreviewImage();
-    main->FitImageWindow(child);
-    main->UpdateMenuItems();
+    ShowAsNewPicture(*main, std::move(result));
 }
 
 void TSaiForm::ImageViewClick(int button)

@@ -1,5 +1,7 @@
 #include "effects/TSotowaku.h"
 
+#include <string_view>
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 
 #include "app/TMDIChild.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "effects/colour_choice.h"
 
 namespace {
@@ -116,16 +119,19 @@ void TSotowaku::Prepare(TMDIChild* child)
     ToolForm::Setup(child);
     CResumeDialog memory;
     bool separate = false;
-    QString texts[5] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                        QStringLiteral("0")};
-    std::uint32_t colour = 0xFFFFFF;
+    // Edit1..Edit5 hold the widths in this order.
+    constexpr std::string_view kKeys[5] = {"width", "top", "bottom", "left", "right"};
+    QString texts[5];
+    for (int i = 0; i < 5; ++i) texts[i] = QString::number(FirstPosition(DeclaredParam("outer-frame", kKeys[i])));
+    const ParamDecl& colourParam = DeclaredParam("outer-frame", "colour");
+    std::uint32_t colour = static_cast<std::uint32_t>(FirstPosition(colourParam));
     if (memory.Load("Border") == 0) {
         separate = memory.GetInt(0, 0, 1) == 1;
         for (int i = 0; i < 5; ++i) texts[i] = QString::fromStdString(memory.GetString(i + 1));
-        colour = static_cast<std::uint32_t>(memory.GetInt(6, 0, 0xFFFFFF));
+        colour = static_cast<std::uint32_t>(RememberedPosition(memory, 6, colourParam));
         if (memory.Failed()) {
             separate = false;
-            colour = 0xFFFFFF;
+            colour = static_cast<std::uint32_t>(FirstPosition(colourParam));
         }
     }
     QLineEdit* edits[5] = {Edit1, Edit2, Edit3, Edit4, Edit5};
@@ -193,13 +199,14 @@ void TSotowaku::Button1Click()
     if (!OuterFrameSize(child->picture.Width(), child->picture.Height(), widths, w, h)) return;
     ApplyOptions options;
     options.maximum = static_cast<int>(h);
-    options.refreshInfo = true;
     options.remember = [this] { SaveMemory(); };
     const std::uint32_t colour = colour_;
     ApplyKit(
-        [&](ImageBlock picture, Progress& progress) {
+        [&](ImageBlock& picture, Progress& progress) {
             ImageBlock framed = OuterFrame(picture, widths, colour, progress);
-            return framed ? std::move(framed) : std::move(picture);
+            if (!framed) return false; // out of memory: the picture stays
+            picture = std::move(framed);
+            return true;
         },
         options);
 }

@@ -6,6 +6,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "effects/TWave.h"
 #include "effects/distort.h"
 
@@ -14,13 +15,13 @@ TUzu::TUzu(QWidget* parent) : DistortForm(parent)
     setObjectName(QStringLiteral("Uzu"));
     setWindowTitle(QStringLiteral("渦巻フィルタ"));
     setFixedSize(432, 260);
-    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("巻き加減"), 8, 0, 100, 5);
+    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("巻き加減"), 8, DeclaredParam("swirl", "amount"));
     rgDir = new ::RadioGroup(QStringLiteral("巻き方向"), {QStringLiteral("右巻き"), QStringLiteral("左巻き")}, this, 2);
     rgDir->setObjectName(QStringLiteral("rgDir"));
     rgDir->setGeometry(172, 58, 252, 48);
-    rgDir->SetItemIndex(0);
-    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 112, 0, 100, 50);
-    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 160, 0, 100, 50);
+    rgDir->SetItemIndex(FirstPosition(DeclaredParam("swirl", "direction")));
+    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 112, DeclaredParam("swirl", "x"));
+    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 160, DeclaredParam("swirl", "y"));
     CenterShape = new MarkerShape(this, true, 1);
     CenterShape->setObjectName(QStringLiteral("CenterShape"));
     Button1->setGeometry(256, 224, 76, 28);
@@ -43,8 +44,10 @@ ImageBlock TUzu::Map(const ImageBlock& picture, Progress& progress) const
 
 void TUzu::LoadControls(CResumeDialog& memory)
 {
-    const int p = memory.GetInt(1, 0, 100), dir = memory.GetInt(2, 0, 1), x = memory.GetInt(3, 0, 100),
-              y = memory.GetInt(4, 0, 100);
+    const int p = RememberedPosition(memory, 1, DeclaredParam("swirl", "amount"));
+    const int dir = RememberedPosition(memory, 2, DeclaredParam("swirl", "direction"));
+    const int x = RememberedPosition(memory, 3, DeclaredParam("swirl", "x"));
+    const int y = RememberedPosition(memory, 4, DeclaredParam("swirl", "y"));
     if (memory.Failed()) return;
     const QSignalBlocker a(TrackBar), c(tbX), d(tbY);
     TrackBar->setValue(p);

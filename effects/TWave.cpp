@@ -6,10 +6,10 @@
 #include <QSlider>
 
 #include "app/dialog_memory.h"
+#include "app/param_controls.h"
 #include "effects/distort.h"
 
-QSlider* MakeDistortSlider(QWidget* parent, const char* name, const QString& caption, int top, int lo, int hi,
-                           int value)
+QSlider* MakeDistortSlider(QWidget* parent, const char* name, const QString& caption, int top, const ParamDecl& param)
 {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(172, top, 180, 18);
@@ -20,8 +20,8 @@ QSlider* MakeDistortSlider(QWidget* parent, const char* name, const QString& cap
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QString::fromLatin1(name));
     slider->setGeometry(200, top + 18, 192, 26);
-    slider->setRange(lo, hi);
-    slider->setValue(value);
+    ConfigureSlider(slider, param);
+    slider->setValue(FirstPosition(param));
     return slider;
 }
 
@@ -37,10 +37,10 @@ TWave::TWave(QWidget* parent) : DistortForm(parent)
     setObjectName(QStringLiteral("Wave"));
     setWindowTitle(QStringLiteral("波状フィルタ"));
     setFixedSize(432, 240);
-    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("波の強さ"), 8, 5, 15, 10);
-    tbFreq = MakeDistortSlider(this, "tbFreq", QStringLiteral("周波数"), 56, 10, 20, 15);
-    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 104, 0, 100, 50);
-    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 152, 0, 100, 50);
+    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("波の強さ"), 8, DeclaredParam("ripple", "strength"));
+    tbFreq = MakeDistortSlider(this, "tbFreq", QStringLiteral("周波数"), 56, DeclaredParam("ripple", "frequency"));
+    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 104, DeclaredParam("ripple", "x"));
+    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 152, DeclaredParam("ripple", "y"));
     CenterShape = new MarkerShape(this, true, 3);
     CenterShape->setObjectName(QStringLiteral("CenterShape"));
     Button1->setGeometry(256, 204, 76, 28);
@@ -62,8 +62,10 @@ ImageBlock TWave::Map(const ImageBlock& picture, Progress& progress) const
 
 void TWave::LoadControls(CResumeDialog& memory)
 {
-    const int p = memory.GetInt(1, 5, 15), f = memory.GetInt(2, 10, 20), x = memory.GetInt(3, 0, 100),
-              y = memory.GetInt(4, 0, 100);
+    const int p = RememberedPosition(memory, 1, DeclaredParam("ripple", "strength"));
+    const int f = RememberedPosition(memory, 2, DeclaredParam("ripple", "frequency"));
+    const int x = RememberedPosition(memory, 3, DeclaredParam("ripple", "x"));
+    const int y = RememberedPosition(memory, 4, DeclaredParam("ripple", "y"));
     if (memory.Failed()) return;
     const QSignalBlocker a(TrackBar), b(tbFreq), c(tbX), d(tbY);
     TrackBar->setValue(p);

@@ -2,6 +2,7 @@
 // The ripple window: strength, frequency and the centre in per cent of the picture; remembered
 // under "Wave" with the background colour.
 
+#include "core/operation.h"
 #include "effects/DistortForm.h"
 
 class QSlider;
@@ -30,5 +31,4 @@ protected:
 // pixels up and left of the point).
 void PlaceCenterShape(QWidget* marker, QRect image, int x, int y);
 // A labelled slider of the distortion windows, with "MIN" and "MAX" at its ends.
-QSlider* MakeDistortSlider(QWidget* parent, const char* name, const QString& caption, int top, int lo, int hi,
-                           int value);
+QSlider* MakeDistortSlider(QWidget* parent, const char* name, const QString& caption, int top, const ParamDecl& param);

@@ -1,6 +1,6 @@
 #pragma once
 // The distortion and painting operations of this folder, declared once for the command line, its
-// help, the batch job, the enabling rules and the dialog-memory clamps.
+// help, the tool windows' controls and the dialog-memory clamps.
 
 #include <span>
 

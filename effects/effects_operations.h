@@ -1,7 +1,7 @@
 #pragma once
 // The lighting, spot, noise, texture, decorative-frame and outer-frame operations of this folder,
-// declared once for the command line, its help, the batch job, the enabling rules and the
-// dialog-memory clamps.
+// declared once for the command line, its help, the tool windows' controls and the dialog-memory
+// clamps.
 
 #include <span>
 

@@ -29,8 +29,53 @@
 class FailingTool : public ToolForm {
 public:
     using ToolForm::ToolForm;
-    void bOKClick() override { applied = ApplyKit([](ImageBlock, Progress&) { return ImageBlock{}; }, ApplyOptions{}); }
+    void bOKClick() override
+    {
+        const auto lose = [](ImageBlock& picture, Progress&) {
+            picture = ImageBlock{};
+            return false;
+        };
+        applied = ApplyKit(lose, ApplyOptions{});
+    }
     bool applied = true;
+};
+
+// A tool whose operation scribbles on what it is given and then refuses (as Sharpen's false does),
+// through each of the three full-picture paths.
+class RefusingTool : public ToolForm {
+public:
+    enum class Path { Tmdib, Filter, Kit };
+    RefusingTool(QWidget* parent, Path path) : ToolForm(parent), path_(path) {}
+    void bOKClick() override
+    {
+        ApplyOptions options;
+        options.remember = [this] { remembered = true; };
+        const auto scribble = [](TMDIB& dib) {
+            for (int y = 0; y < dib.height; ++y) std::fill_n(dib.MemoryRow(y), 3 * dib.width, std::uint8_t{255});
+        };
+        switch (path_) {
+        case Path::Tmdib:
+            applied = ApplyTmdib([&](TMDIB& work, Progress&) { scribble(work); return false; }, options);
+            break;
+        case Path::Filter:
+            applied = ApplyFilter([&](TMDIB& dst, const TMDIB&, Progress&) { scribble(dst); return false; }, options);
+            break;
+        case Path::Kit:
+            applied = ApplyKit(
+                [&](ImageBlock& picture, Progress&) {
+                    TMDIB view(picture);
+                    scribble(view);
+                    return false;
+                },
+                options);
+            break;
+        }
+    }
+    bool applied = true;
+    bool remembered = false;
+
+private:
+    Path path_;
 };
 
 class TMDIChildTest : public QObject {
@@ -267,6 +312,24 @@ private Q_SLOTS:
         QCOMPARE(child->history.Modifications(), 1);
         QCOMPARE(f_.Messages().size(), 1);
         QVERIFY(f_.Messages().first().startsWith(QStringLiteral("画像処理を実行できませんでした")));
+    }
+
+    void aRefusalOnEveryPathRestoresThePictureAndDropsTheSnapshot()
+    {
+        for (const auto path : {RefusingTool::Path::Tmdib, RefusingTool::Path::Filter, RefusingTool::Path::Kit}) {
+            f_.ClearMessages();
+            TMDIChild* child = Make(MakeDib24(6, 4, Gray(70)));
+            const ImageBlock before = ImgKitCopy(child->picture, "", "");
+            RefusingTool tool(&f_.Main(), path);
+            tool.Setup(child);
+            tool.bOKClick();
+            const QString where = QString::number(static_cast<int>(path));
+            QVERIFY2(!tool.applied, qPrintable(where));
+            QVERIFY2(!tool.remembered, qPrintable(where));
+            QVERIFY2(SamePixels(child->picture, before), qPrintable(where));
+            QCOMPARE(child->UndoCount(), 0);
+            QCOMPARE(f_.Messages().size(), 1);
+        }
     }
 
     void palette256ShowsAnEightBitCopy()

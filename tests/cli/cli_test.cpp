@@ -69,7 +69,13 @@ protected:
     }
 
     // The tool with --settings first, standard output and error caught in files, no input.
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, SettingsDir(), args, dir_.path()); }
+    // The runtime folder a desktop session has: the text-drawing operations start Qt Gui, which
+    // otherwise warns on stderr.
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        const CliEnvironment session{{"XDG_RUNTIME_DIR=" + dir_.path().string()}, {}};
+        return RunCli(KUMIRONA_CLI, SettingsDir(), args, dir_.path(), session);
+    }
 
     // all[0] is the program; no --settings added.
     CliResult RunRaw(const std::vector<std::string>& all)

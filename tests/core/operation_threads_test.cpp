@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "core/operation.h"
@@ -61,6 +63,30 @@ Outcome RunWithThreads(const ParsedOperation& op, const ImageBlock& source, int 
     return o;
 }
 
+// The operations that draw text need a QGuiApplication; the offscreen platform serves. It is made
+// when the first operation runs and goes after the last test, so the font caches go with it.
+class TextDrawing : public ::testing::Environment {
+public:
+    static void Ensure()
+    {
+        if (QGuiApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = new QGuiApplication(argc_, argv_);
+    }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "kit_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline QGuiApplication* app_ = nullptr;
+};
+[[maybe_unused]] ::testing::Environment* const kTextDrawing = ::testing::AddGlobalTestEnvironment(new TextDrawing);
+
 std::vector<std::string> OperationNames()
 {
     std::vector<std::string> names;
@@ -81,6 +107,7 @@ TEST_P(EveryOperation, PlainLoopsOnOneThreadAndVectorsOnEightAgree)
 {
     const Operation* op = FindOperation(GetParam());
     ASSERT_NE(op, nullptr);
+    TextDrawing::Ensure();
     std::vector<std::string_view> examples = op->examples;
     if (examples.empty()) examples.push_back("");
     bool ranOnce = false, changedOnce = false;
