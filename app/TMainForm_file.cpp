@@ -67,6 +67,8 @@ const QString kOpenFilter = QStringLiteral(
 const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
                                            "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
+const QString kDamagedFileText =
+    QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
 const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
 const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
 
@@ -189,11 +191,16 @@ bool TMainForm::OpenImageFile(const QString& requested)
         FitImageWindow(child);
         ShowFileMess(true);
     }
+    // A file cut short or damaged part-way opens with what it holds, the rest grey, as viewers
+    // show it; the user is told once the window is up.
+    bool damaged = false;
     {
         FileMessProgress progress(FileMess);
         Progress* previous = SetKitProgress(&progress);
+        ImgKitDamagedFileScope damagedScope;
         child->picture = LoadPictureWithMetadata(PathOf(fileName), child->metadata, Settings().FollowOrientation != 0,
                                                  "Kumirona", "画像読込中");
+        damaged = child->picture && damagedScope.Damaged();
         SetKitProgress(previous);
     }
     if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
@@ -225,6 +232,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
     ShowFileMess(false);
     FitImageWindow(child);
     --opening_;
+    if (damaged) ShowMessage(this, kDamagedFileText, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     return true;
 }
 

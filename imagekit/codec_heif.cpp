@@ -97,6 +97,8 @@ ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms)
     const std::size_t w0 = static_cast<std::size_t>(heif_image_handle_get_width(handle.get()));
     const std::size_t h0 = static_cast<std::size_t>(heif_image_handle_get_height(handle.get()));
     CheckAllocation(w0 * h0 * (alpha ? 4 : 3));
+    if (!DecodeBudgetAllows(std::uint64_t(w0) * h0 * (alpha ? 4 : 3) + DibBytes(std::int64_t(w0), std::int64_t(h0), 24, 0)))
+        return {};
     heif_image* rawImage = nullptr;
     const heif_error e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
                                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
