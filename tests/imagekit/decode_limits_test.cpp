@@ -2,6 +2,8 @@
 // and what a damaged file gives when the caller takes damaged files.
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
 #include <cstring>
@@ -238,6 +240,60 @@ TEST(DecodeMemoryBudget, TinyFilesClaimingHugePicturesAreRefusedByDefault)
     EXPECT_EQ(RunJpegPipeline(job), JpegPipelineResult::NotTaken);
     EXPECT_FALSE(fs::exists(dir / "out.jpg"));
 }
+
+// A grey width x height picture through libheif; false when no encoder for the format is installed.
+bool EncodeHeif(const fs::path& file, heif_compression_format format, int width, int height)
+{
+    if (!heif_have_encoder_for_format(format)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler encoderKeepsABlock; // x265 keeps one allocation to the end of the process
+#endif
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, format, &encoder);
+    heif_image* image = nullptr;
+    heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < height; ++y) std::memset(plane + y * stride, 120, static_cast<std::size_t>(width) * 3);
+    const bool ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+                    heif_context_write_to_file(context, file.c_str()).code == heif_error_Ok;
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
+}
+
+class HeifClaimedSize : public ::testing::TestWithParam<heif_compression_format> {};
+
+// A file whose ispe box claims 12000 x 12000 for a 64 x 48 stream: told and decoded as 64 x 48,
+// within the budget; the size the stream holds is what counts.
+TEST_P(HeifClaimedSize, TheCodedStreamsSizeIsReportedAndUsed)
+{
+    TempDir dir;
+    if (!EncodeHeif(dir / "small.heic", GetParam(), 64, 48)) GTEST_SKIP() << "no encoder installed";
+    std::string bytes = ReadBytes(dir / "small.heic");
+    const std::size_t ispe = bytes.find("ispe");
+    ASSERT_NE(ispe, std::string::npos);
+    // x265 codes 64 x 64 and crops with a clean aperture; AV1 codes 64 x 48.
+    ASSERT_EQ(bytes.substr(ispe + 8, 4), BigEndian(64));
+    bytes.replace(ispe + 8, 8, BigEndian(12000) + BigEndian(12000));
+    WriteBytes(dir / "claims.heic", bytes);
+
+    ImgKitFileInfo info;
+    ASSERT_TRUE(ImgKitFileType(dir / "claims.heic", info)) << ImgKitLastError();
+    EXPECT_EQ(info.width, 64);
+    EXPECT_EQ(info.height, 48);
+    Budget tight(16); // far below what 12000 x 12000 would need
+    const ImageBlock picture = ImgKitFileLoad(dir / "claims.heic", "", "");
+    ASSERT_TRUE(picture) << ImgKitLastError();
+    EXPECT_EQ(picture.Width(), 64);
+    EXPECT_EQ(picture.Height(), 48);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heif, HeifClaimedSize, ::testing::Values(heif_compression_HEVC, heif_compression_AV1),
+                         [](const auto& i) { return std::string(i.param == heif_compression_HEVC ? "heic" : "avif"); });
 
 TEST(DecodeMemoryBudget, CountsWhatEachDecoderHoldsAndARaisedLimitLetsItThrough)
 {
