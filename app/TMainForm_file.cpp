@@ -203,6 +203,8 @@ bool TMainForm::OpenImageFile(const QString& requested)
         damaged = child->picture && damagedScope.Damaged();
         SetKitProgress(previous);
     }
+    // A picture beyond the decode memory budget is told as such, not as an unknown format.
+    const bool outOfMemory = !child->picture && ImgKitOutOfMemory();
     if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
         UsePluginFolder(Settings().SusiePluginPath);
         child->picture = LoadPictureWithPlugins(PathOf(fileName), [this] { ShowFileMess(true); });
@@ -219,7 +221,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         }
         --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
-            ShowMessage(this, QStringLiteral("読込めないデータ形式です"));
+            ShowMessage(this, outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : QStringLiteral("読込めないデータ形式です"));
         return false;
     }
     // What the decoder gave decides, not the header's promise.

@@ -139,6 +139,24 @@ private Q_SLOTS:
         QVERIFY(f_.Messages().isEmpty());
     }
 
+    void pictureBeyondTheDecodeBudgetIsToldAsOutOfMemory()
+    {
+        // A progressive file whose frame claims 12000 x 12000: 864 MB to decode, over the 512 MiB default.
+        const QString file = f_.Dir().filePath(QStringLiteral("claims.jpg"));
+        const ImgKitJpegEncoding saved = ImgKitCurrentJpegEncoding();
+        ImgKitSetJpegEncoding({false, true});
+        QVERIFY(ImgKitJpegFileSave(file.toStdString(), MakeDib24(16, 16, Gray(100)), "", "", 90));
+        ImgKitSetJpegEncoding(saved);
+        std::string bytes = ReadBytes(file.toStdString());
+        const std::size_t frame = bytes.find("\xFF\xC2");
+        QVERIFY(frame != std::string::npos);
+        bytes.replace(frame + 5, 4, std::string("\x2E\xE0\x2E\xE0", 4));
+        WriteBytes(file.toStdString(), bytes);
+        QVERIFY(!f_.Main().OpenImageFile(file));
+        QTRY_VERIFY(f_.Main().Children().isEmpty());
+        QCOMPARE(f_.Messages(), QStringList{QString::fromStdString(ImgKitOutOfMemoryMessage()) + QStringLiteral("|Kumirona")});
+    }
+
     void openingAnOpenFileOnlyActivatesItAndRemembersTheFolder()
     {
         const QString a = Picture("a.bmp", MakeDib24(6, 4, Gray(9)));
