@@ -221,7 +221,8 @@ bool TMainForm::OpenImageFile(const QString& requested)
         }
         --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
-            ShowMessage(this, outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : QStringLiteral("読込めないデータ形式です"));
+            ShowMessage(this,
+                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : QStringLiteral("読込めないデータ形式です"));
         return false;
     }
     // What the decoder gave decides, not the header's promise.

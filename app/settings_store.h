@@ -63,7 +63,8 @@ MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings);
 void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 
-void LoadSettings();  // reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit
+// Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit.
+void LoadSettings();
 // DecodeMemoryLimit as stored (512 when missing or not a number), clamped, to the kit; never writes.
 void ApplyDecodeMemoryLimit();
 void SaveSettings();  // writes every global except JpegQuality

@@ -212,7 +212,8 @@ ImageBlock LoadPicture(const std::string& file, PhotoMetadata& meta, bool orient
         ImgKitDamagedFileScope damaged;
         picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
         if (picture && damaged.Damaged())
-            std::fprintf(stderr, "kumirona-cli: %s: warning: the file is damaged or cut short; what could not be read is grey\n",
+            std::fprintf(stderr,
+                         "kumirona-cli: %s: warning: the file is damaged or cut short; what could not be read is grey\n",
                          file.c_str());
     } else {
         picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");

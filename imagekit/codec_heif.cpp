@@ -273,7 +273,8 @@ Bytes ItemData(Bytes data, Bytes iloc, std::uint32_t wanted)
             if (item != wanted || e != 0 || (method & 15) != 0 || reference != 0) continue;
             const std::uint64_t start = base + offset;
             if (start > data.size()) return {};
-            const std::uint64_t size = length == 0 ? data.size() - start : std::min<std::uint64_t>(length, data.size() - start);
+            const std::uint64_t left = data.size() - start;
+            const std::uint64_t size = length == 0 ? left : std::min(length, left);
             return data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
         }
     }
@@ -284,7 +285,8 @@ Bytes ItemData(Bytes data, Bytes iloc, std::uint32_t wanted)
 int RoundedFraction(std::uint32_t numerator, std::uint32_t denominator)
 {
     if (denominator == 0) return 0;
-    return static_cast<int>(std::min<std::uint64_t>((std::uint64_t{numerator} + denominator / 2) / denominator, INT32_MAX));
+    const std::uint64_t rounded = (std::uint64_t{numerator} + denominator / 2) / denominator;
+    return static_cast<int>(std::min<std::uint64_t>(rounded, INT32_MAX));
 }
 
 // The coded size of the primary item (cut to its clean aperture) and its ispe size, when it is one
@@ -441,8 +443,8 @@ ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms)
     const std::size_t w0 = static_cast<std::size_t>(decodedWidth);
     const std::size_t h0 = static_cast<std::size_t>(decodedHeight);
     CheckAllocation(w0 * h0 * (alpha ? 4 : 3));
-    if (!DecodeBudgetAllows(std::uint64_t(w0) * h0 * (alpha ? 4 : 3) + DibBytes(std::int64_t(w0), std::int64_t(h0), 24, 0)))
-        return {};
+    const std::uint64_t planes = std::uint64_t(w0) * h0 * (alpha ? 4 : 3);
+    if (!DecodeBudgetAllows(planes + DibBytes(std::int64_t(w0), std::int64_t(h0), 24, 0))) return {};
     heif_image* rawImage = nullptr;
     const heif_error e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
                                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,

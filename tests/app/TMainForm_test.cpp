@@ -119,7 +119,9 @@ private Q_SLOTS:
     void cutShortJpegOpensWithWhatDecodesAndSaysSo()
     {
         const QString full = f_.Dir().filePath(QStringLiteral("full.jpg"));
-        const ImageBlock picture = MakeDib24(48, 64, [](int x, int y) { return Rgb{(x * 37 + y * 91) & 255, (x * x + y * 13) & 255, (x * y * 7) & 255}; });
+        const ImageBlock picture = MakeDib24(48, 64, [](int x, int y) {
+            return Rgb{(x * 37 + y * 91) & 255, (x * x + y * 13) & 255, (x * y * 7) & 255};
+        });
         QVERIFY(ImgKitJpegFileSave(full.toStdString(), picture, "", "", 95));
         const std::string bytes = ReadBytes(full.toStdString());
         const QString cut = f_.Dir().filePath(QStringLiteral("cut.jpg"));

@@ -40,7 +40,10 @@ protected:
 
 TEST_F(CliDamaged, CutShortJpegIsRefusedUnlessAllowedThenWrittenWithAWarning)
 {
-    const fs::path full = Jpeg("full.jpg", MakeDib24(48, 64, [](int x, int y) { return Rgb{(x * 37 + y * 91) & 255, (x * x + y * 13) & 255, (x * y * 7) & 255}; }), false);
+    const ImageBlock picture = MakeDib24(48, 64, [](int x, int y) {
+        return Rgb{(x * 37 + y * 91) & 255, (x * x + y * 13) & 255, (x * y * 7) & 255};
+    });
+    const fs::path full = Jpeg("full.jpg", picture, false);
     const std::string bytes = ReadBytes(full);
     const fs::path cut = dir_ / "cut.jpg";
     WriteBytes(cut, bytes.substr(0, bytes.size() / 2));
