@@ -242,9 +242,11 @@ bool Av1Size(Bytes sequenceHeader, int& width, int& height)
     return true;
 }
 
-// The first extent of an item's data in the file (construction method 0), empty when not there.
-Bytes ItemData(Bytes data, Bytes iloc, std::uint32_t wanted)
+// The first extent of an item's data, in the file or in the meta box's idat (construction methods 0
+// and 1), empty when not there.
+Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted)
 {
+    const Bytes iloc = FindBox(meta, FourCc("iloc"));
     if (iloc.size() < 8) return {};
     const int version = iloc[0];
     const int offsetSize = iloc[4] >> 4, lengthSize = iloc[4] & 15, baseSize = iloc[5] >> 4;
@@ -270,12 +272,12 @@ Bytes ItemData(Bytes data, Bytes iloc, std::uint32_t wanted)
         for (std::uint64_t e = 0; e < extents; ++e) {
             std::uint64_t index = 0, offset = 0, length = 0;
             if (!read(indexSize, index) || !read(offsetSize, offset) || !read(lengthSize, length)) return {};
-            if (item != wanted || e != 0 || (method & 15) != 0 || reference != 0) continue;
-            const std::uint64_t start = base + offset;
-            if (start > data.size()) return {};
-            const std::uint64_t left = data.size() - start;
+            if (item != wanted || e != 0 || (method & 15) > 1 || reference != 0) continue;
+            const Bytes from = (method & 15) == 0 ? data : FindBox(meta, FourCc("idat"));
+            if (offset > from.size() || base > from.size() - offset) return {};
+            const std::uint64_t start = base + offset, left = from.size() - start;
             const std::uint64_t size = length == 0 ? left : std::min(length, left);
-            return data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+            return from.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
         }
     }
     return {};
@@ -310,7 +312,8 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
         if (infe.size() < 4 + idBytes + 2 + 4) continue;
         if (Be(infe, 4, static_cast<int>(idBytes)) == primary) itemType = Be(infe, 4 + idBytes + 2, 4);
     }
-    if (itemType != FourCc("hvc1") && itemType != FourCc("av01")) return false;
+    const bool grid = itemType == FourCc("grid");
+    if (itemType != FourCc("hvc1") && itemType != FourCc("av01") && !grid) return false;
     const Bytes iprp = FindBox(meta, FourCc("iprp"));
     std::vector<std::pair<std::uint32_t, Bytes>> properties;
     Bytes ipco = FindBox(iprp, FourCc("ipco"));
@@ -351,9 +354,18 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
             }
         }
     }
-    if (av1 && !coded)
-        coded = Av1Size(Av1SequenceHeader(ItemData(data, FindBox(meta, FourCc("iloc")), primary)), codedWidth,
-                        codedHeight);
+    if (av1 && !coded) coded = Av1Size(Av1SequenceHeader(ItemData(data, meta, primary)), codedWidth, codedHeight);
+    // A grid of tiles is put together at the size its own descriptor gives.
+    if (grid) {
+        const Bytes descriptor = ItemData(data, meta, primary);
+        const std::size_t field = descriptor.size() >= 2 && (descriptor[1] & 1) ? 4 : 2;
+        coded = descriptor.size() >= 4 + 2 * field;
+        if (coded) {
+            codedWidth = static_cast<int>(std::min<std::uint32_t>(Be(descriptor, 4, static_cast<int>(field)), INT32_MAX));
+            codedHeight =
+                static_cast<int>(std::min<std::uint32_t>(Be(descriptor, 4 + field, static_cast<int>(field)), INT32_MAX));
+        }
+    }
     // libheif crops the decoded picture to the clean aperture, within the picture.
     if (clapWidth > 0 && clapHeight > 0) {
         codedWidth = std::min(codedWidth, clapWidth);

@@ -273,12 +273,12 @@ TEST_P(HeifClaimedSize, TheCodedStreamsSizeIsReportedAndUsed)
 {
     TempDir dir;
     if (!EncodeHeif(dir / "small.heic", GetParam(), 64, 48)) GTEST_SKIP() << "no encoder installed";
+    // Every ispe: libheif puts 64 x 48 HEVC as one 64 x 64 tile in a grid, AV1 as one picture.
     std::string bytes = ReadBytes(dir / "small.heic");
-    const std::size_t ispe = bytes.find("ispe");
-    ASSERT_NE(ispe, std::string::npos);
-    // x265 codes 64 x 64 and crops with a clean aperture; AV1 codes 64 x 48.
-    ASSERT_EQ(bytes.substr(ispe + 8, 4), BigEndian(64));
-    bytes.replace(ispe + 8, 8, BigEndian(12000) + BigEndian(12000));
+    int patched = 0;
+    for (std::size_t ispe = bytes.find("ispe"); ispe != std::string::npos; ispe = bytes.find("ispe", ispe + 4), ++patched)
+        bytes.replace(ispe + 8, 8, BigEndian(12000) + BigEndian(12000));
+    ASSERT_GT(patched, 0);
     WriteBytes(dir / "claims.heic", bytes);
 
     ImgKitFileInfo info;
