@@ -291,8 +291,9 @@ int RoundedFraction(std::uint32_t numerator, std::uint32_t denominator)
     return static_cast<int>(std::min<std::uint64_t>(rounded, INT32_MAX));
 }
 
-// The coded size of the primary item (cut to its clean aperture) and its ispe size, when it is one
-// coded picture (not a grid).
+// The coded size of the primary item, one coded picture or a grid of them, and the size its ispe
+// claims (libheif's reading of it, given in claimedWidth and claimedHeight), both cut to the clean
+// aperture; false when the coded size cannot be told.
 bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& claimedWidth, int& claimedHeight)
 {
     Bytes meta = FindBox(data, FourCc("meta"));
@@ -319,30 +320,30 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
     Bytes ipco = FindBox(iprp, FourCc("ipco"));
     for (Bytes body; NextBox(ipco, type, body);) properties.emplace_back(type, body);
     const Bytes ipma = FindBox(iprp, FourCc("ipma"));
-    if (ipma.size() < 8) return false;
-    const int version = ipma[0];
-    const bool wideIndex = (ipma[3] & 1) != 0;
-    bool coded = false, claimed = false, av1 = false;
+    const int version = ipma.empty() ? 0 : ipma[0];
+    const bool wideIndex = ipma.size() >= 4 && (ipma[3] & 1) != 0;
+    bool coded = false, av1 = false;
     int clapWidth = 0, clapHeight = 0;
     std::size_t pos = 8;
-    for (std::uint32_t e = 0, entries = Be(ipma, 4, 4); e < entries; ++e) {
+    // Associations cut short end the walk; a grid's size does not depend on them.
+    bool cut = ipma.size() < 8;
+    for (std::uint32_t e = 0, entries = cut ? 0 : Be(ipma, 4, 4); e < entries && !cut; ++e) {
         const std::size_t idBytes = version < 1 ? 2 : 4;
-        if (pos + idBytes + 1 > ipma.size()) return false;
+        if (pos + idBytes + 1 > ipma.size()) break;
         const std::uint32_t item = Be(ipma, pos, static_cast<int>(idBytes));
         const int count = ipma[pos + idBytes];
         pos += idBytes + 1;
         for (int a = 0; a < count; ++a) {
             const std::size_t indexBytes = wideIndex ? 2 : 1;
-            if (pos + indexBytes > ipma.size()) return false;
+            if (pos + indexBytes > ipma.size()) {
+                cut = true;
+                break;
+            }
             const std::uint32_t index = Be(ipma, pos, static_cast<int>(indexBytes)) & (wideIndex ? 0x7FFFu : 0x7Fu);
             pos += indexBytes;
             if (item != primary || index == 0 || index > properties.size()) continue;
             const auto& [propertyType, body] = properties[index - 1];
-            if (propertyType == FourCc("ispe") && body.size() >= 12) {
-                claimedWidth = static_cast<int>(std::min<std::uint32_t>(Be(body, 4, 4), INT32_MAX));
-                claimedHeight = static_cast<int>(std::min<std::uint32_t>(Be(body, 8, 4), INT32_MAX));
-                claimed = true;
-            } else if (propertyType == FourCc("hvcC")) {
+            if (propertyType == FourCc("hvcC")) {
                 coded = HvccSize(body, codedWidth, codedHeight);
             } else if (propertyType == FourCc("av1C") && body.size() >= 4) {
                 // The sequence header may be in the record; else it leads the item's data.
@@ -373,7 +374,7 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
         claimedWidth = std::min(claimedWidth, clapWidth);
         claimedHeight = std::min(claimedHeight, clapHeight);
     }
-    return coded && claimed;
+    return coded;
 }
 
 // The size the primary picture decodes to, turned as the handle says: the handle's own unless the
@@ -382,7 +383,8 @@ void DecodedSize(Bytes data, const heif_image_handle* handle, int& width, int& h
 {
     width = heif_image_handle_get_width(handle);
     height = heif_image_handle_get_height(handle);
-    int codedWidth = 0, codedHeight = 0, claimedWidth = 0, claimedHeight = 0;
+    int codedWidth = 0, codedHeight = 0;
+    int claimedWidth = heif_image_handle_get_ispe_width(handle), claimedHeight = heif_image_handle_get_ispe_height(handle);
     if (!CodedAndClaimedSize(data, codedWidth, codedHeight, claimedWidth, claimedHeight)) return;
     if (codedWidth == claimedWidth && codedHeight == claimedHeight) return;
     const bool turned = width != height && width == claimedHeight && height == claimedWidth;
