@@ -70,6 +70,8 @@ const QString kOpenFilter = QStringLiteral(
 const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
                                            "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
+const QString kDamagedFileText =
+    QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
 const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
 const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
 
@@ -192,13 +194,20 @@ bool TMainForm::OpenImageFile(const QString& requested)
         FitImageWindow(child);
         ShowFileMess(true);
     }
+    // A file cut short or damaged part-way opens with what it holds, the rest grey, as viewers
+    // show it; the user is told once the window is up.
+    bool damaged = false;
     {
         FileMessProgress progress(FileMess);
         Progress* previous = SetKitProgress(&progress);
+        ImgKitDamagedFileScope damagedScope;
         child->picture = LoadPictureWithMetadata(PathOf(fileName), child->metadata, Settings().FollowOrientation != 0,
                                                  "Kumirona", "画像読込中");
+        damaged = child->picture && damagedScope.Damaged();
         SetKitProgress(previous);
     }
+    // A picture beyond the decode memory budget is told as such, not as an unknown format.
+    const bool outOfMemory = !child->picture && ImgKitOutOfMemory();
     if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
         UsePluginFolder(Settings().SusiePluginPath);
         child->picture = LoadPictureWithPlugins(PathOf(fileName), [this] { ShowFileMess(true); });
@@ -215,7 +224,8 @@ bool TMainForm::OpenImageFile(const QString& requested)
         }
         --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
-            ShowMessage(this, QStringLiteral("読込めないデータ形式です"));
+            ShowMessage(this,
+                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : QStringLiteral("読込めないデータ形式です"));
         return false;
     }
     // What the decoder gave decides, not the header's promise.
@@ -228,6 +238,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
     ShowFileMess(false);
     FitImageWindow(child);
     --opening_;
+    if (damaged) ShowMessage(this, kDamagedFileText, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     return true;
 }
 

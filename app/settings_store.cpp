@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include "imagekit/imgkit.h"
+
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -334,6 +336,7 @@ constexpr IntSetting kIntSettings[] = {
     {"FollowOrientation", "1", &GlobalSettings::FollowOrientation, 0, 1},
     {"StripMetadataOnSave", "0", &GlobalSettings::StripMetadataOnSave, 0, 1},
     {"StripGpsOnSave", "0", &GlobalSettings::StripGpsOnSave, 0, 1},
+    {"DecodeMemoryLimit", "512", &GlobalSettings::DecodeMemoryLimit, 16, 1048576},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };
@@ -460,6 +463,14 @@ void LoadSettings()
     if (g.SusiePluginPath.empty()) g.SusiePluginPath = ProgramFolder();
     // The undo depth chosen in the option dialog lasts until the next load only.
     g.UndoDepth = 5;
+    ImgKitSetDecodeMemoryLimit(g.DecodeMemoryLimit);
+}
+
+void ApplyDecodeMemoryLimit()
+{
+    int megabytes = 0;
+    if (!TryParseDecimal(PeekSetting("DecodeMemoryLimit"), megabytes)) megabytes = kImgKitDefaultDecodeMemoryLimit;
+    ImgKitSetDecodeMemoryLimit(ClampSetting(megabytes, 16, 1048576));
 }
 
 void SaveSettings()

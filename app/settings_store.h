@@ -52,6 +52,7 @@ struct GlobalSettings {
     int FollowOrientation = 1;        // 0/1: pictures open upright by their EXIF orientation
     int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
     int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
+    int DecodeMemoryLimit = 512;      // 16..1048576 MiB: the most one picture's decode may take
     std::string SusiePluginPath;      // folder searched for plug-ins
 };
 GlobalSettings& Settings();
@@ -62,7 +63,10 @@ MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings);
 void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 
-void LoadSettings();  // reads every global (writing defaults), then forces UndoDepth to 5
+// Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit.
+void LoadSettings();
+// DecodeMemoryLimit as stored (512 when missing or not a number), clamped, to the kit; never writes.
+void ApplyDecodeMemoryLimit();
 void SaveSettings();  // writes every global except JpegQuality
 int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
 void WriteJpegQuality();

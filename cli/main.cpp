@@ -164,6 +164,8 @@ void PrintHelp()
                 "                   (default: JpegOptimizeCoding of the settings)\n"
                 "  --quality N      JPEG and WebP quality 30..100, WebP 100 lossless (default: JpegQuality of\n"
                 "                   the settings)\n"
+                "  --allow-damaged  read a file that is cut short or damaged part-way: what could not be read\n"
+                "                   is grey, and a warning says so (convert, apply, histogram)\n"
                 "  --keep-metadata  keep the shooting information (the default)\n"
                 "  --strip-metadata write no shooting information (the colour profile stays)\n"
                 "  --strip-gps      leave out only the position (GPS)\n"
@@ -196,10 +198,23 @@ int FileError(const std::string& file, const std::string& reason)
     return kFailed;
 }
 
+// --allow-damaged: a file cut short or damaged part-way gives what it holds, with a warning.
+bool gAllowDamaged = false;
+
 // The kit's formats, then the plug-ins'. The reason is the kit's unless a plug-in took the file.
 ImageBlock LoadPicture(const std::string& file, PhotoMetadata& meta, bool orientation, std::string& reason)
 {
-    ImageBlock picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
+    ImageBlock picture;
+    if (gAllowDamaged) {
+        ImgKitDamagedFileScope damaged;
+        picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
+        if (picture && damaged.Damaged())
+            std::fprintf(stderr,
+                         "kumirona-cli: %s: warning: the file is damaged or cut short; what could not be read is grey\n",
+                         file.c_str());
+    } else {
+        picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
+    }
     if (picture) return picture;
     reason = ImgKitLastError();
     bool accepted = false;
@@ -539,7 +554,8 @@ int Run(int argc, char** argv)
                        {"--no-orientation", false},
                        {"--help", false},
                        {"--version", false},
-                       {"--optimize", false}},
+                       {"--optimize", false},
+                       {"--allow-damaged", false}},
                       o, error, ownOptions))
         return UsageError(error);
     const auto value = [&o](std::string_view name) {
@@ -550,6 +566,7 @@ int Run(int argc, char** argv)
                                      clip = value("--clip"), threads = value("--threads"),
                                      plugins = value("--plugins"), store = value("--store");
     const bool help = o.Has("--help"), version = o.Has("--version"), optimize = o.Has("--optimize");
+    gAllowDamaged = o.Has("--allow-damaged");
     MetadataFlags metadataFlags;
     bool metadataFlagGiven = false;
     for (const std::string& flag : o.flags) { // the last policy given wins
@@ -585,6 +602,7 @@ int Run(int argc, char** argv)
     if (optimize && (args.empty() || (args.front() != "convert" && args.front() != "apply")))
         return UsageError("--optimize is for convert and apply");
     ImgKitSetJpegEncoding({optimize || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
+    ApplyDecodeMemoryLimit();
     // Loaded only when a file needs them.
     const std::string storedPlugins = PeekSetting("SusiePluginPath");
     UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());

@@ -256,6 +256,7 @@ ImageBlock BmpDecode(Bytes data, KitJob& job)
         return {};
     }
     const int w = static_cast<int>(L.width), h = static_cast<int>(L.height);
+    if (!DecodeBudgetAllows(DibBytes(w, h, L.outBits, L.bits <= 8 ? L.tableEntries : 0))) return {};
     ImageBlock out = NewDib(w, h, L.outBits, L.bits <= 8 ? L.tableEntries : 0);
     if (!out) return {};
     BitmapInfoHeader* oh = out.Header();

@@ -201,6 +201,7 @@ ImageBlock GifDecode(Bytes data, KitJob& job)
     if (!OpenFirstFrame(data, f)) return {};
     job.Start(f.screenHeight);
     const int colors = f.map->ColorCount;
+    if (!DecodeBudgetAllows(DibBytes(f.screenWidth, f.screenHeight, 8, colors) + std::uint64_t(f.width))) return {};
     ImageBlock image = NewDib(f.screenWidth, f.screenHeight, 8, colors);
     if (!image) return {}; // NewDib gave the reason
     RgbQuad* table = image.ColorTable();

@@ -39,11 +39,13 @@ JpegFailure* FailureOf(j_common_ptr cinfo)
 }
 
 // A truncated file makes the source insert a fake end marker and warn; the rest of the picture
-// would come out grey, so that warning is an error. Other warnings (a stray marker, extra bytes)
-// leave a usable picture and are ignored, as viewers do.
+// comes out grey, so that warning is an error unless the caller takes damaged files. Other
+// warnings (a stray marker, extra bytes) leave a usable picture and are ignored, as viewers do.
 void OnMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) FailWithLibraryMessage(cinfo);
+    if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF) return;
+    if (!DamagedAllowed()) FailWithLibraryMessage(cinfo);
+    NoteDamaged();
 }
 
 } // namespace
@@ -83,6 +85,29 @@ bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t s
         return false;
     }
     return true;
+}
+
+std::uint64_t JpegCoefficientBytes(j_decompress_ptr cinfo)
+{
+    // A single interleaved scan is decoded an MCU row at a time; anything else keeps every block.
+    if (!cinfo->progressive_mode && cinfo->comps_in_scan >= cinfo->num_components) return 0;
+    std::uint64_t total = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& c = cinfo->comp_info[i];
+        const std::uint64_t h = static_cast<std::uint64_t>(std::max(c.h_samp_factor, 1));
+        const std::uint64_t v = static_cast<std::uint64_t>(std::max(c.v_samp_factor, 1));
+        const std::uint64_t columns = (c.width_in_blocks + h - 1) / h * h;
+        const std::uint64_t rows = (c.height_in_blocks + v - 1) / v * v;
+        total += columns * rows * sizeof(JBLOCK);
+    }
+    return total;
+}
+
+std::uint64_t JpegDecodeBytes(j_decompress_ptr cinfo, bool gray, bool cmyk)
+{
+    const std::int64_t width = cinfo->image_width, height = cinfo->image_height;
+    return DibBytes(width, height, gray ? 8 : 24, gray ? 256 : 0) + JpegCoefficientBytes(cinfo) +
+           (cmyk ? std::uint64_t(width) * 4 : 0);
 }
 
 void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted, const CmykToSrgb* profile)
@@ -365,6 +390,9 @@ ImageBlock JpegDecode(Bytes data, KitJob& job)
         SetError(d.failure.reason);
         return {};
     }
+    if (!DecodeBudgetAllows(
+            JpegDecodeBytes(&d.cinfo, header.output == JpegOutput::Gray, header.output == JpegOutput::Cmyk)))
+        return {};
     job.Start(header.height);
     if (!StartJpeg(&d, header.output, header.width, header.height)) {
         SetError(d.failure.reason);
@@ -541,7 +569,11 @@ JpegRowReader::~JpegRowReader() = default;
 bool JpegRowReader::Open(const std::uint8_t* data, std::size_t size)
 {
     State& s = *state_;
+    // The same budget as the whole decode, though the bands are small: a file the kit will not
+    // load is not taken here either.
     const bool ok = !s.open && ReadJpegHeader(&s.d, data, size, &s.header) &&
+                    DecodeBudgetAllows(JpegDecodeBytes(&s.d.cinfo, s.header.output == JpegOutput::Gray,
+                                                       s.header.output == JpegOutput::Cmyk)) &&
                     StartJpeg(&s.d, s.header.output, s.header.width, s.header.height) &&
                     (s.header.output != JpegOutput::Cmyk || AllocateCmykRow(&s.d, &s.cmyk));
     if (!ok) {

@@ -142,6 +142,8 @@ ScaledJpeg DecodeJpegScaled(const std::uint8_t* data, std::size_t size, int minW
     }
     result.fullWidth = h.width;
     result.fullHeight = h.height;
+    // The whole decode's budget: a progressive file keeps its full-size coefficients at any scale.
+    if (!kit::DecodeBudgetAllows(kit::JpegDecodeBytes(&d.cinfo, false, h.source == Source::Cmyk))) return result;
     ImageBlock image = NewDib(h.outWidth, h.outHeight, 24, 0);
     if (!image) return result; // NewDib gave the reason
     CmykToSrgb profile;

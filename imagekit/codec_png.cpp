@@ -273,8 +273,9 @@ void PutPixels(const PngHeader& h, const std::uint8_t* src, int count, int x0, i
     }
 }
 
-// Reads every row (every pass of an interlaced file) into the block. Plain: png_error longjmps here.
-bool ReadPngRows(PngReader* r, const PngHeader* h, ImageBlock* image, std::uint8_t* row, KitJob* job)
+// Reads every row (every pass of an interlaced file) into the block; *rowsDone counts the rows of a
+// plain file that are in. Plain: png_error longjmps here.
+bool ReadPngRows(PngReader* r, const PngHeader* h, ImageBlock* image, std::uint8_t* row, KitJob* job, int* rowsDone)
 {
     png_structp png = r->png;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -290,6 +291,7 @@ bool ReadPngRows(PngReader* r, const PngHeader* h, ImageBlock* image, std::uint8
             png_read_row(png, row, nullptr);
             const int y = h->interlaced ? static_cast<int>(PNG_ROW_FROM_PASS_ROW(i, pass)) : i;
             PutPixels(*h, row, cols, x0, dx, image->PictureRow(y));
+            if (!h->interlaced) *rowsDone = i + 1;
             // The last pass fills the odd rows, finishing each even row above it too.
             const int done = !h->interlaced ? 1 : pass == 6 ? std::min(2, h->height - stepped) : 0;
             if (done > 0) {
@@ -302,6 +304,26 @@ bool ReadPngRows(PngReader* r, const PngHeader* h, ImageBlock* image, std::uint8
     // Finishes the image data, so a bad CRC on the last IDAT or a cut-off end is noticed.
     png_read_end(png, nullptr);
     return true;
+}
+
+// Rows from first on of a picture whose data ended there: the grey a viewer shows for what is
+// missing (the table entry nearest to it in a palette picture).
+void FillMissingRows(ImageBlock& image, int first)
+{
+    const int bits = image.BitCount();
+    std::uint8_t fill = 0x80;
+    if (bits <= 8) {
+        const RgbQuad* table = image.ColorTable();
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 0; i < image.ColorCount(); ++i) {
+            const int dr = table[i].rgbRed - 128, dg = table[i].rgbGreen - 128, db = table[i].rgbBlue - 128;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) best = i, bestDistance = distance;
+        }
+        fill = static_cast<std::uint8_t>(bits == 8 ? best : bits == 4 ? best * 0x11 : best ? 0xFF : 0);
+    }
+    for (int y = first; y < image.Height(); ++y)
+        std::memset(image.PictureRow(y), fill, static_cast<std::size_t>(image.Stride()));
 }
 
 // Appends libpng's output to a vector owned by the caller.
@@ -571,14 +593,19 @@ ImageBlock PngDecode(Bytes data, KitJob& job)
     const std::uint64_t rawBytes =
         (std::uint64_t(header.width) * png_get_channels(r.png, r.info) * png_get_bit_depth(r.png, r.info) + 7) / 8 + 1;
     const std::uint64_t left = data.size() - std::min<std::size_t>(r.source.pos, data.size());
-    if (left * 1100 + 4096 < rawBytes * std::uint64_t(header.height)) {
+    // A cut-short file taken as damaged is shorter by nature; the memory budget still holds.
+    const bool partial = DamagedAllowed() && !header.interlaced;
+    if (!partial && left * 1100 + 4096 < rawBytes * std::uint64_t(header.height)) {
         SetError("the picture data is shorter than the picture needs");
         return {};
     }
-    job.Start(header.height);
     const int bits = BlockBits(header.layout);
     const bool indexed = header.layout == PngLayout::Index1 || header.layout == PngLayout::Index2 ||
                          header.layout == PngLayout::Index4 || header.layout == PngLayout::Index8;
+    if (!DecodeBudgetAllows(DibBytes(header.width, header.height, bits, indexed ? header.paletteCount : 0) +
+                            header.rowBytes))
+        return {};
+    job.Start(header.height);
     ImageBlock image = NewDib(header.width, header.height, bits, indexed ? header.paletteCount : 0);
     if (!image) return {}; // NewDib gave the reason
     RgbQuad* table = image.ColorTable();
@@ -599,9 +626,18 @@ ImageBlock PngDecode(Bytes data, KitJob& job)
         SetError("out of memory");
         return {};
     }
-    if (!ReadPngRows(&r, &header, &image, row.data(), &job)) {
-        SetError(r.failure.reason);
-        return {};
+    // libpng takes picture data 8 KiB at a time and fails on a piece it cannot have whole; small
+    // pieces let the rows before the cut come out.
+    if (partial) png_set_compression_buffer_size(r.png, 512);
+    int rowsDone = 0;
+    if (!ReadPngRows(&r, &header, &image, row.data(), &job, &rowsDone)) {
+        // Only the rows libpng finished count: the one it stopped in may be half filtered.
+        if (!partial || rowsDone == 0) {
+            SetError(r.failure.reason);
+            return {};
+        }
+        NoteDamaged();
+        FillMissingRows(image, rowsDone);
     }
     return image;
 }

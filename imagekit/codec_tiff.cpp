@@ -451,6 +451,10 @@ ImageBlock TiffDecode(Bytes data, KitJob& job)
     if (!OpenForReading(data, f, t, p)) return {};
     TIFF* tif = t.get();
     const int colors = p.outBits <= 8 ? 1 << p.outBits : 0;
+    // The block and libtiff's buffer of one strip or tile (one per plane when planes are apart).
+    const std::uint64_t piece = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+    const std::uint64_t pieces = p.planar == PLANARCONFIG_SEPARATE ? std::uint64_t(std::max<int>(1, p.spp)) : 1;
+    if (!DecodeBudgetAllows(DibBytes(p.width, p.height, p.outBits, colors) + piece * pieces)) return {};
     ImageBlock out = NewDib(static_cast<int>(p.width), static_cast<int>(p.height), p.outBits, colors);
     if (!out) return {};
 

@@ -51,6 +51,11 @@ ImageBlock WebpDecode(Bytes data, KitJob& job)
         return {};
     }
     const int w = info.width, h = info.height;
+    // Our BGRA buffer and block; a lossless stream is decoded into a whole picture of its own first.
+    WebPBitstreamFeatures features;
+    const bool lossless = WebPGetFeatures(data.data(), data.size(), &features) == VP8_STATUS_OK && features.format == 2;
+    const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
+    if (!DecodeBudgetAllows(pixels * (lossless ? 8 : 4) + DibBytes(w, h, 24, 0))) return {};
     std::vector<std::uint8_t> bgra = Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     config.output.colorspace = MODE_BGRA;
     config.output.is_external_memory = 1;

@@ -114,6 +114,43 @@ bool HeaderMayLieFurther(Format format)
     return format == Format::Tiff || format == Format::Jpeg || format == Format::Heif;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// How many bytes of a PNG file hold every chunk before the picture data and the first IDAT's own
+// header, as far as the chunks in d tell: at most d.size() once that header is in d.
+std::uint64_t PngBytesToPictureData(kit::Bytes d)
+{
+    std::uint64_t pos = 8;
+    while (pos + 8 <= d.size()) {
+        if (std::memcmp(d.data() + pos + 4, "IDAT", 4) == 0) return pos + 8;
+        pos += std::uint64_t{12} + BigEndian32(d.data() + pos);
+    }
+    return pos + 8;
+}
+
+// The first 64 KiB of a file, and for PNG on to its picture data: large text, XMP or profile
+// chunks may come first, and libpng reads every chunk before the first IDAT for the header.
+bool ReadFileHeader(const std::filesystem::path& file, std::vector<std::uint8_t>& data, std::uint64_t& fileSize,
+                    Format& format)
+{
+    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return false;
+    format = Sniff(data);
+    if (format == Format::Unknown) return Fail("not a picture format the kit reads");
+    if (format != Format::Png) return true;
+    for (;;) {
+        const std::uint64_t need = std::min(PngBytesToPictureData(data), fileSize);
+        if (need <= data.size() || data.size() >= fileSize) return true;
+        // Whole chunks at a time would make many small reads: at least double what was read.
+        const std::uint64_t want = std::min<std::uint64_t>(std::max<std::uint64_t>(need, 2 * data.size()), fileSize);
+        if (!ReadRegularFile(file, static_cast<std::size_t>(want), data, fileSize)) return false;
+        if (Sniff(data) != Format::Png) return Fail("the file changed while it was read");
+        if (data.size() < want) return true; // the file shrank: the probe will say what is missing
+    }
+}
+
 bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
 {
     switch (format) {
@@ -343,13 +380,12 @@ bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info)
 {
     std::vector<std::uint8_t> data;
     std::uint64_t fileSize = 0;
-    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return false;
-    const Format format = Sniff(data);
-    if (format == Format::Unknown) return Fail("not a picture format the kit reads");
+    Format format = Format::Unknown;
+    if (!ReadFileHeader(file, data, fileSize, format)) return false;
     ImgKitFileInfo found;
     // Most headers sit in the first 64 KiB; a TIFF directory or a JPEG frame header after large
-    // metadata may lie further on, and then the whole file is read. BMP, GIF and PNG headers are
-    // always at the start.
+    // metadata may lie further on, and then the whole file is read. BMP and GIF headers are always
+    // at the start, and a PNG's was read on to its picture data.
     bool ok = Probe(format, data, found);
     if (!ok && fileSize > data.size() && HeaderMayLieFurther(format)) {
         if (!ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
@@ -399,9 +435,8 @@ bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t
 {
     // The header first: a file no decoder accepts is never read whole.
     std::uint64_t fileSize = 0;
-    if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return false;
-    const Format format = Sniff(data);
-    if (format == Format::Unknown) return Fail("not a picture format the kit reads");
+    Format format = Format::Unknown;
+    if (!ReadFileHeader(file, data, fileSize, format)) return false;
     ImgKitFileInfo info;
     if (!Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return false;
     if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
@@ -415,6 +450,15 @@ ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view ca
     std::vector<std::uint8_t> data;
     if (!kit::ReadPictureFile(file, data)) return {};
     return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
+}
+
+ImageBlock ImgKitFileLoadDamaged(const std::filesystem::path& file, std::string_view caption, std::string_view text,
+                                 bool& damaged)
+{
+    ImgKitDamagedFileScope scope;
+    ImageBlock picture = ImgKitFileLoad(file, caption, text);
+    damaged = picture && scope.Damaged();
+    return picture;
 }
 
 bool ImgKitJpegFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,

@@ -53,6 +53,30 @@ void ImgKitSetOutOfMemory();
 // memory had run out (0: no limit). Process-wide.
 void ImgKitSetAllocationLimitForTesting(std::size_t bytes);
 
+// The most memory one decode may take, in MiB (DecodeMemoryLimit of the settings, 512 unless set;
+// 0: no limit). Each decoder adds up from the header what it will allocate (the picture, and the
+// coefficients of a progressive JPEG, the working planes of WebP and HEIF) before allocating any
+// of it, and a file above the limit fails as out of memory. Process-wide.
+inline constexpr int kImgKitDefaultDecodeMemoryLimit = 512;
+void ImgKitSetDecodeMemoryLimit(int megabytes);
+int ImgKitDecodeMemoryLimit();
+
+// While one lives on a thread, the decodes of that thread accept a file that is cut short or
+// damaged part-way: what decodes is kept and the rest of the picture is grey (JPEG, and PNG that
+// is not interlaced; other formats still fail). Damaged() tells whether a decode made use of it.
+// Without one, such a file fails as it always has.
+class ImgKitDamagedFileScope {
+public:
+    ImgKitDamagedFileScope();
+    ~ImgKitDamagedFileScope();
+    ImgKitDamagedFileScope(const ImgKitDamagedFileScope&) = delete;
+    ImgKitDamagedFileScope& operator=(const ImgKitDamagedFileScope&) = delete;
+    bool Damaged() const;
+
+private:
+    bool outer_;
+};
+
 // Palette entries of the display: 0 on a true-colour display (always, on this platform), or the
 // value a test set with ImgKitSetSystemPaletteForTesting (256 to exercise the 256-colour paths).
 int ImgKitSystemPalette();
@@ -65,6 +89,10 @@ bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info);
 // picture, turned as its file says). Alpha is laid onto white: the result is
 // 24 bits for colour and 8-bit grey palette for grey pictures with alpha dropped.
 ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text);
+// ImgKitFileLoad that keeps what a damaged or cut-short file gives (see ImgKitDamagedFileScope);
+// damaged tells whether the picture is incomplete.
+ImageBlock ImgKitFileLoadDamaged(const std::filesystem::path& file, std::string_view caption, std::string_view text,
+                                 bool& damaged);
 // The same from bytes in memory.
 ImageBlock ImgKitMemoryLoad(const void* data, std::size_t size, std::string_view caption, std::string_view text);
 

@@ -57,6 +57,15 @@ struct JpegDecompressor {
 // inside the caller's setjmp frame: libjpeg's errors longjmp over it.
 bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t size, long maxMemory);
 
+// The coefficient buffer libjpeg keeps for a file of several scans (progressive, or one scan per
+// component), 0 for a single interleaved scan; after jpeg_read_header.
+std::uint64_t JpegCoefficientBytes(j_decompress_ptr cinfo);
+
+// What the kit's budget counts for decoding a file: the whole picture as JpegDecode makes it (8-bit
+// grey or 24 bits), those coefficients and a CMYK row. The same for every reader of the file, a
+// reduced or banded one too, so that each takes the files the plain load takes.
+std::uint64_t JpegDecodeBytes(j_decompress_ptr cinfo, bool gray, bool cmyk);
+
 // One row of width CMYK pixels (4 bytes each) to BGR. inverted: Adobe's files, whose 255 is no ink.
 // Through the file's CMYK profile into sRGB when profile holds one, else by the plain ink formula.
 void JpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted,

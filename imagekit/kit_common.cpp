@@ -13,6 +13,12 @@ namespace {
 thread_local std::string lastError;
 int systemPaletteForTesting = 0;
 std::atomic<std::size_t> allocationLimit{0};
+std::atomic<int> decodeMemoryLimit{kImgKitDefaultDecodeMemoryLimit};
+struct DamagedFiles {
+    bool allowed = false;
+    bool seen = false;
+};
+thread_local DamagedFiles damagedFiles;
 } // namespace
 
 namespace kit {
@@ -31,6 +37,31 @@ bool AllocationAllowed(std::size_t bytes)
 {
     const std::size_t limit = allocationLimit.load(std::memory_order_relaxed);
     return limit == 0 || bytes <= limit;
+}
+
+bool DecodeBudgetAllows(std::uint64_t bytes)
+{
+    const int limit = decodeMemoryLimit.load(std::memory_order_relaxed);
+    if (limit <= 0 || bytes <= (std::uint64_t{static_cast<unsigned>(limit)} << 20)) return true;
+    SetOutOfMemory();
+    return false;
+}
+
+std::uint64_t DibBytes(std::int64_t width, std::int64_t height, int bitCount, int colorCount)
+{
+    if (width <= 0 || height <= 0) return 0;
+    return 40 + std::uint64_t(colorCount) * 4 +
+           std::uint64_t((width * bitCount + 31) / 32 * 4) * std::uint64_t(height);
+}
+
+bool DamagedAllowed()
+{
+    return damagedFiles.allowed;
+}
+
+void NoteDamaged()
+{
+    damagedFiles.seen = true;
 }
 
 KitJob::~KitJob()
@@ -114,6 +145,31 @@ void ImgKitSetOutOfMemory()
 void ImgKitSetAllocationLimitForTesting(std::size_t bytes)
 {
     allocationLimit = bytes;
+}
+
+void ImgKitSetDecodeMemoryLimit(int megabytes)
+{
+    decodeMemoryLimit = std::max(megabytes, 0);
+}
+
+int ImgKitDecodeMemoryLimit()
+{
+    return decodeMemoryLimit.load(std::memory_order_relaxed);
+}
+
+ImgKitDamagedFileScope::ImgKitDamagedFileScope() : outer_(!damagedFiles.allowed)
+{
+    if (outer_) damagedFiles = {true, false};
+}
+
+ImgKitDamagedFileScope::~ImgKitDamagedFileScope()
+{
+    if (outer_) damagedFiles = {};
+}
+
+bool ImgKitDamagedFileScope::Damaged() const
+{
+    return damagedFiles.seen;
 }
 
 int ImgKitSystemPalette()

@@ -39,6 +39,17 @@ template <class T> std::vector<T> Scratch(std::size_t count)
     return std::vector<T>(count);
 }
 
+// True when a decode needing bytes of memory in all fits ImgKitDecodeMemoryLimit(); otherwise
+// false with the out-of-memory reason. Called before anything of the picture is allocated.
+bool DecodeBudgetAllows(std::uint64_t bytes);
+// Bytes of a block NewDib makes.
+std::uint64_t DibBytes(std::int64_t width, std::int64_t height, int bitCount, int colorCount);
+
+// Inside an ImgKitDamagedFileScope, true: a decoder keeps what it read of a damaged file and calls
+// NoteDamaged().
+bool DamagedAllowed();
+void NoteDamaged();
+
 // Runs the work of one kit call. When memory runs out inside it, also on a worker thread of
 // ParallelRows, the call ends with the out-of-memory reason and returns what failed() gives
 // (the block it was given, an empty block, false), so the caller keeps its picture.

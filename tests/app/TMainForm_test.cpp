@@ -116,6 +116,49 @@ private Q_SLOTS:
         QCOMPARE(f_.Messages(), QStringList{QStringLiteral("読込めないデータ形式です|Kumirona")});
     }
 
+    void cutShortJpegOpensWithWhatDecodesAndSaysSo()
+    {
+        const QString full = f_.Dir().filePath(QStringLiteral("full.jpg"));
+        const ImageBlock picture = MakeDib24(48, 64, [](int x, int y) {
+            return Rgb{(x * 37 + y * 91) & 255, (x * x + y * 13) & 255, (x * y * 7) & 255};
+        });
+        QVERIFY(ImgKitJpegFileSave(full.toStdString(), picture, "", "", 95));
+        const std::string bytes = ReadBytes(full.toStdString());
+        const QString cut = f_.Dir().filePath(QStringLiteral("cut.jpg"));
+        WriteBytes(cut.toStdString(), bytes.substr(0, bytes.size() / 2));
+        QVERIFY(f_.Main().OpenImageFile(cut));
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。|Kumirona")});
+        TMDIChild* child = f_.Main().ActiveChild();
+        QVERIFY(child);
+        QCOMPARE(child->Caption(), cut);
+        QCOMPARE(child->picture.Width(), 48);
+        QCOMPARE(child->picture.Height(), 64);
+        QCOMPARE(PixelAt(child->picture, 10, 63), Gray(128)); // what the file lacks is grey
+        // A whole file opens without a word.
+        f_.ClearMessages();
+        QVERIFY(f_.Main().OpenImageFile(full));
+        QVERIFY(f_.Messages().isEmpty());
+    }
+
+    void pictureBeyondTheDecodeBudgetIsToldAsOutOfMemory()
+    {
+        // A progressive file whose frame claims 12000 x 12000: 864 MB to decode, over the 512 MiB default.
+        const QString file = f_.Dir().filePath(QStringLiteral("claims.jpg"));
+        const ImgKitJpegEncoding saved = ImgKitCurrentJpegEncoding();
+        ImgKitSetJpegEncoding({false, true});
+        QVERIFY(ImgKitJpegFileSave(file.toStdString(), MakeDib24(16, 16, Gray(100)), "", "", 90));
+        ImgKitSetJpegEncoding(saved);
+        std::string bytes = ReadBytes(file.toStdString());
+        const std::size_t frame = bytes.find("\xFF\xC2");
+        QVERIFY(frame != std::string::npos);
+        bytes.replace(frame + 5, 4, std::string("\x2E\xE0\x2E\xE0", 4));
+        WriteBytes(file.toStdString(), bytes);
+        QVERIFY(!f_.Main().OpenImageFile(file));
+        QTRY_VERIFY(f_.Main().Children().isEmpty());
+        QCOMPARE(f_.Messages(), QStringList{QString::fromStdString(ImgKitOutOfMemoryMessage()) + QStringLiteral("|Kumirona")});
+    }
+
     void openingAnOpenFileOnlyActivatesItAndRemembersTheFolder()
     {
         const QString a = Picture("a.bmp", MakeDib24(6, 4, Gray(9)));

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 
 namespace fs = std::filesystem;
@@ -231,6 +232,7 @@ const Values kFreshProfile = {
     {"AutoPaste", "0"},           {"FullScrHighQuality", "0"},  {"Toolbar2Visible", "1"},
     {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", "/opt/kumirona/"},
     {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
+    {"DecodeMemoryLimit", "512"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)
@@ -241,6 +243,29 @@ TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)
     for (const IntField& f : kFields)
         EXPECT_EQ(Settings().*f.field, ParseDecimal(kFreshProfile.at(f.name))) << f.name;
     EXPECT_EQ(Settings().SusiePluginPath, "/opt/kumirona/");
+}
+
+TEST_F(SettingsStore, DecodeMemoryLimitReachesTheKitClamped)
+{
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    for (const Case& c : {Case{"64", 64}, Case{"5", 16}, Case{"99999999", 1048576}, Case{"many", 16}}) {
+        SCOPED_TRACE(c.stored);
+        WriteSetting("DecodeMemoryLimit", c.stored);
+        LoadSettings();
+        EXPECT_EQ(ImgKitDecodeMemoryLimit(), c.expected);
+    }
+    // The command line only peeks: a missing or unreadable value is the default, and nothing is written.
+    WriteSetting("DecodeMemoryLimit", "2048");
+    ApplyDecodeMemoryLimit();
+    EXPECT_EQ(ImgKitDecodeMemoryLimit(), 2048);
+    WriteSetting("DecodeMemoryLimit", "lots");
+    ApplyDecodeMemoryLimit();
+    EXPECT_EQ(ImgKitDecodeMemoryLimit(), kImgKitDefaultDecodeMemoryLimit);
+    EXPECT_EQ(StoredValues().at("DecodeMemoryLimit"), "lots");
+    ImgKitSetDecodeMemoryLimit(kImgKitDefaultDecodeMemoryLimit);
 }
 
 TEST_F(SettingsStore, StoredUndoDepthIsUsedAsFive)
