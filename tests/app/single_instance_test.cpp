@@ -3,6 +3,7 @@
 // the start with a message, and two starts at once end with one program.
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDropEvent>
 #include <QLocalSocket>
 #include <QMimeData>
@@ -12,6 +13,9 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
@@ -105,6 +109,41 @@ private Q_SLOTS:
                                               "読込めないデータ形式です\n") +
                                    shownBad + QStringLiteral("|Kumirona"));
         QCOMPARE(Captions(), QStringList{good});
+    }
+
+    void floodOfStartsWhileTheMessageIsUpCostsOneMoreMessage()
+    {
+        // 1000 starts hand over one missing name each, as fast as they can, while the first
+        // message stands as a modal box does (the answerer plays the user who reads it).
+        constexpr int kStarts = 1000;
+        std::atomic<int> handedOver{0};
+        onMessage_ = [&] {
+            QDialog box(form_.get());
+            box.setModal(true);
+            box.show();
+            std::thread flood([&] {
+                for (int i = 1; i < kStarts; ++i)
+                    if (HandToRunningInstance(server_, {QStringLiteral("/gone/f%1.jpg").arg(i)})) ++handedOver;
+            });
+            QDeadlineTimer deadline(60000);
+            while (handedOver.load() + 1 < kStarts && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            flood.join();
+            QTest::qWait(500);  // the last connections are read
+            box.close();
+        };
+        QVERIFY(HandToRunningInstance(server_, {QStringLiteral("/gone/f0.jpg")}));
+        QTRY_VERIFY_WITH_TIMEOUT(messages_.size() >= 2, 60000);
+        QCOMPARE(handedOver.load(), kStarts - 1);
+        QTest::qWait(500);
+        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(maxDepth_, 1);
+        QCOMPARE(messages_[0], QStringLiteral("指定されたファイルは存在しません。\n/gone/f0.jpg|確認"));
+        // Every name that came while it stood, in the order they came, in the one next message.
+        QVERIFY2(messages_[1].startsWith(QStringLiteral("指定されたファイルは存在しません。\n/gone/f1.jpg\n/gone/f2.jpg\n")),
+                 qPrintable(messages_[1]));
+        QVERIFY2(messages_[1].endsWith(QStringLiteral("\n/gone/f25.jpg\nほか %1 件|確認").arg(kStarts - 1 - 25)),
+                 qPrintable(messages_[1]));
     }
 
     void nameThatIsNotUtf8OpensTheRealFileNotTheDecoy()
