@@ -597,8 +597,9 @@ int Run(int argc, char** argv)
         return UsageError("--optimize is for convert and apply");
     ImgKitSetJpegEncoding({optimize || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
     // Loaded only when a file needs them.
-    const std::string storedPlugins = PeekSetting("SusiePluginPath");
-    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
+    UsePluginFolder(plugins ? *plugins
+                            : PluginFolderFromSetting(PeekSetting("SusiePluginPath"), PeekSetting("SetupPath"),
+                                                      PluginFolder()));
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();

@@ -51,6 +51,21 @@ private Q_SLOTS:
         QCOMPARE(ReadSetting("SusiePluginPath", ""), std::string("/tmp/プラグイン"));
     }
 
+    void defaultPluginFolderIsShownAndStaysTheDefault()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QCOMPARE(form.edSusieFolder->text(), QStringLiteral("/opt/kumirona/"));
+        form.bOKClick();
+        QCOMPARE(PeekSetting("SusiePluginPath"), std::string());  // not the folder it stands for
+        TOptionForm again(nullptr);
+        again.FormShow();
+        again.edSusieFolder->setText(QStringLiteral("/tmp/プラグイン"));
+        again.SpeedButton6Click();  // "リセット"
+        again.bOKClick();
+        QCOMPARE(PeekSetting("SusiePluginPath"), std::string());
+    }
+
     void cancelRestoresTheKeptValues()
     {
         WriteSetting("JpegQuality", "80");
