@@ -190,6 +190,30 @@ private Q_SLOTS:
                                         dir_->filePath(QStringLiteral("gone.jpg")) + QStringLiteral("|確認")});
     }
 
+    void versionAndHelpPrintAndEndWithoutAWindow()
+    {
+        // No display at all: neither may need one, and neither may reach the running program.
+        QProcessEnvironment env = SecondStartEnvironment(server_);
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+        const struct {
+            QStringList args;
+            const char* start;
+        } cases[] = {{{QStringLiteral("--version")}, "kumirona "},
+                     {{QStringLiteral("/x/a.jpg"), QStringLiteral("--help")}, "Usage: kumirona [FILE...]\n"}};
+        for (const auto& c : cases) {
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.start(QStringLiteral(KUMIRONA_GUI), c.args);
+            QCOMPARE(Finish(process), 0);
+            const QByteArray out = process.readAllStandardOutput();
+            QVERIFY2(out.startsWith(c.start), out.constData());
+            QCOMPARE(process.readAllStandardError(), QByteArray());
+        }
+        QTest::qWait(200);
+        QVERIFY(messages_.isEmpty());  // nothing was handed over to this instance
+        QVERIFY(form_->Children().isEmpty());
+    }
+
     void squattedSocketFolderStopsTheStartWithAMessage()
     {
         // The runtime folder is ours, but someone made the program's folder in it open to all.
