@@ -874,6 +874,38 @@ TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
     EXPECT_EQ(RunRaw({KUMIRONA_CLI, "apply", "a.bmp", "b.bmp", "--help"}).status, 0);
 }
 
+// The commands come from one table: the help lists each, each has its own --help, and a word
+// that is none of them is answered with all of them.
+TEST_F(Cli, EveryCommandHasItsHelpAndIsNamedWhenAWordIsUnknown)
+{
+    const std::vector<std::string> commands = {"info",  "convert", "apply",  "histogram", "thumbs",
+                                               "archive", "text",  "template-decode", "template-encode",
+                                               "print", "scan",    "date",   "batch",     "rename", "catalogue"};
+    const CliResult help = Run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::string listed;
+    for (const std::string& name : commands) {
+        EXPECT_NE(help.out.find("\n  " + name + " "), std::string::npos) << name;
+        listed += (listed.empty() ? "" : name == commands.back() ? " or " : ", ") + name;
+        for (const std::vector<std::string>& args : {std::vector<std::string>{name, "--help"},
+                                                     std::vector<std::string>{"--help", name}}) {
+            const CliResult own = Run(args);
+            EXPECT_EQ(own.status, 0) << args[0] << " " << args[1] << ": " << own.err;
+            EXPECT_EQ(own.out.rfind("Usage: kumirona-cli ", 0), 0u) << name;
+            EXPECT_NE(own.out.find("\n  " + name + " "), std::string::npos) << name << ": " << own.out;
+        }
+    }
+    const CliResult unknown = Run({"resize", "IN", "OUT"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown command \"resize\" (" + listed + ")\n"), std::string::npos) << unknown.err;
+    EXPECT_NE(Run({}).err.find("no command given (" + listed + ")\n"), std::string::npos);
+    // An option of another command names the commands that take it.
+    EXPECT_NE(Run({"thumbs", "DIR", "--quality", "50"}).err.find("--quality is for convert and apply\n"),
+              std::string::npos);
+    EXPECT_NE(Run({"--optimize", "print", "IN", "--pdf", "OUT.pdf"}).err.find("--optimize is for convert and apply\n"),
+              std::string::npos);
+}
+
 TEST_F(Cli, VersionAndSettingsOptionPlacement)
 {
     const CliResult v = RunRaw({KUMIRONA_CLI, "--version"});
