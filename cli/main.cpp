@@ -2,6 +2,7 @@
 // 1 when a file could not be read, processed or written, 2 for a wrong command line (found before
 // any file is read).
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -138,8 +141,147 @@ ImageBlock LoadPicture(const std::string& file, PhotoMetadata& meta, bool orient
     return picture;
 }
 
-int Info(const std::vector<std::string>& files)
+// ---- "-": standard input and output ----------------------------------------------------------
+
+constexpr std::string_view kStdio = "-";
+
+// The names --format takes: the kit's name of the format and whether (and as what) it is written.
+struct StreamFormat {
+    std::string_view name;
+    std::string_view kitName;
+    std::optional<cli::OutputFormat> written;
+};
+constexpr StreamFormat kStreamFormats[] = {
+    {"jpeg", "JPEG", cli::OutputFormat::Jpeg}, {"jpg", "JPEG", cli::OutputFormat::Jpeg},
+    {"bmp", "BMP", cli::OutputFormat::Bmp},    {"tiff", "TIFF", cli::OutputFormat::Tiff},
+    {"tif", "TIFF", cli::OutputFormat::Tiff},  {"png", "PNG", cli::OutputFormat::Png},
+    {"webp", "WebP", cli::OutputFormat::Webp}, {"gif", "GIF", std::nullopt},
+    {"heif", "HEIF", std::nullopt},            {"heic", "HEIF", std::nullopt},
+    {"avif", "HEIF", std::nullopt},
+};
+
+const StreamFormat* StreamFormatNamed(std::string_view name)
 {
+    for (const StreamFormat& f : kStreamFormats)
+        if (name.size() == f.name.size() &&
+            std::equal(name.begin(), name.end(), f.name.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return &f;
+    return nullptr;
+}
+
+// Standard input, read once into an anonymous file in memory that every reader (the kit, the
+// metadata reader, the plug-ins) opens by name. Empty with reason when it cannot be had.
+std::string StdinFile(std::string& reason)
+{
+    static std::string path, why;
+    static bool read = false;
+    if (!read) {
+        read = true;
+        const int fd = ::memfd_create("kumirona-stdin", MFD_CLOEXEC); // open for the whole run
+        std::vector<char> buffer(1 << 16);
+        std::uint64_t total = 0;
+        bool ok = fd >= 0;
+        if (!ok) why = std::string("cannot hold standard input: ") + std::strerror(errno);
+        while (ok) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) why = std::string("cannot read standard input: ") + std::strerror(errno);
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            total += static_cast<std::uint64_t>(got);
+            if (total > (std::uint64_t{2} << 30)) {
+                why = "standard input is larger than 2 GiB";
+                ok = false;
+                break;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::write(fd, buffer.data() + done, static_cast<std::size_t>(got - done));
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) {
+                    why = std::string("cannot hold standard input: ") + std::strerror(errno);
+                    ok = false;
+                    break;
+                }
+                done += put;
+            }
+        }
+        if (ok && total == 0) why = "standard input is empty";
+        else if (ok) path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    reason = why;
+    return path;
+}
+
+// The file behind a name: standard input for "-" (checked against --format when given).
+bool SourceOf(const std::string& name, const StreamFormat* format, std::string& source, std::string& reason)
+{
+    if (name != kStdio) {
+        source = name;
+        return true;
+    }
+    source = StdinFile(reason);
+    if (source.empty()) return false;
+    ImgKitFileInfo info;
+    if (format && ImgKitFileType(source, info) && info.format != format->kitName) {
+        reason = "not " + std::string(format->kitName) + " but " + info.format;
+        return false;
+    }
+    return true;
+}
+
+// A result bound for standard output is written into a private folder first (the writers work on
+// files) and then copied out; the folder goes at the end.
+class StdoutFile {
+public:
+    StdoutFile()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-stdout-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~StdoutFile()
+    {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    StdoutFile(const StdoutFile&) = delete;
+    StdoutFile& operator=(const StdoutFile&) = delete;
+    std::string Path() const { return folder_.empty() ? std::string() : (folder_ / "out").string(); }
+    bool Send(std::string& reason) const
+    {
+        std::FILE* in = std::fopen(Path().c_str(), "rb");
+        if (!in) {
+            reason = "the result was not written";
+            return false;
+        }
+        std::vector<char> buffer(1 << 16);
+        bool ok = true;
+        for (std::size_t got; ok && (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;)
+            ok = std::fwrite(buffer.data(), 1, got, stdout) == got;
+        std::fclose(in);
+        if (std::fflush(stdout) != 0) ok = false;
+        if (!ok) reason = std::string("cannot write standard output: ") + std::strerror(errno);
+        return ok;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+int Info(const std::vector<std::string>& files, const std::optional<std::string>& formatText)
+{
+    const StreamFormat* streamFormat = formatText ? StreamFormatNamed(*formatText) : nullptr;
+    if (formatText && !streamFormat) return UsageError("--format: unknown format \"" + *formatText + "\"");
+    if (formatText && std::find(files.begin(), files.end(), kStdio) == files.end())
+        return UsageError("--format is for \"-\", standard input");
+    // "-" is read from standard input (once, however often it is named).
+    std::vector<std::string> sources(files.size());
+    std::vector<std::string> sourceErrors(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!SourceOf(files[i], streamFormat, sources[i], sourceErrors[i])) sources[i].clear();
     // Headers are read on several threads (each file is one "row" of the job); the lines come out
     // in the order the files were named.
     struct Result {
@@ -153,11 +295,16 @@ int Info(const std::vector<std::string>& files)
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 20, NoProgress(), [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             Result& r = results[static_cast<std::size_t>(i)];
-            r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
+            const std::string& source = sources[static_cast<std::size_t>(i)];
+            if (source.empty()) {
+                r.reason = sourceErrors[static_cast<std::size_t>(i)];
+                continue;
+            }
+            r.ok = ImgKitFileType(source, r.info);
             if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
-            if (!r.ok) r.ok = PluginFileInfo(files[static_cast<std::size_t>(i)], r.info);
+            if (!r.ok) r.ok = PluginFileInfo(source, r.info);
             if (!r.ok) continue;
-            const PhotoMetadata meta = ReadPhotoMetadata(files[static_cast<std::size_t>(i)]);
+            const PhotoMetadata meta = ReadPhotoMetadata(source);
             r.hasMetadata = !meta.Empty();
             if (r.hasMetadata) r.photo = SummarisePhoto(meta);
         }
@@ -233,9 +380,11 @@ bool EndsWith(std::string_view text, std::string_view end)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-// convert (no operations) and apply.
+// convert (no operations) and apply. IN and OUT may be "-": standard input and output, in the
+// format given with --format (output) or told by the bytes (input).
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
-              const std::optional<std::string>& qualityText, const MetadataFlags& flags, Progress& progress)
+              const std::optional<std::string>& qualityText, const MetadataFlags& flags,
+              const std::optional<std::string>& formatText, Progress& progress)
 {
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
@@ -243,9 +392,25 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         if (!ParseOperation(ops[i], CliOperations(), chain[i], error)) return UsageError(error);
     int quality = 0;
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
-    const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
+    const StreamFormat* streamFormat = formatText ? StreamFormatNamed(*formatText) : nullptr;
+    if (formatText && !streamFormat) return UsageError("--format: unknown format \"" + *formatText + "\"");
+    if (formatText && in != kStdio && out != kStdio) return UsageError("--format is for \"-\", standard input or output");
+    if (out == kStdio && !streamFormat) return UsageError("output to \"-\" needs --format");
+    if (out == kStdio && !streamFormat->written)
+        return UsageError("--format " + *formatText + " cannot be written (use jpeg, bmp, tiff, png or webp)");
+    const std::optional<cli::OutputFormat> format = out == kStdio ? streamFormat->written : cli::OutputFormatOf(out);
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png or .webp)");
+    std::string source;
+    if (!SourceOf(in, out == kStdio ? nullptr : streamFormat, source, error)) return FileError(in, error);
+    const StdoutFile sink;
+    const std::string target = out == kStdio ? sink.Path() : out;
+    if (target.empty()) return FileError(out, "cannot make a temporary folder");
+    const auto written = [&]() {
+        if (out != kStdio) return 0;
+        std::string reason;
+        return sink.Send(reason) ? 0 : FileError(out, reason);
+    };
 
     // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
     int guiArgc = 1;
@@ -262,8 +427,8 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     // every file it cannot read, goes the ordinary way below.
     if (*format == cli::OutputFormat::Jpeg && !gui &&
         std::all_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return op.operation->rowLocal; })) {
-        JpegPipelineJob job{.in = in,
-                            .out = out,
+        JpegPipelineJob job{.in = source,
+                            .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
                             .applyOrientation = flags.orientation,
                             .policy = flags.policy,
@@ -276,7 +441,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
                                    [&band](const ParsedOperation& op) { return bool(RunOperation(op, band)); });
             };
         switch (RunJpegPipeline(job)) {
-        case JpegPipelineResult::Written: return 0;
+        case JpegPipelineResult::Written: return written();
         case JpegPipelineResult::WriteFailed:
             return FileError(out, ImgKitLastError().empty() ? "the picture could not be saved" : ImgKitLastError());
         case JpegPipelineResult::NotTaken: break;
@@ -284,7 +449,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     }
 
     PhotoMetadata meta;
-    ImageBlock picture = LoadPicture(in, meta, flags.orientation, error);
+    ImageBlock picture = LoadPicture(source, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
     for (const ParsedOperation& op : chain) {
         OperationResult done;
@@ -297,8 +462,8 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     }
     if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp) && !qualityText)
         quality = ReadJpegQuality();
-    if (!cli::WritePicture(out, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
-    return 0;
+    if (!cli::WritePicture(target, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
+    return written();
 }
 
 // ---- thumbs and archive ----------------------------------------------------------------------
@@ -479,6 +644,9 @@ const cli::OptionRow kCommandOptions[] = {
     {"--no-orientation", false, "--no-orientation", "leave the picture as stored, ignoring its EXIF orientation"},
     {"--clip", true, "--clip C", "thousandths of the pixels left out at each end, 0..499 (default 3)"},
     {"--store", true, "--store S", "where thumbs keeps the thumbnails: archive or image"},
+    {"--format", true, "--format NAME",
+     "the format of \"-\", standard input or output, for info, convert and apply:\njpeg, bmp, tiff, png or webp "
+     "(reading also gif, heif); output to \"-\" needs\nit, input is told by its first bytes without it"},
 };
 
 std::optional<std::string> ValueOf(const cli::Options& o, std::string_view name)
@@ -532,28 +700,31 @@ const std::vector<cli::CommandRow>& Commands()
         {"info", "FILE...",
          "format, width, height and bit depth of each file, then its\norientation, colour profile, date taken, camera, "
          "lens and\nexposure when the file records them",
-         {}, false, nullptr,
+         {"--format"}, false, nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.empty()) return UsageError("info needs at least one FILE");
-             return Info(c.words);
+             return Info(c.words, ValueOf(c.options, "--format"));
          }},
         {"convert", "IN OUT [--quality N]",
          "write IN as OUT, in the format of OUT's extension; the picture is\nopened upright by its EXIF orientation and "
          "keeps its shooting\ninformation (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF,\nPNG and WebP",
-         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation"}, false,
+         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format"},
+         false,
          FormatsHelp,
          [](const cli::CommandCall& c) {
              if (c.words.size() != 2) return UsageError("convert needs IN and OUT");
              return Transform(c.words[0], c.words[1], {}, ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options),
-                              c.progress);
+                              ValueOf(c.options, "--format"), c.progress);
          }},
         {"apply", "IN OUT OP... [--quality N]", "run the operations in order, then write OUT as convert does",
-         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation"}, false,
+         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format"},
+         false,
          ApplyHelp,
          [](const cli::CommandCall& c) {
              if (c.words.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
              return Transform(c.words[0], c.words[1], {c.words.begin() + 2, c.words.end()},
-                              ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options), c.progress);
+                              ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options), ValueOf(c.options, "--format"),
+                              c.progress);
          }},
         {"histogram", "FILE [--clip C]",
          "the automatic levels of the brightness, red, green and blue\nhistograms, one line each: NAME low=L high=H",
