@@ -323,11 +323,17 @@ void TMainForm::ClipboardChanged()
 
 void TMainForm::OpenHandedOverFiles(const QStringList& names)
 {
-    if (CommandRunning()) {
-        pendingNames_.emplace_back(names, true);
-        OpenPendingNames();
+    // While a command or a message is up, names wait; what comes meanwhile, from however many
+    // starts, opens together afterwards and costs one message at most.
+    if (CommandRunning() || !pendingNames_.empty()) {
+        QueuePendingNames(names, true);
         return;
     }
+    OpenHandedOverNow(names);
+}
+
+void TMainForm::OpenHandedOverNow(const QStringList& names)
+{
     {
         OpenFailureScope collect;
         for (const QString& name : names) {

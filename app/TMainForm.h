@@ -173,6 +173,10 @@ private:
     // Goes to a zoom step keeping the centre of the view where it was.
     void SetZoom(TMDIChild* child, int step);
     void OpenPendingNames();
+    void QueuePendingNames(const QStringList& names, bool handedOver);
+    void SchedulePendingNames(int delayMs);
+    void OpenHandedOverNow(const QStringList& names);
+    void DropFilesNow(const QStringList& names);
     QToolButton* MakeToolButton(QWidget* row, const QString& name, const QString& hint);
     void LayoutRow(ToolbarRow row);
     // The "»" button at the right end of a row too long for the frame, with the cut-off buttons.
@@ -207,6 +211,7 @@ private:
     int saveFilterIndex_ = 1;
     // Names handed over (true) or dropped (false) while a command ran, in order of arrival.
     std::vector<std::pair<QStringList, bool>> pendingNames_;
+    bool pendingScheduled_ = false;
     int opening_ = 0; // OpenImageFile calls in progress
 };
 

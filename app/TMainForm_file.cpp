@@ -484,11 +484,15 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::FormDropFiles(const QStringList& names)
 {
-    if (CommandRunning()) {
-        pendingNames_.emplace_back(names, false);
-        OpenPendingNames();
+    if (CommandRunning() || !pendingNames_.empty()) {
+        QueuePendingNames(names, false);
         return;
     }
+    DropFilesNow(names);
+}
+
+void TMainForm::DropFilesNow(const QStringList& names)
+{
     activateWindow();
     raise();
     {
@@ -515,17 +519,38 @@ bool TMainForm::CommandRunning() const
     return opening_ > 0 || !Panel4->isEnabled() || fWaitMess->isVisible() || QApplication::activeModalWidget() != nullptr;
 }
 
+void TMainForm::QueuePendingNames(const QStringList& names, bool handedOver)
+{
+    // Hand-overs that wait side by side become one batch; a drop stays a batch of its own (its
+    // empty-file rule stops only that drop).
+    if (handedOver && !pendingNames_.empty() && pendingNames_.back().second)
+        pendingNames_.back().first += names;
+    else
+        pendingNames_.emplace_back(names, handedOver);
+    SchedulePendingNames(CommandRunning() ? 100 : 0);
+}
+
+void TMainForm::SchedulePendingNames(int delayMs)
+{
+    if (pendingScheduled_) return; // one timer, however many names wait
+    pendingScheduled_ = true;
+    QTimer::singleShot(delayMs, this, [this] {
+        pendingScheduled_ = false;
+        OpenPendingNames();
+    });
+}
+
 void TMainForm::OpenPendingNames()
 {
     // Tried again once the running command has ended; names keep their order of arrival.
     if (pendingNames_.empty()) return;
     if (CommandRunning()) {
-        QTimer::singleShot(100, this, &TMainForm::OpenPendingNames);
+        SchedulePendingNames(100);
         return;
     }
     auto [names, handedOver] = std::move(pendingNames_.front());
     pendingNames_.erase(pendingNames_.begin());
-    if (handedOver) OpenHandedOverFiles(names);
-    else FormDropFiles(names);
-    if (!pendingNames_.empty()) QTimer::singleShot(0, this, &TMainForm::OpenPendingNames);
+    if (handedOver) OpenHandedOverNow(names);
+    else DropFilesNow(names);
+    if (!pendingNames_.empty()) SchedulePendingNames(0);
 }

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 
 #include <csignal>
+#include <cstdio>
+#include <string_view>
 
 #include "app/TMainForm.h"
 #include "app/data_folder.h"
@@ -25,6 +27,44 @@ bool KitWorks()
     return probe && ImgKitCopy(probe, "", "");
 }
 
+constexpr const char* kHelp =
+    "Usage: kumirona [FILE...]\n"
+    "Opens the pictures in the running Kumirona, or starts it with them.\n"
+    "\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
+    "  --         every later argument is a file name, even one that begins with \"--\"\n"
+    "\n"
+    "Headless work on pictures: kumirona-cli --help\n";
+
+// The program's own options, read before any window or display is needed: --help and --version
+// print and end, "--" ends the options. Returns the exit code to end with, or -1 to go on; argv
+// then holds the rest (Qt's own options, such as -platform, stay for QApplication to take).
+int ReadOwnOptions(int& argc, char** argv)
+{
+    int kept = 1;
+    bool ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!ended && arg == "--") {
+            ended = true;
+            continue;
+        }
+        if (!ended && arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (!ended && arg == "--version") {
+            std::puts("kumirona 0.1");
+            return 0;
+        }
+        argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -34,6 +74,7 @@ int main(int argc, char** argv)
     // A scanner driver's reader thread writes into a pipe that a cancelled scan has closed: the
     // write must fail, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+    if (const int exitCode = ReadOwnOptions(argc, argv); exitCode >= 0) return exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
     QApplication::setWindowIcon(QIcon(QString::fromStdString(DataFolder()) + QStringLiteral("icons/kumirona.svg")));

@@ -450,6 +450,31 @@ const std::string& ProgramFolder()
     return ProgramFolderText();
 }
 
+namespace {
+
+std::string_view WithoutTrailingSlashes(std::string_view folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    return folder;
+}
+
+bool SameFolder(std::string_view a, std::string_view b)
+{
+    return !a.empty() && !b.empty() && WithoutTrailingSlashes(a) == WithoutTrailingSlashes(b);
+}
+
+} // namespace
+
+bool IsDefaultPluginFolder(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder)
+{
+    return stored.empty() || SameFolder(stored, defaultFolder) || SameFolder(stored, setupPath);
+}
+
+std::string PluginFolderFromSetting(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder)
+{
+    return std::string(IsDefaultPluginFolder(stored, setupPath, defaultFolder) ? defaultFolder : stored);
+}
+
 void LoadSettings()
 {
     GlobalSettings& g = Settings();
@@ -457,10 +482,15 @@ void LoadSettings()
         Session session("");
         for (const IntSetting& s : kIntSettings)
             g.*s.field = ClampSetting(ParseDecimal(session.Read(s.name, s.defaultText)), s.lo, s.hi);
-        g.SusiePluginPath = session.Read("SusiePluginPath", ProgramFolder());
+        const std::string stored = session.Read("SusiePluginPath", "");
+        bool present = false;
+        const std::string setupPath = session.Peek(QStringLiteral("SetupPath"), present).toStdString();
+        g.SusiePluginPath = PluginFolderFromSetting(stored, setupPath, ProgramFolder());
+        // An old default becomes "the default" now, before this start writes its own SetupPath.
+        if (!stored.empty() && IsDefaultPluginFolder(stored, setupPath, ProgramFolder()))
+            session.Write("SusiePluginPath", "");
     }
     ReportProblems();
-    if (g.SusiePluginPath.empty()) g.SusiePluginPath = ProgramFolder();
     // The undo depth chosen in the option dialog lasts until the next load only.
     g.UndoDepth = 5;
     ImgKitSetDecodeMemoryLimit(g.DecodeMemoryLimit);
@@ -482,7 +512,7 @@ void SaveSettings()
             if (s.field == &GlobalSettings::JpegQuality) continue;  // only WriteJpegQuality writes it
             session.Write(s.name, std::to_string(g.*s.field));
         }
-        session.Write("SusiePluginPath", g.SusiePluginPath);
+        session.Write("SusiePluginPath", SameFolder(g.SusiePluginPath, ProgramFolder()) ? "" : g.SusiePluginPath);
     }
     ReportProblems();
 }

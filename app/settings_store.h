@@ -53,7 +53,7 @@ struct GlobalSettings {
     int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
     int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
     int DecodeMemoryLimit = 512;      // 16..1048576 MiB: the most one picture's decode may take
-    std::string SusiePluginPath;      // folder searched for plug-ins
+    std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();
 // What a save keeps of a picture's shooting information (StripMetadataOnSave, StripGpsOnSave).
@@ -62,6 +62,14 @@ MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings);
 // The program folder with a trailing "/" (default of SusiePluginPath); set once at start.
 void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
+
+// SusiePluginPath is stored empty while it is the default folder, which each start resolves anew
+// (a moved install or a remounted image still finds its plug-ins); only a folder the user chose is
+// stored as such. A stored folder equal to the default of this start, or to the program folder of
+// the start that last wrote SetupPath (an older version stored the default that way), counts as
+// the default too. The folder to load: defaultFolder for the default, else stored.
+bool IsDefaultPluginFolder(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder);
+std::string PluginFolderFromSetting(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder);
 
 // Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit.
 void LoadSettings();

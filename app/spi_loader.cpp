@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <set>
@@ -41,11 +43,156 @@ bool Failed(std::string reason)
     return false;
 }
 
-// Frees a block the plug-in allocated.
-struct FreeBlock {
-    void operator()(void* p) const { std::free(p); }
+// --- the allocator offered to plug-ins ---------------------------------------------------------
+
+// Blocks the host allocator gave out during the current plug-in call: address -> the size asked
+// for. Underneath they are malloc blocks (so free() takes them), rounded up the way an allocator's
+// spare bytes are, so that only the recorded size measures them.
+struct HostBlocks {
+    std::mutex mutex;
+    std::map<std::uintptr_t, std::size_t> sizes;
 };
-using PluginBlock = std::unique_ptr<void, FreeBlock>;
+
+HostBlocks& Recorded()
+{
+    static HostBlocks blocks;
+    return blocks;
+}
+
+constexpr std::size_t kHostGranule = 64;
+
+void* HostAllocate(std::size_t bytes)
+{
+    if (bytes == 0 || bytes > std::size_t{1} << 40) return nullptr;
+    void* block = std::malloc((bytes + kHostGranule - 1) / kHostGranule * kHostGranule);
+    if (!block) return nullptr;
+    HostBlocks& r = Recorded();
+    const std::lock_guard lock(r.mutex);
+    try {
+        r.sizes[reinterpret_cast<std::uintptr_t>(block)] = bytes;
+    } catch (const std::bad_alloc&) {
+        std::free(block);
+        return nullptr;
+    }
+    return block;
+}
+
+void HostRelease(void* block)
+{
+    if (!block) return;
+    {
+        HostBlocks& r = Recorded();
+        const std::lock_guard lock(r.mutex);
+        r.sizes.erase(reinterpret_cast<std::uintptr_t>(block));
+    }
+    std::free(block);
+}
+
+// After each plug-in call: a host block the plug-in did not hand back and later freed with free()
+// must not lend its size to a malloc block that reuses the address.
+void ForgetHostBlocks()
+{
+    HostBlocks& r = Recorded();
+    const std::lock_guard lock(r.mutex);
+    r.sizes.clear();
+}
+
+// The recorded block that holds p: its start and size; start 0 when p is not in one.
+struct HostBlock {
+    std::uintptr_t start = 0;
+    std::size_t size = 0;
+};
+
+HostBlock FindHostBlock(const std::map<std::uintptr_t, std::size_t>& sizes, const void* p)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    auto next = sizes.upper_bound(at);
+    if (p == nullptr || next == sizes.begin()) return {};
+    --next;
+    if (at - next->first >= next->second) return {};
+    return {next->first, next->second};
+}
+
+// The two blocks of one GetPicture answer, taken over from the plug-in: every distinct block is
+// freed once, whatever the plug-in made of them, and the sizes are known exactly for host blocks
+// (malloc_usable_size, which counts spare bytes, for the others). A block that is the other one,
+// or lies inside it, is refused.
+class HandedBlocks {
+public:
+    HandedBlocks(void* info, void* bits);
+    ~HandedBlocks()
+    {
+        for (void* block : owned_) std::free(block);
+    }
+    HandedBlocks(const HandedBlocks&) = delete;
+    HandedBlocks& operator=(const HandedBlocks&) = delete;
+
+    std::size_t infoSize = 0, bitsSize = 0;
+    std::string refusal; // empty when the header and the pixels are blocks of their own
+
+private:
+    std::vector<void*> owned_;
+};
+
+HandedBlocks::HandedBlocks(void* info, void* bits)
+{
+    owned_.reserve(2);
+    if (!info && !bits) return;
+    if (info == bits) {
+        refusal = "the plug-in returned one block for both the header and the pixels";
+        owned_.push_back(info);
+        return;
+    }
+    HostBlock hostInfo, hostBits;
+    {
+        HostBlocks& r = Recorded();
+        const std::lock_guard lock(r.mutex);
+        hostInfo = FindHostBlock(r.sizes, info);
+        hostBits = FindHostBlock(r.sizes, bits);
+        // Ours now: the plug-in's release must not free them again.
+        if (hostInfo.start) r.sizes.erase(hostInfo.start);
+        if (hostBits.start) r.sizes.erase(hostBits.start);
+    }
+    const auto at = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    if (hostInfo.start || hostBits.start) {
+        if (hostInfo.start && hostInfo.start == hostBits.start) {
+            refusal = "the plug-in's header and pixels share one block";
+            owned_.push_back(reinterpret_cast<void*>(hostInfo.start));
+            return;
+        }
+        // A pointer into a block it did not hand over is not ours to free.
+        const bool infoInside = hostInfo.start && hostInfo.start != at(info);
+        const bool bitsInside = hostBits.start && hostBits.start != at(bits);
+        if (info && !infoInside) owned_.push_back(info);
+        if (bits && !bitsInside) owned_.push_back(bits);
+        if (infoInside || bitsInside) {
+            refusal = "the plug-in returned a pointer into the middle of a block";
+            return;
+        }
+        infoSize = hostInfo.start ? hostInfo.size : info ? ::malloc_usable_size(info) : 0;
+        bitsSize = hostBits.start ? hostBits.size : bits ? ::malloc_usable_size(bits) : 0;
+        return;
+    }
+    // Two malloc blocks. If one lies inside the other, the lower one is its start (a block starts
+    // at or before every pointer into it): measure that one first, and never the inner pointer.
+    if (!info || !bits) {
+        owned_.push_back(info ? info : bits);
+        (info ? infoSize : bitsSize) = ::malloc_usable_size(info ? info : bits);
+        return;
+    }
+    void* lower = at(info) < at(bits) ? info : bits;
+    void* upper = lower == info ? bits : info;
+    owned_.push_back(lower);
+    const std::size_t lowerSize = ::malloc_usable_size(lower);
+    if (at(upper) - at(lower) < lowerSize) {
+        refusal = "the plug-in's header and pixels share one block";
+        return;
+    }
+    owned_.push_back(upper);
+    const std::size_t upperSize = ::malloc_usable_size(upper);
+    infoSize = lower == info ? lowerSize : upperSize;
+    bitsSize = lower == bits ? lowerSize : upperSize;
+}
 
 // True for the user's own private group (same name as the user, no other members): with the umask
 // 002 such systems use, group-writable files are still the user's alone.
@@ -67,13 +214,52 @@ bool OwnPrivateGroup(gid_t gid)
     return gid == privateGroup && gid != static_cast<gid_t>(-1);
 }
 
+// True when the file's POSIX access ACL lets another user or a shared group write it (the mode
+// bits show only the mask of such entries, so a private group hides them). Linux keeps the ACL in
+// system.posix_acl_access: a 4-byte version 2, then 8-byte entries (tag, permissions, id),
+// little-endian. An ACL that cannot be read or understood counts as writable.
+bool AclLetsOthersWrite(int fd, const struct stat& st)
+{
+    constexpr const char* kAcl = "system.posix_acl_access";
+    std::vector<std::uint8_t> acl(4 + 8 * 32);
+    ssize_t got = ::fgetxattr(fd, kAcl, acl.data(), acl.size());
+    if (got < 0 && errno == ERANGE) {
+        const ssize_t size = ::fgetxattr(fd, kAcl, nullptr, 0);
+        if (size < 0 || size > (1 << 16)) return true;
+        acl.resize(static_cast<std::size_t>(size));
+        got = ::fgetxattr(fd, kAcl, acl.data(), acl.size());
+    }
+    if (got < 0) return errno != ENODATA && errno != ENOTSUP;  // no ACL: the mode bits say it all
+    const std::size_t size = static_cast<std::size_t>(got);
+    const auto u16 = [&acl](std::size_t at) { return static_cast<unsigned>(acl[at] | acl[at + 1] << 8); };
+    const auto u32 = [&acl](std::size_t at) {
+        return static_cast<std::uint32_t>(acl[at]) | static_cast<std::uint32_t>(acl[at + 1]) << 8 |
+               static_cast<std::uint32_t>(acl[at + 2]) << 16 | static_cast<std::uint32_t>(acl[at + 3]) << 24;
+    };
+    if (size < 4 || (size - 4) % 8 != 0 || u32(0) != 2) return true;
+    enum : unsigned { kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10, kWrite = 0x02 };
+    unsigned mask = 7;
+    for (std::size_t at = 4; at < size; at += 8)
+        if (u16(at) == kMask) mask = u16(at + 2);
+    for (std::size_t at = 4; at < size; at += 8) {
+        const unsigned tag = u16(at), write = u16(at + 2) & mask & kWrite;
+        const std::uint32_t id = u32(at + 4);
+        if (!write) continue;
+        if (tag == kUser && id != ::geteuid() && id != 0) return true;
+        if (tag == kGroup && !OwnPrivateGroup(static_cast<gid_t>(id))) return true;
+        if (tag == kGroupObj && !OwnPrivateGroup(st.st_gid)) return true;
+    }
+    return false;
+}
+
 // Another user could change what we would load: someone else owns it (root excepted), everyone may
-// write it, or a group with other members may.
-bool WritableByOthers(const struct stat& st)
+// write it, a group with other members may, or an ACL entry lets another user or group write it.
+bool WritableByOthers(int fd, const struct stat& st)
 {
     if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
     if ((st.st_mode & S_IWOTH) != 0) return true;
-    return (st.st_mode & S_IWGRP) != 0 && !OwnPrivateGroup(st.st_gid);
+    if ((st.st_mode & S_IWGRP) != 0 && !OwnPrivateGroup(st.st_gid)) return true;
+    return AclLetsOthersWrite(fd, st);
 }
 
 // One stderr line per refused path and run: reloading the same folder does not repeat it.
@@ -209,7 +395,7 @@ void TSpiload::LoadPlugins(const std::string& folder)
     const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st {};
     if (dir.get() < 0 || ::fstat(dir.get(), &st) != 0) return; // no such folder: no plug-ins
-    if (WritableByOthers(st)) {
+    if (WritableByOthers(dir.get(), st)) {
         ReportRefused(shown, "plug-in folder");
         return;
     }
@@ -234,8 +420,10 @@ void TSpiload::LoadPlugins(const std::string& folder)
         // The file and the folder it really lives in (a symlink may lead elsewhere) must be safe
         // from other users, so that what is checked here is what dlopen maps.
         struct stat home {};
-        if (WritableByOthers(st) || ::stat(std::filesystem::path(real).parent_path().c_str(), &home) != 0 ||
-            WritableByOthers(home)) {
+        const UniqueFd parent(
+            ::open(std::filesystem::path(real).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (WritableByOthers(file.get(), st) || parent.get() < 0 || ::fstat(parent.get(), &home) != 0 ||
+            WritableByOthers(parent.get(), home)) {
             ReportRefused(path, "plug-in");
             continue;
         }
@@ -260,6 +448,9 @@ void TSpiload::LoadPlugins(const std::string& folder)
             lastError_ = path + ": not an import plug-in";
             continue; // the module is closed with the record
         }
+        SusieSetHostAllocator setAllocator = nullptr;
+        Bind(plugin.module, "SetHostAllocator", setAllocator);
+        if (setAllocator) setAllocator(HostAllocate, HostRelease);
         plugins_.push_back(std::move(plugin));
     }
 }
@@ -289,6 +480,7 @@ bool TSpiload::PictureInfo(ImgKitFileInfo& info)
     SusiePictureInfo answer{};
     const int result = chosen_->GetPictureInfo(fileName_.c_str(), 0, SUSIE_INPUT_FILE, &answer);
     std::free(answer.hInfo);
+    ForgetHostBlocks();
     if (result != SUSIE_SUCCESS) return Failed("the plug-in cannot read the file (" + std::to_string(result) + ")");
     if (!DibSizeAllowed(answer.width, answer.height))
         return Failed("the plug-in announced a picture of " + std::to_string(answer.width) + " x " +
@@ -312,14 +504,17 @@ bool TSpiload::DecodeToBitmap()
     void* info = nullptr;
     void* bits = nullptr;
     const int result = chosen_->GetPicture(fileName_.c_str(), 0, SUSIE_INPUT_FILE, &info, &bits, nullptr, 0);
-    const PluginBlock infoBlock(info), bitsBlock(bits);
+    const HandedBlocks blocks(info, bits);
+    ForgetHostBlocks();
     if (result != SUSIE_SUCCESS) {
         lastError_ = fileName_.string() + ": the plug-in failed (" + std::to_string(result) + ")";
         return Failed("the plug-in cannot read the file (" + std::to_string(result) + ")");
     }
-    const std::size_t infoSize = info ? ::malloc_usable_size(info) : 0;
-    const std::size_t bitsSize = bits ? ::malloc_usable_size(bits) : 0;
-    bitmap_ = DibFromPluginBlocks(info, infoSize, bits, bitsSize, announced.width, announced.height);
+    if (!blocks.refusal.empty()) {
+        lastError_ = fileName_.string() + ": " + blocks.refusal;
+        return Failed(blocks.refusal);
+    }
+    bitmap_ = DibFromPluginBlocks(info, blocks.infoSize, bits, blocks.bitsSize, announced.width, announced.height);
     if (!bitmap_) lastError_ = fileName_.string() + ": " + lastPluginError;
     return static_cast<bool>(bitmap_);
 }

@@ -2,9 +2,12 @@
 // The image-import plug-in loader: every regular file named "*.spi" (any case) in one folder is
 // loaded with dlopen, in name order, and kept when it exports IsSupported and GetPicture. A folder
 // or plug-in that another user could write is refused (one line on stderr per refused path, once
-// per run); a missing folder, files that are not shared objects, folders named x.spi and special
-// files are skipped quietly. A plug-in's answer is outside input: its picture is checked against
-// the caps and against itself before anything is copied, and a lie is a failure, not a crash.
+// per run), by its mode bits or by its POSIX ACL; a missing folder, files that are not shared
+// objects, folders named x.spi and special files are skipped quietly. A plug-in's answer is outside
+// input: its picture is checked against the caps and against itself before anything is copied (one
+// block given as both the header and the pixels, or one inside the other, is refused and freed
+// once; a block from the allocator offered to plug-ins is measured exactly), and a lie is a
+// failure, not a crash.
 
 #include <filesystem>
 #include <functional>

@@ -3,17 +3,23 @@
  * The image-import plug-in interface, for writers of plug-ins. A plug-in is a native shared object
  * whose name ends in ".spi"; it exports these functions with C linkage (build it with
  * -fvisibility=hidden and mark the exports, and link neither Qt nor Kumirona). Kumirona calls only
- * the import side: GetPluginInfo, IsSupported, GetPictureInfo, GetPicture, GetPreview. A plug-in
- * must export IsSupported and GetPicture; the others are optional.
+ * the import side: GetPluginInfo, IsSupported, GetPictureInfo, GetPicture, GetPreview, and
+ * SetHostAllocator of its own. A plug-in must export IsSupported and GetPicture; the others are
+ * optional.
  *
  * Differences from the Windows convention, where this platform has no equivalent:
  *  - IsSupported's second argument is pointer-sized and always points at a buffer of
  *    SUSIE_HEADER_BYTES bytes: the start of the file, zero-filled past its end. There are no file
  *    handles.
  *  - Every block a plug-in hands back (the two blocks of GetPicture and GetPreview, and the text of
- *    SusiePictureInfo.hInfo) is allocated with malloc() and freed by Kumirona with free(). Kumirona
- *    measures the blocks with malloc_usable_size(), so each must be a block of its own, at least as
- *    large as what its header describes.
+ *    SusiePictureInfo.hInfo) is allocated with malloc() and freed by Kumirona with free(). Each must
+ *    be a block of its own (the header and the pixels never share one), at least as large as what
+ *    its header describes. A plain malloc() block can be measured only roughly
+ *    (malloc_usable_size() counts the allocator's spare bytes), so a plug-in should allocate the
+ *    blocks it hands back with the allocator Kumirona offers: a plug-in that exports
+ *    SetHostAllocator is given it once, right after loading. Kumirona then knows each of those
+ *    blocks' exact size; a block of its own it frees with the release function given with it (a
+ *    block handed back is Kumirona's). Without SetHostAllocator, malloc() as before.
  *  - The "long" of the Windows interface is 32 bits; here the fields of SusiePictureInfo are
  *    int32_t and the offsets and lengths are long (64 bits).
  *
@@ -26,6 +32,7 @@
  * Plug-ins are called from one thread at a time.
  */
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -72,6 +79,11 @@ typedef int (*SusieGetPicture)(const char* buf, long len, unsigned int flag, voi
                                SusieProgressCallback progress, long data);
 typedef int (*SusieGetPreview)(const char* buf, long len, unsigned int flag, void** info, void** bits,
                                SusieProgressCallback progress, long data);
+/* The host's allocator (see above): allocate never returns NULL for a size above 0 unless memory ran out;
+   release takes NULL. Kumirona calls SetHostAllocator before any other function of the plug-in. */
+typedef void* (*SusieAllocate)(size_t bytes);
+typedef void (*SusieRelease)(void* block);
+typedef void (*SusieSetHostAllocator)(SusieAllocate allocate, SusieRelease release);
 /* The archive side (not called by Kumirona); bound only to be complete. */
 typedef int (*SusieGetArchiveInfo)(const char* buf, long len, unsigned int flag, void** info);
 typedef int (*SusieGetFile)(const char* src, long len, char* dest, unsigned int flag,

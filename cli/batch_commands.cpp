@@ -453,50 +453,18 @@ int Catalogue(const std::vector<std::string>& args)
 
 } // namespace
 
-bool IsBrowserCommand(std::string_view word)
+int BatchCommand(const std::vector<std::string>& args, Progress& progress)
 {
-    return word == "batch" || word == "rename" || word == "catalogue";
+    return Batch(args, progress);
 }
 
-std::string BrowserCommandsHelp()
+int RenameCommand(const std::vector<std::string>& args)
 {
-    return "  batch MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
-           "                                  run a batch job mode on every FILE, in parallel, writing each\n"
-           "                                  result under its own name into DIR (made when missing); an\n"
-           "                                  existing result is kept (not a failure) unless --replace\n"
-           "      MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour balance), 2 rotate,\n"
-           "            3 resize, 4 convert, 5 colour, 6 gamma, 7 saturation, 8 bright, 9 contrast\n"
-           "      rotate:  --rotation cw|ccw|180|mirror|flip            (default cw)\n"
-           "      resize:  --height H | --width W | --height H --width W | --long-side L | --ratio P\n"
-           "               [--fit height|width|both|long-side|ratio]     (P in per cent)\n"
-           "      convert: --format jpg|bmp|tif|png|webp                (default jpg)\n"
-           "      colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]   (default 8)\n"
-           "      gamma, saturation, bright, contrast: --level ++|+|-|--  (default +)\n"
-           "  rename FILE... [--prefix P] [--start N] [--digits D] [--dry-run]\n"
-           "                                  rename the files in order to P followed by N, N+1, ... with at\n"
-           "                                  least D digits (defaults ImageFile, 1, 3), extensions kept; a\n"
-           "                                  taken name is never replaced (that file is skipped)\n"
-           "  catalogue DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
-           "            [--new-thumbnails] [--size S]\n"
-           "                                  write an HTML page NAME.html (default index) with the images of\n"
-           "                                  DIR in name order as a table of C (default 5) thumbnails a row,\n"
-           "                                  and its thumb_ pictures, into --out (default DIR, made when\n"
-           "                                  missing); the browser's thumbnails are brought up to date and\n"
-           "                                  copied, or with --new-thumbnails (--size) new ones of S pixels\n"
-           "                                  (default 100) are made. A hidden list .kumirona-catalogue names\n"
-           "                                  the pictures, so the browser and the next catalogue skip them\n";
+    return Rename(args);
 }
 
-int RunBrowserCommand(const std::vector<std::string>& args, Progress& progress)
+int CatalogueCommand(const std::vector<std::string>& args)
 {
-    if (args.empty()) return UsageError("no command given");
-    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
-        if (args[i] == "--help") {
-            std::printf("%s", BrowserCommandsHelp().c_str());
-            return 0;
-        }
-    if (args[0] == "batch") return Batch(args, progress);
-    if (args[0] == "rename") return Rename(args);
     return Catalogue(args);
 }
 

@@ -176,33 +176,19 @@ int Date(const std::vector<std::string>& args)
 
 } // namespace
 
-int RunDeviceCommand(int argc, char** argv)
+int PrintCommand(const std::vector<std::string>& args)
 {
-    int i = 1;
-    std::optional<std::string> settings;
-    while (i < argc) {
-        const std::string_view arg = argv[i];
-        if (arg == "--settings" && i + 1 < argc) {
-            settings = argv[i + 1];
-            i += 2;
-        } else if (arg.substr(0, 11) == "--settings=") {
-            settings = std::string(arg.substr(11));
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (i >= argc) return -1;
-    const std::string_view command = argv[i];
-    if (command != "print" && command != "scan" && command != "date") return -1;
-    if (settings) {
-        if (settings->empty()) return Usage("--settings needs a folder");
-        SetSettingsLocation(*settings);
-    }
-    const std::vector<std::string> rest(argv + i + 1, argv + argc);
-    if (command == "print") return Print(rest);
-    if (command == "scan") return Scan(rest);
-    return Date(rest);
+    return Print(args);
+}
+
+int ScanCommand(const std::vector<std::string>& args)
+{
+    return Scan(args);
+}
+
+int DateCommand(const std::vector<std::string>& args)
+{
+    return Date(args);
 }
 
 } // namespace cli

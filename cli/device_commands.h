@@ -3,10 +3,14 @@
 // prints it, into a PDF file), scan (one page from a scanner) and date (the print window's date
 // arithmetic).
 
+#include <string>
+#include <vector>
+
 namespace cli {
 
-// Runs print, scan or date when argv names one (after an optional --settings DIR) and returns
-// its exit status; -1 when argv names another command.
-int RunDeviceCommand(int argc, char** argv);
+// args: everything after the command word. Each returns the exit status and prints its own errors.
+int PrintCommand(const std::vector<std::string>& args);
+int ScanCommand(const std::vector<std::string>& args);
+int DateCommand(const std::vector<std::string>& args);
 
 } // namespace cli

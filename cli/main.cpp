@@ -2,6 +2,7 @@
 // 1 when a file could not be read, processed or written, 2 for a wrong command line (found before
 // any file is read).
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -111,81 +113,6 @@ bool DrawsText(const Operation* operation)
     return std::any_of(text.begin(), text.end(), [operation](const Operation& op) { return &op == operation; });
 }
 
-void PrintHelp()
-{
-    std::printf("%s",
-                "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n"
-                "\n"
-                "Commands:\n"
-                "  info FILE...                    format, width, height and bit depth of each file, then its\n"
-                "                                  orientation, colour profile, date taken, camera, lens and\n"
-                "                                  exposure when the file records them\n"
-                "  convert IN OUT [--quality N]    write IN as OUT, in the format of OUT's extension\n"
-                "  apply IN OUT OP... [--quality N]\n"
-                "                                  run the operations in order, then write OUT as convert does\n"
-                "  convert and apply open the picture upright by its EXIF orientation and keep its\n"
-                "  shooting information (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF, PNG and WebP.\n"
-                "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
-                "                                  histograms, one line each: NAME low=L high=H\n"
-                "  thumbs DIR [--store archive|image]\n"
-                "                                  bring the browser's thumbnails of DIR up to date: packed into\n"
-                "                                  DIR/SorvaneBrowse.MXA (archive, the default) or as NAME.sam\n"
-                "                                  beside each image (image)\n"
-                "  archive list FILE.MXA           the entries of a thumbnail archive: name, date, time, size and\n"
-                "                                  what reading made of each\n"
-                "  archive extract FILE.MXA DIR    unpack the safe entries into DIR (existing files are kept)\n"
-                );
-    std::printf("%s", cli::TextCommandHelp());
-    std::printf("%s",
-                "  template-decode IN.dfi OUT.bmp  write a frame or bubble template as a 32-bit BMP\n"
-                "                                  (blue, green, red, alpha)\n"
-                "  template-encode IN.png OUT.dfi  make a template from a PNG with alpha, and its\n"
-                "                                  thumbnail OUT.dft beside it; put both in frame/ or\n"
-                "                                  bubble/ of ~/.local/share/kumirona to use them\n"
-                "  print FILE --pdf OUT.pdf [--style 0..3] [--size 30..100] [--title T] [--date YYYY/MM/DD]\n"
-                "        [--photographer P] [--remarks R] [--paper A4|Letter|L|2L|postcard] [--landscape]\n"
-                "                                  the page as the print window prints it, as a PDF file\n"
-                "  scan [--device NAME] [--resolution N] [--mode colour|grey|lineart] OUT\n"
-                "                                  one page from a SANE scanner (the first one without --device)\n"
-                "  date parse TEXT                 the day number and the formatted date of TEXT\n"
-                "  date add TEXT N                 the date N days after TEXT\n"
-                "\n"
-                "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp\n"
-                "  Pictures a JPEG, WebP (or BMP) file cannot hold are converted to 24 bits first.\n"
-                "Input formats: also GIF, HEIC and AVIF.\n"
-                "\n"
-                "Options:\n"
-                "  --settings DIR   use the settings file in DIR instead of the user's\n"
-                "  --threads N      use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\n"
-                "                   this process may use)\n"
-                "  --plugins DIR    read other formats with the import plug-ins (*.spi) in DIR\n"
-                "                   (default: SusiePluginPath of the settings)\n"
-                "  --optimize       JPEG with optimised Huffman tables: a little smaller, slower to write\n"
-                "                   (default: JpegOptimizeCoding of the settings)\n"
-                "  --quality N      JPEG and WebP quality 30..100, WebP 100 lossless (default: JpegQuality of\n"
-                "                   the settings)\n"
-                "  --allow-damaged  read a file that is cut short or damaged part-way: what could not be read\n"
-                "                   is grey, and a warning says so (convert, apply, histogram)\n"
-                "  --keep-metadata  keep the shooting information (the default)\n"
-                "  --strip-metadata write no shooting information (the colour profile stays)\n"
-                "  --strip-gps      leave out only the position (GPS)\n"
-                "  --no-orientation leave the picture as stored, ignoring its EXIF orientation\n"
-                "  --clip C         thousandths of the pixels left out at each end, 0..499 (default 3)\n"
-                "  --store S        where thumbs keeps the thumbnails: archive or image\n"
-                "  --help           this text\n"
-                "  --version        the program's version\n"
-                "\n"
-                "Operations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n"
-                "  Inside a value a backslash escapes \",\", \"=\" and \"\\\" (text=a\\,b is the text \"a,b\").\n");
-    std::printf("%s", OperationsHelp(CliOperations()).c_str());
-    std::printf("\nMany files:\n%s", cli::BrowserCommandsHelp().c_str());
-    std::printf("%s",
-                "\n"
-                "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
-                "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
-    std::printf("Data folder: %s\n", DataFolder().c_str());
-}
-
 int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "kumirona-cli: %s\nTry 'kumirona-cli --help'.\n", message.c_str());
@@ -223,8 +150,147 @@ ImageBlock LoadPicture(const std::string& file, PhotoMetadata& meta, bool orient
     return picture;
 }
 
-int Info(const std::vector<std::string>& files)
+// ---- "-": standard input and output ----------------------------------------------------------
+
+constexpr std::string_view kStdio = "-";
+
+// The names --format takes: the kit's name of the format and whether (and as what) it is written.
+struct StreamFormat {
+    std::string_view name;
+    std::string_view kitName;
+    std::optional<cli::OutputFormat> written;
+};
+constexpr StreamFormat kStreamFormats[] = {
+    {"jpeg", "JPEG", cli::OutputFormat::Jpeg}, {"jpg", "JPEG", cli::OutputFormat::Jpeg},
+    {"bmp", "BMP", cli::OutputFormat::Bmp},    {"tiff", "TIFF", cli::OutputFormat::Tiff},
+    {"tif", "TIFF", cli::OutputFormat::Tiff},  {"png", "PNG", cli::OutputFormat::Png},
+    {"webp", "WebP", cli::OutputFormat::Webp}, {"gif", "GIF", std::nullopt},
+    {"heif", "HEIF", std::nullopt},            {"heic", "HEIF", std::nullopt},
+    {"avif", "HEIF", std::nullopt},
+};
+
+const StreamFormat* StreamFormatNamed(std::string_view name)
 {
+    for (const StreamFormat& f : kStreamFormats)
+        if (name.size() == f.name.size() &&
+            std::equal(name.begin(), name.end(), f.name.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return &f;
+    return nullptr;
+}
+
+// Standard input, read once into an anonymous file in memory that every reader (the kit, the
+// metadata reader, the plug-ins) opens by name. Empty with reason when it cannot be had.
+std::string StdinFile(std::string& reason)
+{
+    static std::string path, why;
+    static bool read = false;
+    if (!read) {
+        read = true;
+        const int fd = ::memfd_create("kumirona-stdin", MFD_CLOEXEC); // open for the whole run
+        std::vector<char> buffer(1 << 16);
+        std::uint64_t total = 0;
+        bool ok = fd >= 0;
+        if (!ok) why = std::string("cannot hold standard input: ") + std::strerror(errno);
+        while (ok) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) why = std::string("cannot read standard input: ") + std::strerror(errno);
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            total += static_cast<std::uint64_t>(got);
+            if (total > (std::uint64_t{2} << 30)) {
+                why = "standard input is larger than 2 GiB";
+                ok = false;
+                break;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::write(fd, buffer.data() + done, static_cast<std::size_t>(got - done));
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) {
+                    why = std::string("cannot hold standard input: ") + std::strerror(errno);
+                    ok = false;
+                    break;
+                }
+                done += put;
+            }
+        }
+        if (ok && total == 0) why = "standard input is empty";
+        else if (ok) path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    reason = why;
+    return path;
+}
+
+// The file behind a name: standard input for "-" (checked against --format when given).
+bool SourceOf(const std::string& name, const StreamFormat* format, std::string& source, std::string& reason)
+{
+    if (name != kStdio) {
+        source = name;
+        return true;
+    }
+    source = StdinFile(reason);
+    if (source.empty()) return false;
+    ImgKitFileInfo info;
+    if (format && ImgKitFileType(source, info) && info.format != format->kitName) {
+        reason = "not " + std::string(format->kitName) + " but " + info.format;
+        return false;
+    }
+    return true;
+}
+
+// A result bound for standard output is written into a private folder first (the writers work on
+// files) and then copied out; the folder goes at the end.
+class StdoutFile {
+public:
+    StdoutFile()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-stdout-XXXXXX";
+        if (::mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~StdoutFile()
+    {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    StdoutFile(const StdoutFile&) = delete;
+    StdoutFile& operator=(const StdoutFile&) = delete;
+    std::string Path() const { return folder_.empty() ? std::string() : (folder_ / "out").string(); }
+    bool Send(std::string& reason) const
+    {
+        std::FILE* in = std::fopen(Path().c_str(), "rb");
+        if (!in) {
+            reason = "the result was not written";
+            return false;
+        }
+        std::vector<char> buffer(1 << 16);
+        bool ok = true;
+        for (std::size_t got; ok && (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;)
+            ok = std::fwrite(buffer.data(), 1, got, stdout) == got;
+        std::fclose(in);
+        if (std::fflush(stdout) != 0) ok = false;
+        if (!ok) reason = std::string("cannot write standard output: ") + std::strerror(errno);
+        return ok;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+int Info(const std::vector<std::string>& files, const std::optional<std::string>& formatText)
+{
+    const StreamFormat* streamFormat = formatText ? StreamFormatNamed(*formatText) : nullptr;
+    if (formatText && !streamFormat) return UsageError("--format: unknown format \"" + *formatText + "\"");
+    if (formatText && std::find(files.begin(), files.end(), kStdio) == files.end())
+        return UsageError("--format is for \"-\", standard input");
+    // "-" is read from standard input (once, however often it is named).
+    std::vector<std::string> sources(files.size());
+    std::vector<std::string> sourceErrors(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!SourceOf(files[i], streamFormat, sources[i], sourceErrors[i])) sources[i].clear();
     // Headers are read on several threads (each file is one "row" of the job); the lines come out
     // in the order the files were named.
     struct Result {
@@ -238,11 +304,16 @@ int Info(const std::vector<std::string>& files)
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 20, NoProgress(), [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             Result& r = results[static_cast<std::size_t>(i)];
-            r.ok = ImgKitFileType(files[static_cast<std::size_t>(i)], r.info);
+            const std::string& source = sources[static_cast<std::size_t>(i)];
+            if (source.empty()) {
+                r.reason = sourceErrors[static_cast<std::size_t>(i)];
+                continue;
+            }
+            r.ok = ImgKitFileType(source, r.info);
             if (!r.ok) r.reason = ImgKitLastError().empty() ? "not a picture" : ImgKitLastError();
-            if (!r.ok) r.ok = PluginFileInfo(files[static_cast<std::size_t>(i)], r.info);
+            if (!r.ok) r.ok = PluginFileInfo(source, r.info);
             if (!r.ok) continue;
-            const PhotoMetadata meta = ReadPhotoMetadata(files[static_cast<std::size_t>(i)]);
+            const PhotoMetadata meta = ReadPhotoMetadata(source);
             r.hasMetadata = !meta.Empty();
             if (r.hasMetadata) r.photo = SummarisePhoto(meta);
         }
@@ -318,9 +389,11 @@ bool EndsWith(std::string_view text, std::string_view end)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-// convert (no operations) and apply.
+// convert (no operations) and apply. IN and OUT may be "-": standard input and output, in the
+// format given with --format (output) or told by the bytes (input).
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
-              const std::optional<std::string>& qualityText, const MetadataFlags& flags, Progress& progress)
+              const std::optional<std::string>& qualityText, const MetadataFlags& flags,
+              const std::optional<std::string>& formatText, Progress& progress)
 {
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
@@ -328,9 +401,25 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         if (!ParseOperation(ops[i], CliOperations(), chain[i], error)) return UsageError(error);
     int quality = 0;
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
-    const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
+    const StreamFormat* streamFormat = formatText ? StreamFormatNamed(*formatText) : nullptr;
+    if (formatText && !streamFormat) return UsageError("--format: unknown format \"" + *formatText + "\"");
+    if (formatText && in != kStdio && out != kStdio) return UsageError("--format is for \"-\", standard input or output");
+    if (out == kStdio && !streamFormat) return UsageError("output to \"-\" needs --format");
+    if (out == kStdio && !streamFormat->written)
+        return UsageError("--format " + *formatText + " cannot be written (use jpeg, bmp, tiff, png or webp)");
+    const std::optional<cli::OutputFormat> format = out == kStdio ? streamFormat->written : cli::OutputFormatOf(out);
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png or .webp)");
+    std::string source;
+    if (!SourceOf(in, out == kStdio ? nullptr : streamFormat, source, error)) return FileError(in, error);
+    const StdoutFile sink;
+    const std::string target = out == kStdio ? sink.Path() : out;
+    if (target.empty()) return FileError(out, "cannot make a temporary folder");
+    const auto written = [&]() {
+        if (out != kStdio) return 0;
+        std::string reason;
+        return sink.Send(reason) ? 0 : FileError(out, reason);
+    };
 
     // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
     int guiArgc = 1;
@@ -347,8 +436,8 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     // every file it cannot read, goes the ordinary way below.
     if (*format == cli::OutputFormat::Jpeg && !gui &&
         std::all_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return op.operation->rowLocal; })) {
-        JpegPipelineJob job{.in = in,
-                            .out = out,
+        JpegPipelineJob job{.in = source,
+                            .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
                             .applyOrientation = flags.orientation,
                             .policy = flags.policy,
@@ -361,7 +450,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
                                    [&band](const ParsedOperation& op) { return bool(RunOperation(op, band)); });
             };
         switch (RunJpegPipeline(job)) {
-        case JpegPipelineResult::Written: return 0;
+        case JpegPipelineResult::Written: return written();
         case JpegPipelineResult::WriteFailed:
             return FileError(out, ImgKitLastError().empty() ? "the picture could not be saved" : ImgKitLastError());
         case JpegPipelineResult::NotTaken: break;
@@ -369,13 +458,13 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     }
 
     PhotoMetadata meta;
-    ImageBlock picture = LoadPicture(in, meta, flags.orientation, error);
+    ImageBlock picture = LoadPicture(source, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
     if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
     if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp) && !qualityText)
         quality = ReadJpegQuality();
-    if (!cli::WritePicture(out, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
-    return 0;
+    if (!cli::WritePicture(target, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
+    return written();
 }
 
 // ---- thumbs and archive ----------------------------------------------------------------------
@@ -531,64 +620,270 @@ int Archive(const std::vector<std::string>& rest)
     return 0;
 }
 
+// ---- the table of commands -------------------------------------------------------------------
+
+// Read before the command word and by every command.
+const cli::OptionRow kGlobalOptions[] = {
+    {"--settings", true, "--settings DIR", "use the settings file in DIR instead of the user's"},
+    {"--threads", true, "--threads N",
+     "use at most N threads, 1..64 (default: KUMIRONA_THREADS, else the CPUs\nthis process may use)"},
+    {"--plugins", true, "--plugins DIR",
+     "read other formats with the import plug-ins (*.spi) in DIR\n(default: SusiePluginPath of the settings)"},
+    {"--help", false, "--help", "this text; after a command, that command's help"},
+    {"--version", false, "--version", "the program's version"},
+};
+
+// Read by the top level for the commands that list them.
+const cli::OptionRow kCommandOptions[] = {
+    {"--optimize", false, "--optimize",
+     "JPEG with optimised Huffman tables: a little smaller, slower to write\n(default: JpegOptimizeCoding of the settings)"},
+    {"--quality", true, "--quality N",
+     "JPEG and WebP quality 30..100, WebP 100 lossless (default: JpegQuality of\nthe settings)"},
+    {"--keep-metadata", false, "--keep-metadata", "keep the shooting information (the default)"},
+    {"--strip-metadata", false, "--strip-metadata", "write no shooting information (the colour profile stays)"},
+    {"--strip-gps", false, "--strip-gps", "leave out only the position (GPS)"},
+    {"--no-orientation", false, "--no-orientation", "leave the picture as stored, ignoring its EXIF orientation"},
+    {"--allow-damaged", false, "--allow-damaged",
+     "read a file that is cut short or damaged part-way: what could not be read\nis grey, and a warning says so"},
+    {"--clip", true, "--clip C", "thousandths of the pixels left out at each end, 0..499 (default 3)"},
+    {"--store", true, "--store S", "where thumbs keeps the thumbnails: archive or image"},
+    {"--format", true, "--format NAME",
+     "the format of \"-\", standard input or output, for info, convert and apply:\njpeg, bmp, tiff, png or webp "
+     "(reading also gif, heif); output to \"-\" needs\nit, input is told by its first bytes without it"},
+};
+
+std::optional<std::string> ValueOf(const cli::Options& o, std::string_view name)
+{
+    const std::string* v = o.Value(name);
+    return v ? std::optional<std::string>(*v) : std::nullopt;
+}
+
+// The last policy given wins.
+MetadataFlags MetadataFlagsOf(const cli::Options& o)
+{
+    MetadataFlags flags;
+    for (const std::string& flag : o.flags) {
+        if (flag == "--keep-metadata") flags.policy = MetadataPolicy::Keep;
+        else if (flag == "--strip-metadata") flags.policy = MetadataPolicy::StripAll;
+        else if (flag == "--strip-gps") flags.policy = MetadataPolicy::StripGps;
+        else if (flag == "--no-orientation") flags.orientation = false;
+    }
+    return flags;
+}
+
+std::vector<std::string> WithWord(std::string word, const std::vector<std::string>& rest)
+{
+    std::vector<std::string> args{std::move(word)};
+    args.insert(args.end(), rest.begin(), rest.end());
+    return args;
+}
+
+std::string FormatsHelp()
+{
+    return "\nOutput formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp\n"
+           "  Pictures a JPEG, WebP (or BMP) file cannot hold are converted to 24 bits first.\n"
+           "Input formats: also GIF, HEIC and AVIF.\n";
+}
+
+std::string OperationsHelpText()
+{
+    return "\nOperations: OP is NAME or NAME:KEY=VALUE,KEY=VALUE; [n] is the default of a key.\n"
+           "  Inside a value a backslash escapes \",\", \"=\" and \"\\\" (text=a\\,b is the text \"a,b\").\n" +
+           OperationsHelp(CliOperations());
+}
+
+std::string ApplyHelp()
+{
+    return FormatsHelp() + OperationsHelpText();
+}
+
+const std::vector<cli::CommandRow>& Commands()
+{
+    static const std::vector<cli::CommandRow> rows = {
+        {"info", "FILE...",
+         "format, width, height and bit depth of each file, then its\norientation, colour profile, date taken, camera, "
+         "lens and\nexposure when the file records them",
+         {"--format"}, false, nullptr,
+         [](const cli::CommandCall& c) {
+             if (c.words.empty()) return UsageError("info needs at least one FILE");
+             return Info(c.words, ValueOf(c.options, "--format"));
+         }},
+        {"convert", "IN OUT [--quality N]",
+         "write IN as OUT, in the format of OUT's extension; the picture is\nopened upright by its EXIF orientation and "
+         "keeps its shooting\ninformation (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF,\nPNG and WebP",
+         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format",
+          "--allow-damaged"},
+         false,
+         FormatsHelp,
+         [](const cli::CommandCall& c) {
+             if (c.words.size() != 2) return UsageError("convert needs IN and OUT");
+             return Transform(c.words[0], c.words[1], {}, ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options),
+                              ValueOf(c.options, "--format"), c.progress);
+         }},
+        {"apply", "IN OUT OP... [--quality N]", "run the operations in order, then write OUT as convert does",
+         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format",
+          "--allow-damaged"},
+         false,
+         ApplyHelp,
+         [](const cli::CommandCall& c) {
+             if (c.words.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
+             return Transform(c.words[0], c.words[1], {c.words.begin() + 2, c.words.end()},
+                              ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options), ValueOf(c.options, "--format"),
+                              c.progress);
+         }},
+        {"histogram", "FILE [--clip C]",
+         "the automatic levels of the brightness, red, green and blue\nhistograms, one line each: NAME low=L high=H",
+         {"--clip", "--allow-damaged"}, false, nullptr,
+         [](const cli::CommandCall& c) {
+             if (c.words.size() != 1) return UsageError("histogram needs one FILE");
+             return Histogram(c.words[0], ValueOf(c.options, "--clip"));
+         }},
+        {"thumbs", "DIR [--store archive|image]",
+         "bring the browser's thumbnails of DIR up to date: packed into\nDIR/SorvaneBrowse.MXA (archive, the default) or "
+         "as NAME.sam\nbeside each image (image)",
+         {"--store"}, false, nullptr,
+         [](const cli::CommandCall& c) {
+             if (c.words.size() != 1) return UsageError("thumbs needs one DIR");
+             return Thumbs(c.words[0], ValueOf(c.options, "--store"), c.progress);
+         }},
+        {"archive", "list FILE.MXA | extract FILE.MXA DIR",
+         "list: the entries of a thumbnail archive: name, date, time, size\nand what reading made of each; extract: "
+         "unpack the safe entries\ninto DIR (existing files are kept)",
+         {}, false, nullptr, [](const cli::CommandCall& c) { return Archive(c.words); }},
+        {"text", "OUT --text T [--font F] [--size N] [--margin M] [--colour RRGGBB]\n"
+                 "       [--background RRGGBB] [--antialias 0|1] [--bold] [--italic]",
+         "a picture of one line of text: size in points 1..9999\n[20], twice the margin M [10] all round, colours\n"
+         "[000000] on [FFFFFF], anti-aliased [1], font [ＭＳ Ｐゴシック]",
+         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::TextCommand(c.words); }},
+        {"template-decode", "IN.dfi OUT.bmp", "write a frame or bubble template as a 32-bit BMP\n(blue, green, red, alpha)",
+         {}, false, nullptr,
+         [](const cli::CommandCall& c) {
+             if (c.words.size() != 2) return UsageError("template-decode needs IN.dfi and OUT.bmp");
+             if (!EndsWith(c.words[1], ".bmp")) return UsageError(c.words[1] + ": the picture is written as .bmp");
+             return TemplateDecode(c.words[0], c.words[1]);
+         }},
+        {"template-encode", "IN.png OUT.dfi",
+         "make a template from a PNG with alpha, and its\nthumbnail OUT.dft beside it; put both in frame/ or\nbubble/ "
+         "of ~/.local/share/kumirona to use them",
+         {}, false, nullptr,
+         [](const cli::CommandCall& c) {
+             if (c.words.size() != 2) return UsageError("template-encode needs IN.png and OUT.dfi");
+             if (!EndsWith(c.words[1], ".dfi")) return UsageError(c.words[1] + ": a template is named .dfi");
+             return TemplateEncode(c.words[0], c.words[1]);
+         }},
+        {"print", "FILE --pdf OUT.pdf [--style 0..3] [--size 30..100] [--title T] [--date YYYY/MM/DD]\n"
+                  "        [--photographer P] [--remarks R] [--paper A4|Letter|L|2L|postcard] [--landscape]",
+         "the page as the print window prints it, as a PDF file", {}, true, nullptr,
+         [](const cli::CommandCall& c) { return cli::PrintCommand(c.words); }},
+        {"scan", "[--device NAME] [--resolution N] [--mode colour|grey|lineart] OUT",
+         "one page from a SANE scanner (the first one without --device)", {}, true, nullptr,
+         [](const cli::CommandCall& c) { return cli::ScanCommand(c.words); }},
+        {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
+         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
+        {"batch", "MODE FILE... --out DIR [--replace] [--quality N] [mode options]",
+         "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
+         "missing); an\nexisting result is kept (not a failure) unless --replace\n"
+         "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
+         "  balance), 2 rotate, 3 resize, 4 convert, 5 colour, 6 gamma,\n  7 saturation, 8 bright, 9 contrast\n"
+         "rotate:  --rotation cw|ccw|180|mirror|flip (default cw)\n"
+         "resize:  --height H | --width W | --height H --width W |\n"
+         "         --long-side L | --ratio P (P in per cent)\n"
+         "         [--fit height|width|both|long-side|ratio]\n"
+         "convert: --format jpg|bmp|tif|png|webp (default jpg)\n"
+         "colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]\n         (default 8)\n"
+         "gamma, saturation, bright, contrast: --level ++|+|-|--\n         (default +)",
+         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
+        {"rename", "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
+         "rename the files in order to P followed by N, N+1, ... with at\nleast D digits (defaults ImageFile, 1, 3), "
+         "extensions kept; a\ntaken name is never replaced (that file is skipped)",
+         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::RenameCommand(WithWord("rename", c.words)); }},
+        {"catalogue", "DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
+                      "            [--new-thumbnails] [--size S]",
+         "write an HTML page NAME.html (default index) with the images of\nDIR in name order as a table of C (default 5) "
+         "thumbnails a row,\nand its thumb_ pictures, into --out (default DIR, made when missing);\nthe browser's "
+         "thumbnails are brought up to date and copied, or with\n--new-thumbnails (--size) new ones of S pixels "
+         "(default 100) are\nmade. A hidden list .kumirona-catalogue names the pictures, so the\nbrowser and the next "
+         "catalogue skip them",
+         {}, true, nullptr,
+         [](const cli::CommandCall& c) { return cli::CatalogueCommand(WithWord("catalogue", c.words)); }},
+    };
+    return rows;
+}
+
+void PrintHelp()
+{
+    std::printf("%s", "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n\nCommands:\n");
+    for (const cli::CommandRow& row : Commands()) std::printf("%s", cli::CommandLines(row).c_str());
+    std::printf("%s", FormatsHelp().c_str());
+    std::printf("\nOptions:\n%s%s", cli::OptionLines(kGlobalOptions).c_str(), cli::OptionLines(kCommandOptions).c_str());
+    std::printf("%s", OperationsHelpText().c_str());
+    std::printf("%s",
+                "\n"
+                "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
+                "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
+    std::printf("Data folder: %s\n", DataFolder().c_str());
+}
+
+void PrintCommandHelp(const cli::CommandRow& row)
+{
+    std::printf("Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] %s ...\n\n%s", std::string(row.name).c_str(),
+                cli::CommandLines(row).c_str());
+    std::vector<cli::OptionRow> options;
+    for (std::string_view name : row.options)
+        for (const cli::OptionRow& option : kCommandOptions)
+            if (option.name == name) options.push_back(option);
+    options.insert(options.end(), std::begin(kGlobalOptions), std::end(kGlobalOptions));
+    std::printf("\nOptions:\n%s", cli::OptionLines(options).c_str());
+    if (row.moreHelp) std::printf("%s", row.moreHelp().c_str());
+}
+
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help") return true;
+    }
+    return false;
+}
+
 int Run(int argc, char** argv)
 {
-    if (const int status = cli::RunDeviceCommand(argc, argv); status >= 0) return status;
     const std::vector<std::string> all(argv + 1, argv + argc);
+    const std::vector<cli::CommandRow>& commands = Commands();
+    std::vector<cli::OptionDef> known;
+    for (const cli::OptionRow& o : kGlobalOptions) known.push_back({o.name, o.takesValue});
+    for (const cli::OptionRow& o : kCommandOptions) known.push_back({o.name, o.takesValue});
     cli::Options o;
     std::string error;
-    // A browser command and the text command read their own options: everything after their word.
-    const auto ownOptions = [](const std::vector<std::string>& words) {
-        return words.size() == 1 && (cli::IsBrowserCommand(words[0]) || words[0] == "text");
+    // A command that reads its own options takes everything after its word.
+    const auto ownOptions = [&commands](const std::vector<std::string>& words) {
+        const cli::CommandRow* row = words.size() == 1 ? cli::FindCommand(commands, words[0]) : nullptr;
+        return row && row->ownOptions;
     };
-    if (!cli::ParseOptions(all, "",
-                      {{"--settings", true},
-                       {"--quality", true},
-                       {"--clip", true},
-                       {"--threads", true},
-                       {"--plugins", true},
-                       {"--store", true},
-                       {"--keep-metadata", false},
-                       {"--strip-metadata", false},
-                       {"--strip-gps", false},
-                       {"--no-orientation", false},
-                       {"--help", false},
-                       {"--version", false},
-                       {"--optimize", false},
-                       {"--allow-damaged", false}},
-                      o, error, ownOptions))
-        return UsageError(error);
-    const auto value = [&o](std::string_view name) {
-        const std::string* v = o.Value(name);
-        return v ? std::optional<std::string>(*v) : std::nullopt;
-    };
-    const std::optional<std::string> settings = value("--settings"), quality = value("--quality"),
-                                     clip = value("--clip"), threads = value("--threads"),
-                                     plugins = value("--plugins"), store = value("--store");
-    const bool help = o.Has("--help"), version = o.Has("--version"), optimize = o.Has("--optimize");
-    gAllowDamaged = o.Has("--allow-damaged");
-    MetadataFlags metadataFlags;
-    bool metadataFlagGiven = false;
-    for (const std::string& flag : o.flags) { // the last policy given wins
-        if (flag == "--keep-metadata") metadataFlags.policy = MetadataPolicy::Keep;
-        else if (flag == "--strip-metadata") metadataFlags.policy = MetadataPolicy::StripAll;
-        else if (flag == "--strip-gps") metadataFlags.policy = MetadataPolicy::StripGps;
-        else if (flag == "--no-orientation") metadataFlags.orientation = false;
-        else continue;
-        metadataFlagGiven = true;
-    }
-    std::vector<std::string> args, browserArgs;
-    (!o.words.empty() && cli::IsBrowserCommand(o.words[0]) ? browserArgs : args) = std::move(o.words);
-    if (help) {
-        PrintHelp();
+    if (!cli::ParseOptions(all, "", known, o, error, ownOptions)) return UsageError(error);
+    const cli::CommandRow* command = o.words.empty() ? nullptr : cli::FindCommand(commands, o.words[0]);
+    const std::vector<std::string> rest = o.words.empty() ? std::vector<std::string>{}
+                                                          : std::vector<std::string>(o.words.begin() + 1, o.words.end());
+    if (o.Has("--help") || (command && command->ownOptions && AsksForHelp(rest))) {
+        if (command) PrintCommandHelp(*command);
+        else PrintHelp();
         return 0;
     }
-    if (version) {
+    if (o.Has("--version")) {
         std::printf("%s\n", kVersion.data());
         return 0;
     }
-    if (args.empty() && browserArgs.empty())
-        return UsageError("no command given (info, convert, apply, histogram, template-decode or template-encode)");
+    if (o.words.empty()) return UsageError("no command given (" + cli::CommandNames(commands) + ")");
+    if (!command)
+        return UsageError("unknown command \"" + o.words[0] + "\" (" + cli::CommandNames(commands) + ")");
+    // An option of another command, given to this one.
+    for (const cli::OptionRow& option : kCommandOptions) {
+        if (!o.Has(option.name) && !o.Value(option.name)) continue;
+        if (std::find(command->options.begin(), command->options.end(), option.name) == command->options.end())
+            return UsageError(std::string(option.name) + " is for " + cli::CommandsTaking(commands, option.name));
+    }
+    const std::optional<std::string> settings = ValueOf(o, "--settings"), threads = ValueOf(o, "--threads"),
+                                     plugins = ValueOf(o, "--plugins");
     if (threads) {
         int n = 0;
         if (!cli::ParseWholeNumber("--threads", *threads, 1, 64, n, error)) return UsageError(error);
@@ -599,65 +894,19 @@ int Run(int argc, char** argv)
         SetSettingsLocation(*settings);
     }
     if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
-    if (optimize && (args.empty() || (args.front() != "convert" && args.front() != "apply")))
-        return UsageError("--optimize is for convert and apply");
-    ImgKitSetJpegEncoding({optimize || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
+    ImgKitSetJpegEncoding({o.Has("--optimize") || PeekSetting("JpegOptimizeCoding") == "1",
+                           PeekSetting("JpegProgressive") == "1"});
     ApplyDecodeMemoryLimit();
+    gAllowDamaged = o.Has("--allow-damaged");
     // Loaded only when a file needs them.
-    const std::string storedPlugins = PeekSetting("SusiePluginPath");
-    UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
+    UsePluginFolder(plugins ? *plugins
+                            : PluginFolderFromSetting(PeekSetting("SusiePluginPath"), PeekSetting("SetupPath"),
+                                                      PluginFolder()));
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();
     SetKitProgress(&progress);
-
-    if (!browserArgs.empty()) return cli::RunBrowserCommand(browserArgs, progress);
-    const std::string command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (clip && command != "histogram") return UsageError("--clip is for histogram");
-    if (metadataFlagGiven && command != "convert" && command != "apply")
-        return UsageError("--keep-metadata, --strip-metadata, --strip-gps and --no-orientation are for convert and apply");
-    if (store && command != "thumbs") return UsageError("--store is for thumbs");
-    if (command == "thumbs") {
-        if (quality) return UsageError("--quality is for convert and apply");
-        if (rest.size() != 1) return UsageError("thumbs needs one DIR");
-        return Thumbs(rest[0], store, progress);
-    }
-    if (command == "archive") {
-        if (quality) return UsageError("--quality is for convert and apply");
-        return Archive(rest);
-    }
-    if (command == "text") {
-        if (quality) return UsageError("--quality is for convert and apply");
-        return cli::TextCommand(rest);
-    }
-    if (command == "histogram") {
-        if (quality) return UsageError("--quality is for convert and apply");
-        if (rest.size() != 1) return UsageError("histogram needs one FILE");
-        return Histogram(rest[0], clip);
-    }
-    if (command == "template-decode" || command == "template-encode") {
-        const bool decode = command == "template-decode";
-        if (quality) return UsageError("--quality is for convert and apply");
-        if (rest.size() != 2) return UsageError(command + (decode ? " needs IN.dfi and OUT.bmp" : " needs IN.png and OUT.dfi"));
-        if (decode && !EndsWith(rest[1], ".bmp")) return UsageError(rest[1] + ": the picture is written as .bmp");
-        if (!decode && !EndsWith(rest[1], ".dfi")) return UsageError(rest[1] + ": a template is named .dfi");
-        return decode ? TemplateDecode(rest[0], rest[1]) : TemplateEncode(rest[0], rest[1]);
-    }
-    if (command == "info") {
-        if (quality) return UsageError("--quality is for convert and apply");
-        if (rest.empty()) return UsageError("info needs at least one FILE");
-        return Info(rest);
-    }
-    if (command == "convert") {
-        if (rest.size() != 2) return UsageError("convert needs IN and OUT");
-        return Transform(rest[0], rest[1], {}, quality, metadataFlags, progress);
-    }
-    if (command == "apply") {
-        if (rest.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
-        return Transform(rest[0], rest[1], {rest.begin() + 2, rest.end()}, quality, metadataFlags, progress);
-    }
-    return UsageError("unknown command \"" + command + "\" (info, convert, apply, histogram, template-decode or template-encode)");
+    return command->run(cli::CommandCall{rest, o, progress});
 }
 
 } // namespace

@@ -46,15 +46,6 @@ bool Colour(std::string text, std::uint32_t& value)
 
 } // namespace
 
-const char* TextCommandHelp()
-{
-    return "  text OUT --text T [--font F] [--size N] [--margin M] [--colour RRGGBB]\n"
-           "       [--background RRGGBB] [--antialias 0|1] [--bold] [--italic]\n"
-           "                                  a picture of one line of text: size in points 1..9999\n"
-           "                                  [20], twice the margin M [10] all round, colours\n"
-           "                                  [000000] on [FFFFFF], anti-aliased [1], font [ＭＳ Ｐゴシック]\n";
-}
-
 int TextCommand(const std::vector<std::string>& args)
 {
     LetterFont font{QStringLiteral("ＭＳ Ｐゴシック"), 20, false, false};

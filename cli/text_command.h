@@ -10,7 +10,4 @@ namespace cli {
 // errors.
 int TextCommand(const std::vector<std::string>& args);
 
-// The help lines of the command.
-const char* TextCommandHelp();
-
 } // namespace cli

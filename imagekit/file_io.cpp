@@ -75,6 +75,19 @@ const char* FormatName(Format f)
     }
 }
 
+// Every name FormatName gives, with the MIME types of its files.
+constexpr std::string_view kJpegTypes[] = {"image/jpeg"};
+constexpr std::string_view kBmpTypes[] = {"image/bmp"};
+constexpr std::string_view kTiffTypes[] = {"image/tiff"};
+constexpr std::string_view kGifTypes[] = {"image/gif"};
+constexpr std::string_view kPngTypes[] = {"image/png"};
+constexpr std::string_view kWebpTypes[] = {"image/webp"};
+constexpr std::string_view kHeifTypes[] = {"image/heif", "image/heic", "image/avif"};
+constexpr ImgKitReadableFormat kReadable[] = {
+    {"JPEG", kJpegTypes}, {"BMP", kBmpTypes},   {"TIFF", kTiffTypes}, {"GIF", kGifTypes},
+    {"PNG", kPngTypes},   {"WebP", kWebpTypes}, {"HEIF", kHeifTypes},
+};
+
 // Reads at most limit bytes of a regular file into out; fileSize gets the file's size.
 bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::vector<std::uint8_t>& out,
                      std::uint64_t& fileSize)
@@ -375,6 +388,11 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
 }
 
 } // namespace kit
+
+std::span<const ImgKitReadableFormat> ImgKitReadableFormats()
+{
+    return kReadable;
+}
 
 bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info)
 {

@@ -11,6 +11,7 @@
 // nothing (previews), otherwise the calling thread's kit sink (core/Progress.h) gets Begin/Step/End.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,13 @@ void ImgKitSetSystemPaletteForTesting(int entries);
 
 // Reads only the header: true for a picture the kit can decode.
 bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info);
+// Every format the kit reads: its name as ImgKitFileType gives it and the MIME types of its files
+// (what the desktop entry offers to open).
+struct ImgKitReadableFormat {
+    std::string_view name;
+    std::span<const std::string_view> mimeTypes;
+};
+std::span<const ImgKitReadableFormat> ImgKitReadableFormats();
 // Decodes the whole file. Regular files only (a FIFO or a folder is refused without blocking).
 // JPEG, BMP, TIFF (first page), GIF (first frame), PNG, WebP (still), HEIC and AVIF (the primary
 // picture, turned as its file says). Alpha is laid onto white: the result is

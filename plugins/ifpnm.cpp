@@ -194,6 +194,25 @@ bool Decode(const std::uint8_t* bytes, std::size_t size, const Anymap& m, std::u
     return true;
 }
 
+// The blocks handed back come from the host's allocator when it offered one, so that it knows
+// their exact sizes; from calloc otherwise.
+SusieAllocate hostAllocate = nullptr;
+SusieRelease hostRelease = nullptr;
+
+void* AllocateZeroed(std::size_t bytes)
+{
+    if (!hostAllocate) return std::calloc(1, bytes);
+    void* block = hostAllocate(bytes);
+    if (block) std::memset(block, 0, bytes);
+    return block;
+}
+
+void Release(void* block)
+{
+    if (hostRelease) hostRelease(block);
+    else std::free(block);
+}
+
 int WriteText(char* buf, int buflen, const char* text)
 {
     if (!buf || buflen <= 0) return 0;
@@ -207,6 +226,12 @@ int WriteText(char* buf, int buflen, const char* text)
 } // namespace
 
 extern "C" {
+
+__attribute__((visibility("default"))) void SetHostAllocator(SusieAllocate allocate, SusieRelease release)
+{
+    hostAllocate = allocate;
+    hostRelease = release;
+}
 
 __attribute__((visibility("default"))) int GetPluginInfo(int infono, char* buf, int buflen)
 {
@@ -263,18 +288,18 @@ __attribute__((visibility("default"))) int GetPicture(const char* buf, long len,
     const int depth = BitsOf(m);
     const int entries = depth == 1 ? 2 : depth == 8 ? 256 : 0;
     const std::int64_t stride = Stride(m.width, depth);
-    auto* header = static_cast<std::uint8_t*>(std::calloc(1, 40 + static_cast<std::size_t>(entries) * 4));
-    auto* rows = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(stride * m.height), 1));
+    auto* header = static_cast<std::uint8_t*>(AllocateZeroed(40 + static_cast<std::size_t>(entries) * 4));
+    auto* rows = static_cast<std::uint8_t*>(AllocateZeroed(static_cast<std::size_t>(stride * m.height)));
     if (!header || !rows) {
         std::free(bytes);
-        std::free(header);
-        std::free(rows);
+        Release(header);
+        Release(rows);
         return SUSIE_NO_MEMORY;
     }
     if (!Decode(bytes, size, m, rows)) {
         std::free(bytes);
-        std::free(header);
-        std::free(rows);
+        Release(header);
+        Release(rows);
         return SUSIE_BROKEN_DATA;
     }
     std::free(bytes);

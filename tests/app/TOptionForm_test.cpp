@@ -66,6 +66,21 @@ private Q_SLOTS:
         QCOMPARE(PeekSetting("WallpaperCommand"), std::string("my-setter \"%f\""));
     }
 
+    void defaultPluginFolderIsShownAndStaysTheDefault()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QCOMPARE(form.edSusieFolder->text(), QStringLiteral("/opt/kumirona/"));
+        form.bOKClick();
+        QCOMPARE(PeekSetting("SusiePluginPath"), std::string());  // not the folder it stands for
+        TOptionForm again(nullptr);
+        again.FormShow();
+        again.edSusieFolder->setText(QStringLiteral("/tmp/プラグイン"));
+        again.SpeedButton6Click();  // "リセット"
+        again.bOKClick();
+        QCOMPARE(PeekSetting("SusiePluginPath"), std::string());
+    }
+
     void cancelRestoresTheKeptValues()
     {
         WriteSetting("JpegQuality", "80");

@@ -230,7 +230,7 @@ const Values kFreshProfile = {
     {"ColorInIppatsu", "0"},      {"GammaInIppatsuParam", "100"}, {"ColorInIppatsuR", "0"},
     {"ColorInIppatsuG", "0"},     {"ColorInIppatsuB", "0"},     {"UndoDepth", "5"},
     {"AutoPaste", "0"},           {"FullScrHighQuality", "0"},  {"Toolbar2Visible", "1"},
-    {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", "/opt/kumirona/"},
+    {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", ""},  // the default folder
     {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
     {"DecodeMemoryLimit", "512"},
 };
@@ -327,6 +327,47 @@ TEST_F(SettingsStore, SusiePluginPathKeepsAStoredFolder)
     WriteSetting("SusiePluginPath", "/home/u/spi/");
     LoadSettings();
     EXPECT_EQ(Settings().SusiePluginPath, "/home/u/spi/");
+}
+
+// The default plug-in folder is stored as "the default" and found again at every start, so an
+// install moved from /old to /new keeps its plug-ins; a folder the user chose is kept as chosen.
+TEST_F(SettingsStore, DefaultPluginFolderFollowsAMovedInstall)
+{
+    struct Case {
+        const char* name;
+        const char* stored;    // SusiePluginPath before the start (nullptr: none)
+        const char* setupPath; // what the last start wrote as SetupPath (nullptr: none)
+        const char* loaded;    // the folder this start loads from
+        const char* kept;      // SusiePluginPath stored after loading and saving
+    };
+    const Case cases[] = {
+        {"first_start", nullptr, nullptr, "/new/plugins/", ""},
+        {"stored_default", "", "/old/plugins/", "/new/plugins/", ""},
+        {"old_default_of_the_last_start", "/old/plugins/", "/old/plugins/", "/new/plugins/", ""},
+        {"old_default_without_slash", "/old/plugins", "/old/plugins/", "/new/plugins/", ""},
+        {"this_starts_default", "/new/plugins/", "/old/plugins/", "/new/plugins/", ""},
+        {"chosen_folder", "/home/u/spi/", "/old/plugins/", "/home/u/spi/", "/home/u/spi/"},
+        {"chosen_inside_the_old_default", "/old/plugins/more/", "/old/plugins/", "/old/plugins/more/",
+         "/old/plugins/more/"},
+    };
+    for (const Case& c : cases) {
+        TempDir settings;
+        SetSettingsLocation(settings.path().string());
+        Settings() = GlobalSettings{};
+        if (c.stored) WriteSetting("SusiePluginPath", c.stored);
+        if (c.setupPath) WriteSetting("SetupPath", c.setupPath);
+        SetProgramFolder("/new/plugins/");
+        LoadSettings();
+        EXPECT_EQ(Settings().SusiePluginPath, c.loaded) << c.name;
+        EXPECT_EQ(PeekSetting("SusiePluginPath"), c.kept) << c.name << ": on loading";
+        SaveSettings();
+        EXPECT_EQ(PeekSetting("SusiePluginPath"), c.kept) << c.name << ": on saving";
+        // What the command line makes of the stored values.
+        EXPECT_EQ(PluginFolderFromSetting(PeekSetting("SusiePluginPath"), c.setupPath ? c.setupPath : "", "/new/plugins/"),
+                  c.loaded)
+            << c.name;
+    }
+    SetSettingsLocation(dir_.path().string());
 }
 
 // A corrupt or hostile settings file must never hand a control a value outside its range.

@@ -3,6 +3,7 @@
 // the start with a message, and two starts at once end with one program.
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDropEvent>
 #include <QLocalSocket>
 #include <QMimeData>
@@ -12,6 +13,9 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
@@ -107,6 +111,41 @@ private Q_SLOTS:
         QCOMPARE(Captions(), QStringList{good});
     }
 
+    void floodOfStartsWhileTheMessageIsUpCostsOneMoreMessage()
+    {
+        // 1000 starts hand over one missing name each, as fast as they can, while the first
+        // message stands as a modal box does (the answerer plays the user who reads it).
+        constexpr int kStarts = 1000;
+        std::atomic<int> handedOver{0};
+        onMessage_ = [&] {
+            QDialog box(form_.get());
+            box.setModal(true);
+            box.show();
+            std::thread flood([&] {
+                for (int i = 1; i < kStarts; ++i)
+                    if (HandToRunningInstance(server_, {QStringLiteral("/gone/f%1.jpg").arg(i)})) ++handedOver;
+            });
+            QDeadlineTimer deadline(60000);
+            while (handedOver.load() + 1 < kStarts && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            flood.join();
+            QTest::qWait(500);  // the last connections are read
+            box.close();
+        };
+        QVERIFY(HandToRunningInstance(server_, {QStringLiteral("/gone/f0.jpg")}));
+        QTRY_VERIFY_WITH_TIMEOUT(messages_.size() >= 2, 60000);
+        QCOMPARE(handedOver.load(), kStarts - 1);
+        QTest::qWait(500);
+        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(maxDepth_, 1);
+        QCOMPARE(messages_[0], QStringLiteral("指定されたファイルは存在しません。\n/gone/f0.jpg|確認"));
+        // Every name that came while it stood, in the order they came, in the one next message.
+        QVERIFY2(messages_[1].startsWith(QStringLiteral("指定されたファイルは存在しません。\n/gone/f1.jpg\n/gone/f2.jpg\n")),
+                 qPrintable(messages_[1]));
+        QVERIFY2(messages_[1].endsWith(QStringLiteral("\n/gone/f25.jpg\nほか %1 件|確認").arg(kStarts - 1 - 25)),
+                 qPrintable(messages_[1]));
+    }
+
     void nameThatIsNotUtf8OpensTheRealFileNotTheDecoy()
     {
         const QByteArray folder = QFile::encodeName(dir_->path());
@@ -149,6 +188,30 @@ private Q_SLOTS:
         QCOMPARE(Captions(), QStringList{good});
         QCOMPARE(messages_, QStringList{QStringLiteral("指定されたファイルは存在しません。\n") +
                                         dir_->filePath(QStringLiteral("gone.jpg")) + QStringLiteral("|確認")});
+    }
+
+    void versionAndHelpPrintAndEndWithoutAWindow()
+    {
+        // No display at all: neither may need one, and neither may reach the running program.
+        QProcessEnvironment env = SecondStartEnvironment(server_);
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+        const struct {
+            QStringList args;
+            const char* start;
+        } cases[] = {{{QStringLiteral("--version")}, "kumirona "},
+                     {{QStringLiteral("/x/a.jpg"), QStringLiteral("--help")}, "Usage: kumirona [FILE...]\n"}};
+        for (const auto& c : cases) {
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.start(QStringLiteral(KUMIRONA_GUI), c.args);
+            QCOMPARE(Finish(process), 0);
+            const QByteArray out = process.readAllStandardOutput();
+            QVERIFY2(out.startsWith(c.start), out.constData());
+            QCOMPARE(process.readAllStandardError(), QByteArray());
+        }
+        QTest::qWait(200);
+        QVERIFY(messages_.isEmpty());  // nothing was handed over to this instance
+        QVERIFY(form_->Children().isEmpty());
     }
 
     void squattedSocketFolderStopsTheStartWithAMessage()

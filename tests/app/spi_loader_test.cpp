@@ -1,8 +1,11 @@
 // The import plug-in loader on real shared objects: the sample anymap plug-in, and the tests' own
 // plug-ins (liar.spi answers whatever its file tells it, anyfile.spi reads every file as one red
-// pixel, incomplete.spi has no GetPicture). Folders are made per test, with modes set explicitly.
+// pixel, incomplete.spi has no GetPicture, aliasing.spi puts its header and pixels into one block).
+// Folders are made per test, with modes set explicitly.
 
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -224,6 +227,57 @@ TEST(Loader, WhatOtherUsersCanWriteIsRefusedOnceOnStderr)
     ::chmod(plugins.path().c_str(), 0700);
 }
 
+// An access ACL as Linux stores it (what setfacl writes): the owner, one named user and the group
+// with permissions, the mask, the others.
+std::string AccessAcl(unsigned userPerm, std::uint32_t uid, unsigned groupPerm, unsigned maskPerm)
+{
+    std::string acl("\x02\0\0\0", 4);
+    const auto entry = [&acl](unsigned tag, unsigned perm, std::uint32_t id) {
+        const unsigned char e[8] = {static_cast<unsigned char>(tag), 0, static_cast<unsigned char>(perm), 0,
+                                    static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
+                                    static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
+        acl.append(reinterpret_cast<const char*>(e), 8);
+    };
+    entry(0x01, 7, 0xFFFFFFFF); // the owner
+    entry(0x02, userPerm, uid);
+    entry(0x04, groupPerm, 0xFFFFFFFF);
+    entry(0x10, maskPerm, 0xFFFFFFFF);
+    entry(0x20, 5, 0xFFFFFFFF); // the others: read and run
+    return acl;
+}
+
+TEST(Loader, WhatAnAclLetsAnotherUserWriteIsRefused)
+{
+    constexpr std::uint32_t kNobody = 65534;
+    struct AclCase {
+        const char* name;
+        bool onFolder;
+        std::string acl;
+        bool loaded;
+    };
+    const AclCase cases[] = {
+        {"user_may_write_file", false, AccessAcl(7, kNobody, 5, 7), false}, // setfacl -m u:nobody:rwx
+        {"user_may_write_folder", true, AccessAcl(7, kNobody, 5, 7), false},
+        {"user_may_only_read", false, AccessAcl(5, kNobody, 5, 5), true},
+        {"write_masked_off", false, AccessAcl(7, kNobody, 5, 5), true},     // setfacl -m m::rx
+        {"own_user_may_write", false, AccessAcl(7, ::geteuid(), 5, 7), true},
+    };
+    for (const AclCase& c : cases) {
+        const PluginFolder plugins;
+        plugins.AddSample();
+        const fs::path target = c.onFolder ? plugins.path() : plugins / "ifpnm.spi";
+        if (::setxattr(target.c_str(), "system.posix_acl_access", c.acl.data(), c.acl.size(), 0) != 0)
+            GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+        testing::internal::CaptureStderr();
+        TSpiload loader;
+        loader.LoadPlugins(plugins.path().string());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loader.Plugins().size(), c.loaded ? 1u : 0u) << c.name;
+        EXPECT_EQ(said.find(target.string() + " can be written by other users") != std::string::npos, !c.loaded)
+            << c.name << ": " << said;
+    }
+}
+
 TEST(Loader, TheFirstPluginInNameOrderThatAcceptsDecodes)
 {
     TempDir dir;
@@ -337,5 +391,69 @@ INSTANTIATE_TEST_SUITE_P(
         LieCase{"picture_call_fails", [](LiarAnswer& a) { a.pictureResult = SUSIE_BROKEN_DATA; }, "cannot read the file (3)"},
         LieCase{"info_call_fails", [](LiarAnswer& a) { a.infoResult = SUSIE_UNKNOWN_FORMAT; }, "cannot read the file (2)"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// --- blocks the host measures ------------------------------------------------------------------
+
+TEST(Loader, BlocksFromTheHostAllocatorAreMeasuredExactly)
+{
+    const PluginFolder plugins;
+    plugins.AddTest("liar");
+    UsePluginFolder(plugins.path().string());
+    TempDir dir;
+    for (const int bits : {1, 8, 24}) {
+        LiarAnswer honest = Honest(bits);
+        honest.hostAllocator = 1;
+        const ImageBlock picture = LoadPictureWithPlugins(LiarFile(dir, "host" + std::to_string(bits), honest));
+        ASSERT_TRUE(picture) << bits << ": " << PluginLastError();
+        EXPECT_EQ(PixelAt(picture, 3, 2), Gray(64)) << bits;
+    }
+    // One byte short of what the header needs: the allocator's spare bytes would hide it from
+    // malloc_usable_size, the recorded size does not.
+    LiarAnswer pixelsShort = Honest(24);
+    pixelsShort.hostAllocator = 1;
+    --pixelsShort.bitsBytes;
+    EXPECT_FALSE(LoadPictureWithPlugins(LiarFile(dir, "pixels_short", pixelsShort)));
+    EXPECT_NE(PluginLastError().find("fewer bytes"), std::string::npos) << PluginLastError();
+    LiarAnswer tableShort = Honest(8);
+    tableShort.hostAllocator = 1;
+    --tableShort.infoBytes;
+    EXPECT_FALSE(LoadPictureWithPlugins(LiarFile(dir, "table_short", tableShort)));
+    EXPECT_NE(PluginLastError().find("colour table"), std::string::npos) << PluginLastError();
+}
+
+TEST(Loader, TheSamplePluginTakesTheHostAllocator)
+{
+    const PluginFolder plugins;
+    plugins.AddSample();
+    TSpiload loader;
+    loader.LoadPlugins(plugins.path().string());
+    ASSERT_EQ(loader.Plugins().size(), 1u);
+    EXPECT_NE(::dlsym(loader.Plugins()[0].module, "SetHostAllocator"), nullptr);
+}
+
+// One block handed back as both the header and the pixels, or one inside the other: refused, and
+// freed once (ASan sees a second free or a free of the inner pointer, LeakSanitizer a block left).
+TEST(Loader, HeaderAndPixelsSharingOneBlockAreRefusedAndFreedOnce)
+{
+    const PluginFolder plugins;
+    plugins.AddTest("aliasing");
+    UsePluginFolder(plugins.path().string());
+    TempDir dir;
+    for (const char* shape : {"s", "p", "h"})
+        for (const char* from : {"m", "h"})
+            for (const char* result : {"k", "f"}) {
+                const std::string mode = std::string(shape) + from + result;
+                const fs::path file = dir / (mode + ".alias");
+                WriteBytes(file, "ALIAS" + mode);
+                EXPECT_FALSE(LoadPictureWithPlugins(file)) << mode;
+                const std::string reason = PluginLastError();
+                if (*result == 'f')
+                    EXPECT_NE(reason.find("cannot read the file (3)"), std::string::npos) << mode << ": " << reason;
+                else
+                    EXPECT_TRUE(reason.find("share one block") != std::string::npos ||
+                                reason.find("one block for both") != std::string::npos)
+                        << mode << ": " << reason;
+            }
+}
 
 } // namespace

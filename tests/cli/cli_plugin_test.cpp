@@ -92,6 +92,14 @@ TEST_F(CliPlugins, FolderComesFromTheOptionThenTheSettingsThenTheBuildTree)
 
     r = Run({"--plugins", kSamplePlugins.string(), "convert", in.string(), (*this / "option.bmp").string()});
     EXPECT_EQ(r.status, 0) << r.err;
+
+    // The default an older version stored as the install's folder of then: the install moved, so
+    // today's default folder is used.
+    WriteSetting("SusiePluginPath", "/where/it/was/lib/kumirona/plugins/");
+    WriteSetting("SetupPath", "/where/it/was/lib/kumirona/plugins/");
+    r = Run({"convert", in.string(), (*this / "moved.bmp").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ExpectPixmapIn(*this / "moved.bmp");
     SetSettingsLocation("");
 
     EXPECT_EQ(Run({"--plugins", "", "info", in.string()}).status, 2);

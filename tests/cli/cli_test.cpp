@@ -857,6 +857,63 @@ TEST_F(Cli, FailedSaveExitsOneAndLeavesTheTargetAlone)
     EXPECT_EQ(ReadBytes(target), "keep me");
 }
 
+// --- "-" -----------------------------------------------------------------------------------------
+
+// "-" reads standard input and writes standard output, as image tools on Linux do; the input's
+// format is told by its bytes, the output's by --format.
+TEST_F(Cli, DashIsStandardInputAndOutput)
+{
+    const fs::path png = Fixture("in.png", Colourful()), jpg = Fixture("in.jpg", PhotoLike());
+    const std::string cli = ShellQuote(KUMIRONA_CLI) + " --settings " + ShellQuote(SettingsDir().string());
+    const auto shell = [&](const std::string& command) { return RunShell(command, *this / ""); };
+    const auto q = [](const fs::path& p) { return ShellQuote(p.string()); };
+
+    CliResult r = shell(cli + " info " + q(png) + " - < " + q(jpg));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, png.string() + ": PNG 7x5 24-bit\n-: JPEG 96x64 24-bit\n");
+
+    r = shell("cat " + q(png) + " | " + cli + " convert - - --format bmp > " + q(*this / "piped.bmp"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(SamePixels(Load(*this / "piped.bmp"), Load(png)));
+
+    // Through the JPEG pass too (JPEG in, JPEG out, a row-by-row operation).
+    r = shell(cli + " apply - - negative --format jpeg < " + q(jpg) + " > " + q(*this / "neg.jpg"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Run({"apply", jpg.string(), (*this / "neg_file.jpg").string(), "negative"}).status, 0);
+    EXPECT_EQ(ReadBytes(*this / "neg.jpg"), ReadBytes(*this / "neg_file.jpg"));
+
+    r = shell(cli + " apply " + q(png) + " - negative --format=PNG > " + q(*this / "neg.png"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Rgb before = PixelAt(Load(png), 3, 2);
+    EXPECT_EQ(PixelAt(Load(*this / "neg.png"), 3, 2), (Rgb{255 - before.r, 255 - before.g, 255 - before.b}));
+
+    struct Case {
+        const char* name;
+        std::string command;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"output_without_format", cli + " convert - - < " + q(png), 2, "output to \"-\" needs --format"},
+        {"unwritable_format", cli + " convert - - --format gif < " + q(png), 2, "--format gif cannot be written"},
+        {"unknown_format", cli + " convert - - --format xyz < " + q(png), 2, "--format: unknown format \"xyz\""},
+        {"format_without_dash", cli + " convert " + q(png) + " " + q(*this / "x.bmp") + " --format png", 2,
+         "--format is for \"-\""},
+        {"format_of_another_command", cli + " histogram - --format png < " + q(png), 2,
+         "--format is for info, convert and apply"},
+        {"input_not_as_said", cli + " info - --format jpeg < " + q(png), 1, "kumirona-cli: -: not JPEG but PNG"},
+        {"empty_input", cli + " convert - " + q(*this / "x.bmp") + " < /dev/null", 1,
+         "kumirona-cli: -: standard input is empty"},
+    };
+    for (const Case& c : cases) {
+        r = shell(c.command + " > " + q(*this / "out.bin"));
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(ReadBytes(*this / "out.bin"), "") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(*this / "x.bmp"));
+}
+
 // --- help and version -------------------------------------------------------------------------
 
 TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
@@ -878,6 +935,38 @@ TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
                             "anchor=1..9 [5]", "bits=8|4|1 (required)"})
         EXPECT_NE(r.out.find(key), std::string::npos) << key;
     EXPECT_EQ(RunRaw({KUMIRONA_CLI, "apply", "a.bmp", "b.bmp", "--help"}).status, 0);
+}
+
+// The commands come from one table: the help lists each, each has its own --help, and a word
+// that is none of them is answered with all of them.
+TEST_F(Cli, EveryCommandHasItsHelpAndIsNamedWhenAWordIsUnknown)
+{
+    const std::vector<std::string> commands = {"info",  "convert", "apply",  "histogram", "thumbs",
+                                               "archive", "text",  "template-decode", "template-encode",
+                                               "print", "scan",    "date",   "batch",     "rename", "catalogue"};
+    const CliResult help = Run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::string listed;
+    for (const std::string& name : commands) {
+        EXPECT_NE(help.out.find("\n  " + name + " "), std::string::npos) << name;
+        listed += (listed.empty() ? "" : name == commands.back() ? " or " : ", ") + name;
+        for (const std::vector<std::string>& args : {std::vector<std::string>{name, "--help"},
+                                                     std::vector<std::string>{"--help", name}}) {
+            const CliResult own = Run(args);
+            EXPECT_EQ(own.status, 0) << args[0] << " " << args[1] << ": " << own.err;
+            EXPECT_EQ(own.out.rfind("Usage: kumirona-cli ", 0), 0u) << name;
+            EXPECT_NE(own.out.find("\n  " + name + " "), std::string::npos) << name << ": " << own.out;
+        }
+    }
+    const CliResult unknown = Run({"resize", "IN", "OUT"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown command \"resize\" (" + listed + ")\n"), std::string::npos) << unknown.err;
+    EXPECT_NE(Run({}).err.find("no command given (" + listed + ")\n"), std::string::npos);
+    // An option of another command names the commands that take it.
+    EXPECT_NE(Run({"thumbs", "DIR", "--quality", "50"}).err.find("--quality is for convert and apply\n"),
+              std::string::npos);
+    EXPECT_NE(Run({"--optimize", "print", "IN", "--pdf", "OUT.pdf"}).err.find("--optimize is for convert and apply\n"),
+              std::string::npos);
 }
 
 TEST_F(Cli, VersionAndSettingsOptionPlacement)

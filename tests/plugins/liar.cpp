@@ -20,11 +20,14 @@ bool ReadAnswer(const char* file, LiarAnswer& answer)
     return ok;
 }
 
+SusieAllocate hostAllocate = nullptr;
+
 // A block of exactly bytes (NULL for 0), filled, with as much of the header as fits at its start.
-void* Block(std::uint32_t bytes, std::uint8_t fill, const void* header, std::size_t headerBytes)
+void* Block(std::uint32_t bytes, std::uint8_t fill, const void* header, std::size_t headerBytes, bool fromHost)
 {
     if (bytes == 0) return nullptr;
-    auto* block = static_cast<std::uint8_t*>(std::malloc(bytes));
+    if (fromHost && !hostAllocate) return nullptr; // the host offered none
+    auto* block = static_cast<std::uint8_t*>(fromHost ? hostAllocate(bytes) : std::malloc(bytes));
     if (!block) return nullptr;
     std::memset(block, fill, bytes);
     if (header) std::memcpy(block, header, headerBytes < bytes ? headerBytes : bytes);
@@ -34,6 +37,11 @@ void* Block(std::uint32_t bytes, std::uint8_t fill, const void* header, std::siz
 } // namespace
 
 extern "C" {
+
+__attribute__((visibility("default"))) void SetHostAllocator(SusieAllocate allocate, SusieRelease)
+{
+    hostAllocate = allocate;
+}
 
 __attribute__((visibility("default"))) int IsSupported(const char*, intptr_t header)
 {
@@ -71,8 +79,8 @@ __attribute__((visibility("default"))) int GetPicture(const char* buf, long, uns
     std::memcpy(h + 32, &a.biClrUsed, 4);
     std::memcpy(h + 36, &a.biClrImportant, 4);
     // A failing plug-in may still leave blocks behind: the host frees whatever it is given.
-    *info = Block(a.infoBytes, a.fill, h, sizeof h);
-    *bits = Block(a.bitsBytes, a.fill, nullptr, 0);
+    *info = Block(a.infoBytes, a.fill, h, sizeof h, a.hostAllocator != 0);
+    *bits = Block(a.bitsBytes, a.fill, nullptr, 0, a.hostAllocator != 0);
     return a.pictureResult;
 }
 

@@ -18,4 +18,5 @@ struct LiarAnswer {
     std::int32_t biXPelsPerMeter = 0, biYPelsPerMeter = 0;
     std::uint32_t biClrUsed = 0, biClrImportant = 0;
     std::uint8_t fill = 0; // every other byte of both blocks (colour table and pixels)
+    std::uint8_t hostAllocator = 0; // 1: both blocks come from the allocator the host offered
 };
