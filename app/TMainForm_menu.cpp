@@ -281,7 +281,6 @@ const MenuRow kMenu[] = {
     {Sub, "Show1", "mPreviewArea", "ﾌﾟﾚﾋﾞｭｰ表示(&P)"},
     {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
     {Item, "mPreviewArea", "mArea", "選択領域を表示(&A)"},
-    {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
     {Sub, "Show1", "mWall", "壁紙に設定(&W)"},
     {Item, "mWall", "mCenter", "中央に表示(&C)"},
     {Item, "mWall", "mTile", "タイル表示(&T)"},
