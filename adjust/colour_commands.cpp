@@ -225,10 +225,10 @@ CommandTable Commands()
         {.name = "tb15", .tools = {"tb15"}, .handler = tb15Click},
         {.name = "mIncColor", .caption = "ﾊﾟﾚｯﾄ色数を増加(I)", .tools = {"SpeedButton35"}, .handler = mIncColorClick},
         {.name = "mReverse", .caption = "色反転(&R)", .tools = {"SpeedButton23"}, .handler = mReverseClick},
-        {.name = "mMozaic", .caption = "ﾓｻﾞｲｸ(&M)", .handler = mMozaicClick},
-        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .handler = mEmbossClick},
-        {.name = "mRoberts", .caption = "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)", .handler = mRobertsClick},
-        {.name = "mLapratian", .caption = "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)", .handler = mLapratianClick},
+        {.name = "mMozaic", .caption = "ﾓｻﾞｲｸ(&M)", .tools = {"SpeedButton40"}, .handler = mMozaicClick},
+        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .tools = {"SpeedButton41"}, .handler = mEmbossClick},
+        {.name = "mRoberts", .caption = "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)", .tools = {"SpeedButton42"}, .handler = mRobertsClick},
+        {.name = "mLapratian", .caption = "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)", .tools = {"SpeedButton43"}, .handler = mLapratianClick},
     };
 }
 
