@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -57,6 +58,18 @@ void InstallJapaneseQtTexts()
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+// An item runs only when every submenu on its way from the menu bar is enabled: the rules govern
+// a submenu such as mResize, not each item under it.
+bool ReachablyEnabled(const QAction* action)
+{
+    if (!action->isEnabled()) return false;
+    for (QObject* owner : action->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(owner);
+        if (menu && menu->menuAction() != action && !ReachablyEnabled(menu->menuAction())) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -298,8 +311,9 @@ void TMainForm::UpdateMenuItems(QObject*)
         if (!bound_.contains(it.key())) it.value()->setEnabled(false);
     Guide()->UpdateLabels([this](const QString& name) {
         if (!HasCommand(name)) return false;
-        if (QAction* a = actions_.value(name)) return a->isEnabled();
-        if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabled();
+        if (QAction* a = actions_.value(name)) return ReachablyEnabled(a);
+        // The button's own state: its row is disabled while hidden.
+        if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabledTo(b->parentWidget());
         return true;
     });
     StatusBar->showMessage(QString::fromStdString(states.statusText));
