@@ -79,20 +79,10 @@ TMainForm* MainForm()
     return theMainForm;
 }
 
-PanelDisabledScope::PanelDisabledScope(TMainForm* form)
-    : panel_(form ? form->Panel4 : nullptr), wasEnabled_(panel_ && panel_->isEnabled())
-{
-    if (panel_) panel_->setEnabled(false);
-}
-
-PanelDisabledScope::~PanelDisabledScope()
-{
-    if (panel_ && wasEnabled_) panel_->setEnabled(true);
-}
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     theMainForm = this;
+    SetHost(this);
     setObjectName(QStringLiteral("MainForm"));
     FormCreate();
 }
@@ -101,6 +91,7 @@ TMainForm::~TMainForm()
 {
     FormDestroy();
     if (theMainForm == this) theMainForm = nullptr;
+    if (Host() == this) SetHost(nullptr);
 }
 
 void TMainForm::FormCreate()

@@ -12,7 +12,7 @@
 #include <QShowEvent>
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/TfWaitMess.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
@@ -232,7 +232,7 @@ void ToolForm::FormClose()
 
 TfWaitMess* ToolForm::WaitMessage() const
 {
-    TMainForm* main = MainForm();
+    CommandHost* main = Host();
     return main ? main->WaitMessage() : nullptr;
 }
 
@@ -240,7 +240,7 @@ void ToolForm::RefreshImageWindow(bool)
 {
     if (!child_) return;
     child_->PictureChanged();
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
 }
 
 bool ToolForm::Apply(const std::function<bool(Progress& progress)>& work, const ApplyOptions& options)

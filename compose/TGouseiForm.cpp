@@ -19,7 +19,7 @@
 #include "app/PictureView.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
 #include "app/dialog_memory.h"
@@ -337,7 +337,7 @@ void TGouseiForm::bOKClick()
     if (!child_ || !base_) return;
     child_->TakeUndoSnapshot();
     {
-        TMainForm* main = MainForm();
+        CommandHost* main = Host();
         WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("画像合成中"), base_.Height(), true);
         Compose(base_, wait);
         child_->picture = std::move(base_);
