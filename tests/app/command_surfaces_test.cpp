@@ -139,6 +139,14 @@ private Q_SLOTS:
         QVERIFY(preview[0]->isChecked());
     }
 
+    void theCommandsAskedForByNameExist()
+    {
+        // The image window's keys, full colour first, and the painting window's buttons.
+        for (const char* name : {"N12", "O1", "DispStrech", "ZoomToFit", "tb14", "SpeedButton16", "SpeedButton17",
+                                 "FileCloseItem"})
+            QVERIFY2(f_.Main().HasCommand(QString::fromLatin1(name)), name);
+    }
+
     void everyToolButtonRunsItsCommandAndFollowsItsRules()
     {
         QHash<QString, QSet<QString>> toolsOf;
