@@ -17,7 +17,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
 
@@ -324,7 +324,7 @@ void TCutForm::bOKClick()
         child->ScrollBox1->horizontalScrollBar()->setValue(0);
         child->ScrollBox1->verticalScrollBar()->setValue(0);
         // The window takes the smaller picture's size, as after a rotation or a resize.
-        if (TMainForm* main = MainForm(); main && cut) main->FitImageWindow(child);
+        if (CommandHost* main = Host(); main && cut) main->FitImageWindow(child);
     }
     accept();
 }

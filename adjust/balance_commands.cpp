@@ -14,14 +14,14 @@ namespace balance_commands {
 namespace {
 
 template <class Form>
-void Open(TMainForm& main, bool fullColourOnly)
+void Open(CommandHost& main, bool fullColourOnly)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || (fullColourOnly && child->bitDepth < 16)) return;
     RunToolCommand<Form>(main, *child);
 }
 
-void OpenToneVariation(TMainForm& main, ToneVariation mode)
+void OpenToneVariation(CommandHost& main, ToneVariation mode)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -30,15 +30,15 @@ void OpenToneVariation(TMainForm& main, ToneVariation mode)
 
 } // namespace
 
-void RBG1Click(TMainForm& main, QObject*) { Open<TRGB_Form>(main, false); }
-void mYUVClick(TMainForm& main, QObject*) { Open<TYUV_Form>(main, false); }
-void mShikisouClick(TMainForm& main, QObject*) { Open<TShikisouForm>(main, true); }
-void mKyochoClick(TMainForm& main, QObject*) { Open<TColSplitForm>(main, true); }
-void mGVarClick(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Gamma); }
-void S1Click(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Saturation); }
-void B1Click(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Brightness); }
-void C1Click(TMainForm& main, QObject*) { OpenToneVariation(main, ToneVariation::Contrast); }
-void V1Clicky(TMainForm& main, QObject*) { Open<TCVarForm>(main, false); }
+void RBG1Click(CommandHost& main, QObject*) { Open<TRGB_Form>(main, false); }
+void mYUVClick(CommandHost& main, QObject*) { Open<TYUV_Form>(main, false); }
+void mShikisouClick(CommandHost& main, QObject*) { Open<TShikisouForm>(main, true); }
+void mKyochoClick(CommandHost& main, QObject*) { Open<TColSplitForm>(main, true); }
+void mGVarClick(CommandHost& main, QObject*) { OpenToneVariation(main, ToneVariation::Gamma); }
+void S1Click(CommandHost& main, QObject*) { OpenToneVariation(main, ToneVariation::Saturation); }
+void B1Click(CommandHost& main, QObject*) { OpenToneVariation(main, ToneVariation::Brightness); }
+void C1Click(CommandHost& main, QObject*) { OpenToneVariation(main, ToneVariation::Contrast); }
+void V1Clicky(CommandHost& main, QObject*) { Open<TCVarForm>(main, false); }
 
 CommandTable Commands()
 {

@@ -7,15 +7,15 @@
 
 namespace balance_commands {
 
-void RBG1Click(TMainForm& main, QObject* sender = nullptr);      // TRGB_Form
-void mYUVClick(TMainForm& main, QObject* sender = nullptr);      // TYUV_Form
-void mShikisouClick(TMainForm& main, QObject* sender = nullptr); // TShikisouForm
-void mKyochoClick(TMainForm& main, QObject* sender = nullptr);   // TColSplitForm
-void mGVarClick(TMainForm& main, QObject* sender = nullptr);     // TGVarForm, gamma
-void S1Click(TMainForm& main, QObject* sender = nullptr);        // TGVarForm, saturation
-void B1Click(TMainForm& main, QObject* sender = nullptr);        // TGVarForm, brightness
-void C1Click(TMainForm& main, QObject* sender = nullptr);        // TGVarForm, contrast
-void V1Clicky(TMainForm& main, QObject* sender = nullptr);       // TCVarForm
+void RBG1Click(CommandHost& main, QObject* sender = nullptr);      // TRGB_Form
+void mYUVClick(CommandHost& main, QObject* sender = nullptr);      // TYUV_Form
+void mShikisouClick(CommandHost& main, QObject* sender = nullptr); // TShikisouForm
+void mKyochoClick(CommandHost& main, QObject* sender = nullptr);   // TColSplitForm
+void mGVarClick(CommandHost& main, QObject* sender = nullptr);     // TGVarForm, gamma
+void S1Click(CommandHost& main, QObject* sender = nullptr);        // TGVarForm, saturation
+void B1Click(CommandHost& main, QObject* sender = nullptr);        // TGVarForm, brightness
+void C1Click(CommandHost& main, QObject* sender = nullptr);        // TGVarForm, contrast
+void V1Clicky(CommandHost& main, QObject* sender = nullptr);       // TCVarForm
 
 CommandTable Commands();
 

@@ -16,7 +16,7 @@
 #include "app/PictureButton.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/command_support.h"
 #include "app/TfWaitMess.h"
 #include "imagekit/imgkit.h"
@@ -25,7 +25,7 @@ namespace colour_commands {
 
 namespace {
 
-int QuickRotationCode(const TMainForm& main, const QObject* sender)
+int QuickRotationCode(const CommandHost& main, const QObject* sender)
 {
     if (!sender) return -1;
     for (const QuickRotation& r : QuickRotations()) {
@@ -64,7 +64,7 @@ private:
 
 // The direct effects: an undo snapshot, the kit's work in place, the window refreshed.
 template <class Effect>
-void RunDirectEffect(TMainForm& main, bool (*accepted)(int, bool), Effect effect)
+void RunDirectEffect(CommandHost& main, bool (*accepted)(int, bool), Effect effect)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture || !accepted(child->bitDepth, child->gray)) return;
@@ -76,14 +76,14 @@ void RunDirectEffect(TMainForm& main, bool (*accepted)(int, bool), Effect effect
 
 } // namespace
 
-void mRotateClick(TMainForm& main, QObject*)
+void mRotateClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
     if (RunToolCommand<TRotateForm>(main, *child) == QDialog::Accepted) main.FitImageWindow(child);
 }
 
-void tb01Click(TMainForm& main, QObject* sender)
+void tb01Click(CommandHost& main, QObject* sender)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -97,14 +97,14 @@ void tb01Click(TMainForm& main, QObject* sender)
     main.FitImageWindow(child);
 }
 
-void mDitherClick(TMainForm& main, QObject*)
+void mDitherClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
     RunToolCommand<TDitherForm>(main, *child);
 }
 
-void tb15Click(TMainForm& main, QObject*)
+void tb15Click(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || child->bitDepth < 16) return;
@@ -116,14 +116,14 @@ void tb15Click(TMainForm& main, QObject*)
     });
 }
 
-void mIncColorClick(TMainForm& main, QObject*)
+void mIncColorClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
     RunToolCommand<TCIncForm>(main, *child);
 }
 
-void tb14Click(TMainForm& main, QObject*)
+void tb14Click(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     // Already full colour: no conversion and no undo step for the callers that ask first.
@@ -134,7 +134,7 @@ void tb14Click(TMainForm& main, QObject*)
     });
 }
 
-void mGrayClick(TMainForm& main, QObject*)
+void mGrayClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture || !GrayscaleAccepted(child->bitDepth, child->gray)) return;
@@ -145,7 +145,7 @@ void mGrayClick(TMainForm& main, QObject*)
     main.UpdateMenuItems();
 }
 
-void mSepiaClick(TMainForm& main, QObject*)
+void mSepiaClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -154,7 +154,7 @@ void mSepiaClick(TMainForm& main, QObject*)
     const bool ours = waitWindow && !waitWindow->isVisible();
     WaitForApply wait(waitWindow, QStringLiteral("画像処理実行中"), kSepiaSteps, false);
     const auto toFullColour = [&](bool takeUndo) {
-        TCIncForm form(&main);
+        TCIncForm form(main.Frame());
         form.Setup(child);
         form.RadioGroup1->SetItemIndex(0); // １６７０万色
         if (takeUndo)
@@ -176,7 +176,7 @@ void mSepiaClick(TMainForm& main, QObject*)
     main.UpdateMenuItems();
 }
 
-void mReverseClick(TMainForm& main, QObject*)
+void mReverseClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -187,26 +187,26 @@ void mReverseClick(TMainForm& main, QObject*)
     main.UpdateMenuItems();
 }
 
-void mMozaicClick(TMainForm& main, QObject*)
+void mMozaicClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !EdgeEffectAccepted(child->bitDepth, child->gray)) return;
     RunToolCommand<TMozicForm>(main, *child);
 }
 
-void mEmbossClick(TMainForm& main, QObject*)
+void mEmbossClick(CommandHost& main, QObject*)
 {
     RunDirectEffect(main, EmbossAccepted,
                     [](ImageBlock& picture) { ImgKitEmboss(picture, "Kumirona", "画像処理実行中"); });
 }
 
-void mRobertsClick(TMainForm& main, QObject*)
+void mRobertsClick(CommandHost& main, QObject*)
 {
     RunDirectEffect(main, EdgeEffectAccepted,
                     [](ImageBlock& picture) { ImgKitFilter(picture, "Kumirona", "画像処理実行中", 3); });
 }
 
-void mLapratianClick(TMainForm& main, QObject*)
+void mLapratianClick(CommandHost& main, QObject*)
 {
     RunDirectEffect(main, EdgeEffectAccepted,
                     [](ImageBlock& picture) { ImgKitFilter(picture, "Kumirona", "画像処理実行中", 4); });
@@ -225,10 +225,10 @@ CommandTable Commands()
         {.name = "tb15", .tools = {"tb15"}, .handler = tb15Click},
         {.name = "mIncColor", .caption = "ﾊﾟﾚｯﾄ色数を増加(I)", .tools = {"SpeedButton35"}, .handler = mIncColorClick},
         {.name = "mReverse", .caption = "色反転(&R)", .tools = {"SpeedButton23"}, .handler = mReverseClick},
-        {.name = "mMozaic", .caption = "ﾓｻﾞｲｸ(&M)", .handler = mMozaicClick},
-        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .handler = mEmbossClick},
-        {.name = "mRoberts", .caption = "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)", .handler = mRobertsClick},
-        {.name = "mLapratian", .caption = "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)", .handler = mLapratianClick},
+        {.name = "mMozaic", .caption = "ﾓｻﾞｲｸ(&M)", .tools = {"SpeedButton40"}, .handler = mMozaicClick},
+        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .tools = {"SpeedButton41"}, .handler = mEmbossClick},
+        {.name = "mRoberts", .caption = "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)", .tools = {"SpeedButton42"}, .handler = mRobertsClick},
+        {.name = "mLapratian", .caption = "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)", .tools = {"SpeedButton43"}, .handler = mLapratianClick},
     };
 }
 

@@ -20,7 +20,7 @@ namespace filter_commands {
 namespace {
 
 // After a change of size: the preview area and the scroll position start again at the top left.
-void ResetView(TMainForm& main, TMDIChild& child)
+void ResetView(CommandHost& main, TMDIChild& child)
 {
     child.areaLeft = 0;
     child.areaTop = 0;
@@ -33,7 +33,7 @@ void ResetView(TMainForm& main, TMDIChild& child)
 // Sharpen and soften: remembered settings at once with a sender, the window without one. The
 // filters take 24 bits: a picture the conversion could not make full colour is left alone.
 template <typename Form>
-void QuickOrShow(TMainForm& main, QObject* sender)
+void QuickOrShow(CommandHost& main, QObject* sender)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -41,7 +41,7 @@ void QuickOrShow(TMainForm& main, QObject* sender)
     RunToolCommand<Form>(main, *child, sender ? ToolRun::Quick : ToolRun::Show);
 }
 
-void Median(TMainForm& main, ToolRun run)
+void Median(CommandHost& main, ToolRun run)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !OperationAcceptsDepth("median", child->bitDepth)) return;
@@ -49,7 +49,7 @@ void Median(TMainForm& main, ToolRun run)
     RunToolCommand<TMedianForm>(main, *child, run);
 }
 
-void Resize(TMainForm& main, int method)
+void Resize(CommandHost& main, int method)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -65,7 +65,7 @@ void Resize(TMainForm& main, int method)
     FinishCommand(main);
 }
 
-void Aspect(TMainForm& main, bool to54)
+void Aspect(CommandHost& main, bool to54)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -89,17 +89,17 @@ void Aspect(TMainForm& main, bool to54)
 
 } // namespace
 
-void mSharpClick(TMainForm& main, QObject* sender) { QuickOrShow<TSharpenForm>(main, sender); }
-void mSoftenClick(TMainForm& main, QObject* sender) { QuickOrShow<TSoftenForm>(main, sender); }
-void mMedianClick(TMainForm& main, QObject*) { Median(main, ToolRun::Show); }
-void tb16Click(TMainForm& main, QObject*) { Median(main, ToolRun::Quick); }
-void mBitBltClick(TMainForm& main, QObject*) { Resize(main, 0); }
-void mHQSmallClick(TMainForm& main, QObject*) { Resize(main, 1); }
-void mHQLargeClick(TMainForm& main, QObject*) { Resize(main, 2); }
-void m54Click(TMainForm& main, QObject*) { Aspect(main, true); }
-void m43Click(TMainForm& main, QObject*) { Aspect(main, false); }
+void mSharpClick(CommandHost& main, QObject* sender) { QuickOrShow<TSharpenForm>(main, sender); }
+void mSoftenClick(CommandHost& main, QObject* sender) { QuickOrShow<TSoftenForm>(main, sender); }
+void mMedianClick(CommandHost& main, QObject*) { Median(main, ToolRun::Show); }
+void tb16Click(CommandHost& main, QObject*) { Median(main, ToolRun::Quick); }
+void mBitBltClick(CommandHost& main, QObject*) { Resize(main, 0); }
+void mHQSmallClick(CommandHost& main, QObject*) { Resize(main, 1); }
+void mHQLargeClick(CommandHost& main, QObject*) { Resize(main, 2); }
+void m54Click(CommandHost& main, QObject*) { Aspect(main, true); }
+void m43Click(CommandHost& main, QObject*) { Aspect(main, false); }
 
-void mSmallClick(TMainForm& main, QObject*)
+void mSmallClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;

@@ -8,16 +8,16 @@
 
 namespace filter_commands {
 
-void mSharpClick(TMainForm& main, QObject* sender = nullptr);
-void mSoftenClick(TMainForm& main, QObject* sender = nullptr);
-void mMedianClick(TMainForm& main, QObject* sender = nullptr);
-void tb16Click(TMainForm& main, QObject* sender = nullptr);
-void mBitBltClick(TMainForm& main, QObject* sender = nullptr);
-void mHQSmallClick(TMainForm& main, QObject* sender = nullptr);
-void mHQLargeClick(TMainForm& main, QObject* sender = nullptr);
-void m54Click(TMainForm& main, QObject* sender = nullptr);
-void m43Click(TMainForm& main, QObject* sender = nullptr);
-void mSmallClick(TMainForm& main, QObject* sender = nullptr);
+void mSharpClick(CommandHost& main, QObject* sender = nullptr);
+void mSoftenClick(CommandHost& main, QObject* sender = nullptr);
+void mMedianClick(CommandHost& main, QObject* sender = nullptr);
+void tb16Click(CommandHost& main, QObject* sender = nullptr);
+void mBitBltClick(CommandHost& main, QObject* sender = nullptr);
+void mHQSmallClick(CommandHost& main, QObject* sender = nullptr);
+void mHQLargeClick(CommandHost& main, QObject* sender = nullptr);
+void m54Click(CommandHost& main, QObject* sender = nullptr);
+void m43Click(CommandHost& main, QObject* sender = nullptr);
+void mSmallClick(CommandHost& main, QObject* sender = nullptr);
 
 // The rows of these commands for the main window.
 CommandTable Commands();

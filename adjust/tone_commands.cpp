@@ -21,7 +21,7 @@
 #include "adjust/soften.h"
 #include "app/PictureButton.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/command_support.h"
 #include "app/operation_list.h"
 #include "app/TOptionForm.h"
@@ -40,7 +40,7 @@ struct QuickStep {
     int value;
 };
 
-std::optional<int> QuickValue(const TMainForm& main, const QObject* sender, std::initializer_list<QuickStep> steps)
+std::optional<int> QuickValue(const CommandHost& main, const QObject* sender, std::initializer_list<QuickStep> steps)
 {
     for (const QuickStep& s : steps)
         if (IsSender(main, sender, s.sender)) return s.value;
@@ -48,7 +48,7 @@ std::optional<int> QuickValue(const TMainForm& main, const QObject* sender, std:
 }
 
 template <class Form>
-void Quick(TMainForm& main, QObject* sender, std::initializer_list<QuickStep> steps)
+void Quick(CommandHost& main, QObject* sender, std::initializer_list<QuickStep> steps)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -61,7 +61,7 @@ void Quick(TMainForm& main, QObject* sender, std::initializer_list<QuickStep> st
 }
 
 template <class Form>
-void Full(TMainForm& main)
+void Full(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -70,7 +70,7 @@ void Full(TMainForm& main)
 
 // The histogram windows read the image window's histograms, counted afresh.
 template <class Form>
-void Histogram(TMainForm& main)
+void Histogram(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -92,7 +92,7 @@ bool SnapshotAndMakeFullColour(TMDIChild& child)
     return true;
 }
 
-void RunAutoCorrection(TMainForm& main, AutoCorrection kind)
+void RunAutoCorrection(CommandHost& main, AutoCorrection kind)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -114,7 +114,7 @@ void RunAutoCorrection(TMainForm& main, AutoCorrection kind)
 // Disables the main window for one command and enables it again on every return path.
 class MainDisabledScope {
 public:
-    explicit MainDisabledScope(TMainForm& main) : main_(main), wasEnabled_(main.isEnabled()) { main_.setEnabled(false); }
+    explicit MainDisabledScope(CommandHost& main) : main_(*main.Frame()), wasEnabled_(main_.isEnabled()) { main_.setEnabled(false); }
     ~MainDisabledScope()
     {
         if (wasEnabled_) main_.setEnabled(true);
@@ -123,91 +123,91 @@ public:
     MainDisabledScope& operator=(const MainDisabledScope&) = delete;
 
 private:
-    TMainForm& main_;
+    QWidget& main_;
     bool wasEnabled_;
 };
 
 } // namespace
 
-bool IsSender(const TMainForm& main, const QObject* sender, const char* name)
+bool IsSender(const CommandHost& main, const QObject* sender, const char* name)
 {
     if (!sender) return false;
     const QString key = QString::fromLatin1(name);
     return sender == main.PanelButton(key) || sender == main.ToolButton(key) || sender == main.Action(key);
 }
 
-void tb06Click(TMainForm& main, QObject* sender)
+void tb06Click(CommandHost& main, QObject* sender)
 {
     Quick<TGammaForm>(main, sender, {{"tb06", 90}, {"Image22", 90}, {"tb07", 120}, {"Image21", 120}});
 }
 
-void tb08Click(TMainForm& main, QObject* sender)
+void tb08Click(CommandHost& main, QObject* sender)
 {
     Quick<TKidoForm>(main, sender, {{"tb08", -5}, {"Image16", -5}, {"tb09", 5}, {"Image15", 5}});
 }
 
-void tb10Click(TMainForm& main, QObject* sender)
+void tb10Click(CommandHost& main, QObject* sender)
 {
     Quick<TContrastForm>(main, sender, {{"tb10", -10}, {"Image20", -10}, {"tb11", 10}, {"Image19", 10}});
 }
 
-void tb12Click(TMainForm& main, QObject* sender)
+void tb12Click(CommandHost& main, QObject* sender)
 {
     Quick<TSaidoForm>(main, sender, {{"tb12", -10}, {"tb13", 10}, {"Image18", -20}, {"Image17", 20}});
 }
 
-void G1Click(TMainForm& main, QObject*)
+void G1Click(CommandHost& main, QObject*)
 {
     Full<TGammaForm>(main);
 }
 
-void mContrastClick(TMainForm& main, QObject*)
+void mContrastClick(CommandHost& main, QObject*)
 {
     Full<TContrastForm>(main);
 }
 
-void mSaidoClick(TMainForm& main, QObject*)
+void mSaidoClick(CommandHost& main, QObject*)
 {
     Full<TSaidoForm>(main);
 }
 
-void mBrightClick(TMainForm& main, QObject*)
+void mBrightClick(CommandHost& main, QObject*)
 {
     Full<TKidoForm>(main);
 }
 
-void mHistgramClick(TMainForm& main, QObject*)
+void mHistgramClick(CommandHost& main, QObject*)
 {
     Histogram<THistForm>(main);
 }
 
-void mHistFuncClick(TMainForm& main, QObject*)
+void mHistFuncClick(CommandHost& main, QObject*)
 {
     Histogram<THistFuncForm>(main);
 }
 
-void mAuto1Click(TMainForm& main, QObject*)
+void mAuto1Click(CommandHost& main, QObject*)
 {
     RunAutoCorrection(main, AutoCorrection::BrightnessContrast);
 }
 
-void mAuto2Click(TMainForm& main, QObject*)
+void mAuto2Click(CommandHost& main, QObject*)
 {
     RunAutoCorrection(main, AutoCorrection::WithColour);
 }
 
-void mAutoCustomClick(TMainForm& main, QObject*)
+void mAutoCustomClick(CommandHost& main, QObject*)
 {
     LoadSettings();
     {
-        TOptionForm form(&main);
+        TOptionForm form(main.Frame());
         form.PageControl1->setCurrentIndex(3);
         ShowModal(form);
     }
     SaveSettings();
 }
 
-void BS1Click(TMainForm& main, QObject*)
+void BS1Click(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
@@ -223,7 +223,7 @@ void BS1Click(TMainForm& main, QObject*)
     main.UpdateMenuItems();
 }
 
-void mScanNoiseClick(TMainForm& main, QObject*)
+void mScanNoiseClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture || !OperationAcceptsDepth("noise-b", child->bitDepth)) return;

@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 
 #include "app/PictureView.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/file_names.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
@@ -249,14 +249,14 @@ void TMDIChild::ComputeHistograms()
 bool TMDIChild::TakeUndoSnapshot()
 {
     const bool kept = history.TakeSnapshot(picture, Settings().UndoDepth);
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
     return kept;
 }
 
 ImageBlock TMDIChild::DropUndoSnapshot()
 {
     ImageBlock newest = history.DropSnapshot();
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
     return newest;
 }
 
@@ -272,20 +272,20 @@ void TMDIChild::UndoLast()
 {
     if (!history.Undo(picture, Settings().UndoDepth)) return;
     PictureChanged();
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
 }
 
 void TMDIChild::RedoLast()
 {
     if (!history.Redo(picture, Settings().UndoDepth)) return;
     PictureChanged();
-    if (TMainForm* main = MainForm()) main->UpdateMenuItems();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
 }
 
 void TMDIChild::ClearUndo()
 {
     history.Clear();
-    if (TMainForm* main = MainForm(); main && !closing_) main->UpdateMenuItems();
+    if (CommandHost* main = Host(); main && !closing_) main->UpdateMenuItems();
 }
 
 bool TMDIChild::AreaMode() const
@@ -305,7 +305,7 @@ QPoint TMDIChild::MarkerPosition() const
 
 void TMDIChild::FormKeyDown(QKeyEvent* event)
 {
-    TMainForm* main = MainForm();
+    CommandHost* main = Host();
     QScrollBar* h = ScrollBox1->horizontalScrollBar();
     QScrollBar* v = ScrollBox1->verticalScrollBar();
     QMdiArea* area = mdiArea();
@@ -314,17 +314,17 @@ void TMDIChild::FormKeyDown(QKeyEvent* event)
     case Qt::Key_B:
     case Qt::Key_Space: if (area) area->activateNextSubWindow(); break;
     case Qt::Key_Insert:
-    case Qt::Key_H: if (main) main->sbZoomInClick(); break;
+    case Qt::Key_H: if (main) main->RunCommand(QStringLiteral("N12")); break;
     case Qt::Key_Delete:
-    case Qt::Key_G: if (main) main->sbZoomOutClick(); break;
+    case Qt::Key_G: if (main) main->RunCommand(QStringLiteral("O1")); break;
     case Qt::Key_Left: Nudge(h, -kScrollStep); break;
     case Qt::Key_Right: Nudge(h, kScrollStep); break;
     case Qt::Key_Up: Nudge(v, -kScrollStep); break;
     case Qt::Key_Down: Nudge(v, kScrollStep); break;
     case Qt::Key_J: v->setValue(0); break;
     case Qt::Key_M: v->setValue(v->maximum()); break;
-    case Qt::Key_A: if (main) main->sbFullClick(); break;
-    case Qt::Key_F: if (main) main->ZoomToFitClick(); break;
+    case Qt::Key_A: if (main) main->RunCommand(QStringLiteral("DispStrech")); break;
+    case Qt::Key_F: if (main) main->RunCommand(QStringLiteral("ZoomToFit")); break;
     default: event->ignore(); return;
     }
     event->accept();
@@ -340,7 +340,7 @@ void TMDIChild::FormMouseWheel(QWheelEvent* event)
 void TMDIChild::FormClose(QCloseEvent* event)
 {
     setFocus();
-    TMainForm* main = MainForm();
+    CommandHost* main = Host();
     bool close = true;
     if (history.Modifications() > 0 || Caption() == QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size())) {
         if (!closeWithoutAsking) {
@@ -353,7 +353,7 @@ void TMDIChild::FormClose(QCloseEvent* event)
             const bool saved = answer == QMessageBox::Yes && main && main->SaveOverwrite(this);
             if (answer != QMessageBox::No && !saved) {
                 close = false;
-                if (main) main->closeCancelled = true;
+                if (main) main->CancelClose();
             }
         }
     }

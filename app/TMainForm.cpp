@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -59,6 +60,18 @@ void InstallJapaneseQtTexts()
         delete translator;
 }
 
+// An item runs only when every submenu on its way from the menu bar is enabled: the rules govern
+// a submenu such as mResize, not each item under it.
+bool ReachablyEnabled(const QAction* action)
+{
+    if (!action->isEnabled()) return false;
+    for (QObject* owner : action->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(owner);
+        if (menu && menu->menuAction() != action && !ReachablyEnabled(menu->menuAction())) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TMainForm* MainForm()
@@ -66,20 +79,10 @@ TMainForm* MainForm()
     return theMainForm;
 }
 
-PanelDisabledScope::PanelDisabledScope(TMainForm* form)
-    : panel_(form ? form->Panel4 : nullptr), wasEnabled_(panel_ && panel_->isEnabled())
-{
-    if (panel_) panel_->setEnabled(false);
-}
-
-PanelDisabledScope::~PanelDisabledScope()
-{
-    if (panel_ && wasEnabled_) panel_->setEnabled(true);
-}
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     theMainForm = this;
+    SetHost(this);
     setObjectName(QStringLiteral("MainForm"));
     FormCreate();
 }
@@ -88,6 +91,7 @@ TMainForm::~TMainForm()
 {
     FormDestroy();
     if (theMainForm == this) theMainForm = nullptr;
+    if (Host() == this) SetHost(nullptr);
 }
 
 void TMainForm::FormCreate()
@@ -298,8 +302,9 @@ void TMainForm::UpdateMenuItems(QObject*)
         if (!bound_.contains(it.key())) it.value()->setEnabled(false);
     Guide()->UpdateLabels([this](const QString& name) {
         if (!HasCommand(name)) return false;
-        if (QAction* a = actions_.value(name)) return a->isEnabled();
-        if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabled();
+        if (QAction* a = actions_.value(name)) return ReachablyEnabled(a);
+        // The button's own state: its row is disabled while hidden.
+        if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabledTo(b->parentWidget());
         return true;
     });
     StatusBar->showMessage(QString::fromStdString(states.statusText));

@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include "app/TfWaitMess.h"
+#include "app/command_host.h"
 #include "app/command_table.h"
 #include "app/toolbar_layout.h"
 
@@ -43,7 +44,7 @@ class TMDIChild;
 // screen (menu, tool rows, status bar) or the guidance pages.
 enum class ScreenLayout { Start, Normal, Guide };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -52,40 +53,47 @@ public:
     // Names given on the command line, opened when the frame is first shown.
     void SetCommandLineFiles(const QStringList& files) { commandLineFiles_ = files; }
 
-    TMDIChild* ActiveChild() const;
-    QList<TMDIChild*> Children() const; // open image windows, in MDI order
-    TMDIChild* CreateImageWindow(const QString& caption);
-    void FitImageWindow(TMDIChild* child);
-    bool OpenImageFile(const QString& fileName);
-    void UpdateMenuItems(QObject* sender = nullptr);
+    // What the commands and tool windows use of the shell (app/command_host.h).
+    QWidget* Frame() override { return this; }
+    QWidget* CommandPanel() const override { return Panel4; }
+    QMdiArea* PictureArea() const override { return MDIClient; }
+    TMDIChild* ActiveChild() const override;
+    QList<TMDIChild*> Children() const override; // open image windows, in MDI order
+    TMDIChild* CreateImageWindow(const QString& caption) override;
+    void FitImageWindow(TMDIChild* child) override;
+    bool OpenImageFile(const QString& fileName) override;
+    void UpdateMenuItems(QObject* sender = nullptr) override;
     // Overwrite save of one window (the save question of a closing window uses it too). True
     // when the picture was written.
-    bool SaveOverwrite(TMDIChild* child);
+    bool SaveOverwrite(TMDIChild* child) override;
     bool SaveAs(TMDIChild* child);
+    void CancelClose() override { closeCancelled = true; }
     // A closing window hands the activation to the window used before it.
-    void ActivateBefore(TMDIChild* closing);
+    void ActivateBefore(TMDIChild* closing) override;
     // True while a command runs (the panel disabled, a file being read, a modal window open):
     // names handed over or dropped meanwhile wait until it ends.
     bool CommandRunning() const;
     // Names that arrived from a second start, opened in order; then the frame comes to the front.
     void OpenHandedOverFiles(const QStringList& names);
     void FormDropFiles(const QStringList& names);
-    void ClipboardChanged();
+    void ClipboardChanged() override;
     void CloseAllLoop();
 
-    QAction* Action(const QString& name) const { return actions_.value(name); }
-    QAbstractButton* ToolButton(const QString& name) const { return toolButtons_.value(name); }
-    PictureButton* PanelButton(const QString& name) const { return panelButtons_.value(name); }
+    QAction* Action(const QString& name) const override { return actions_.value(name); }
+    QAbstractButton* ToolButton(const QString& name) const override { return toolButtons_.value(name); }
+    PictureButton* PanelButton(const QString& name) const override { return panelButtons_.value(name); }
     QString StatusText() const;
-    bool ClipboardHasPicture() const { return clipboardHasBitmap_; }
+    bool ClipboardHasPicture() const override { return clipboardHasBitmap_; }
     // Runs a command of the tables by its name, as its menu item would; false when there is none.
-    bool RunCommand(const QString& name, QObject* sender = nullptr);
+    bool RunCommand(const QString& name, QObject* sender = nullptr) override;
     bool HasCommand(const QString& name) const { return byName_.contains(name); }
     // Shows the row's buttons whose flag is 1, packed from the left in display order.
     void ApplyToolbarFlags(ToolbarRow row, const std::vector<int>& flags);
     ScreenLayout Screen() const { return screen_; }
     GuideScreen* Guide() const;
-    TfWaitMess* WaitMessage() const { return fWaitMess; }
+    TfWaitMess* WaitMessage() const override { return fWaitMess; }
+    void ShowFileMess(bool visible) override;
+    int ScreenPaletteSize() const override { return screenPaletteSize; }
 
     // Commands of the shell.
     void FileOpenItemClick();
@@ -104,7 +112,6 @@ public:
     void sbZoomOutClick();
     void DispClick(int step);
     void ZoomToFitClick();
-    void sbFullClick();
     void mSambNailClick();
     void mAreaClick();
     void bPreviewAreaClick();
@@ -164,7 +171,6 @@ private:
     QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
-    void ShowFileMess(bool visible);
     // The info line, the undo and redo pictures' look and the windows' titles, after the states.
     void BuildPanelInfo();
     void RefreshPanelInfo(TMDIChild* child);
@@ -217,16 +223,3 @@ private:
 
 // The running main window (nullptr when there is none).
 TMainForm* MainForm();
-
-// Disables the command panel for one command and enables it again on every return path.
-class PanelDisabledScope {
-public:
-    explicit PanelDisabledScope(TMainForm* form);
-    ~PanelDisabledScope();
-    PanelDisabledScope(const PanelDisabledScope&) = delete;
-    PanelDisabledScope& operator=(const PanelDisabledScope&) = delete;
-
-private:
-    QWidget* panel_;
-    bool wasEnabled_;
-};

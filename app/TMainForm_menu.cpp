@@ -281,7 +281,6 @@ const MenuRow kMenu[] = {
     {Sub, "Show1", "mPreviewArea", "ﾌﾟﾚﾋﾞｭｰ表示(&P)"},
     {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
     {Item, "mPreviewArea", "mArea", "選択領域を表示(&A)"},
-    {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
     {Sub, "Show1", "mWall", "壁紙に設定(&W)"},
     {Item, "mWall", "mCenter", "中央に表示(&C)"},
     {Item, "mWall", "mTile", "タイル表示(&T)"},
@@ -300,9 +299,10 @@ const MenuRow kMenu[] = {
     {Item, "Help1", "HelpAboutItem", "ﾊﾞｰｼﾞｮﾝ情報(&A)"},
 };
 
+// The shell's own rows run on the shell itself, the one host there is.
 CommandHandler Member(void (TMainForm::*handler)())
 {
-    return [handler](TMainForm& main, QObject*) { (main.*handler)(); };
+    return [handler](CommandHost& host, QObject*) { (static_cast<TMainForm&>(host).*handler)(); };
 }
 
 QString Latin(const char* text)
@@ -347,7 +347,7 @@ CommandTable AppCommands()
         {.name = "mClearUndo", .tools = {"SpeedButton20"}, .handler = Member(&TMainForm::mClearUndoClick)},
         {.name = "N12", .tools = {"sbZoomIn"}, .panel = {"Image25"}, .handler = Member(&TMainForm::sbZoomInClick)},
         {.name = "O1", .tools = {"sbZoomOut"}, .panel = {"Image33"}, .handler = Member(&TMainForm::sbZoomOutClick)},
-        {.name = "DispStrech", .tools = {"sbFull"}, .handler = Member(&TMainForm::sbFullClick)},
+        {.name = "ZoomToFit", .handler = Member(&TMainForm::ZoomToFitClick)}, // the image window's key F
         {.name = "mSambNail", .handler = Member(&TMainForm::mSambNailClick)},
         {.name = "mArea", .handler = Member(&TMainForm::mAreaClick)},
         {.name = "bPreviewArea", .tools = {"bPreviewArea"}, .handler = Member(&TMainForm::bPreviewAreaClick)},
@@ -365,7 +365,7 @@ CommandTable AppCommands()
         {.name = "C3", .handler = Member(&TMainForm::C3Click)},
     };
     for (int step = 0; step < kZoomSteps; ++step)
-        table.push_back({.name = ZoomItemName(step), .handler = [step](TMainForm& main, QObject*) { main.DispClick(step); }});
+        table.push_back({.name = ZoomItemName(step), .handler = [step](CommandHost& host, QObject*) { static_cast<TMainForm&>(host).DispClick(step); }});
     return table;
 }
 

@@ -21,7 +21,6 @@
 #include "app/command_state.h"
 #include "app/data_folder.h"
 #include "app/zoom_table.h"
-#include "browser/fullscreen_commands.h"
 
 void TMainForm::Undo1Click()
 {
@@ -152,11 +151,6 @@ void TMainForm::ZoomToFitClick()
     child->RefreshImageInfo();
     FitImageWindow(child);
     UpdateMenuItems();
-}
-
-void TMainForm::sbFullClick()
-{
-    fullscreen_commands::sbFullClick(*this);
 }
 
 void TMainForm::mSambNailClick()

@@ -12,7 +12,7 @@
 #include <QShowEvent>
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/TfWaitMess.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
@@ -242,7 +242,7 @@ void ToolForm::FormClose()
 
 TfWaitMess* ToolForm::WaitMessage() const
 {
-    TMainForm* main = MainForm();
+    CommandHost* main = Host();
     return main ? main->WaitMessage() : nullptr;
 }
 
@@ -251,7 +251,7 @@ bool ApplyToPicture(QDialog& window, TMDIChild* child,
                     const ApplyOptions& options)
 {
     if (!child || !child->picture) return false;
-    TMainForm* main = MainForm();
+    CommandHost* main = Host();
     window.setEnabled(false);
     const int maximum = options.maximum >= 0 ? options.maximum : child->picture.Height();
     WaitForApply wait(options.openWait && main ? main->WaitMessage() : nullptr, options.waitText, maximum,

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/TNewImgForm.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
@@ -14,10 +14,10 @@
 #include "app/settings_store.h"
 #include "imagekit/imgkit.h"
 
-TMDIChild* PasteAsNew(TMainForm& main, ImageBlock picture)
+TMDIChild* PasteAsNew(CommandHost& main, ImageBlock picture)
 {
     if (!picture) {
-        ShowMessage(&main, QStringLiteral("読込めないデータ形式です"));
+        ShowMessage(main.Frame(), QStringLiteral("読込めないデータ形式です"));
         return nullptr;
     }
     return ShowAsNewPicture(main, std::move(picture));
@@ -25,32 +25,32 @@ TMDIChild* PasteAsNew(TMainForm& main, ImageBlock picture)
 
 namespace clipboard_commands {
 
-void CopyItemClick(TMainForm& main)
+void CopyItemClick(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
     PanelDisabledScope busy(&main);
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
-    if (ImgKitSetToClipBrd(&main, child->picture) && Settings().AutoPaste == 1) PasteItemClick(main);
+    if (ImgKitSetToClipBrd(main.Frame(), child->picture) && Settings().AutoPaste == 1) PasteItemClick(main);
     main.UpdateMenuItems();
 }
 
-void PasteItemClick(TMainForm& main)
+void PasteItemClick(CommandHost& main)
 {
     main.ClipboardChanged();
     if (!main.ClipboardHasPicture()) return;
     PanelDisabledScope busy(&main);
-    PasteAsNew(main, ImgKitGetFromClipBrd(&main));
+    PasteAsNew(main, ImgKitGetFromClipBrd(main.Frame()));
 }
 
-void mClearClipboardClick(TMainForm& main)
+void mClearClipboardClick(CommandHost& main)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
     main.ClipboardChanged();
     main.UpdateMenuItems();
 }
 
-void FileNewItemClick(TMainForm& main)
+void FileNewItemClick(CommandHost& main)
 {
     PanelDisabledScope busy(&main);
     int width = 0, height = 0;
@@ -58,7 +58,7 @@ void FileNewItemClick(TMainForm& main)
     bool tiled = false;
     QString tileFile;
     {
-        TNewImgForm form(&main);
+        TNewImgForm form(main.Frame());
         if (ShowModal(form) != QDialog::Accepted) return;
         width = form.SheetWidth();
         height = form.SheetHeight();
@@ -68,13 +68,13 @@ void FileNewItemClick(TMainForm& main)
     }
     ImageBlock sheet = MakeColourSheet(width, height, colour);
     if (!sheet) {
-        ShowMessage(&main, QStringLiteral("メモリが足りないため画像を作成できません"));
+        ShowMessage(main.Frame(), QStringLiteral("メモリが足りないため画像を作成できません"));
         return;
     }
     if (tiled) {
         const ImageBlock tile = tileFile.isEmpty() ? ImageBlock() : ImgKitFileLoad(tileFile.toStdString(), "", "");
         if (!TileSheet(sheet, tile))
-            ShowMessage(&main, QStringLiteral("画像が見つからないので埋込みは行いません"));
+            ShowMessage(main.Frame(), QStringLiteral("画像が見つからないので埋込みは行いません"));
     }
     ShowAsNewPicture(main, std::move(sheet));
 }
@@ -82,11 +82,11 @@ void FileNewItemClick(TMainForm& main)
 CommandTable Commands()
 {
     return {
-        {.name = "CopyItem", .tools = {"CopyBtn"}, .handler = [](TMainForm& m, QObject*) { CopyItemClick(m); }},
-        {.name = "PasteItem", .tools = {"PasteBtn"}, .handler = [](TMainForm& m, QObject*) { PasteItemClick(m); }},
+        {.name = "CopyItem", .tools = {"CopyBtn"}, .handler = [](CommandHost& m, QObject*) { CopyItemClick(m); }},
+        {.name = "PasteItem", .tools = {"PasteBtn"}, .handler = [](CommandHost& m, QObject*) { PasteItemClick(m); }},
         {.name = "mClearClipboard", .tools = {"SpeedButton21"},
-         .handler = [](TMainForm& m, QObject*) { mClearClipboardClick(m); }},
-        {.name = "FileNewItem", .tools = {"SpeedButton12"}, .handler = [](TMainForm& m, QObject*) { FileNewItemClick(m); }},
+         .handler = [](CommandHost& m, QObject*) { mClearClipboardClick(m); }},
+        {.name = "FileNewItem", .tools = {"SpeedButton12"}, .handler = [](CommandHost& m, QObject*) { FileNewItemClick(m); }},
     };
 }
 

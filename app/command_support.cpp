@@ -1,27 +1,29 @@
 #include "app/command_support.h"
 
-#include "adjust/colour_commands.h"
+#include <QWidget>
+
 #include "app/TMDIChild.h"
 #include "imagekit/imgkit.h"
 
-void BringToFront(TMainForm& main)
+void BringToFront(CommandHost& main)
 {
-    main.raise();
-    main.activateWindow();
+    main.Frame()->raise();
+    main.Frame()->activateWindow();
 }
 
-void FinishCommand(TMainForm& main)
+void FinishCommand(CommandHost& main)
 {
     main.UpdateMenuItems();
     BringToFront(main);
 }
 
-void MakeFullColour(TMainForm& main, TMDIChild& child)
+void MakeFullColour(CommandHost& main, TMDIChild& child)
 {
-    if (child.bitDepth != 24) colour_commands::tb14Click(main);
+    // The colour increase's quick form, reached through the tables like any other command.
+    if (child.bitDepth != 24) main.RunCommand(QStringLiteral("tb14"));
 }
 
-TMDIChild* ShowAsNewPicture(TMainForm& main, ImageBlock picture)
+TMDIChild* ShowAsNewPicture(CommandHost& main, ImageBlock picture)
 {
     TMDIChild* child = main.CreateImageWindow(QStringLiteral("新規画像"));
     child->picture = std::move(picture);

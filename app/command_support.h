@@ -5,22 +5,22 @@
 
 #include <QDialog>
 
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 
 class TMDIChild;
 
 // The main window back in front after a tool window closed.
-void BringToFront(TMainForm& main);
+void BringToFront(CommandHost& main);
 // The end of most commands: UpdateMenuItems, then the main window in front.
-void FinishCommand(TMainForm& main);
+void FinishCommand(CommandHost& main);
 // Converts the picture to 24 bits through the full-colour command (one undo step); nothing for a
 // picture that is already 24 bits. A picture the kit cannot convert stays as it was.
-void MakeFullColour(TMainForm& main, TMDIChild& child);
+void MakeFullColour(CommandHost& main, TMDIChild& child);
 
 // A result shown as a new picture: an image window "新規画像" holding it (in 24 bits when it came
 // as 16 or 32), at zoom step 2, fitted to the picture; then every command's state.
-TMDIChild* ShowAsNewPicture(TMainForm& main, ImageBlock picture);
+TMDIChild* ShowAsNewPicture(CommandHost& main, ImageBlock picture);
 
 enum class ToolRun {
     Show,  // shown through ShowModal
@@ -30,12 +30,12 @@ enum class ToolRun {
 // A tool window as one command: made over the main window with the command panel disabled, set
 // up by setUp(form), shown or applied, destroyed; then FinishCommand. Returns the window's result.
 template <class Form, class SetUp>
-int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp)
+int RunToolCommand(CommandHost& main, ToolRun run, SetUp setUp)
 {
     int result = QDialog::Rejected;
     {
         PanelDisabledScope busy(&main);
-        Form form(&main);
+        Form form(main.Frame());
         setUp(form);
         if (run == ToolRun::Show) {
             result = ShowModal(form);
@@ -50,7 +50,7 @@ int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp)
 
 // The same with the plain set-up on the image window.
 template <class Form>
-int RunToolCommand(TMainForm& main, TMDIChild& child, ToolRun run = ToolRun::Show)
+int RunToolCommand(CommandHost& main, TMDIChild& child, ToolRun run = ToolRun::Show)
 {
     return RunToolCommand<Form>(main, run, [&child](Form& form) { form.Setup(&child); });
 }

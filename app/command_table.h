@@ -18,9 +18,9 @@
 #include <vector>
 
 class QObject;
-class TMainForm;
+class CommandHost;
 
-using CommandHandler = std::function<void(TMainForm& main, QObject* sender)>;
+using CommandHandler = std::function<void(CommandHost& main, QObject* sender)>;
 
 struct Command {
     const char* name = nullptr;     // the menu item's objectName ("mSharp"), or the command's id

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/command_support.h"
 #include "app/message_box.h"
@@ -54,11 +54,11 @@ private:
 
 // The device to use: the remembered one when SANE still finds it, else the first; nothing (and
 // the message shown) when there is none.
-std::optional<ScanDevice> ChosenDevice(TMainForm& main)
+std::optional<ScanDevice> ChosenDevice(CommandHost& main)
 {
     const std::vector<ScanDevice> devices = ImgKitScanDevices();
     if (devices.empty()) {
-        ShowMessage(&main, kNoScanner);
+        ShowMessage(main.Frame(), kNoScanner);
         return std::nullopt;
     }
     const std::string remembered = RememberedScanDevice();
@@ -67,14 +67,14 @@ std::optional<ScanDevice> ChosenDevice(TMainForm& main)
 }
 
 // The device's options window; nothing when it was cancelled or the device cannot be opened.
-std::optional<ScanSettings> AskSettings(TMainForm& main, const ScanDevice& device, bool batch)
+std::optional<ScanSettings> AskSettings(CommandHost& main, const ScanDevice& device, bool batch)
 {
     ScanChoices choices;
     if (!ImgKitScanChoices(device.name, choices)) {
-        ShowError(&main, QStringLiteral("スキャナを開けません（%1）").arg(QString::fromStdString(ImgKitLastError())));
+        ShowError(main.Frame(), QStringLiteral("スキャナを開けません（%1）").arg(QString::fromStdString(ImgKitLastError())));
         return std::nullopt;
     }
-    TScanOptionsForm form(&main, device, choices, batch);
+    TScanOptionsForm form(main.Frame(), device, choices, batch);
     ScanSettings remembered = RememberedScanSettings();
     remembered.area = false; // the area starts as the device's own
     if (!remembered.source.empty() &&
@@ -89,18 +89,18 @@ std::optional<ScanSettings> AskSettings(TMainForm& main, const ScanDevice& devic
 
 } // namespace
 
-void mTSelectClick(TMainForm& main)
+void mTSelectClick(CommandHost& main)
 {
     const std::vector<ScanDevice> devices = ImgKitScanDevices();
     if (devices.empty()) {
-        ShowMessage(&main, kNoScanner);
+        ShowMessage(main.Frame(), kNoScanner);
         return;
     }
-    TScanSelectForm form(&main, devices, RememberedScanDevice());
+    TScanSelectForm form(main.Frame(), devices, RememberedScanDevice());
     if (ShowModal(form) == QDialog::Accepted && !form.Chosen().empty()) RememberScanDevice(form.Chosen());
 }
 
-void mSScanClick(TMainForm& main)
+void mSScanClick(CommandHost& main)
 {
     PanelDisabledScope busy(&main);
     const std::optional<ScanDevice> device = ChosenDevice(main);
@@ -109,7 +109,7 @@ void mSScanClick(TMainForm& main)
     if (!settings) return;
     ImageBlock picture;
     {
-        ProgressMonitor monitor(&main);
+        ProgressMonitor monitor(main.Frame());
         picture = ImgKitScan(device->name, *settings, monitor);
     }
     // A cancelled or failed scan makes no window.
@@ -117,7 +117,7 @@ void mSScanClick(TMainForm& main)
     FinishCommand(main);
 }
 
-void mMScanClick(TMainForm& main)
+void mMScanClick(CommandHost& main)
 {
     PanelDisabledScope busy(&main);
     const std::optional<ScanDevice> device = ChosenDevice(main);
@@ -127,19 +127,16 @@ void mMScanClick(TMainForm& main)
     // The pages wait in a folder of our own, removed with everything in it at the end.
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        ShowError(&main, QStringLiteral("一時フォルダを作れません"));
+        ShowError(main.Frame(), QStringLiteral("一時フォルダを作れません"));
         return;
     }
     const std::filesystem::path path = folder.path().toStdString();
     int pages = 0;
     {
-        ProgressMonitor monitor(&main);
+        ProgressMonitor monitor(main.Frame());
         pages = ImgKitScanMulti(device->name, *settings, path, "phtemp", monitor);
     }
-    main.FileMess->move((main.width() - main.FileMess->width()) / 2, (main.height() - main.FileMess->height()) / 2);
-    main.FileMess->raise();
-    main.FileMess->show();
-    main.FileMess->repaint();
+    main.ShowFileMess(true);
     for (int i = 0; i < pages; ++i) {
         const std::filesystem::path page = ScanPageFile(path, "phtemp", i);
         ImgKitFileInfo info;
@@ -150,7 +147,7 @@ void mMScanClick(TMainForm& main)
         std::error_code ignored;
         std::filesystem::remove(page, ignored);
     }
-    main.FileMess->hide();
+    main.ShowFileMess(false);
     FinishCommand(main);
 }
 
@@ -161,9 +158,9 @@ CommandTable ScanCommands()
     using namespace scan_commands;
     return {
         {.name = "mTSelect", .tools = {"SpeedButton47"}, .guide = "Label25",
-         .handler = [](TMainForm& main, QObject*) { mTSelectClick(main); }},
+         .handler = [](CommandHost& main, QObject*) { mTSelectClick(main); }},
         {.name = "mSScan", .tools = {"SpeedButton10"}, .guide = "Label26",
-         .handler = [](TMainForm& main, QObject*) { mSScanClick(main); }},
-        {.name = "mMScan", .tools = {"SpeedButton48"}, .handler = [](TMainForm& main, QObject*) { mMScanClick(main); }},
+         .handler = [](CommandHost& main, QObject*) { mSScanClick(main); }},
+        {.name = "mMScan", .tools = {"SpeedButton48"}, .handler = [](CommandHost& main, QObject*) { mMScanClick(main); }},
     };
 }

@@ -14,8 +14,8 @@ namespace scan_commands {
 
 inline const QString kNoScanner = QStringLiteral("スキャナが見つかりません。\nスキャナの接続と SANE の設定を確かめてください。");
 
-void mTSelectClick(TMainForm& main);
-void mSScanClick(TMainForm& main);
-void mMScanClick(TMainForm& main);
+void mTSelectClick(CommandHost& main);
+void mSScanClick(CommandHost& main);
+void mMScanClick(CommandHost& main);
 
 } // namespace scan_commands

@@ -6,7 +6,7 @@
 
 #include "app/TKabegamiForm.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/command_support.h"
 #include "app/message_box.h"
@@ -108,12 +108,12 @@ CommandTable WallpaperCommands()
 {
     using namespace wallpaper_commands;
     const auto whole = [](bool tiled) {
-        return [tiled](TMainForm& main, QObject*) {
+        return [tiled](CommandHost& main, QObject*) {
             TMDIChild* child = main.ActiveChild();
             if (!child || !child->picture) return;
             {
                 PanelDisabledScope busy(&main);
-                SetWallpaper(&main, child->picture, tiled, child->metadata.icc);
+                SetWallpaper(main.Frame(), child->picture, tiled, child->metadata.icc);
             }
             FinishCommand(main);
         };
@@ -121,22 +121,22 @@ CommandTable WallpaperCommands()
     return {
         {.name = "mCenter", .tools = {"tb28"}, .handler = whole(false)},
         {.name = "mTile", .tools = {"tb29"}, .handler = whole(true)},
-        {.name = "mWallOpen", .tools = {"tb30"}, .handler = [](TMainForm& main, QObject*) {
+        {.name = "mWallOpen", .tools = {"tb30"}, .handler = [](CommandHost& main, QObject*) {
              const std::string file = WallpaperFile();
              std::error_code error;
              if (!std::filesystem::is_regular_file(file, error)) {
-                 ShowMessage(&main, QStringLiteral("保存された壁紙がありません（%1）").arg(QString::fromStdString(file)));
+                 ShowMessage(main.Frame(), QStringLiteral("保存された壁紙がありません（%1）").arg(QString::fromStdString(file)));
                  return;
              }
              main.OpenImageFile(QString::fromStdString(file));
              main.UpdateMenuItems();
          }},
-        {.name = "mKabegami", .tools = {"SpeedButton15"}, .handler = [](TMainForm& main, QObject*) {
+        {.name = "mKabegami", .tools = {"SpeedButton15"}, .handler = [](CommandHost& main, QObject*) {
              TMDIChild* child = main.ActiveChild();
              if (!child || !child->picture) return;
              {
                  PanelDisabledScope busy(&main);
-                 TKabegamiForm form(&main);
+                 TKabegamiForm form(main.Frame());
                  form.Setup(child);
                  ShowModal(form);
              }

@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <QRubberBand>
 
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/file_names.h"
 #include "app/image_transfer.h"
 #include "browser/TBrowser.h"
@@ -155,8 +155,8 @@ void CImageView::Show(int cell, const ImageBlock& thumbnail, int index)
 {
     if (!thumbnail) return; // blank, without picture or caption
     ImageBlock shown = ImgKitCopy(thumbnail, "", "");
-    TMainForm* main = &browser_->Main();
-    if (main->screenPaletteSize == 256 && shown && shown.BitCount() > 8)
+    CommandHost* main = &browser_->Main();
+    if (main->ScreenPaletteSize() == 256 && shown && shown.BitCount() > 8)
         if (ImageBlock reduced = ImgKitConvertColor(std::move(shown), 8, 1, 1, "", "")) shown = std::move(reduced);
     QImage image;
     if (!shown || !CopyToImage(shown, image)) return;

@@ -33,7 +33,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/dialog_memory.h"
 #include "app/file_names.h"
@@ -186,7 +186,7 @@ private:
     TBrowser& b_;
 };
 
-TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Tool), main_(main)
+TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Tool), main_(main)
 {
     setObjectName(QStringLiteral("Browser"));
     setWindowTitle(QStringLiteral("IMAGE BROWSER"));
@@ -205,8 +205,8 @@ TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Tool), main_(main)
     setStatusBar(StatusBar);
     view_ = std::make_unique<CImageView>(this, ScrollBox1, lists_, StaticText3, StaticText5);
 
-    main_.installEventFilter(this);
-    connect(main_.MDIClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    main_.Frame()->installEventFilter(this);
+    connect(main_.PictureArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (w && isVisible() && BrowserOptions().AutoClose == 0) hide();
     });
 
@@ -722,7 +722,7 @@ void TBrowser::wheelEvent(QWheelEvent* event)
 
 bool TBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &main_) {
+    if (watched == parent()) { // the main window (no call into it: it may be going)
         if (event->type() == QEvent::Close) {
             visibleAtClose_ = isVisible();
             abort_ = true;
@@ -882,7 +882,7 @@ void TBrowser::ShowOneImage(const QString& image, bool fileListVariant)
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     hide();
     ShowPicture picture = LoadShowPicture(PathOf(image), screen.size(), BrowserOptions().FullScrHQ == 1,
-                                          fileListVariant ? 0 : 1, main_.screenPaletteSize == 256);
+                                          fileListVariant ? 0 : 1, main_.ScreenPaletteSize() == 256);
     if (picture.image) {
         TNewFullScr viewer(nullptr);
         viewer.setGeometry(screen);
@@ -903,7 +903,7 @@ void TBrowser::mViewFilesClick()
         display.setGeometry(screen);
         for (const QString& image : images) {
             ShowPicture picture = LoadShowPicture(PathOf(image), screen.size(), BrowserOptions().SlideShowHQ == 1, 0,
-                                                  main_.screenPaletteSize == 256);
+                                                  main_.ScreenPaletteSize() == 256);
             if (!picture.image) continue; // unreadable: skipped
             display.SetPicture(std::move(picture));
             display.Timer->setInterval(SlideSeconds(STime->text()) * 1000);
@@ -1137,12 +1137,12 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
 
 // ---- the browser of the main window ------------------------------------------------------
 
-TBrowser* ExistingBrowser(TMainForm& main)
+TBrowser* ExistingBrowser(CommandHost& main)
 {
-    return main.findChild<TBrowser*>(QStringLiteral("Browser"), Qt::FindDirectChildrenOnly);
+    return main.Frame()->findChild<TBrowser*>(QStringLiteral("Browser"), Qt::FindDirectChildrenOnly);
 }
 
-TBrowser& BrowserWindow(TMainForm& main)
+TBrowser& BrowserWindow(CommandHost& main)
 {
     if (TBrowser* b = ExistingBrowser(main)) return *b;
     return *new TBrowser(main);

@@ -33,13 +33,13 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QTreeView;
-class TMainForm;
+class CommandHost;
 class TrashCan;
 
 class TBrowser : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TBrowser(TMainForm& main);
+    explicit TBrowser(CommandHost& main);
     ~TBrowser() override;
 
     // What the other browser windows use.
@@ -54,7 +54,7 @@ public:
     // Selects folder in the drive box and the folder tree; false when it is not a folder.
     bool SetCurrentFolder(const QString& folder);
     bool Building() const { return building_; }
-    TMainForm& Main() const { return main_; }
+    CommandHost& Main() const { return main_; }
 
     // Handlers.
     void SpeedButton2Click();  // thumbnail build
@@ -141,7 +141,7 @@ private:
     void FormDestroy();
     QToolButton* Tool(const char* name, const QString& hint, QStyle::StandardPixmap icon);
 
-    TMainForm& main_;
+    CommandHost& main_;
     BrowserLists lists_;
     std::unique_ptr<CImageView> view_;
     QFileSystemModel* folders_ = nullptr;
@@ -162,6 +162,6 @@ private:
 };
 
 // The browser of the main window, made hidden on first use.
-TBrowser& BrowserWindow(TMainForm& main);
+TBrowser& BrowserWindow(CommandHost& main);
 // The browser when one was made, else nullptr.
-TBrowser* ExistingBrowser(TMainForm& main);
+TBrowser* ExistingBrowser(CommandHost& main);

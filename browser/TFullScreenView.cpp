@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/PictureView.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
 #include "app/image_transfer.h"
@@ -78,7 +78,7 @@ ImageBlock ResizedForDisplay(const ImageBlock& source, ScreenSize size)
     if (copy.BitCount() != 24) copy = ImgKitConvertColor(std::move(copy), 24, 0, 0, "", "");
     ImageBlock result = CreateBlankDib(size.width, size.height, 3);
     if (!result) return {};
-    TMainForm* main = MainForm();
+    CommandHost* main = Host();
     WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("画像縮小中"), size.height, false);
     if (!ResampleAreaAverage(result, copy, wait)) return {};
     return result;

@@ -8,7 +8,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/file_names.h"
 #include "app/spi_loader.h"
@@ -57,9 +57,9 @@ FallbackDecoder& Fallback()
     return decoder;
 }
 
-QWidget* OwnerOr(TMainForm& main, QWidget* owner)
+QWidget* OwnerOr(CommandHost& main, QWidget* owner)
 {
-    return owner ? owner : static_cast<QWidget*>(&main);
+    return owner ? owner : main.Frame();
 }
 
 } // namespace
@@ -84,7 +84,7 @@ QString RetouchFolderOf(const QString& folder)
     return f + QStringLiteral("/レタッチ後");
 }
 
-int OpenBatchJob(TMainForm& main, const QStringList& files, const QString& folder, int mode, QWidget* owner)
+int OpenBatchJob(CommandHost& main, const QStringList& files, const QString& folder, int mode, QWidget* owner)
 {
     QWidget* parent = OwnerOr(main, owner);
     if (files.isEmpty()) {
@@ -96,7 +96,7 @@ int OpenBatchJob(TMainForm& main, const QStringList& files, const QString& folde
     return ShowModal(form);
 }
 
-bool SerialRename(TMainForm& main, const QStringList& images, const QStringList& thumbnails, const QString& folder,
+bool SerialRename(CommandHost& main, const QStringList& images, const QStringList& thumbnails, const QString& folder,
                   QWidget* owner)
 {
     QWidget* parent = OwnerOr(main, owner);
@@ -106,7 +106,7 @@ bool SerialRename(TMainForm& main, const QStringList& images, const QStringList&
     }
     RenameRuleValues rule;
     {
-        TRenameRule dialog(&main);
+        TRenameRule dialog(main.Frame());
         dialog.SetFirstImage(images.front());
         if (ShowModal(dialog) != QDialog::Accepted) return false;
         rule = dialog.Values();
@@ -142,7 +142,7 @@ bool SerialRename(TMainForm& main, const QStringList& images, const QStringList&
     return true;
 }
 
-int MakeAlbum(TMainForm& main, const QString& folder, QWidget* owner)
+int MakeAlbum(CommandHost& main, const QString& folder, QWidget* owner)
 {
     TAlbumForm form(OwnerOr(main, owner));
     QString thumbnails;

@@ -13,7 +13,7 @@
 #include "browser/thumbnail_store.h"
 
 class QWidget;
-class TMainForm;
+class CommandHost;
 
 // One row of the browser's "一括処理(&B)" menu, in menu order.
 struct QuickRetouchCommand {
@@ -32,17 +32,17 @@ QString RetouchFolderOf(const QString& folder);
 // The quick retouch command of mode on files (full paths, in display order) of folder: "画像が選択されていません"
 // when files is empty; otherwise the batch window, set up and shown modally. owner: the window it
 // is centred on (the browser; nullptr: the main window). Returns the window's result.
-int OpenBatchJob(TMainForm& main, const QStringList& files, const QString& folder, int mode, QWidget* owner = nullptr);
+int OpenBatchJob(CommandHost& main, const QStringList& files, const QString& folder, int mode, QWidget* owner = nullptr);
 
 // Serial renaming of images (with their thumbnails, same order; an empty entry: none) in folder:
 // the rule dialog, then the renames; one message names the images whose new name was taken.
 // Returns true when the dialog was confirmed (the browser then rebuilds its lists).
-bool SerialRename(TMainForm& main, const QStringList& images, const QStringList& thumbnails, const QString& folder,
+bool SerialRename(CommandHost& main, const QStringList& images, const QStringList& thumbnails, const QString& folder,
                   QWidget* owner = nullptr);
 
 // The catalogue window on folder, where the thumbnail build left the thumbnails: beside the
 // images (thumbSave 0) or in the cache folder (otherwise). Returns the window's result.
-int MakeAlbum(TMainForm& main, const QString& folder, QWidget* owner = nullptr);
+int MakeAlbum(CommandHost& main, const QString& folder, QWidget* owner = nullptr);
 
 // The folder picker and the desktop's handler for a made page, replaceable by tests.
 using FolderPicker = std::function<QString(QWidget* owner, const QString& title)>;

@@ -1,11 +1,11 @@
 #include "browser/browser_commands.h"
 
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "browser/TBrowser.h"
 
 namespace {
 
-void mBrowseClick(TMainForm& main, QObject*)
+void mBrowseClick(CommandHost& main, QObject*)
 {
     TBrowser& browser = BrowserWindow(main);
     if (browser.isVisible()) {

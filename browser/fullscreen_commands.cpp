@@ -1,7 +1,7 @@
 #include "browser/fullscreen_commands.h"
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_commands.h"
 #include "app/image_transfer.h"
@@ -14,7 +14,8 @@
 CommandTable FullScreenCommands()
 {
     return {
-        {.name = "CutItem", .tools = {"CutBtn"}, .handler = [](TMainForm& m, QObject*) { fullscreen_commands::CutItemClick(m); }},
+        {.name = "DispStrech", .tools = {"sbFull"}, .handler = [](CommandHost& m, QObject*) { fullscreen_commands::sbFullClick(m); }},
+        {.name = "CutItem", .tools = {"CutBtn"}, .handler = [](CommandHost& m, QObject*) { fullscreen_commands::CutItemClick(m); }},
     };
 }
 
@@ -22,7 +23,7 @@ namespace fullscreen_commands {
 namespace {
 
 // The high-quality reduction of the whole picture to size; empty when it cannot be made.
-QImage Reduced(TMainForm& main, const ImageBlock& picture, ScreenSize size)
+QImage Reduced(CommandHost& main, const ImageBlock& picture, ScreenSize size)
 {
     ImageBlock full;
     const ImageBlock* source = &picture;
@@ -44,30 +45,30 @@ QImage Reduced(TMainForm& main, const ImageBlock& picture, ScreenSize size)
 
 } // namespace
 
-void sbFullClick(TMainForm& main)
+void sbFullClick(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
-    TFullScreenView view(&main);
+    TFullScreenView view(main.Frame());
     const ScreenSize screen = view.Screen();
     const int width = child->picture.Width(), height = child->picture.Height();
     const ScreenSize fit = ScreenFit(width, height, screen.width, screen.height);
     QImage shown;
-    if (Settings().FullScrHighQuality == 1 && child->bitDepth >= 16 && main.screenPaletteSize == 0 && fit.height < height)
+    if (Settings().FullScrHighQuality == 1 && child->bitDepth >= 16 && main.ScreenPaletteSize() == 0 && fit.height < height)
         shown = Reduced(main, child->picture, fit);
     if (shown.isNull() && !CopyToImage(child->picture, shown)) return;
     view.ShowImage(shown, fit);
     ShowModal(view);
 }
 
-bool CutItemClick(TMainForm& main)
+bool CutItemClick(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return false;
     bool cut = false;
     {
         PanelDisabledScope busy(&main);
-        TFullScreenView view(&main);
+        TFullScreenView view(main.Frame());
         view.PrepareCutMode(child->picture.Width(), child->picture.Height(), child->picture);
         cut = ShowModal(view) == QDialog::Accepted && view.CutDone();
     }

@@ -6,14 +6,14 @@
 #include "app/command_table.h"
 
 class QObject;
-class TMainForm;
+class CommandHost;
 
 CommandTable FullScreenCommands();
 
 namespace fullscreen_commands {
 
-void sbFullClick(TMainForm& main);
+void sbFullClick(CommandHost& main);
 // True when a part was cut to the clipboard.
-bool CutItemClick(TMainForm& main);
+bool CutItemClick(CommandHost& main);
 
 } // namespace fullscreen_commands

@@ -19,7 +19,7 @@
 #include "app/PictureView.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
 #include "app/dialog_memory.h"

@@ -15,7 +15,7 @@
 
 #include "app/PictureButton.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/data_folder.h"
 #include "app/image_transfer.h"
@@ -178,9 +178,9 @@ void TLetterInFormNew::Setup(TMDIChild* child)
     cbFontName->blockSignals(false);
 
     // The window takes the main window's place and size, and is never smaller.
-    if (TMainForm* main = MainForm()) {
-        setMinimumSize(main->size());
-        setGeometry(main->geometry());
+    if (CommandHost* main = Host()) {
+        setMinimumSize(main->Frame()->size());
+        setGeometry(main->Frame()->geometry());
     } else {
         resize(900, 640);
     }

@@ -1,7 +1,7 @@
 #include "compose/compose_commands.h"
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/command_support.h"
 #include "compose/TBubble.h"
 #include "compose/TDateInForm.h"
@@ -11,7 +11,7 @@ namespace compose_commands {
 namespace {
 
 template <typename Form>
-void OpenWindow(TMainForm& main)
+void OpenWindow(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;
@@ -21,17 +21,17 @@ void OpenWindow(TMainForm& main)
 
 } // namespace
 
-void PicFrameClick(TMainForm& main, QObject*)
+void PicFrameClick(CommandHost& main, QObject*)
 {
     OpenWindow<TPicFrame>(main);
 }
 
-void BubbleClick(TMainForm& main, QObject*)
+void BubbleClick(CommandHost& main, QObject*)
 {
     OpenWindow<TBubble>(main);
 }
 
-void DateInClick(TMainForm& main, QObject*)
+void DateInClick(CommandHost& main, QObject*)
 {
     OpenWindow<TDateInForm>(main);
 }

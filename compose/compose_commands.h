@@ -7,9 +7,9 @@
 
 namespace compose_commands {
 
-void PicFrameClick(TMainForm& main, QObject* sender = nullptr);
-void BubbleClick(TMainForm& main, QObject* sender = nullptr);
-void DateInClick(TMainForm& main, QObject* sender = nullptr);
+void PicFrameClick(CommandHost& main, QObject* sender = nullptr);
+void BubbleClick(CommandHost& main, QObject* sender = nullptr);
+void DateInClick(CommandHost& main, QObject* sender = nullptr);
 
 } // namespace compose_commands
 

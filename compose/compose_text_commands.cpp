@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_commands.h"
 #include "app/clipboard_transfer.h"
@@ -18,10 +18,10 @@ CommandTable ComposeTextCommands()
 {
     using namespace compose_text_commands;
     return {
-        {.name = "mGousei", .tools = {"sbGousei"}, .handler = [](TMainForm& m, QObject*) { mGouseiClick(m); }},
-        {.name = "TextImg", .tools = {"SpeedButton13"}, .handler = [](TMainForm& m, QObject*) { TextImgClick(m); }},
-        {.name = "mLetter", .tools = {"SpeedButton14"}, .handler = [](TMainForm& m, QObject*) { mLetterClick(m); }},
-        {.name = "LetterIn", .panel = {"Image7"}, .handler = [](TMainForm& m, QObject*) { LetterInClick(m); }},
+        {.name = "mGousei", .tools = {"sbGousei"}, .handler = [](CommandHost& m, QObject*) { mGouseiClick(m); }},
+        {.name = "TextImg", .tools = {"SpeedButton13"}, .handler = [](CommandHost& m, QObject*) { TextImgClick(m); }},
+        {.name = "mLetter", .tools = {"SpeedButton14"}, .handler = [](CommandHost& m, QObject*) { mLetterClick(m); }},
+        {.name = "LetterIn", .panel = {"Image7"}, .handler = [](CommandHost& m, QObject*) { LetterInClick(m); }},
     };
 }
 
@@ -30,11 +30,11 @@ namespace {
 
 // The paste window over the active picture, with the picture to paste (empty: the clipboard's)
 // and, for a text picture, its colours.
-void RunPaste(TMainForm& main, TMDIChild& child, ImageBlock pasted, const TLetterForm* letters)
+void RunPaste(CommandHost& main, TMDIChild& child, ImageBlock pasted, const TLetterForm* letters)
 {
     {
         PanelDisabledScope busy(&main);
-        TGouseiForm form(&main);
+        TGouseiForm form(main.Frame());
         const bool ready = pasted ? form.Prepare(&child, std::move(pasted)) : form.Prepare(&child);
         if (ready) {
             if (letters) form.SetTextColours(letters->AntiAliased(), letters->Colours());
@@ -47,19 +47,19 @@ void RunPaste(TMainForm& main, TMDIChild& child, ImageBlock pasted, const TLette
 
 } // namespace
 
-void mGouseiClick(TMainForm& main)
+void mGouseiClick(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
     RunPaste(main, *child, ImageBlock(), nullptr);
 }
 
-void TextImgClick(TMainForm& main)
+void TextImgClick(CommandHost& main)
 {
     ImageBlock text;
     {
         PanelDisabledScope busy(&main);
-        TLetterForm form(&main);
+        TLetterForm form(main.Frame());
         if (ShowModal(form) != QDialog::Accepted) return;
         text = form.TakeTextImage();
     }
@@ -67,11 +67,11 @@ void TextImgClick(TMainForm& main)
     FinishCommand(main);
 }
 
-void mLetterClick(TMainForm& main)
+void mLetterClick(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;
-    TLetterForm form(&main);
+    TLetterForm form(main.Frame());
     {
         PanelDisabledScope busy(&main);
         if (ShowModal(form) != QDialog::Accepted) return;
@@ -81,12 +81,12 @@ void mLetterClick(TMainForm& main)
     // The text picture goes on the clipboard as the command always left it, and to the paste
     // window directly, so that it gets the same pixels whatever the desktop's clipboard does.
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
-    ImgKitSetToClipBrd(&main, text);
+    ImgKitSetToClipBrd(main.Frame(), text);
     main.ClipboardChanged();
     RunPaste(main, *child, std::move(text), &form);
 }
 
-void LetterInClick(TMainForm& main)
+void LetterInClick(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;

@@ -7,15 +7,15 @@
 #include "app/command_table.h"
 
 class QObject;
-class TMainForm;
+class CommandHost;
 
 CommandTable ComposeTextCommands();
 
 namespace compose_text_commands {
 
-void mGouseiClick(TMainForm& main);
-void TextImgClick(TMainForm& main);
-void mLetterClick(TMainForm& main);
-void LetterInClick(TMainForm& main);
+void mGouseiClick(CommandHost& main);
+void TextImgClick(CommandHost& main);
+void mLetterClick(CommandHost& main);
+void LetterInClick(CommandHost& main);
 
 } // namespace compose_text_commands

@@ -18,7 +18,7 @@
 #include "adjust/tone_commands.h"
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/command_support.h"
 #include "app/dialog_memory.h"
 #include "imagekit/imgkit.h"
@@ -84,8 +84,8 @@ QString PenName(const TabSpec& tab)
 
 } // namespace
 
-TSaiForm::TSaiForm(TMainForm* main)
-    : QDialog(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+TSaiForm::TSaiForm(CommandHost* main)
+    : QDialog(main ? main->Frame() : nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(main)
 {
     setObjectName(QStringLiteral("SaiForm"));
@@ -127,7 +127,7 @@ TSaiForm::TSaiForm(TMainForm* main)
     // Without remembered values the window opens centred on the main window.
     CResumeDialog memory;
     if (memory.Load("Sai") != 0 && main_) {
-        const QRect m = main_->frameGeometry();
+        const QRect m = main_->Frame()->frameGeometry();
         move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
     }
 }
@@ -346,21 +346,21 @@ bool TSaiForm::RunStyle(int style)
 void TSaiForm::Deliver(ImageBlock result)
 {
     // A new image window "新規画像" the way a paste makes one, without the user's clipboard.
-    TMainForm* main = main_ ? main_ : MainForm();
+    CommandHost* main = main_ ? main_ : Host();
     if (!main) return;
     ShowAsNewPicture(*main, std::move(result));
 }
 
 void TSaiForm::ImageViewClick(int button)
 {
-    TMainForm* main = main_ ? main_ : MainForm();
+    CommandHost* main = main_ ? main_ : Host();
     if (!main) return;
     switch (button) {
-    case 1: main->SpeedButton16Click(); break;
-    case 2: main->SpeedButton17Click(); break;
-    case 3: main->sbZoomOutClick(); break;
-    case 4: main->sbZoomInClick(); break;
-    case 5: main->FileCloseItemClick(); break;
+    case 1: main->RunCommand(QStringLiteral("SpeedButton16")); break;
+    case 2: main->RunCommand(QStringLiteral("SpeedButton17")); break;
+    case 3: main->RunCommand(QStringLiteral("O1")); break;
+    case 4: main->RunCommand(QStringLiteral("N12")); break;
+    case 5: main->RunCommand(QStringLiteral("FileCloseItem")); break;
     case 6: tone_commands::tb06Click(*main, main->ToolButton(QStringLiteral("tb06"))); break;
     case 7: tone_commands::tb06Click(*main, main->ToolButton(QStringLiteral("tb07"))); break;
     case 8: tone_commands::tb12Click(*main, main->ToolButton(QStringLiteral("tb12"))); break;

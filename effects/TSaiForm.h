@@ -19,12 +19,12 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class RadioGroup;
-class TMainForm;
+class CommandHost;
 
 class TSaiForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSaiForm(TMainForm* main);
+    explicit TSaiForm(CommandHost* main);
     ~TSaiForm() override;
 
     // A fresh copy of picture becomes the source of every run (an earlier one is freed).
@@ -63,7 +63,7 @@ private:
     void Deliver(ImageBlock result);
     QList<QWidget*> MemoryControls() const; // the 32 remembered controls, in order
 
-    TMainForm* main_;
+    CommandHost* main_;
     ImageBlock source_;
     QHash<QString, QSlider*> sliders_;
     QHash<QString, ::RadioGroup*> pens_;

@@ -1,7 +1,7 @@
 #include "effects/distort_commands.h"
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/command_support.h"
 #include "effects/TGlass.h"
 #include "effects/TRotateAngle.h"
@@ -13,7 +13,7 @@ namespace distort_commands {
 namespace {
 
 template <typename Form>
-void Distort(TMainForm& main)
+void Distort(CommandHost& main)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture || child->bitDepth < 16) return;
@@ -22,32 +22,32 @@ void Distort(TMainForm& main)
 
 } // namespace
 
-void mNamiClick(TMainForm& main, QObject*)
+void mNamiClick(CommandHost& main, QObject*)
 {
     Distort<TWave>(main);
 }
 
-void mUzuClick(TMainForm& main, QObject*)
+void mUzuClick(CommandHost& main, QObject*)
 {
     Distort<TUzu>(main);
 }
 
-void mGlassClick(TMainForm& main, QObject*)
+void mGlassClick(CommandHost& main, QObject*)
 {
     Distort<TGlass>(main);
 }
 
-void mRotateExClick(TMainForm& main, QObject*)
+void mRotateExClick(CommandHost& main, QObject*)
 {
     Distort<TRotateAngle>(main);
 }
 
-TSaiForm* PaintingWindow(TMainForm& main)
+TSaiForm* PaintingWindow(CommandHost& main)
 {
-    return main.findChild<TSaiForm*>(QString(), Qt::FindDirectChildrenOnly);
+    return main.Frame()->findChild<TSaiForm*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void btnSaiClick(TMainForm& main, QObject*)
+void btnSaiClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !child->picture) return;

@@ -9,14 +9,14 @@ class TSaiForm;
 
 namespace distort_commands {
 
-void mNamiClick(TMainForm& main, QObject* sender = nullptr);
-void mUzuClick(TMainForm& main, QObject* sender = nullptr);
-void mGlassClick(TMainForm& main, QObject* sender = nullptr);
-void mRotateExClick(TMainForm& main, QObject* sender = nullptr);
+void mNamiClick(CommandHost& main, QObject* sender = nullptr);
+void mUzuClick(CommandHost& main, QObject* sender = nullptr);
+void mGlassClick(CommandHost& main, QObject* sender = nullptr);
+void mRotateExClick(CommandHost& main, QObject* sender = nullptr);
 // Opens the painting window (made on first use and kept) on a fresh copy of the active picture.
-void btnSaiClick(TMainForm& main, QObject* sender = nullptr);
+void btnSaiClick(CommandHost& main, QObject* sender = nullptr);
 // The painting window once made (nullptr before).
-TSaiForm* PaintingWindow(TMainForm& main);
+TSaiForm* PaintingWindow(CommandHost& main);
 
 } // namespace distort_commands
 

@@ -4,7 +4,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/command_support.h"
 #include "effects/TLiteningForm.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The routines take 24-bit pixels: kinds 0, 1, 5 and 6 convert any picture, the others only
 // pictures of 16 bits or more. False when the picture is not full colour afterwards.
-bool FullColour(TMainForm& main, TMDIChild& child, bool convertsAny)
+bool FullColour(CommandHost& main, TMDIChild& child, bool convertsAny)
 {
     if (!convertsAny && child.bitDepth < 16) return false;
     MakeFullColour(main, child);
@@ -32,7 +32,7 @@ bool ConvertsAny(int kind)
     return kind == 0 || kind == 1 || kind == 5 || kind == 6;
 }
 
-void OpenKind(TMainForm& main, int kind)
+void OpenKind(CommandHost& main, int kind)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !FullColour(main, *child, ConvertsAny(kind))) return;
@@ -41,19 +41,19 @@ void OpenKind(TMainForm& main, int kind)
 
 } // namespace
 
-void mLiteningClick(TMainForm& main, QObject*) { OpenKind(main, 0); }
-void mFadeOutClick(TMainForm& main, QObject*) { OpenKind(main, 1); }
-void mTransClick(TMainForm& main, QObject*) { OpenKind(main, 2); }
-void W1Click(TMainForm& main, QObject*) { OpenKind(main, 3); }
-void mSandSpotClick(TMainForm& main, QObject*) { OpenKind(main, 4); }
-void P1Click(TMainForm& main, QObject*) { OpenKind(main, 5); }
-void S2Click(TMainForm& main, QObject*) { OpenKind(main, 6); }
-void mNoizClick(TMainForm& main, QObject*) { OpenKind(main, 7); }
-void mTexClick(TMainForm& main, QObject*) { OpenKind(main, 8); }
-void bButtonFrameClick(TMainForm& main, QObject*) { OpenKind(main, 9); }
-void C2Click(TMainForm& main, QObject*) { OpenKind(main, 10); }
+void mLiteningClick(CommandHost& main, QObject*) { OpenKind(main, 0); }
+void mFadeOutClick(CommandHost& main, QObject*) { OpenKind(main, 1); }
+void mTransClick(CommandHost& main, QObject*) { OpenKind(main, 2); }
+void W1Click(CommandHost& main, QObject*) { OpenKind(main, 3); }
+void mSandSpotClick(CommandHost& main, QObject*) { OpenKind(main, 4); }
+void P1Click(CommandHost& main, QObject*) { OpenKind(main, 5); }
+void S2Click(CommandHost& main, QObject*) { OpenKind(main, 6); }
+void mNoizClick(CommandHost& main, QObject*) { OpenKind(main, 7); }
+void mTexClick(CommandHost& main, QObject*) { OpenKind(main, 8); }
+void bButtonFrameClick(CommandHost& main, QObject*) { OpenKind(main, 9); }
+void C2Click(CommandHost& main, QObject*) { OpenKind(main, 10); }
 
-void tb26Click(TMainForm& main, QObject* sender)
+void tb26Click(CommandHost& main, QObject* sender)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !FullColour(main, *child, false)) return;
@@ -64,7 +64,7 @@ void tb26Click(TMainForm& main, QObject* sender)
     });
 }
 
-void mSotowakuClick(TMainForm& main, QObject*)
+void mSotowakuClick(CommandHost& main, QObject*)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child) return;

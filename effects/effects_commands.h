@@ -7,28 +7,28 @@
 #include "app/command_table.h"
 
 class QObject;
-class TMainForm;
+class CommandHost;
 
 // The rows of these commands for the main window's menu, tool rows and command panel.
 CommandTable EffectsCommands();
 
 namespace effects_commands {
 
-void mLiteningClick(TMainForm& main, QObject* sender);    // kind 0
-void mFadeOutClick(TMainForm& main, QObject* sender);     // 1
-void mTransClick(TMainForm& main, QObject* sender);       // 2
-void W1Click(TMainForm& main, QObject* sender);           // 3
-void mSandSpotClick(TMainForm& main, QObject* sender);    // 4
-void P1Click(TMainForm& main, QObject* sender);           // 5
-void S2Click(TMainForm& main, QObject* sender);           // 6
-void mNoizClick(TMainForm& main, QObject* sender);        // 7
-void mTexClick(TMainForm& main, QObject* sender);         // 8
-void bButtonFrameClick(TMainForm& main, QObject* sender); // 9
-void C2Click(TMainForm& main, QObject* sender);           // 10
+void mLiteningClick(CommandHost& main, QObject* sender);    // kind 0
+void mFadeOutClick(CommandHost& main, QObject* sender);     // 1
+void mTransClick(CommandHost& main, QObject* sender);       // 2
+void W1Click(CommandHost& main, QObject* sender);           // 3
+void mSandSpotClick(CommandHost& main, QObject* sender);    // 4
+void P1Click(CommandHost& main, QObject* sender);           // 5
+void S2Click(CommandHost& main, QObject* sender);           // 6
+void mNoizClick(CommandHost& main, QObject* sender);        // 7
+void mTexClick(CommandHost& main, QObject* sender);         // 8
+void bButtonFrameClick(CommandHost& main, QObject* sender); // 9
+void C2Click(CommandHost& main, QObject* sender);           // 10
 // The quick texture buttons: tb27 (sender named "tb27") small silk, tb26 (any other) cloth
 // diagonal, applied at once with the remembered strength and remembered as the texture kind.
-void tb26Click(TMainForm& main, QObject* sender);
-void mSotowakuClick(TMainForm& main, QObject* sender);
+void tb26Click(CommandHost& main, QObject* sender);
+void mSotowakuClick(CommandHost& main, QObject* sender);
 
 CommandTable Commands();
 

@@ -1,7 +1,7 @@
 #include "print/print_commands.h"
 
 #include "app/TMDIChild.h"
-#include "app/TMainForm.h"
+#include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/command_support.h"
 #include "print/TPrintForm.h"
@@ -9,12 +9,12 @@
 CommandTable PrintCommands()
 {
     return {
-        {.name = "mPrint", .tools = {"tb31"}, .handler = [](TMainForm& main, QObject*) {
+        {.name = "mPrint", .tools = {"tb31"}, .handler = [](CommandHost& main, QObject*) {
              TMDIChild* child = main.ActiveChild();
              if (!child) return;
              {
                  PanelDisabledScope busy(&main);
-                 TPrintForm form(&main);
+                 TPrintForm form(main.Frame());
                  form.Setup(child);
                  ShowModal(form);
              }

@@ -6,7 +6,8 @@
 # - core/ includes only imagekit/ and core/.
 # - The tool folders' pure files (kumirona_kit) include imagekit/, core/, tool folders and the base
 #   files of app/ (the settings store, file helpers, data folder), which include only imagekit/ and
-#   core/; the tools' window files may include all of app/.
+#   core/; the tools' window files may include all of app/ but the main window (app/TMainForm.h),
+#   which they reach through app/command_host.h.
 # - Nothing includes another folder's private header (*_pvt.h), and only tests include cli/.
 # - Files of kumirona_kit include no Qt header beyond Qt Core; files of kumirona_text none beyond
 #   Qt Core and Qt Gui; cli/ no Qt Widgets header.
@@ -85,6 +86,8 @@ foreach(rel IN LISTS files)
         set(why "the base files of app/ include only imagekit/, core/ and one another")
       elseif(folder STREQUAL "core" AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core")
         set(why "core/ may include only imagekit/ and core/")
+      elseif(folder IN_LIST tools AND header STREQUAL "app/TMainForm.h")
+        set(why "the tool folders reach the shell through app/command_host.h")
       elseif(folder IN_LIST tools AND pure AND to STREQUAL "app" AND NOT header IN_LIST app_base)
         set(why "a pure file of a tool folder may include only the base files of app/")
       elseif(folder IN_LIST tools AND text AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core"
