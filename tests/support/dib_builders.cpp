@@ -1,5 +1,6 @@
 #include "tests/support/dib_builders.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -136,6 +137,18 @@ bool SamePixels(const ImageBlock& a, const ImageBlock& b)
         for (int x = 0; x < a.Width(); ++x)
             if (!(PixelAt(a, x, y) == PixelAt(b, x, y))) return false;
     return true;
+}
+
+double Psnr(const ImageBlock& a, const ImageBlock& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            sum += (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+        }
+    const double mse = sum / (3.0 * a.Width() * a.Height());
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 TempDir::TempDir()
