@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "imagekit/atomic_file.h"
+
 std::ostream& operator<<(std::ostream& os, const Rgb& c)
 {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
@@ -153,9 +155,8 @@ double Psnr(const ImageBlock& a, const ImageBlock& b)
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kumirona-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = kit::MakeTemporaryFolder("kumirona-test-");
+    if (path_.empty()) throw std::runtime_error("mkdtemp failed");
 }
 
 TempDir::~TempDir()
