@@ -23,10 +23,15 @@ enum class ToolRun {
     Quick, // set up, OK at once, never shown
 };
 
+struct NoStep {
+    void operator()() const {}
+};
+
 // A tool window as one command: made over the main window with the command panel disabled, set
-// up by setUp(form), shown or applied, destroyed; then FinishCommand. Returns the window's result.
-template <class Form, class SetUp>
-int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp)
+// up by setUp(form), shown or applied, destroyed; then afterwards() (a command that changes the
+// view) and FinishCommand. Returns the window's result.
+template <class Form, class SetUp, class Afterwards = NoStep>
+int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp, Afterwards afterwards = {})
 {
     int result = QDialog::Rejected;
     {
@@ -40,6 +45,7 @@ int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp)
             result = form.result();
         }
     }
+    afterwards();
     FinishCommand(main);
     return result;
 }
