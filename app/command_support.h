@@ -28,8 +28,8 @@ struct NoStep {
 };
 
 // A tool window as one command: made over the main window with the command panel disabled, set
-// up by setUp(form), shown or applied, destroyed; then afterwards() (a command that changes the
-// view) and FinishCommand. Returns the window's result.
+// up by setUp(form), shown or applied, destroyed; then afterwards() (what the command does once
+// the window is gone, such as resetting the view) and FinishCommand. Returns the window's result.
 template <class Form, class SetUp, class Afterwards = NoStep>
 int RunToolCommand(TMainForm& main, ToolRun run, SetUp setUp, Afterwards afterwards = {})
 {
