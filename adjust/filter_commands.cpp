@@ -57,12 +57,13 @@ void Resize(CommandHost& main, int method)
         if (child->bitDepth < 16) return;
         MakeFullColour(main, *child);
     }
-    RunToolCommand<TResizeForm>(main, ToolRun::Show, [&](TResizeForm& form) {
-        form.SetMethod(method);
-        form.Setup(child);
-    });
-    ResetView(main, *child);
-    FinishCommand(main);
+    RunToolCommand<TResizeForm>(
+        main, ToolRun::Show,
+        [&](TResizeForm& form) {
+            form.SetMethod(method);
+            form.Setup(child);
+        },
+        [&] { ResetView(main, *child); });
 }
 
 void Aspect(CommandHost& main, bool to54)
@@ -72,17 +73,20 @@ void Aspect(CommandHost& main, bool to54)
     const AspectTarget target = AspectCorrection(child->pictureWidth, child->pictureHeight, child->bitDepth, to54);
     if (target.oversampling) {
         MakeFullColour(main, *child);
-        RunToolCommand<TResizeForm>(main, ToolRun::Quick, [&](TResizeForm& form) {
-            form.SetMethod(1);
-            form.Setup(child);
-            form.RadioGroup->SetItemIndex(1);
-            form.Edit1->setText(QString::number(target.width));
-            form.Edit2->setText(QString::number(target.height));
-        });
-    } else {
-        child->TakeUndoSnapshot();
-        child->picture = AspectScalePlain(std::move(child->picture), target.width, target.height);
+        RunToolCommand<TResizeForm>(
+            main, ToolRun::Quick,
+            [&](TResizeForm& form) {
+                form.SetMethod(1);
+                form.Setup(child);
+                form.RadioGroup->SetItemIndex(1);
+                form.Edit1->setText(QString::number(target.width));
+                form.Edit2->setText(QString::number(target.height));
+            },
+            [&] { ResetView(main, *child); });
+        return;
     }
+    child->TakeUndoSnapshot();
+    child->picture = AspectScalePlain(std::move(child->picture), target.width, target.height);
     ResetView(main, *child);
     FinishCommand(main);
 }

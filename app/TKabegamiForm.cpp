@@ -16,6 +16,7 @@
 #include "app/TMDIChild.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
+#include "app/named_widget.h"
 #include "app/settings_store.h"
 #include "app/wallpaper.h"
 #include "app/wallpaper_commands.h"
@@ -37,13 +38,6 @@ constexpr const char* kTargetNames[5] = {"SpeedButton11", "SpeedButton12", "Spee
 const char* const kTargetTexts[5] = {"壁紙（中  央）へ登録", "壁紙（タイル）へ登録", "起動中画面  へ登録", "終了中画面  へ登録",
                                      "終 了 画 面  へ登録"};
 const char* const kScreenNames[3] = {"起動中画面", "終了中画面", "終了画面"};
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // Bits of the display from its palette size.
 int DisplayBits()

@@ -19,17 +19,11 @@
 #include "app/RadioGroup.h"
 #include "app/folder_picker.h"
 #include "app/jpeg_encoding.h"
+#include "app/named_widget.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QSlider* TrackBar(QWidget* parent, const char* name, int lo, int hi)
 {

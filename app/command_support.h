@@ -27,10 +27,15 @@ enum class ToolRun {
     Quick, // set up, OK at once, never shown
 };
 
+struct NoStep {
+    void operator()() const {}
+};
+
 // A tool window as one command: made over the main window with the command panel disabled, set
-// up by setUp(form), shown or applied, destroyed; then FinishCommand. Returns the window's result.
-template <class Form, class SetUp>
-int RunToolCommand(CommandHost& main, ToolRun run, SetUp setUp)
+// up by setUp(form), shown or applied, destroyed; then afterwards() (what the command does once
+// the window is gone, such as resetting the view) and FinishCommand. Returns the window's result.
+template <class Form, class SetUp, class Afterwards = NoStep>
+int RunToolCommand(CommandHost& main, ToolRun run, SetUp setUp, Afterwards afterwards = {})
 {
     int result = QDialog::Rejected;
     {
@@ -44,6 +49,7 @@ int RunToolCommand(CommandHost& main, ToolRun run, SetUp setUp)
             result = form.result();
         }
     }
+    afterwards();
     FinishCommand(main);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "app/data_folder.h"
 #include "app/file_names.h"
 #include "app/message_box.h"
+#include "app/screenshot_tour.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
@@ -108,5 +109,6 @@ int main(int argc, char** argv)
     mainForm.SetCommandLineFiles(files);
     QObject::connect(&server, &InstanceServer::FilesHandedOver, &mainForm, &TMainForm::OpenHandedOverFiles);
     mainForm.show();
+    StartScreenshotTourIfAsked(mainForm);
     return app.exec();
 }

@@ -11,18 +11,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/named_widget.h"
 #include "app/settings_store.h"
 
 namespace {
 
 constexpr std::string_view kGroup = "Scan";
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QString ModeCaption(const std::string& mode)
 {

@@ -14,6 +14,7 @@
 #include "browser/archive.h"
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
+#include "imagekit/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,9 @@ fs::path PhotoFolder()
 fs::path PrivateCache()
 {
     static const fs::path cache = [] {
-        std::string pattern = (fs::temp_directory_path() / "kumirona-bench-cache-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern + "/");
+        const fs::path made = kit::MakeTemporaryFolder("kumirona-bench-cache-");
+        if (made.empty()) std::abort();
+        return fs::path(made.string() + "/");
     }();
     return cache;
 }

@@ -18,6 +18,7 @@
 #include "app/TfWaitMess.h"
 #include "app/file_names.h"
 #include "app/message_box.h"
+#include "app/named_widget.h"
 #include "browser/batch_commands.h"
 #include "browser/batch_rules.h"
 #include "browser/browser_settings.h"
@@ -26,13 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The hourglass for as long as the scope lasts.
 class BusyCursor {

@@ -21,19 +21,13 @@
 #include "app/RadioGroup.h"
 #include "app/file_names.h"
 #include "app/message_box.h"
+#include "app/named_widget.h"
 #include "app/settings_store.h"
 #include "browser/batch_commands.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* Caption(QWidget* parent, const QString& text, QRect where)
 {

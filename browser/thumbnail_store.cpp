@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "browser/file_ops.h"
+#include "imagekit/atomic_file.h"
 #include "imagekit/colour_output.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_scaled.h"
@@ -213,8 +214,9 @@ PrivateThumbnailFolder::PrivateThumbnailFolder(std::string_view kind)
         }
         ::close(fd);
     }
-    std::string pattern = (runs / (std::string(kind) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) {
+    const fs::path made = kit::MakeTemporaryFolder(std::string(kind) + "-", runs);
+    if (!made.empty()) {
+        const std::string pattern = made.string();
         lock_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
             folder_ = pattern;

@@ -18,6 +18,7 @@
 #include "app/TMDIChild.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
+#include "app/named_widget.h"
 #include "app/param_controls.h"
 #include "compose/TDateSetForm.h"
 #include "compose/date_stamp.h"
@@ -33,13 +34,6 @@ constexpr int kPanel1Width = 240;
 QString StampDateText(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy/MM/dd"));
-}
-
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace kit {
 
@@ -23,5 +24,9 @@ enum class LinkAtTarget {
 // On any failure the temporary file is removed, the target is left as it was, and false returned.
 bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          LinkAtTarget links = LinkAtTarget::Replace);
+
+// Makes a new folder, readable by its owner only, named prefix and six random characters, in
+// parent (the system's temporary folder when empty). Returns its path, or an empty one on failure.
+std::filesystem::path MakeTemporaryFolder(std::string_view prefix, const std::filesystem::path& parent = {});
 
 } // namespace kit

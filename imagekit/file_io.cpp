@@ -12,8 +12,10 @@
 #include <cctype>
 #include <csignal>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <system_error>
 
 #include "imagekit/imgkit.h"
@@ -387,6 +389,16 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     return true;
 }
 
+
+std::filesystem::path MakeTemporaryFolder(std::string_view prefix, const std::filesystem::path& parent)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::temp_directory_path(ec) : parent;
+    if (ec) return {};
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
 } // namespace kit
 
 std::span<const ImgKitReadableFormat> ImgKitReadableFormats()

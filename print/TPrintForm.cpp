@@ -22,6 +22,7 @@
 #include "app/TMDIChild.h"
 #include "app/ToolForm.h"
 #include "app/message_box.h"
+#include "app/named_widget.h"
 #include "print/page_paint.h"
 #include "print/photo_date.h"
 #include "print/shooting_date.h"
@@ -29,13 +30,6 @@
 namespace {
 
 constexpr int kPanelWidth = 265, kPanelHeight = 361;
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 

@@ -209,10 +209,13 @@ private Q_SLOTS:
         QCOMPARE(child_->picture.Width(), 640);
         QCOMPARE(child_->picture.Height(), 512);
         QCOMPARE(child_->picture.BitCount(), palette ? 8 : 24);
+        // The command ends once, after the view was reset: the status line tells the new size.
+        QVERIFY2(f_.Main().StatusText().contains(QStringLiteral("縦[512]")), qPrintable(f_.Main().StatusText()));
         filter_commands::m43Click(f_.Main());
         QCOMPARE(child_->picture.Width(), 640);
         QCOMPARE(child_->picture.Height(), 480);
         QCOMPARE(child_->pictureHeight, 480);
+        QVERIFY2(f_.Main().StatusText().contains(QStringLiteral("縦[480]")), qPrintable(f_.Main().StatusText()));
         QCOMPARE(child_->UndoCount(), 2);
         QCOMPARE(f_.Messages(), QStringList());
     }

@@ -32,6 +32,7 @@
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/handover_watch.h"
 #include "tests/support/ui_fixture.h"
 
 class TMainFormTest : public QObject {
@@ -471,6 +472,7 @@ private Q_SLOTS:
         InstanceServer instance;
         QVERIFY(instance.Listen(server));
         connect(&instance, &InstanceServer::FilesHandedOver, &f_.Main(), &TMainForm::OpenHandedOverFiles);
+        HandOverWatch watch(instance);
         const QStringList names{Picture("c.bmp", MakeDib24(3, 3, Gray(1))), Picture("a.bmp", MakeDib24(3, 3, Gray(2))),
                                 Picture("b.bmp", MakeDib24(3, 3, Gray(3)))};
         QCOMPARE(RunSecondStart(server, names), 1);
@@ -478,7 +480,7 @@ private Q_SLOTS:
 
         // Without names the first instance is left alone.
         QCOMPARE(RunSecondStart(server, {}), 1);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.Done(2), 10000);
         QCOMPARE(Captions(), names);
     }
 
@@ -489,6 +491,7 @@ private Q_SLOTS:
         QVERIFY(instance.Listen(server));
         int arrivals = 0;
         connect(&instance, &InstanceServer::FilesHandedOver, this, [&](const QStringList&) { ++arrivals; });
+        HandOverWatch watch(instance);
         const QString file = Picture("g.bmp", MakeDib24(3, 3, Gray(1)));
         for (const QByteArray& payload : {QByteArray("garbage\n") + file.toUtf8() + '\n',
                                           QByteArray("KUMIRONA-OPEN", 14) + QByteArray(20000, 'a') + '\0'}) {
@@ -497,10 +500,10 @@ private Q_SLOTS:
             QVERIFY(socket.waitForConnected(2000));
             socket.write(payload);
             socket.flush();
-            QTest::qWait(100);
+            QTRY_VERIFY_WITH_TIMEOUT(socket.bytesToWrite() == 0 || socket.state() == QLocalSocket::UnconnectedState, 10000);
             socket.disconnectFromServer();
         }
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.Done(2), 10000);
         QCOMPARE(arrivals, 0);
         // A well-formed one still works afterwards.
         QVERIFY(HandToRunningInstance(server, {file}));
@@ -546,7 +549,8 @@ private Q_SLOTS:
             f_.Main().OpenHandedOverFiles({first});
             f_.Main().FormDropFiles({dropped});
             f_.Main().OpenHandedOverFiles({second});
-            QTest::qWait(300);
+            // The pending names are tried again every 100 ms: none of the first tries opens one.
+            QVERIFY(!QTest::qWaitFor([&] { return f_.Main().Children().size() != 1; }, 300));
             QCOMPARE(f_.Main().Children().size(), 1);
             QCOMPARE(f_.Main().ActiveChild(), editing);
         }

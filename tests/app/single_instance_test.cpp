@@ -26,6 +26,7 @@
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/handover_watch.h"
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -54,11 +55,13 @@ private Q_SLOTS:
         server_ = dir_->filePath(QStringLiteral("instance"));
         instance_ = std::make_unique<InstanceServer>();
         QVERIFY(instance_->Listen(server_));
+        watch_ = std::make_unique<HandOverWatch>(*instance_);
         connect(instance_.get(), &InstanceServer::FilesHandedOver, form_.get(), &TMainForm::OpenHandedOverFiles);
     }
     void cleanup()
     {
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(watch_->Done(0), 10000);
+        watch_.reset();
         instance_.reset();
         form_.reset();
         SetMessageAnswerer({});
@@ -78,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(sent > 2000 && sent < names.size());  // as many as fit
         QVERIFY(HandToRunningInstance(server_, names));
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, 20000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(watch_->Done(1), 10000);
         QCOMPARE(messages_.size(), 1);
         const QString& m = messages_.front();
         QVERIFY(m.startsWith(QStringLiteral("指定されたファイルは存在しません。\n/n0\n/n1\n")));
@@ -95,11 +98,12 @@ private Q_SLOTS:
         onMessage_ = [&] {
             QVERIFY(HandToRunningInstance(server_, {QStringLiteral("/gone/b1.jpg"), good}));
             QVERIFY(HandToRunningInstance(server_, {QStringLiteral("/gone/b2.jpg"), bad}));
-            QTest::qWait(500);  // both arrive and are opened while the box is up
+            // Both arrive and are opened while the box is up.
+            QTRY_VERIFY_WITH_TIMEOUT(watch_->Done(3) && Captions() == QStringList{good}, 10000);
         };
         QVERIFY(HandToRunningInstance(server_, {QStringLiteral("/gone/a.jpg"), bad}));
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 2, 10000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(watch_->Done(3), 10000);
         QCOMPARE(messages_.size(), 2);
         QCOMPARE(maxDepth_, 1);  // never a box on top of a box
         const QString shownBad = DisplayName(bad);
@@ -297,6 +301,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TMainForm> form_;
     std::unique_ptr<InstanceServer> instance_;
+    std::unique_ptr<HandOverWatch> watch_;
     QString server_;
     QStringList messages_;
     std::function<void()> onMessage_;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/archive.h"
+#include "imagekit/atomic_file.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
@@ -38,9 +39,8 @@ class BrowserCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/browser-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = kit::MakeTemporaryFolder("browser-cli-");
+        ASSERT_FALSE(dir_.empty());
         photos_ = dir_ / "photos";
         fs::create_directories(photos_);
         fs::create_directories(dir_ / "home-cache");

@@ -13,6 +13,7 @@
 
 #include "browser/archive.h"
 #include "browser/thumbnail_store.h"
+#include "imagekit/atomic_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +23,9 @@ namespace {
 const fs::path& Sandbox()
 {
     static const fs::path sandbox = [] {
-        std::string pattern = (fs::temp_directory_path() / "kumirona-fuzz-archive-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
+        fs::path made = kit::MakeTemporaryFolder("kumirona-fuzz-archive-");
+        if (made.empty()) std::abort();
+        return made;
     }();
     return sandbox;
 }

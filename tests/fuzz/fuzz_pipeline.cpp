@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/parallel.h"
+#include "imagekit/atomic_file.h"
 #include "imagekit/jpeg_pipeline.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -19,9 +20,9 @@ namespace {
 const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {
-        std::string name = (std::filesystem::temp_directory_path() / "fuzz-pipeline-XXXXXX").string();
-        fuzz::Require(::mkdtemp(name.data()) != nullptr, "a temporary folder");
-        return std::filesystem::path(name);
+        std::filesystem::path made = kit::MakeTemporaryFolder("fuzz-pipeline-");
+        fuzz::Require(!made.empty(), "a temporary folder");
+        return made;
     }();
     return folder;
 }

@@ -32,18 +32,6 @@ ImageBlock Decode(const Buffer& bytes)
     return kit::JpegDecode(kit::Bytes(bytes.data(), bytes.size()), job);
 }
 
-double Psnr(const ImageBlock& a, const ImageBlock& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-            sum += (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
-        }
-    const double mse = sum / (3.0 * a.Width() * a.Height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 // Smooth gradients, different in each channel (a red/blue swap or a flip shows), with one
 // hard-edged patch in the middle.
 ImageBlock Photo(int w, int h)

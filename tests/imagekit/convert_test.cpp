@@ -64,18 +64,6 @@ Rgb Smooth(int x, int y)
             static_cast<int>(90 + 80 * std::sin(1.7 * (fx + fy)) * std::cos(2.9 * fx))};
 }
 
-double Psnr(const ImageBlock& a, const ImageBlock& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-            sum += (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
-        }
-    const double mse = sum / (3.0 * a.Width() * a.Height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 // Many colours spread over the whole cube, from a fixed pseudo-random sequence.
 ImageBlock Noise24(int w, int h)
 {

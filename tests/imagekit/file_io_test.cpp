@@ -207,4 +207,22 @@ TEST(FileIoSave, WriteErrorMidwayKeepsTheOriginal)
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"photo.bmp"});
 }
 
+TEST(FileIoFolder, TemporaryFoldersAreNewPrivateAndWhereAsked)
+{
+    TempDir dir;
+    const fs::path a = kit::MakeTemporaryFolder("run-", dir.path());
+    const fs::path b = kit::MakeTemporaryFolder("run-", dir.path());
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.parent_path(), dir.path());
+    EXPECT_EQ(a.filename().string().size(), 10u);
+    EXPECT_TRUE(a.filename().string().starts_with("run-"));
+    EXPECT_EQ(fs::status(a).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(kit::MakeTemporaryFolder("run-", dir / "missing").empty());
+    const fs::path inTemp = kit::MakeTemporaryFolder("kumirona-test-run-");
+    EXPECT_EQ(inTemp.parent_path(), fs::temp_directory_path());
+    fs::remove(inTemp);
+}
+
 } // namespace

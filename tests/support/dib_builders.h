@@ -43,6 +43,8 @@ int IndexAt(const ImageBlock& image, int x, int y);
 void SetPixel24(ImageBlock& image, int x, int y, Rgb colour);
 // Same size and the same colour at every pixel.
 bool SamePixels(const ImageBlock& a, const ImageBlock& b);
+// Peak signal-to-noise ratio of b against a (same size) over the three channels, in dB; 99 when equal.
+double Psnr(const ImageBlock& a, const ImageBlock& b);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
