@@ -324,15 +324,12 @@ bool BmpEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& 
         SetError("BMP files are saved with 1, 4, 8 or 24 bits, not " + std::to_string(bits));
         return false;
     }
-    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight)) {
-        SetError("the picture's header cannot be saved as BMP");
-        return false;
-    }
+    if (!BlockMatchesHeader(image, "BMP")) return false;
     const std::uint64_t table = static_cast<std::uint64_t>(image.ColorCount()) * 4;
     const std::uint64_t pixels = static_cast<std::uint64_t>(image.Stride()) * static_cast<std::uint64_t>(h.biHeight);
     const std::uint64_t body = 40 + table + pixels;
-    if (image.size() < body || 14 + body > 0xFFFFFFFFu) {
-        SetError("the picture block is smaller than its header says");
+    if (14 + body > 0xFFFFFFFFu) {
+        SetError("the picture is too large for a BMP file");
         return false;
     }
     job.Start(1);

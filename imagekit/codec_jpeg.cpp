@@ -419,22 +419,6 @@ ImageBlock JpegDecode(Bytes data, KitJob& job)
     return image;
 }
 
-// The block must hold what its header describes before any row is read from it.
-static bool JpegBlockMatchesHeader(const ImageBlock& image)
-{
-    const BitmapInfoHeader& h = *image.Header();
-    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight)) {
-        SetError("the picture's header cannot be saved as JPEG");
-        return false;
-    }
-    const std::uint64_t need = 40 + std::uint64_t(image.ColorCount()) * 4 + std::uint64_t(image.Stride()) * h.biHeight;
-    if (need > image.size()) {
-        SetError("the picture block is smaller than its header says");
-        return false;
-    }
-    return true;
-}
-
 // True for a block JpegEncode can write as it is: 24 bits, or 8 bits with a grey table, whose
 // levels then go into grayLut. Sets the error when not.
 static bool JpegEncodable(const ImageBlock& image, std::array<std::uint8_t, 256>& grayLut)
@@ -443,7 +427,7 @@ static bool JpegEncodable(const ImageBlock& image, std::array<std::uint8_t, 256>
         SetError("no picture");
         return false;
     }
-    if (!JpegBlockMatchesHeader(image)) return false;
+    if (!BlockMatchesHeader(image, "JPEG")) return false;
     const int bits = image.BitCount();
     if (bits == 8) {
         const int count = std::min(image.ColorCount(), 256);

@@ -642,29 +642,13 @@ ImageBlock PngDecode(Bytes data, KitJob& job)
     return image;
 }
 
-// The block must hold what its header describes before any row is read from it.
-static bool PngBlockMatchesHeader(const ImageBlock& image)
-{
-    const BitmapInfoHeader& h = *image.Header();
-    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight)) {
-        SetError("the picture's header cannot be saved as PNG");
-        return false;
-    }
-    const std::uint64_t need = 40 + std::uint64_t(image.ColorCount()) * 4 + std::uint64_t(image.Stride()) * h.biHeight;
-    if (need > image.size()) {
-        SetError("the picture block is smaller than its header says");
-        return false;
-    }
-    return true;
-}
-
 bool PngEncode(const ImageBlock& image, std::vector<std::uint8_t>& out, KitJob& job)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) {
         SetError("no picture");
         return false;
     }
-    if (!PngBlockMatchesHeader(image)) return false;
+    if (!BlockMatchesHeader(image, "PNG")) return false;
     const int bits = image.BitCount();
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
         SetError("PNG cannot store " + std::to_string(bits) + "-bit pictures");

@@ -568,16 +568,12 @@ bool TiffEncodeWithDensity(const ImageBlock& image, std::vector<std::uint8_t>& o
     }
     const BitmapInfoHeader& h = *image.Header();
     const int bits = h.biBitCount;
-    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight) ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
         SetError("the picture's header cannot be saved as TIFF");
         return false;
     }
+    if (!BlockMatchesHeader(image, "TIFF")) return false;
     const int colors = image.ColorCount();
-    if (40 + std::uint64_t(colors) * 4 + std::uint64_t(image.Stride()) * h.biHeight > image.size()) {
-        SetError("the picture block is smaller than its header says");
-        return false;
-    }
     const int w = h.biWidth, height = h.biHeight;
     std::vector<std::uint8_t> file;
     MemFile f;

@@ -114,6 +114,21 @@ bool IsGrayTable(const RgbQuad* table, int count)
     return true;
 }
 
+bool BlockMatchesHeader(const ImageBlock& image, std::string_view format)
+{
+    const BitmapInfoHeader& h = *image.Header();
+    if (h.biSize != 40 || h.biCompression != 0 || !DibSizeAllowed(h.biWidth, h.biHeight)) {
+        SetError("the picture's header cannot be saved as " + std::string(format));
+        return false;
+    }
+    const std::uint64_t need = 40 + std::uint64_t(image.ColorCount()) * 4 + std::uint64_t(image.Stride()) * h.biHeight;
+    if (need > image.size()) {
+        SetError("the picture block is smaller than its header says");
+        return false;
+    }
+    return true;
+}
+
 } // namespace kit
 
 const std::string& ImgKitLastError()

@@ -42,6 +42,9 @@ template <class T> std::vector<T> Scratch(std::size_t count)
 // True when a decode needing bytes of memory in all fits ImgKitDecodeMemoryLimit(); otherwise
 // false with the out-of-memory reason. Called before anything of the picture is allocated.
 bool DecodeBudgetAllows(std::uint64_t bytes);
+// An encoder's check before it reads a row: a plain 40-byte header of an allowed size, and a block
+// holding the colour table and rows that header names. False with the reason (naming format) when not.
+bool BlockMatchesHeader(const ImageBlock& image, std::string_view format);
 // Bytes of a block NewDib makes.
 std::uint64_t DibBytes(std::int64_t width, std::int64_t height, int bitCount, int colorCount);
 
