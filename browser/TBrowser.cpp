@@ -204,6 +204,11 @@ TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Tool), main_(main)
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     setStatusBar(StatusBar);
     view_ = std::make_unique<CImageView>(this, ScrollBox1, lists_, StaticText3, StaticText5);
+    // The look at a newly chosen folder starts from the event loop, never inside the tree's signals.
+    autoTimer_ = new QTimer(this);
+    autoTimer_->setSingleShot(true);
+    autoTimer_->setInterval(0);
+    connect(autoTimer_, &QTimer::timeout, this, [this] { AutoBuild(); });
 
     main_.installEventFilter(this);
     connect(main_.MDIClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -555,6 +560,14 @@ void TBrowser::FolderChanged()
 {
     RefreshFileList();
     Status(kFolderHint);
+    if (BrowserOptions().AutoThumbnail == 0 || folder_ == listedFolder_) return;
+    // The new folder is shown as soon as the window is; a build still running is cut short.
+    autoPending_ = true;
+    if (building_) {
+        if (folder_ != buildFolder_) abort_ = true;
+    } else if (isVisible()) {
+        autoTimer_->start();
+    }
 }
 
 void TBrowser::RefreshFolderTree()
@@ -625,6 +638,7 @@ void TBrowser::FormShow()
 {
     LoadBrowserSettings();
     SetThumb();
+    if (autoPending_ && !building_) autoTimer_->start();
 }
 
 void TBrowser::closeEvent(QCloseEvent* event)
@@ -638,12 +652,71 @@ void TBrowser::closeEvent(QCloseEvent* event)
 
 void TBrowser::SpeedButton2Click()
 {
-    if (building_) return;
+    autoTimer_->stop();
+    autoPending_ = false;
+    if (building_) {
+        // A look at the folder gives way to the build the user asks for.
+        if (buildKind_ == BuildKind::Looking) {
+            nextBuild_ = BuildKind::Written;
+            abort_ = true;
+        }
+        return;
+    }
+    Build(BuildKind::Written);
+}
+
+void TBrowser::AutoBuild()
+{
+    if (!autoPending_ || building_ || !isVisible()) return;
+    autoPending_ = false;
+    if (BrowserOptions().AutoThumbnail == 0 || folder_ == listedFolder_) return;
+    Build(BuildKind::Looking);
+}
+
+void TBrowser::Relist()
+{
+    // After a file command: a folder only looked at is looked at again, without writing into it.
+    if (!listedWritten_ && BrowserOptions().AutoThumbnail != 0) {
+        autoTimer_->stop();
+        autoPending_ = false;
+        if (!building_) Build(BuildKind::Looking);
+        return;
+    }
+    SpeedButton2Click();
+}
+
+void TBrowser::Build(BuildKind kind)
+{
+    // A build may be cut short for another (a new folder, F4 during a look); the next runs once
+    // the cut one has returned, so only one build ever runs.
+    for (;;) {
+        BuildOnce(kind);
+        if (destroyed_) return;
+        if (nextBuild_) {
+            kind = *nextBuild_;
+            nextBuild_.reset();
+            continue;
+        }
+        if (autoPending_ && BrowserOptions().AutoThumbnail != 0 && folder_ != listedFolder_) {
+            if (!isVisible()) return; // when the window is shown again
+            autoPending_ = false;
+            kind = BuildKind::Looking;
+            continue;
+        }
+        autoPending_ = false;
+        return;
+    }
+}
+
+void TBrowser::BuildOnce(BuildKind kind)
+{
     building_ = true;
+    buildKind_ = kind;
     abort_ = false;
     layoutSuspended_ = true;
     toolButtons_.value(QStringLiteral("SpeedButton11"))->setEnabled(true);
-    toolButtons_.value(QStringLiteral("SpeedButton2"))->setEnabled(false);
+    // During a look F4 stays at hand: it takes over.
+    toolButtons_.value(QStringLiteral("SpeedButton2"))->setEnabled(kind == BuildKind::Looking);
     // The job panel sits in the lower right corner, so the cells can fill in beside it.
     JobPicture->clear();
     JobPanel->move(ImagePanel->width() - JobPanel->width() - 4, ImagePanel->height() - JobPanel->height() - 4);
@@ -652,24 +725,31 @@ void TBrowser::SpeedButton2Click()
     const BrowserLists previous = lists_;
     view_->DestroyCells();
     lists_.clear();
+    listedFolder_.clear();
     view_->topRow = 0;
     view_->rangeAnchor = -1;
     view_->UpdateCounters();
 
+    const QString folder = buildFolder_ = folder_;
     ThumbnailBuildOptions options;
     const BrowserSettings& settings = BrowserOptions();
     options.thumbSave = settings.ThumbSave;
     options.enableFile = settings.EnableFile;
     options.cacheFolder = ThumbnailCacheFolder();
     options.abort = &abort_;
+    options.cacheOnly = kind == BuildKind::Looking;
     UsePluginFolder(Settings().SusiePluginPath);
     options.fallback = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     Observer observer(*this);
     SetThumbnailsFollowOrientation(Settings().FollowOrientation != 0);
-    ThumbnailBuildResult result = RunThumbnailBuild(PathOf(folder_), options, previous, observer);
+    ThumbnailBuildResult result = RunThumbnailBuild(PathOf(folder), options, previous, observer);
     if (destroyed_) return;
 
     lists_ = std::move(result.lists);
+    if (!result.aborted) {
+        listedFolder_ = folder;
+        listedWritten_ = kind == BuildKind::Written;
+    }
     JobPanel->hide();
     JobPicture->clear();
     RefreshFileList();
@@ -726,6 +806,9 @@ bool TBrowser::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Close) {
             visibleAtClose_ = isVisible();
             abort_ = true;
+            autoPending_ = false;
+            nextBuild_.reset();
+            autoTimer_->stop();
         }
         return false;
     }
@@ -971,7 +1054,7 @@ void TBrowser::CopyOrMove(bool move, bool popup)
         ShowMessage(this, QStringLiteral("同じ名前のファイルがあるため、次の画像は%1しませんでした：\n")
                               .arg(move ? QStringLiteral("移動") : QStringLiteral("コピー")) +
                               kept.join(QLatin1Char('\n')));
-    if (move && !popup) SpeedButton2Click();
+    if (move && !popup) Relist();
 }
 
 void TBrowser::mCopyFilesClick() { CopyOrMove(false, false); }
@@ -1042,7 +1125,7 @@ void TBrowser::mDeleteFilesClick()
                                  ? QStringLiteral("%1個の画像を削除します").arg(images.size())
                                  : QStringLiteral("%1個の画像をごみ箱へ移動します").arg(images.size());
     DeleteFiles(images, thumbnails, DeleteQuestion(question, images));
-    SpeedButton2Click();
+    Relist();
 }
 
 void TBrowser::pmDeleteClick()
@@ -1058,7 +1141,7 @@ void TBrowser::pmDeleteClick()
     } else {
         DeleteFiles(images, thumbnails, QStringLiteral("この画像をごみ箱へ移動します"));
     }
-    SpeedButton2Click();
+    Relist();
 }
 
 void TBrowser::mRenameClick()
@@ -1088,7 +1171,7 @@ void TBrowser::mRenameClick()
         const fs::path thumb = PathOf(thumbnails[i]);
         if (!thumb.empty() && IsOurThumbnailFile(thumb)) RenameNoReplace(thumb, folder / thumbName);
     }
-    SpeedButton2Click();
+    Relist();
 }
 
 void TBrowser::mMakeFolderClick()
@@ -1161,7 +1244,7 @@ void TBrowser::QuickRetouchClick(int mode)
 void TBrowser::R2Click()
 {
     if (building_) return;
-    if (SerialRename(main_, SelectedFiles(), SelectedThumbnails(), CurrentFolder(), this)) RunBuild();
+    if (SerialRename(main_, SelectedFiles(), SelectedThumbnails(), CurrentFolder(), this)) Relist();
 }
 
 void TBrowser::mMakeAlbumClick()

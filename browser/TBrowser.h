@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QMainWindow>
@@ -31,6 +32,7 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class QTreeView;
 class TMainForm;
@@ -57,7 +59,7 @@ public:
     TMainForm& Main() const { return main_; }
 
     // Handlers.
-    void SpeedButton2Click();  // thumbnail build
+    void SpeedButton2Click();  // thumbnail build (F4): the one that writes into the folder
     void SpeedButton11Click(); // abort it
     void mSortClick();
     void SpeedButton1Click(); // open the selected images in the editor
@@ -124,6 +126,13 @@ protected:
 
 private:
     class Observer;
+    // Written: the build of F4, which stores the thumbnails in the folder; Looking: the one that
+    // runs when a folder is chosen, which makes what is missing in the cache folder only.
+    enum class BuildKind { Written, Looking };
+    void Build(BuildKind kind);
+    void BuildOnce(BuildKind kind);
+    void AutoBuild();
+    void Relist(); // after a file command, as the folder was listed
     void BuildMenu();
     void BuildToolBar();
     void BuildColumns();
@@ -151,6 +160,13 @@ private:
     std::atomic<bool> abort_{false};
     bool layoutSuspended_ = true;
     bool building_ = false;
+    BuildKind buildKind_ = BuildKind::Written;
+    std::optional<BuildKind> nextBuild_;
+    QTimer* autoTimer_ = nullptr;
+    bool autoPending_ = false; // a chosen folder waits for its look
+    QString listedFolder_;     // the folder the lists show, after a build that ran to its end
+    QString buildFolder_;      // the folder of the running build
+    bool listedWritten_ = true;
     int sortDirection_ = 0;
     bool thumbDrag_ = false;
     int thumbDragY_ = 0;
