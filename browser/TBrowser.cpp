@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "app/TMainForm.h"
 #include "app/ToolForm.h"
@@ -186,7 +187,7 @@ private:
     TBrowser& b_;
 };
 
-TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Tool), main_(main)
+TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Window), main_(main)
 {
     setObjectName(QStringLiteral("Browser"));
     setWindowTitle(QStringLiteral("IMAGE BROWSER"));
@@ -194,6 +195,14 @@ TBrowser::TBrowser(TMainForm& main) : QMainWindow(&main, Qt::Tool), main_(main)
     font.setPixelSize(12);
     setFont(font);
     resize(622, 493);
+    // A window of its own, which the main window only owns: it minimises alone, and its keys are
+    // its own (a tool window, or one transient for the main window, goes down with that window,
+    // and the main window's keys stay live over a tool window). Qt makes every child window
+    // transient for its parent when the native window is made, so that is undone at once; and an
+    // open browser does not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    create();
+    if (QWindow* window = windowHandle()) window->setTransientParent(nullptr);
     desktopTrash_ = std::make_unique<FreedesktopTrash>();
     trash_ = desktopTrash_.get();
 
@@ -322,7 +331,10 @@ void TBrowser::BuildMenu()
                              std::function<void()> handler) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        if (shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut); // the browser's keys act in the browser only
+        }
         if (handler) connect(a, &QAction::triggered, this, std::move(handler));
         actions_.insert(a->objectName(), a);
         return a;
@@ -624,9 +636,41 @@ void TBrowser::SetTrashCan(TrashCan* trash)
     trash_ = trash ? trash : desktopTrash_.get();
 }
 
+QRect PlaceInside(const QRect& frame, const QRect& area)
+{
+    if (!area.isValid()) return frame;
+    const int w = std::min(frame.width(), area.width()), h = std::min(frame.height(), area.height());
+    const int x = std::clamp(frame.x(), area.x(), area.x() + area.width() - w);
+    const int y = std::clamp(frame.y(), area.y(), area.y() + area.height() - h);
+    return {x, y, w, h};
+}
+
+void TBrowser::KeepOnScreen()
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s || isMaximized() || isFullScreen()) return;
+    const QRect frame = frameGeometry();
+    const QRect placed = PlaceInside(frame, s->availableGeometry());
+    if (placed == frame) return;
+    if (placed.size() != frame.size()) resize(size() - (frame.size() - placed.size()));
+    move(placed.topLeft());
+}
+
 void TBrowser::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // First shown over the middle of the main window, as a window of the main window is.
+    if (!placed_) {
+        placed_ = true;
+        if (!testAttribute(Qt::WA_Moved) && main_.isVisible()) {
+            const QRect owner = main_.frameGeometry();
+            move(owner.x() + (owner.width() - frameGeometry().width()) / 2,
+                 owner.y() + (owner.height() - frameGeometry().height()) / 2);
+        }
+    }
+    // Inside the screen's free area; once more when the window manager has put its frame on.
+    KeepOnScreen();
+    QTimer::singleShot(200, this, [this] { KeepOnScreen(); });
     if (!columnsSized_) {
         columnsSized_ = true;
         Splitter1->setSizes({133, std::max(1, Splitter1->width() - 133 - Splitter1->handleWidth())});

@@ -147,6 +147,7 @@ private:
     void ThumbPressed(QMouseEvent* event);
     void TrackPressed(QMouseEvent* event);
     void Remember();
+    void KeepOnScreen();
     void FormDestroy();
     QToolButton* Tool(const char* name, const QString& hint, QStyle::StandardPixmap icon);
 
@@ -173,9 +174,13 @@ private:
     bool visibleAtClose_ = false;
     bool destroyed_ = false;
     bool columnsSized_ = false;
+    bool placed_ = false;
     TrashCan* trash_ = nullptr;
     std::unique_ptr<TrashCan> desktopTrash_;
 };
+
+// frame moved (and, when larger, shrunk) so that it lies inside area; unchanged when area is empty.
+QRect PlaceInside(const QRect& frame, const QRect& area);
 
 // The browser of the main window, made hidden on first use.
 TBrowser& BrowserWindow(TMainForm& main);
