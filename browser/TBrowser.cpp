@@ -417,6 +417,9 @@ void TBrowser::BuildColumns()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     FileListBox1 = new QListWidget(lower);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    // Long names keep their start and end in the narrow column; the tip shows them whole.
+    FileListBox1->setTextElideMode(Qt::ElideMiddle);
+    FileListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerLayout->addWidget(FileListBox1, 1);
     const auto counter = [&](const QString& caption, const char* name) {
         auto* row = new QHBoxLayout;
@@ -601,6 +604,7 @@ void TBrowser::RefreshFileList()
     for (const ListedImage& i : images) {
         auto* item = new QListWidgetItem(DisplayName(NameOf(i.path.filename())), FileListBox1);
         item->setData(Qt::UserRole, NameOf(i.path));
+        item->setToolTip(PlainToolTip(item->text()));
     }
 }
 
@@ -670,7 +674,9 @@ void TBrowser::showEvent(QShowEvent* event)
     }
     // Inside the screen's free area; once more when the window manager has put its frame on.
     KeepOnScreen();
-    QTimer::singleShot(200, this, [this] { KeepOnScreen(); });
+    QTimer::singleShot(200, this, [this] {
+        if (frameGeometry() != geometry()) KeepOnScreen();
+    });
     if (!columnsSized_) {
         columnsSized_ = true;
         Splitter1->setSizes({133, std::max(1, Splitter1->width() - 133 - Splitter1->handleWidth())});
@@ -1072,10 +1078,11 @@ void TBrowser::CopyOrMove(bool move, bool popup)
         if (!popup) ShowMessage(this, kNothingSelected);
         return;
     }
+    // One line: a window title cannot break, and shows a line break as a box.
     QString title;
     if (popup) title = move ? QStringLiteral("移動先フォルダーの選択") : QStringLiteral("コピー先フォルダーの選択");
     else title = move ? QStringLiteral("画像の移動先フォルダーを選択") : QStringLiteral("画像のコピー先フォルダーを選択");
-    title += move ? QStringLiteral("\n（サムネイルも同時に移動します）") : QStringLiteral("\n（サムネイルも同時にコピーします）");
+    title += move ? QStringLiteral("（サムネイルも同時に移動します）") : QStringLiteral("（サムネイルも同時にコピーします）");
     const QString target = BrowseForFolder(this, title);
     if (target.isEmpty()) return;
     const fs::path to = PathOf(target);

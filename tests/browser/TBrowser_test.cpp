@@ -389,6 +389,56 @@ private Q_SLOTS:
         QVERIFY(!b.windowHandle()->transientParent());
     }
 
+    // File names are text, never markup, in the cells, their tips, the file list and the
+    // messages; a long name keeps its start and its end, and its cell still opens it.
+    void namesAreShownAsTheyStand()
+    {
+        const std::string markup = "<img src=x>.jpg";
+        const std::string longName = "a_very_long_file_name_of_a_holiday_photograph_2026_summer.jpg";
+        WriteJpegPicture(photos_ / markup, 120, 80);
+        WriteJpegPicture(photos_ / longName, 120, 80);
+        TBrowser& b = Open();
+        SizeArea(b, 457, 397);
+        b.SpeedButton2Click();
+        CImageView& v = b.View();
+        QCOMPARE(Names(b.Lists()), QStringList({"<img src=x>.jpg", "a_very_long_file_name_of_a_holiday_photograph_2026_summer.jpg"}));
+        QLabel* first = v.CellCaption(0);
+        QCOMPARE(first->textFormat(), Qt::PlainText);
+        QCOMPARE(first->text(), QStringLiteral("<img src=x>.jpg"));
+        QLabel* second = v.CellCaption(1);
+        const QString shown = second->text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith(QStringLiteral("a_very")));
+        QVERIFY(shown.endsWith(QStringLiteral(".jpg")));
+        QVERIFY(second->fontMetrics().horizontalAdvance(shown) <= second->width());
+        QCOMPARE(second->property("name").toString(), QString::fromStdString(longName));
+        QVERIFY(second->toolTip().contains(QStringLiteral("2026_summer.jpg")));
+        QCOMPARE(b.FileListBox1->textElideMode(), Qt::ElideMiddle);
+        QCOMPARE(b.FileListBox1->item(0)->toolTip(), QStringLiteral("<p style='white-space:pre'>&lt;img src=x&gt;.jpg</p>"));
+        QTest::mouseDClick(v.CellPicture(1), Qt::LeftButton);
+        QCOMPARE(ui_.Main().Children().size(), 1);
+        QVERIFY(ui_.Main().Children().front()->Caption().endsWith(QString::fromStdString(longName)));
+
+        // The shared message box shows its text as plain text.
+        const MessageAnswerer answerer = SetMessageAnswerer({});
+        Qt::TextFormat format = Qt::AutoText;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                text = box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        ShowMessage(&b, QStringLiteral("<img src=x>.jpg"));
+        SetMessageAnswerer(answerer);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, QStringLiteral("<img src=x>.jpg"));
+    }
+
     void mouseSelection()
     {
         MakePhotos(10);
@@ -549,7 +599,7 @@ private Q_SLOTS:
         // Cancelled: nothing happens.
         folderAnswer_.clear();
         b.mCopyFilesClick();
-        QCOMPARE(folderTitles_.last(), QStringLiteral("画像のコピー先フォルダーを選択\n（サムネイルも同時にコピーします）"));
+        QCOMPARE(folderTitles_.last(), QStringLiteral("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）"));
         QCOMPARE(FileCount(target), 0);
         folderAnswer_ = QString::fromStdString(target.string());
         b.mCopyFilesClick();
@@ -574,7 +624,7 @@ private Q_SLOTS:
         // The popup item alone, with its own title; not relisted.
         b.View().popupIndex = 1;
         b.pmMoveClick();
-        QCOMPARE(folderTitles_.last(), QStringLiteral("移動先フォルダーの選択\n（サムネイルも同時に移動します）"));
+        QCOMPARE(folderTitles_.last(), QStringLiteral("移動先フォルダーの選択（サムネイルも同時に移動します）"));
         QVERIFY(Exists(target / "IMG_0001.JPG") && Exists(target / "IMG_0001.sam"));
         QCOMPARE(b.Lists().size(), std::size_t(3));
     }
