@@ -35,6 +35,7 @@
 #include "browser/TfBrowserOption.h"
 #include "browser/browser_settings.h"
 #include "browser/file_ops.h"
+#include "browser/full_screen_geometry.h"
 #include "browser/thumbnail_store.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/ui_fixture.h"
@@ -137,11 +138,14 @@ private Q_SLOTS:
 
     void screenFit()
     {
-        const QSize screen(1024, 768);
-        QCOMPARE(ScreenFit(2048, 1000, screen), QSize(1024, 500));
-        QCOMPARE(ScreenFit(1000, 2000, screen), QSize(384, 768));
-        QCOMPARE(ScreenFit(800, 600, screen), QSize(800, 600));
-        QCOMPARE(ScreenFit(3000, 2000, screen), QSize(1024, 682));
+        QCOMPARE(ScreenFit(2048, 1000, 1024, 768), (ScreenSize{1024, 500}));
+        QCOMPARE(ScreenFit(1000, 2000, 1024, 768), (ScreenSize{384, 768}));
+        QCOMPARE(ScreenFit(800, 600, 1024, 768), (ScreenSize{800, 600}));
+        QCOMPARE(ScreenFit(3000, 2000, 1024, 768), (ScreenSize{1024, 682}));
+        // The single-image show uses the same fit.
+        WriteJpegPicture(photos_ / "thin.jpg", 1, 1200);
+        const ShowPicture thin = LoadShowPicture(photos_ / "thin.jpg", QSize(1024, 768), false, 0, false);
+        QCOMPARE(thin.fitted, QSize(1, 768));
     }
 
     void buildFillsTheGridAndCounters()
