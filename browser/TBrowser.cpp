@@ -1220,6 +1220,8 @@ void TBrowser::mRenameClick()
         fs::path thumbName = fs::path(typed);
         thumbName.replace_extension(std::string(kThumbnailExtension));
         const fs::path thumb = PathOf(thumbnails[i]);
+        // A folder only looked at gets no thumbnail from the cache.
+        if (!listedWritten_ && thumb.parent_path() != folder) continue;
         if (!thumb.empty() && IsOurThumbnailFile(thumb)) RenameNoReplace(thumb, folder / thumbName);
     }
     Relist();

@@ -246,6 +246,13 @@ private Q_SLOTS:
         QCOMPARE(Names(b.Lists()).size(), 9);
         QCOMPARE(FileCount(photos_), 9);
         b.SetTrashCan(nullptr);
+        // So does a rename, which brings no thumbnail of the cache into the folder.
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        textAnswers_ = {QStringLiteral("renamed")};
+        b.mRenameClick();
+        QVERIFY(Exists(photos_ / "renamed.JPG"));
+        QCOMPARE(FileCount(photos_), 9);
+        QCOMPARE(b.Lists().size(), std::size_t(9));
         // F4 writes as before.
         b.SpeedButton2Click();
         QCOMPARE(FileCount(photos_), 18);
