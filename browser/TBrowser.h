@@ -1,8 +1,10 @@
 #pragma once
-// The image browser: a tool window over the main window that walks the folders of the file
-// system, shows the images of one folder as pages of thumbnail cells (CImageView), keeps the
+// The image browser: a window of its own, owned by the main window, that walks the folders of the
+// file system, shows the images of one folder as pages of thumbnail cells (CImageView), keeps the
 // selection and hands the selected images to the editor, the slide show and the file commands.
 // The main window makes it hidden on first use (BrowserWindow); closing it only hides it.
+// A folder chosen is looked at at once (its thumbnails read, the missing ones made in the cache
+// folder, nothing written into it) unless the option AutoThumbnail is off; F4 stores them there.
 //
 // Its batch menu ("A1".."F1"), "R2", "mMakeAlbum" and "SpeedButton13" hand the selection and the
 // folder to the batch, rename and catalogue commands (browser/batch_commands.h); Action and
