@@ -34,7 +34,14 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text, co
 {
     if (Answerer()) return Answerer()(MessageRequest{text, caption, buttons});
     QMessageBox box(icon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString PlainToolTip(const QString& text)
+{
+    if (text.isEmpty()) return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QMessageBox::StandardButton ShowError(QWidget* parent, const QString& text)

@@ -12,9 +12,12 @@ class QWidget;
 
 inline const QString kAppTitle = QStringLiteral("Kumirona");
 
+// The text is shown as it stands (never as rich text): it may hold file names such as "<b>.jpg".
 QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text, const QString& caption = kAppTitle,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::Icon icon = QMessageBox::Information);
+// A tool tip that shows text as it stands: Qt takes a tip that looks like markup for rich text.
+QString PlainToolTip(const QString& text);
 // The same with the error look.
 QMessageBox::StandardButton ShowError(QWidget* parent, const QString& text);
 

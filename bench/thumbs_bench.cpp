@@ -1,6 +1,8 @@
 // The thumbnail build over a folder of camera-like photographs (bench/make-photo-folder.sh), in
 // archive storage with a private cache folder: a cold build (no archive, every thumbnail made)
-// at 1 thread and at all cores, and a second build of the unchanged folder.
+// at 1 thread and at all cores, and a second build of the unchanged folder; and the look the
+// browser takes when a folder is chosen (nothing written into the folder), with and without an
+// archive to read.
 // KUMIRONA_PHOTO_FOLDER names the folder (default /tmp/kumirona-photos).
 
 #include <benchmark/benchmark.h>
@@ -36,10 +38,11 @@ fs::path PrivateCache()
     return cache;
 }
 
-ThumbnailBuildResult Build(int threads)
+ThumbnailBuildResult Build(int threads, bool cacheOnly = false)
 {
     ThumbnailBuildOptions o;
     o.thumbSave = 1;
+    o.cacheOnly = cacheOnly;
     o.cacheFolder = PrivateCache();
     o.threads = threads;
     ThumbnailBuildObserver quiet;
@@ -88,5 +91,22 @@ void BM_ThumbnailBuildUnchanged(benchmark::State& state)
     Report(state, r);
 }
 BENCHMARK(BM_ThumbnailBuildUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: a folder without an archive (every thumbnail made in the cache); 1: an archived folder.
+void BM_ThumbnailLook(benchmark::State& state)
+{
+    if (!fs::is_directory(PhotoFolder())) {
+        state.SkipWithError("no photo folder: run bench/make-photo-folder.sh first");
+        return;
+    }
+    const bool archived = state.range(0) != 0;
+    std::error_code ec;
+    if (archived && !fs::exists(PhotoFolder() / kArchiveName)) Build(0);
+    if (!archived) fs::remove(PhotoFolder() / kArchiveName, ec);
+    ThumbnailBuildResult r;
+    for (auto _ : state) r = Build(0, true);
+    Report(state, r);
+}
+BENCHMARK(BM_ThumbnailLook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

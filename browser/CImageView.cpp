@@ -15,6 +15,7 @@
 #include "app/command_host.h"
 #include "app/file_names.h"
 #include "app/image_transfer.h"
+#include "app/message_box.h"
 #include "browser/TBrowser.h"
 #include "browser/browser_settings.h"
 #include "browser/thumbnail_store.h"
@@ -130,6 +131,7 @@ void CImageView::Rebuild(bool force)
         auto* caption = new QLabel(panel);
         caption->setGeometry(4, 108, 100, 16);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        caption->setTextFormat(Qt::PlainText); // a name like "<img src=x>.jpg" is a name
         panels_.push_back(panel);
         pictures_.push_back(picture);
         captions_.push_back(caption);
@@ -161,7 +163,15 @@ void CImageView::Show(int cell, const ImageBlock& thumbnail, int index)
     QImage image;
     if (!shown || !CopyToImage(shown, image)) return;
     pictures_[cell]->setPixmap(QPixmap::fromImage(image));
-    captions_[cell]->setText(FileNameOf(lists_.images[static_cast<std::size_t>(index)]));
+    // A long name keeps its start and its end (the number and the type) and the tip shows it all.
+    QLabel* caption = captions_[cell];
+    const QString name = FileNameOf(lists_.images[static_cast<std::size_t>(index)]);
+    caption->setProperty("name", name);
+    const QString text = caption->fontMetrics().elidedText(name, Qt::ElideMiddle, caption->width());
+    caption->setText(text);
+    const QString tip = text == name ? QString() : PlainToolTip(name);
+    caption->setToolTip(tip);
+    pictures_[cell]->setToolTip(tip);
     Colour(cell, lists_.flags[static_cast<std::size_t>(index)] == "1");
 }
 
@@ -325,9 +335,10 @@ void CImageView::UsualSelection(int index, Qt::KeyboardModifiers modifiers)
 void CImageView::CellDoubleClicked(int cell)
 {
     QLabel* caption = captions_.value(cell);
-    if (!caption || caption->text().isEmpty()) return; // a blank cell
+    const QString name = caption ? caption->property("name").toString() : QString();
+    if (name.isEmpty()) return; // a blank cell
     for (std::size_t i = 0; i < lists_.images.size(); ++i) {
-        if (FileNameOf(lists_.images[i]) == caption->text()) {
+        if (FileNameOf(lists_.images[i]) == name) {
             browser_->CellDoubleClick(static_cast<int>(i));
             return;
         }

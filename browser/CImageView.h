@@ -78,7 +78,7 @@ public:
 
     QFrame* Cell(int i) const { return panels_.value(i); }
     QLabel* CellPicture(int i) const { return pictures_.value(i); }
-    QLabel* CellCaption(int i) const { return captions_.value(i); }
+    QLabel* CellCaption(int i) const { return captions_.value(i); } // text elided; "name" holds it all
     bool CellSelectedColour(int i) const;
     // Thumbnail files loaded since the view was made (a resize that keeps the page loads none).
     int Loads() const { return loads_; }

@@ -282,10 +282,10 @@ void TBatchJobForm::SetupJob(const QString& jobName, const QString& sourceFolder
     JobName->setText(jobName);
     sourceFolder_ = sourceFolder;
     SourceFolder->setText(DisplayName(sourceFolder));
-    SourceFolder->setToolTip(SourceFolder->text());
+    SourceFolder->setToolTip(PlainToolTip(SourceFolder->text()));
     targetFolder_ = targetFolder;
     TergetFolder->setText(DisplayName(targetFolder));
-    TergetFolder->setToolTip(TergetFolder->text());
+    TergetFolder->setToolTip(PlainToolTip(TergetFolder->text()));
     PanelCaption->setText(ModePanel(mode) ? QString() : QStringLiteral("設定項目はありません"));
     for (int m = 0; m < kBatchModeCount; ++m)
         if (QFrame* panel = ModePanel(m)) panel->setVisible(m == mode);
@@ -300,7 +300,7 @@ void TBatchJobForm::Button1Click()
     if (folder.isEmpty()) return;
     targetFolder_ = folder;
     TergetFolder->setText(DisplayName(folder));
-    TergetFolder->setToolTip(TergetFolder->text());
+    TergetFolder->setToolTip(PlainToolTip(TergetFolder->text()));
 }
 
 BatchJob TBatchJobForm::JobFromControls() const

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "app/command_host.h"
 #include "app/ToolForm.h"
@@ -186,7 +187,7 @@ private:
     TBrowser& b_;
 };
 
-TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Tool), main_(main)
+TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Window), main_(main)
 {
     setObjectName(QStringLiteral("Browser"));
     setWindowTitle(QStringLiteral("IMAGE BROWSER"));
@@ -194,6 +195,14 @@ TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Tool), mai
     font.setPixelSize(12);
     setFont(font);
     resize(622, 493);
+    // A window of its own, which the main window only owns: it minimises alone, and its keys are
+    // its own (a tool window, or one transient for the main window, goes down with that window,
+    // and the main window's keys stay live over a tool window). Qt makes every child window
+    // transient for its parent when the native window is made, so that is undone at once; and an
+    // open browser does not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    create();
+    if (QWindow* window = windowHandle()) window->setTransientParent(nullptr);
     desktopTrash_ = std::make_unique<FreedesktopTrash>();
     trash_ = desktopTrash_.get();
 
@@ -204,6 +213,11 @@ TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Tool), mai
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     setStatusBar(StatusBar);
     view_ = std::make_unique<CImageView>(this, ScrollBox1, lists_, StaticText3, StaticText5);
+    // The look at a newly chosen folder starts from the event loop, never inside the tree's signals.
+    autoTimer_ = new QTimer(this);
+    autoTimer_->setSingleShot(true);
+    autoTimer_->setInterval(0);
+    connect(autoTimer_, &QTimer::timeout, this, [this] { AutoBuild(); });
 
     main_.Frame()->installEventFilter(this);
     connect(main_.PictureArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -317,7 +331,10 @@ void TBrowser::BuildMenu()
                              std::function<void()> handler) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        if (shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut); // the browser's keys act in the browser only
+        }
         if (handler) connect(a, &QAction::triggered, this, std::move(handler));
         actions_.insert(a->objectName(), a);
         return a;
@@ -400,6 +417,9 @@ void TBrowser::BuildColumns()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     FileListBox1 = new QListWidget(lower);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    // Long names keep their start and end in the narrow column; the tip shows them whole.
+    FileListBox1->setTextElideMode(Qt::ElideMiddle);
+    FileListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerLayout->addWidget(FileListBox1, 1);
     const auto counter = [&](const QString& caption, const char* name) {
         auto* row = new QHBoxLayout;
@@ -555,6 +575,14 @@ void TBrowser::FolderChanged()
 {
     RefreshFileList();
     Status(kFolderHint);
+    if (BrowserOptions().AutoThumbnail == 0 || folder_ == listedFolder_) return;
+    // The new folder is shown as soon as the window is; a build still running is cut short.
+    autoPending_ = true;
+    if (building_) {
+        if (folder_ != buildFolder_) abort_ = true;
+    } else if (isVisible()) {
+        autoTimer_->start();
+    }
 }
 
 void TBrowser::RefreshFolderTree()
@@ -576,6 +604,7 @@ void TBrowser::RefreshFileList()
     for (const ListedImage& i : images) {
         auto* item = new QListWidgetItem(DisplayName(NameOf(i.path.filename())), FileListBox1);
         item->setData(Qt::UserRole, NameOf(i.path));
+        item->setToolTip(PlainToolTip(item->text()));
     }
 }
 
@@ -611,9 +640,43 @@ void TBrowser::SetTrashCan(TrashCan* trash)
     trash_ = trash ? trash : desktopTrash_.get();
 }
 
+QRect PlaceInside(const QRect& frame, const QRect& area)
+{
+    if (!area.isValid()) return frame;
+    const int w = std::min(frame.width(), area.width()), h = std::min(frame.height(), area.height());
+    const int x = std::clamp(frame.x(), area.x(), area.x() + area.width() - w);
+    const int y = std::clamp(frame.y(), area.y(), area.y() + area.height() - h);
+    return {x, y, w, h};
+}
+
+void TBrowser::KeepOnScreen()
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s || isMaximized() || isFullScreen()) return;
+    const QRect frame = frameGeometry();
+    const QRect placed = PlaceInside(frame, s->availableGeometry());
+    if (placed == frame) return;
+    if (placed.size() != frame.size()) resize(size() - (frame.size() - placed.size()));
+    move(placed.topLeft());
+}
+
 void TBrowser::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // First shown over the middle of the main window, as a window of the main window is.
+    if (!placed_) {
+        placed_ = true;
+        if (!testAttribute(Qt::WA_Moved) && main_.Frame() && main_.Frame()->isVisible()) {
+            const QRect owner = main_.Frame()->frameGeometry();
+            move(owner.x() + (owner.width() - frameGeometry().width()) / 2,
+                 owner.y() + (owner.height() - frameGeometry().height()) / 2);
+        }
+    }
+    // Inside the screen's free area; once more when the window manager has put its frame on.
+    KeepOnScreen();
+    QTimer::singleShot(200, this, [this] {
+        if (frameGeometry() != geometry()) KeepOnScreen();
+    });
     if (!columnsSized_) {
         columnsSized_ = true;
         Splitter1->setSizes({133, std::max(1, Splitter1->width() - 133 - Splitter1->handleWidth())});
@@ -625,6 +688,7 @@ void TBrowser::FormShow()
 {
     LoadBrowserSettings();
     SetThumb();
+    if (autoPending_ && !building_) autoTimer_->start();
 }
 
 void TBrowser::closeEvent(QCloseEvent* event)
@@ -638,12 +702,71 @@ void TBrowser::closeEvent(QCloseEvent* event)
 
 void TBrowser::SpeedButton2Click()
 {
-    if (building_) return;
+    autoTimer_->stop();
+    autoPending_ = false;
+    if (building_) {
+        // A look at the folder gives way to the build the user asks for.
+        if (buildKind_ == BuildKind::Looking) {
+            nextBuild_ = BuildKind::Written;
+            abort_ = true;
+        }
+        return;
+    }
+    Build(BuildKind::Written);
+}
+
+void TBrowser::AutoBuild()
+{
+    if (!autoPending_ || building_ || !isVisible()) return;
+    autoPending_ = false;
+    if (BrowserOptions().AutoThumbnail == 0 || folder_ == listedFolder_) return;
+    Build(BuildKind::Looking);
+}
+
+void TBrowser::Relist()
+{
+    // After a file command: a folder only looked at is looked at again, without writing into it.
+    if (!listedWritten_ && BrowserOptions().AutoThumbnail != 0) {
+        autoTimer_->stop();
+        autoPending_ = false;
+        if (!building_) Build(BuildKind::Looking);
+        return;
+    }
+    SpeedButton2Click();
+}
+
+void TBrowser::Build(BuildKind kind)
+{
+    // A build may be cut short for another (a new folder, F4 during a look); the next runs once
+    // the cut one has returned, so only one build ever runs.
+    for (;;) {
+        BuildOnce(kind);
+        if (destroyed_) return;
+        if (nextBuild_) {
+            kind = *nextBuild_;
+            nextBuild_.reset();
+            continue;
+        }
+        if (autoPending_ && BrowserOptions().AutoThumbnail != 0 && folder_ != listedFolder_) {
+            if (!isVisible()) return; // when the window is shown again
+            autoPending_ = false;
+            kind = BuildKind::Looking;
+            continue;
+        }
+        autoPending_ = false;
+        return;
+    }
+}
+
+void TBrowser::BuildOnce(BuildKind kind)
+{
     building_ = true;
+    buildKind_ = kind;
     abort_ = false;
     layoutSuspended_ = true;
     toolButtons_.value(QStringLiteral("SpeedButton11"))->setEnabled(true);
-    toolButtons_.value(QStringLiteral("SpeedButton2"))->setEnabled(false);
+    // During a look F4 stays at hand: it takes over.
+    toolButtons_.value(QStringLiteral("SpeedButton2"))->setEnabled(kind == BuildKind::Looking);
     // The job panel sits in the lower right corner, so the cells can fill in beside it.
     JobPicture->clear();
     JobPanel->move(ImagePanel->width() - JobPanel->width() - 4, ImagePanel->height() - JobPanel->height() - 4);
@@ -652,24 +775,31 @@ void TBrowser::SpeedButton2Click()
     const BrowserLists previous = lists_;
     view_->DestroyCells();
     lists_.clear();
+    listedFolder_.clear();
     view_->topRow = 0;
     view_->rangeAnchor = -1;
     view_->UpdateCounters();
 
+    const QString folder = buildFolder_ = folder_;
     ThumbnailBuildOptions options;
     const BrowserSettings& settings = BrowserOptions();
     options.thumbSave = settings.ThumbSave;
     options.enableFile = settings.EnableFile;
     options.cacheFolder = ThumbnailCacheFolder();
     options.abort = &abort_;
+    options.cacheOnly = kind == BuildKind::Looking;
     UsePluginFolder(Settings().SusiePluginPath);
     options.fallback = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     Observer observer(*this);
     SetThumbnailsFollowOrientation(Settings().FollowOrientation != 0);
-    ThumbnailBuildResult result = RunThumbnailBuild(PathOf(folder_), options, previous, observer);
+    ThumbnailBuildResult result = RunThumbnailBuild(PathOf(folder), options, previous, observer);
     if (destroyed_) return;
 
     lists_ = std::move(result.lists);
+    if (!result.aborted) {
+        listedFolder_ = folder;
+        listedWritten_ = kind == BuildKind::Written;
+    }
     JobPanel->hide();
     JobPicture->clear();
     RefreshFileList();
@@ -726,6 +856,9 @@ bool TBrowser::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Close) {
             visibleAtClose_ = isVisible();
             abort_ = true;
+            autoPending_ = false;
+            nextBuild_.reset();
+            autoTimer_->stop();
         }
         return false;
     }
@@ -945,10 +1078,11 @@ void TBrowser::CopyOrMove(bool move, bool popup)
         if (!popup) ShowMessage(this, kNothingSelected);
         return;
     }
+    // One line: a window title cannot break, and shows a line break as a box.
     QString title;
     if (popup) title = move ? QStringLiteral("移動先フォルダーの選択") : QStringLiteral("コピー先フォルダーの選択");
     else title = move ? QStringLiteral("画像の移動先フォルダーを選択") : QStringLiteral("画像のコピー先フォルダーを選択");
-    title += move ? QStringLiteral("\n（サムネイルも同時に移動します）") : QStringLiteral("\n（サムネイルも同時にコピーします）");
+    title += move ? QStringLiteral("（サムネイルも同時に移動します）") : QStringLiteral("（サムネイルも同時にコピーします）");
     const QString target = BrowseForFolder(this, title);
     if (target.isEmpty()) return;
     const fs::path to = PathOf(target);
@@ -971,7 +1105,7 @@ void TBrowser::CopyOrMove(bool move, bool popup)
         ShowMessage(this, QStringLiteral("同じ名前のファイルがあるため、次の画像は%1しませんでした：\n")
                               .arg(move ? QStringLiteral("移動") : QStringLiteral("コピー")) +
                               kept.join(QLatin1Char('\n')));
-    if (move && !popup) SpeedButton2Click();
+    if (move && !popup) Relist();
 }
 
 void TBrowser::mCopyFilesClick() { CopyOrMove(false, false); }
@@ -1042,7 +1176,7 @@ void TBrowser::mDeleteFilesClick()
                                  ? QStringLiteral("%1個の画像を削除します").arg(images.size())
                                  : QStringLiteral("%1個の画像をごみ箱へ移動します").arg(images.size());
     DeleteFiles(images, thumbnails, DeleteQuestion(question, images));
-    SpeedButton2Click();
+    Relist();
 }
 
 void TBrowser::pmDeleteClick()
@@ -1058,7 +1192,7 @@ void TBrowser::pmDeleteClick()
     } else {
         DeleteFiles(images, thumbnails, QStringLiteral("この画像をごみ箱へ移動します"));
     }
-    SpeedButton2Click();
+    Relist();
 }
 
 void TBrowser::mRenameClick()
@@ -1086,9 +1220,11 @@ void TBrowser::mRenameClick()
         fs::path thumbName = fs::path(typed);
         thumbName.replace_extension(std::string(kThumbnailExtension));
         const fs::path thumb = PathOf(thumbnails[i]);
+        // A folder only looked at gets no thumbnail from the cache.
+        if (!listedWritten_ && thumb.parent_path() != folder) continue;
         if (!thumb.empty() && IsOurThumbnailFile(thumb)) RenameNoReplace(thumb, folder / thumbName);
     }
-    SpeedButton2Click();
+    Relist();
 }
 
 void TBrowser::mMakeFolderClick()
@@ -1161,7 +1297,7 @@ void TBrowser::QuickRetouchClick(int mode)
 void TBrowser::R2Click()
 {
     if (building_) return;
-    if (SerialRename(main_, SelectedFiles(), SelectedThumbnails(), CurrentFolder(), this)) RunBuild();
+    if (SerialRename(main_, SelectedFiles(), SelectedThumbnails(), CurrentFolder(), this)) Relist();
 }
 
 void TBrowser::mMakeAlbumClick()

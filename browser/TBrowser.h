@@ -1,8 +1,10 @@
 #pragma once
-// The image browser: a tool window over the main window that walks the folders of the file
-// system, shows the images of one folder as pages of thumbnail cells (CImageView), keeps the
+// The image browser: a window of its own, owned by the main window, that walks the folders of the
+// file system, shows the images of one folder as pages of thumbnail cells (CImageView), keeps the
 // selection and hands the selected images to the editor, the slide show and the file commands.
 // The main window makes it hidden on first use (BrowserWindow); closing it only hides it.
+// A folder chosen is looked at at once (its thumbnails read, the missing ones made in the cache
+// folder, nothing written into it) unless the option AutoThumbnail is off; F4 stores them there.
 //
 // Its batch menu ("A1".."F1"), "R2", "mMakeAlbum" and "SpeedButton13" hand the selection and the
 // folder to the batch, rename and catalogue commands (browser/batch_commands.h); Action and
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QMainWindow>
@@ -31,6 +34,7 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class QTreeView;
 class CommandHost;
@@ -57,7 +61,7 @@ public:
     CommandHost& Main() const { return main_; }
 
     // Handlers.
-    void SpeedButton2Click();  // thumbnail build
+    void SpeedButton2Click();  // thumbnail build (F4): the one that writes into the folder
     void SpeedButton11Click(); // abort it
     void mSortClick();
     void SpeedButton1Click(); // open the selected images in the editor
@@ -124,6 +128,13 @@ protected:
 
 private:
     class Observer;
+    // Written: the build of F4, which stores the thumbnails in the folder; Looking: the one that
+    // runs when a folder is chosen, which makes what is missing in the cache folder only.
+    enum class BuildKind { Written, Looking };
+    void Build(BuildKind kind);
+    void BuildOnce(BuildKind kind);
+    void AutoBuild();
+    void Relist(); // after a file command, as the folder was listed
     void BuildMenu();
     void BuildToolBar();
     void BuildColumns();
@@ -138,6 +149,7 @@ private:
     void ThumbPressed(QMouseEvent* event);
     void TrackPressed(QMouseEvent* event);
     void Remember();
+    void KeepOnScreen();
     void FormDestroy();
     QToolButton* Tool(const char* name, const QString& hint, QStyle::StandardPixmap icon);
 
@@ -151,15 +163,26 @@ private:
     std::atomic<bool> abort_{false};
     bool layoutSuspended_ = true;
     bool building_ = false;
+    BuildKind buildKind_ = BuildKind::Written;
+    std::optional<BuildKind> nextBuild_;
+    QTimer* autoTimer_ = nullptr;
+    bool autoPending_ = false; // a chosen folder waits for its look
+    QString listedFolder_;     // the folder the lists show, after a build that ran to its end
+    QString buildFolder_;      // the folder of the running build
+    bool listedWritten_ = true;
     int sortDirection_ = 0;
     bool thumbDrag_ = false;
     int thumbDragY_ = 0;
     bool visibleAtClose_ = false;
     bool destroyed_ = false;
     bool columnsSized_ = false;
+    bool placed_ = false;
     TrashCan* trash_ = nullptr;
     std::unique_ptr<TrashCan> desktopTrash_;
 };
+
+// frame moved (and, when larger, shrunk) so that it lies inside area; unchanged when area is empty.
+QRect PlaceInside(const QRect& frame, const QRect& area);
 
 // The browser of the main window, made hidden on first use.
 TBrowser& BrowserWindow(CommandHost& main);

@@ -8,21 +8,10 @@
 #include "app/image_transfer.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
+#include "browser/full_screen_geometry.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
-
-QSize ScreenFit(int width, int height, QSize screen)
-{
-    const int sw = screen.width(), sh = screen.height();
-    if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return {0, 0};
-    if (width <= sw && height <= sh) return {width, height};
-    const long long heightRatio = static_cast<long long>(height) * 1000 / sh;
-    const long long widthRatio = static_cast<long long>(width) * 1000 / sw;
-    if (heightRatio < widthRatio)
-        return {sw, std::max(1, static_cast<int>(static_cast<long long>(sw) * height / width))};
-    return {std::max(1, static_cast<int>(static_cast<long long>(sh) * width / height)), sh};
-}
 
 ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bool highQuality, int fixedPalette,
                             bool screen256)
@@ -41,7 +30,8 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
     }
     result.width = picture.Width();
     result.height = picture.Height();
-    result.fitted = ScreenFit(result.width, result.height, screen);
+    const ScreenSize fit = ScreenFit(result.width, result.height, screen.width(), screen.height());
+    result.fitted = QSize(fit.width, fit.height);
     if (highQuality && result.fitted.height() < result.height && bits >= 16) {
         ImageBlock reduced = NewDib(result.fitted.width(), result.fitted.height(), 24, 0);
         if (reduced && ResampleAreaAverage(reduced, picture)) picture = std::move(reduced);

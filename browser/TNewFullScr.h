@@ -13,10 +13,6 @@
 
 class QTimer;
 
-// The size a picture of width x height takes on a screen: unchanged when it fits, else the side
-// that overflows more (compared in whole thousandths) is fitted and the other scaled.
-QSize ScreenFit(int width, int height, QSize screen);
-
 // A picture ready to show: full colour (or 8 bits on a 256-colour screen), with its own size and
 // the size it is shown at.
 struct ShowPicture {

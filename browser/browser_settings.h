@@ -16,6 +16,9 @@ struct BrowserSettings {
     // 0 a click toggles a photo in or out of the selection; 1 the usual selection: a click selects
     // that photo alone, Ctrl-click toggles, Shift-click selects the range from the last click.
     int ClickSelect = 0;
+    // 1: choosing a folder shows its thumbnails at once, made in the cache folder only; the
+    // folder itself is written only by the build the user asks for (F4).
+    int AutoThumbnail = 1;
     bool operator==(const BrowserSettings&) const = default;
 };
 

@@ -20,10 +20,10 @@ ScreenSize ScreenFit(int width, int height, int screenWidth, int screenHeight)
     if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0) return {std::max(width, 0), std::max(height, 0)};
     if (width <= screenWidth && height <= screenHeight) return {width, height};
     const std::int64_t w = width, h = height, sw = screenWidth, sh = screenHeight;
-    const std::int64_t heightRatio = h * 1000 / sh;
-    const std::int64_t widthRatio = w * 1000 / sw;
-    if (heightRatio < widthRatio) return {screenWidth, static_cast<int>(sw * h / w)};
-    return {static_cast<int>(sh * w / h), screenHeight};
+    // H / SH < W / SW, compared exactly: thousandths tie for 1025 x 768 on 1024 x 768, which then
+    // kept its width and overflowed the screen. A side never shrinks to nothing.
+    if (h * sw < w * sh) return {screenWidth, static_cast<int>(std::max<std::int64_t>(1, sw * h / w))};
+    return {static_cast<int>(std::max<std::int64_t>(1, sh * w / h)), screenHeight};
 }
 
 CutStart PrepareCutStart(int width, int height, int screenWidth, int screenHeight)

@@ -9,7 +9,8 @@ struct ScreenSize {
 };
 
 // A picture of width x height on a screen: kept when it fits, else reduced to the screen's width
-// or height, whichever the integer per-mille ratios say limits it (integer divisions).
+// or height, whichever it overflows more (the ratios compared exactly); the other side is scaled
+// with an integer division and is at least 1. The one fit of every full-screen window.
 ScreenSize ScreenFit(int width, int height, int screenWidth, int screenHeight);
 
 // The offset that centres size on screen (integer halving; negative when it does not fit).

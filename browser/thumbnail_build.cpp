@@ -83,11 +83,12 @@ private:
         const fs::path& cache = options_.cacheFolder;
         observer_.Status("サムネイル保存フォルダをクリアします");
         EmptyThumbnailCache(cache);
-        result_.readOnly = !FolderIsWritable(folder_);
+        result_.readOnly = !options_.cacheOnly && !FolderIsWritable(folder_);
+        const bool writes = !options_.cacheOnly && !result_.readOnly;
         // The images are listed here already so that only their own thumbnails are cleared.
         std::vector<ListedImage> images = ListFolderImages(folder_, options_.enableFile);
         observer_.Status("画像フォルダのサムネイルをクリアします");
-        if (!result_.readOnly) {
+        if (writes) {
             for (const ListedImage& i : images) {
                 const fs::path beside = ThumbnailPathBeside(i.path);
                 if (IsOurThumbnailFile(beside)) ::unlink(beside.c_str());
@@ -114,7 +115,7 @@ private:
         observer_.Status("サムネイルを作成します");
         MakeAll();
         Collect();
-        if (!result_.readOnly && (!hadArchive || result_.made > 0)) {
+        if (writes && (!hadArchive || result_.made > 0)) {
             observer_.Status("サムネイルをアーカイブします");
             result_.archived = WriteThumbnailArchive(archivePath, cache) == 0;
             if (!result_.archived) result_.archiveError = errno != 0 ? errno : EIO;
@@ -135,6 +136,19 @@ private:
         }
         observer_.Status("更新の必要のあるサムネイルを調査します");
         Prepare(images, [](const ListedImage& i) { return ThumbnailPathBeside(i.path); }, true);
+        if (options_.cacheOnly) {
+            // A thumbnail that is not fresh beside its image is looked for, and else made, in the
+            // cache folder.
+            for (Item& item : items_) {
+                if (item.fresh) continue;
+                if (options_.cacheFolder.empty()) {
+                    item.thumbnail.clear(); // made for showing only
+                    continue;
+                }
+                item.thumbnail = ThumbnailPathIn(options_.cacheFolder, item.image.path);
+                item.fresh = ThumbnailIsFresh(item.thumbnail, item.image.modified);
+            }
+        }
         MakeAll();
         Collect();
         observer_.Status(kBuildDoneText);
@@ -151,7 +165,7 @@ private:
         for (std::size_t i = 0; i < images.size(); ++i) {
             items_[i].image = std::move(images[i]);
             items_[i].thumbnail = thumbnailOf(items_[i].image);
-            if (beside) ClampThumbnailTime(items_[i].thumbnail);
+            if (beside && !options_.cacheOnly) ClampThumbnailTime(items_[i].thumbnail);
             items_[i].fresh = ThumbnailIsFresh(items_[i].thumbnail, items_[i].image.modified) &&
                               !(beside && IsEmptyOrPlaceholderFile(items_[i].thumbnail));
         }
@@ -166,7 +180,7 @@ private:
             e.status = ThumbnailStatus::Unreadable;
             return;
         }
-        if (archive_) {
+        if (archive_ || options_.cacheOnly) {
             const bool ok = !options_.cacheFolder.empty() && WriteThumbnailFile(e.thumbnail, e.picture, false);
             e.status = ok ? ThumbnailStatus::Made : ThumbnailStatus::NotWritten;
             return;

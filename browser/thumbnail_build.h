@@ -61,6 +61,10 @@ struct ThumbnailBuildOptions {
     int threads = 0;                     // 0: as many as ThreadLimit() allows
     FallbackDecoder fallback;            // for files the kit cannot read
     const std::atomic<bool>* abort = nullptr; // looked at between images and inside JPEG decodes
+    // Looking only: the folder's stored thumbnails (beside the images or in its archive) are read,
+    // the missing and stale ones are made in the cache folder, and nothing in the folder is
+    // written, deleted or touched.
+    bool cacheOnly = false;
 };
 
 struct ThumbnailBuildResult {

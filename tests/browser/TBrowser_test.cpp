@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include <QAbstractButton>
@@ -12,11 +13,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
+#include <QWindow>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QApplication>
 
 #include "app/RadioGroup.h"
@@ -32,6 +35,7 @@
 #include "browser/TfBrowserOption.h"
 #include "browser/browser_settings.h"
 #include "browser/file_ops.h"
+#include "browser/full_screen_geometry.h"
 #include "browser/thumbnail_store.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/ui_fixture.h"
@@ -65,6 +69,15 @@ QStringList Names(const BrowserLists& lists)
 bool Exists(const fs::path& p)
 {
     return fs::exists(p);
+}
+
+// Every file of a folder with its size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, std::time_t>> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::pair<std::uintmax_t, std::time_t>> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = {e.file_size(), ModifiedOf(e.path())};
+    return files;
 }
 
 } // namespace
@@ -125,11 +138,14 @@ private Q_SLOTS:
 
     void screenFit()
     {
-        const QSize screen(1024, 768);
-        QCOMPARE(ScreenFit(2048, 1000, screen), QSize(1024, 500));
-        QCOMPARE(ScreenFit(1000, 2000, screen), QSize(384, 768));
-        QCOMPARE(ScreenFit(800, 600, screen), QSize(800, 600));
-        QCOMPARE(ScreenFit(3000, 2000, screen), QSize(1024, 682));
+        QCOMPARE(ScreenFit(2048, 1000, 1024, 768), (ScreenSize{1024, 500}));
+        QCOMPARE(ScreenFit(1000, 2000, 1024, 768), (ScreenSize{384, 768}));
+        QCOMPARE(ScreenFit(800, 600, 1024, 768), (ScreenSize{800, 600}));
+        QCOMPARE(ScreenFit(3000, 2000, 1024, 768), (ScreenSize{1024, 682}));
+        // The single-image show uses the same fit.
+        WriteJpegPicture(photos_ / "thin.jpg", 1, 1200);
+        const ShowPicture thin = LoadShowPicture(photos_ / "thin.jpg", QSize(1024, 768), false, 0, false);
+        QCOMPARE(thin.fitted, QSize(1, 768));
     }
 
     void buildFillsTheGridAndCounters()
@@ -204,6 +220,234 @@ private Q_SLOTS:
         QVERIFY(b.ToolButton(QStringLiteral("SpeedButton2"))->isEnabled());
         b.SpeedButton2Click();
         QCOMPARE(b.Lists().size(), std::size_t(6));
+    }
+
+    // Choosing a folder shows its thumbnails without writing anything into it (either storage);
+    // F4 then stores them there; a file command on a folder only looked at keeps to the cache.
+    void choosingAFolderShowsItsThumbnailsWithoutWriting()
+    {
+        MakePhotos(10);
+        const auto before = Snapshot(photos_);
+        TBrowser& b = Open();
+        SizeArea(b, 457, 397);
+        QTRY_COMPARE_WITH_TIMEOUT(b.Lists().size(), std::size_t(10), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.Building(), 10000);
+        QCOMPARE(b.StaticText5->text(), QStringLiteral("10"));
+        QCOMPARE(b.View().cellCount, 8);
+        QVERIFY(!b.View().CellPicture(7)->pixmap().isNull());
+        QCOMPARE(Snapshot(photos_), before);
+        for (const std::string& t : b.Lists().thumbnails) QCOMPARE(fs::path(t).parent_path(), root_ / "cache");
+        // A deletion relists the folder as it was listed: still nothing written.
+        RecordingTrash trash;
+        b.SetTrashCan(&trash);
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        ui_.AnswerMessagesWith(QMessageBox::Ok);
+        b.mDeleteFilesClick();
+        QCOMPARE(Names(b.Lists()).size(), 9);
+        QCOMPARE(FileCount(photos_), 9);
+        b.SetTrashCan(nullptr);
+        // So does a rename, which brings no thumbnail of the cache into the folder.
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        textAnswers_ = {QStringLiteral("renamed")};
+        b.mRenameClick();
+        QVERIFY(Exists(photos_ / "renamed.JPG"));
+        QCOMPARE(FileCount(photos_), 9);
+        QCOMPARE(b.Lists().size(), std::size_t(9));
+        // F4 writes as before.
+        b.SpeedButton2Click();
+        QCOMPARE(FileCount(photos_), 18);
+        QCOMPARE(fs::path(b.Lists().thumbnails[0]).parent_path(), photos_);
+
+        // Archive storage: no archive until F4.
+        const fs::path second = root_ / "second";
+        fs::create_directories(second);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteJpegPicture(second / name, 200, 150);
+        WriteSetting("ThumbSave", "1", "Browser");
+        b.FormShow();
+        QVERIFY(b.SetCurrentFolder(QString::fromStdString(second.string())));
+        QTRY_COMPARE_WITH_TIMEOUT(Names(b.Lists()), QStringList({"a.jpg", "b.jpg", "c.jpg"}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.Building(), 10000);
+        QCOMPARE(FileCount(second), 3);
+        b.SpeedButton2Click();
+        QVERIFY(Exists(second / "SorvaneBrowse.MXA"));
+
+        // Off: a chosen folder waits for F4, as it used to.
+        WriteSetting("AutoThumbnail", "0", "Browser");
+        b.FormShow();
+        QVERIFY(b.SetCurrentFolder(QString::fromStdString(photos_.string())));
+        QTest::qWait(50);
+        QCOMPARE(Names(b.Lists()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    }
+
+    // A folder chosen while the look at another runs cuts that look short; F4 pressed during a
+    // look takes over and writes.
+    void lookGivesWayToANewFolderAndToF4()
+    {
+        MakePhotos(40);
+        const fs::path second = root_ / "second";
+        fs::create_directories(second);
+        for (const char* name : {"a.jpg", "b.jpg"}) WriteJpegPicture(second / name, 200, 150);
+        TBrowser& b = BrowserWindow(ui_.Main());
+        b.show();
+        bool changedDuringBuild = false;
+        int items = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &b, [&] {
+            if (!b.Building() || items > 0) return;
+            items = static_cast<int>(b.Lists().size());
+            if (items == 0) return;
+            changedDuringBuild = true;
+            b.SetCurrentFolder(QString::fromStdString(second.string()));
+        });
+        poll.start(0);
+        b.SetCurrentFolder(QString::fromStdString(photos_.string()));
+        QTRY_COMPARE_WITH_TIMEOUT(Names(b.Lists()), QStringList({"a.jpg", "b.jpg"}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.Building(), 10000);
+        poll.stop();
+        QVERIFY(changedDuringBuild);
+        QCOMPARE(b.CurrentFolder(), QString::fromStdString(second.string()));
+        QCOMPARE(FileCount(photos_), 40);
+        QCOMPARE(b.StaticText5->text(), QStringLiteral("2"));
+
+        bool f4DuringLook = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, &b, [&] {
+            if (!b.Building() || f4DuringLook) return;
+            f4DuringLook = true;
+            b.Action(QStringLiteral("N1"))->trigger();
+        });
+        press.start(0);
+        b.SetCurrentFolder(QString::fromStdString(photos_.string()));
+        QTRY_VERIFY_WITH_TIMEOUT(f4DuringLook && !b.Building(), 10000);
+        press.stop();
+        QCOMPARE(b.Lists().size(), std::size_t(40));
+        QCOMPARE(FileCount(photos_), 80);
+    }
+
+    // Each key of the browser's menus runs its browser command while the main window, which holds
+    // some of the same keys (Ctrl+C, Ctrl+X, Ctrl+R), is shown; and the main window's keys stay
+    // its own while it is the active one.
+    void menuKeysActInTheirOwnWindow()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
+        MakePhotos(2);
+        WriteSetting("AutoClose", "2", "Browser");
+        ui_.Make(MakeDib24(64, 48, Rgb{10, 20, 30})); // so that the main window's commands are enabled
+        QVERIFY(ui_.Main().Action(QStringLiteral("CopyItem"))->isEnabled());
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        QVERIFY(ui_.Main().isVisible());
+        b.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b));
+        QStringList keys;
+        for (QAction* a : b.findChildren<QAction*>()) {
+            if (a->shortcut().isEmpty()) continue;
+            QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+            keys.push_back(a->shortcut().toString());
+            int fired = 0;
+            const auto c = connect(a, &QAction::triggered, &b, [&fired] { ++fired; });
+            b.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&b));
+            QTest::keySequence(&b, a->shortcut());
+            disconnect(c);
+            QVERIFY2(fired == 1, qPrintable(a->objectName() + QLatin1Char(' ') + a->shortcut().toString()));
+        }
+        keys.sort();
+        QCOMPARE(keys, QStringList({"Ctrl+C", "Ctrl+N", "Ctrl+R", "Ctrl+X", "Del", "F2", "F3", "F4", "F5", "F6"}));
+        // The main window's keys are window keys too, and do not reach the browser.
+        QAction* copy = b.Action(QStringLiteral("mCopyFiles"));
+        int browserCopies = 0;
+        connect(copy, &QAction::triggered, &b, [&browserCopies] { ++browserCopies; });
+        const auto inBrowser = [&b](QObject* o) {
+            while (o && o != &b) o = o->parent();
+            return o == &b;
+        };
+        for (QAction* a : ui_.Main().findChildren<QAction*>())
+            if (!a->shortcut().isEmpty() && !inBrowser(a)) QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+        ui_.Main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ui_.Main()));
+        QTest::keySequence(&ui_.Main(), QKeySequence(QStringLiteral("Ctrl+C")));
+        QCOMPARE(browserCopies, 0);
+    }
+
+    // The browser is a window of its own (not transient for the main window, so it minimises
+    // alone), always inside the screen's free area, and it does not keep the program alive once
+    // the main window has closed.
+    void aWindowOfItsOwnInsideTheScreen()
+    {
+        // PlaceInside: moved up and left into the area, shrunk only when larger than it.
+        const QRect area(0, 0, 1400, 1000);
+        QCOMPARE(PlaceInside(QRect(389, 522, 622, 493), area), QRect(389, 507, 622, 493));
+        QCOMPARE(PlaceInside(QRect(-40, -10, 622, 493), area), QRect(0, 0, 622, 493));
+        QCOMPARE(PlaceInside(QRect(1000, 900, 622, 493), area), QRect(778, 507, 622, 493));
+        QCOMPARE(PlaceInside(QRect(10, 10, 1600, 1200), area), QRect(0, 0, 1400, 1000));
+        QCOMPARE(PlaceInside(QRect(5, 6, 100, 100), QRect(0, 24, 1400, 976)), QRect(5, 24, 100, 100));
+        QCOMPARE(PlaceInside(QRect(5, 6, 100, 100), QRect()), QRect(5, 6, 100, 100));
+
+        TBrowser& b = Open();
+        QCOMPARE(b.windowType(), Qt::Window);
+        QVERIFY(b.windowHandle());
+        QVERIFY(!b.windowHandle()->transientParent());
+        QVERIFY(!b.testAttribute(Qt::WA_QuitOnClose));
+        const QRect available = b.screen()->availableGeometry();
+        QVERIFY(available.contains(b.frameGeometry()));
+        // Moved partly off the screen, it comes back when shown again.
+        b.hide();
+        b.move(available.x() + 40, available.bottom() - 100);
+        b.show();
+        QVERIFY(available.contains(b.frameGeometry()));
+        QCOMPARE(b.frameGeometry().x(), available.x() + 40);
+        QVERIFY(!b.windowHandle()->transientParent());
+    }
+
+    // File names are text, never markup, in the cells, their tips, the file list and the
+    // messages; a long name keeps its start and its end, and its cell still opens it.
+    void namesAreShownAsTheyStand()
+    {
+        const std::string markup = "<img src=x>.jpg";
+        const std::string longName = "a_very_long_file_name_of_a_holiday_photograph_2026_summer.jpg";
+        WriteJpegPicture(photos_ / markup, 120, 80);
+        WriteJpegPicture(photos_ / longName, 120, 80);
+        TBrowser& b = Open();
+        SizeArea(b, 457, 397);
+        b.SpeedButton2Click();
+        CImageView& v = b.View();
+        QCOMPARE(Names(b.Lists()), QStringList({"<img src=x>.jpg", "a_very_long_file_name_of_a_holiday_photograph_2026_summer.jpg"}));
+        QLabel* first = v.CellCaption(0);
+        QCOMPARE(first->textFormat(), Qt::PlainText);
+        QCOMPARE(first->text(), QStringLiteral("<img src=x>.jpg"));
+        QLabel* second = v.CellCaption(1);
+        const QString shown = second->text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith(QStringLiteral("a_very")));
+        QVERIFY(shown.endsWith(QStringLiteral(".jpg")));
+        QVERIFY(second->fontMetrics().horizontalAdvance(shown) <= second->width());
+        QCOMPARE(second->property("name").toString(), QString::fromStdString(longName));
+        QVERIFY(second->toolTip().contains(QStringLiteral("2026_summer.jpg")));
+        QCOMPARE(b.FileListBox1->textElideMode(), Qt::ElideMiddle);
+        QCOMPARE(b.FileListBox1->item(0)->toolTip(), QStringLiteral("<p style='white-space:pre'>&lt;img src=x&gt;.jpg</p>"));
+        QTest::mouseDClick(v.CellPicture(1), Qt::LeftButton);
+        QCOMPARE(ui_.Main().Children().size(), 1);
+        QVERIFY(ui_.Main().Children().front()->Caption().endsWith(QString::fromStdString(longName)));
+
+        // The shared message box shows its text as plain text.
+        const MessageAnswerer answerer = SetMessageAnswerer({});
+        Qt::TextFormat format = Qt::AutoText;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                text = box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        ShowMessage(&b, QStringLiteral("<img src=x>.jpg"));
+        SetMessageAnswerer(answerer);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(text, QStringLiteral("<img src=x>.jpg"));
     }
 
     void mouseSelection()
@@ -366,7 +610,7 @@ private Q_SLOTS:
         // Cancelled: nothing happens.
         folderAnswer_.clear();
         b.mCopyFilesClick();
-        QCOMPARE(folderTitles_.last(), QStringLiteral("画像のコピー先フォルダーを選択\n（サムネイルも同時にコピーします）"));
+        QCOMPARE(folderTitles_.last(), QStringLiteral("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）"));
         QCOMPARE(FileCount(target), 0);
         folderAnswer_ = QString::fromStdString(target.string());
         b.mCopyFilesClick();
@@ -391,7 +635,7 @@ private Q_SLOTS:
         // The popup item alone, with its own title; not relisted.
         b.View().popupIndex = 1;
         b.pmMoveClick();
-        QCOMPARE(folderTitles_.last(), QStringLiteral("移動先フォルダーの選択\n（サムネイルも同時に移動します）"));
+        QCOMPARE(folderTitles_.last(), QStringLiteral("移動先フォルダーの選択（サムネイルも同時に移動します）"));
         QVERIFY(Exists(target / "IMG_0001.JPG") && Exists(target / "IMG_0001.sam"));
         QCOMPARE(b.Lists().size(), std::size_t(3));
     }

@@ -23,6 +23,7 @@ TEST_F(BrowserSettingsTest, FirstLoadWritesEveryDefault)
     for (const char* name : {"DeleteMethod", "DoubleClick", "AutoClose", "RemakeSN", "FullScrHQ", "SlideShowHQ"})
         EXPECT_EQ(PeekSetting(name, "Browser"), "0") << name;
     EXPECT_EQ(PeekSetting("ThumbSave", "Browser"), "1");
+    EXPECT_EQ(PeekSetting("AutoThumbnail", "Browser"), "1");
     EXPECT_EQ(BrowserOptions(), s);
 }
 
@@ -50,8 +51,10 @@ TEST_F(BrowserSettingsTest, SaveAndLoadAgain)
     s.SlideShowHQ = 1;
     s.ThumbSave = 0;
     s.EnableFile = "PCX";
+    s.AutoThumbnail = 0;
     SaveBrowserSettings(s);
     EXPECT_EQ(PeekSetting("ThumbSave", "Browser"), "0");
+    EXPECT_EQ(PeekSetting("AutoThumbnail", "Browser"), "0");
     BrowserOptions() = BrowserSettings{};
     EXPECT_EQ(LoadBrowserSettings(), s);
 }

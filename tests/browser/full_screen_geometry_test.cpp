@@ -21,7 +21,12 @@ INSTANTIATE_TEST_SUITE_P(FullScreen, ScreenFitTable,
                                            FitCase{"exactly_the_screen", 1024, 768, 1024, 768, 1024, 768},
                                            // 1302 per mille each way: equal ratios take the height
                                            FitCase{"equal_ratios", 2048, 1536, 1024, 768, 1024, 768},
-                                           FitCase{"huge_no_overflow", 65535, 2000, 1920, 1080, 1920, 58}),
+                                           FitCase{"huge_no_overflow", 65535, 2000, 1920, 1080, 1920, 58},
+                                           // 1000 per mille both ways, yet one pixel too wide
+                                           FitCase{"one_pixel_too_wide", 1025, 768, 1024, 768, 1024, 767},
+                                           FitCase{"one_pixel_too_tall", 1024, 769, 1024, 768, 1022, 768},
+                                           FitCase{"thin_keeps_a_pixel", 1, 10000, 1920, 1080, 1, 1080},
+                                           FitCase{"flat_keeps_a_pixel", 10000, 1, 1920, 1080, 1920, 1}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FullScreenCut, SmallPictureEnablesTheZoomsThatFit)

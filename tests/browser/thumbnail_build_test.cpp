@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sys/stat.h>
 
 #include "browser/archive.h"
@@ -207,6 +209,71 @@ TEST_F(ThumbnailBuild, ReadOnlyFolderReadsTheArchiveAndNeverWrites)
     EmptyThumbnailCache(cache_);
     ASSERT_TRUE(WriteThumbnailFile(cache_ / "a.sam", MakeDib24(5, 5, Rgb{}), false));
     EXPECT_EQ(DeleteTemporaryThumbnails(p.lists, cache_), 1);
+}
+
+// What a folder holds: every file's name, size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, std::time_t>> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::pair<std::uintmax_t, std::time_t>> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = {e.file_size(), ModifiedOf(e.path())};
+    return files;
+}
+
+// The look of a folder chosen in the browser: stored thumbnails are used, the missing and stale
+// ones are made in the cache, and the folder is left exactly as it was, in both storages.
+TEST_F(ThumbnailBuild, CacheOnlyReadsTheFolderAndWritesOnlyTheCache)
+{
+    AddJpeg("a.jpg");
+    AddJpeg("b.jpg");
+    Build(1);
+    AddJpeg("c.jpg");                                                                        // not archived yet
+    ASSERT_TRUE(WriteThumbnailFile(folder_ / "a.sam", MakeDib24(100, 66, Rgb{}), false)); // a normal build deletes it
+    const auto before = Snapshot(folder_);
+    ThumbnailBuildOptions o;
+    o.thumbSave = 1;
+    o.cacheFolder = cache_;
+    o.threads = 2;
+    o.cacheOnly = true;
+    Recorder r;
+    const ThumbnailBuildResult archived = RunThumbnailBuild(folder_, o, {}, r);
+    EXPECT_EQ(Snapshot(folder_), before);
+    EXPECT_FALSE(archived.archived);
+    EXPECT_FALSE(archived.readOnly);
+    EXPECT_EQ(archived.made, 1);
+    ASSERT_EQ(archived.lists.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(fs::path(archived.lists.thumbnails[i]).parent_path(), cache_.parent_path());
+    EXPECT_TRUE(IsOurThumbnailFile(cache_ / "c.sam"));
+
+    // Per-image storage: a fresh thumbnail beside its image is used where it is; a missing one, a
+    // stale one and an empty one are made in the cache; a time still to come is left alone.
+    fs::remove(folder_ / kArchiveName);
+    AddJpeg("d.jpg");
+    AddJpeg("e.jpg");
+    ASSERT_TRUE(WriteThumbnailFile(folder_ / "b.sam", MakeThumbnailPicture(folder_ / "b.jpg"), false));
+    SetModified(folder_ / "b.sam", LocalTime(2099, 1, 1, 0, 0, 0));
+    ASSERT_TRUE(WriteThumbnailFile(folder_ / "c.sam", MakeThumbnailPicture(folder_ / "c.jpg"), false));
+    SetModified(folder_ / "c.sam", old_ - 100); // older than its image
+    WriteBytes(folder_ / "d.sam", "");
+    SetModified(folder_ / "d.sam", old_ + 100);
+    EmptyThumbnailCache(cache_);
+    const auto perImageBefore = Snapshot(folder_);
+    o.thumbSave = 0;
+    const ThumbnailBuildResult beside = RunThumbnailBuild(folder_, o, {}, r);
+    EXPECT_EQ(Snapshot(folder_), perImageBefore);
+    EXPECT_EQ(beside.made, 3); // c, d, e
+    ASSERT_EQ(beside.lists.size(), 5u);
+    EXPECT_EQ(beside.lists.thumbnails[0], (folder_ / "a.sam").string());
+    EXPECT_EQ(beside.lists.thumbnails[1], (folder_ / "b.sam").string());
+    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(fs::path(beside.lists.thumbnails[i]).parent_path(), cache_.parent_path());
+    // Looked at again, the cache's thumbnails are fresh.
+    EXPECT_EQ(RunThumbnailBuild(folder_, o, {}, r).decoded, 0);
+    // The build the user asks for writes beside the images as before, and then removes the
+    // temporary ones of the cache.
+    const ThumbnailBuildResult written = Build(0, nullptr, beside.lists);
+    EXPECT_EQ(written.made, 3);
+    EXPECT_TRUE(IsOurThumbnailFile(folder_ / "e.sam"));
+    EXPECT_FALSE(fs::exists(cache_ / "e.sam"));
 }
 
 TEST_F(ThumbnailBuild, NoImages)
