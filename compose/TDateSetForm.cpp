@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/enter_keys.h"
+
 TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DateSetForm"));
@@ -25,6 +27,7 @@ TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TDateSetForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TDateSetForm::Button2Click);
+    WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { Button2Click(); });
 }
 
 void TDateSetForm::SetDate(const QDate& date)

@@ -18,6 +18,7 @@
 #include "app/TMainForm.h"
 #include "app/ToolForm.h"
 #include "app/data_folder.h"
+#include "app/enter_keys.h"
 #include "app/image_transfer.h"
 #include "app/param_controls.h"
 #include "compose/letter_layout.h"
@@ -159,6 +160,8 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(Image2, &PictureButton::Clicked, this, [this] { bOKClick(); });
     connect(Image3, &PictureButton::Clicked, this, [this] { reject(); });
+    MarkCancelButton(Image3);
+    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
 }
 
 void TLetterInFormNew::Setup(TMDIChild* child)

@@ -41,7 +41,6 @@ protected:
     const char* MemoryName() const override { return "RotateEx"; }
     void LoadControls(CResumeDialog& memory) override;
     void SaveControls(CResumeDialog& memory) const override;
-    void FormKeyDown(QKeyEvent* event) override;
 
 private:
     void Fine(int tenths);
