@@ -273,8 +273,14 @@ void TSaiForm::FormShow()
 
 void TSaiForm::closeEvent(QCloseEvent* event)
 {
-    FormClose();
-    QDialog::closeEvent(event); // only hidden: the window lives until the program ends
+    QDialog::closeEvent(event); // hides through reject: the window lives until the program ends
+}
+
+void TSaiForm::reject()
+{
+    // Esc, 終了 and the title bar's close all end here, so each saves the values and frees the source.
+    if (isVisible()) FormClose();
+    QDialog::reject();
 }
 
 void TSaiForm::FormClose()
