@@ -358,7 +358,7 @@ CommandTable AppCommands()
         {.name = "SpeedButton16", .tools = {"SpeedButton16"}, .handler = Member(&TMainForm::SpeedButton16Click)},
         {.name = "SpeedButton17", .tools = {"SpeedButton17"}, .handler = Member(&TMainForm::SpeedButton17Click)},
         {.name = "HelpAboutItem", .handler = Member(&TMainForm::HelpAboutItemClick)},
-        {.name = "mHelp", .handler = Member(&TMainForm::mHelpClick)},
+        {.name = "mHelp", .shortcut = "F1", .handler = Member(&TMainForm::mHelpClick)},
         {.name = "Image3", .panel = {"Image3"}, .handler = Member(&TMainForm::Image3Click)},
         {.name = "mBeginner", .tools = {"sbGuide"}, .handler = Member(&TMainForm::mBeginnerClick)},
         {.name = "N21", .tools = {"sbTool"}, .handler = Member(&TMainForm::sbToolClick)},

@@ -15,6 +15,7 @@
 #include "app/TMainForm.h"
 #include "app/TfWaitMess.h"
 #include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "imagekit/imgkit.h"
@@ -75,6 +76,7 @@ ToolForm::ToolForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
 {
     setModal(true);
     WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { bCancelClick(); });
+    WatchHelpKey(this, [this] { return HelpTopic(); });
 }
 
 ToolForm::~ToolForm() = default;

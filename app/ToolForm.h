@@ -65,6 +65,8 @@ public:
     virtual void bOKClick() = 0;
     virtual void bCancelClick();
     void FormClose();
+    // The window's topic of the help page (F1); 0 for the page's top.
+    virtual int HelpTopic() const { return 0; }
 
     const ImageBlock& SourcePreview() const { return sourcePreview_; }
     const ImageBlock& ShownPreview() const { return shownPreview_; }

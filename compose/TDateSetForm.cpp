@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/enter_keys.h"
+#include "app/help_opener.h"
 
 TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
 {
@@ -28,6 +29,7 @@ TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &TDateSetForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TDateSetForm::Button2Click);
     WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { Button2Click(); });
+    WatchHelpKey(this, {});
 }
 
 void TDateSetForm::SetDate(const QDate& date)

@@ -24,6 +24,7 @@
 #include "app/clipboard_transfer.h"
 #include "app/dialog_memory.h"
 #include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/param_controls.h"
 #include "browser/TFullScreenView.h"
@@ -188,6 +189,7 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
     WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
+    WatchHelpKey(this, {});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton1);
     buttons->addStretch(1);

@@ -11,6 +11,7 @@
 
 #include "app/dialog_memory.h"
 #include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "compose/text_render.h"
 #include "effects/colour_choice.h"
@@ -146,6 +147,7 @@ TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
     WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { reject(); });
+    WatchHelpKey(this, {});
     PaintSwatch(*StaticText4, textColour_);
     PaintSwatch(*StaticText5, backColour_);
 }

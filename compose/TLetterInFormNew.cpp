@@ -19,6 +19,7 @@
 #include "app/ToolForm.h"
 #include "app/data_folder.h"
 #include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/param_controls.h"
 #include "compose/letter_layout.h"
@@ -162,6 +163,7 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     connect(Image3, &PictureButton::Clicked, this, [this] { reject(); });
     MarkCancelButton(Image3);
     WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
+    WatchHelpKey(this, {});
 }
 
 void TLetterInFormNew::Setup(TMDIChild* child)

@@ -24,6 +24,7 @@ public:
     void CheckBox1Click();
     // The number shown in Angle.
     double AngleValue() const;
+    int HelpTopic() const override { return 74; }
 
     QSlider* TrackBar;
     QLabel* Angle;
