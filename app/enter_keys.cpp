@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QVariant>
@@ -36,8 +37,13 @@ protected:
         event->accept();
         // Disabled while OK runs: a second Enter must not start the operation twice.
         if (!window_->isEnabled()) return true;
-        if (enter && !IsCancelButton(watched)) ok_();
-        else cancel_();
+        if (enter && !IsCancelButton(watched)) {
+            // A number typed into a spin box counts, as its own Enter would have taken it.
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) spin->interpretText();
+            ok_();
+        } else {
+            cancel_();
+        }
         return true;
     }
 

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 
 #include "adjust/TCutForm.h"
@@ -156,6 +159,42 @@ private Q_SLOTS:
             QTest::keyClick(target, Qt::Key_Escape);
             QCOMPARE(form.result(), int(QDialog::Rejected));
         }
+    }
+
+    // Enter in an open choice list chooses the item and leaves the window open; the next Enter is OK.
+    void enterInAnOpenChoiceListOnlyChooses()
+    {
+        TMDIChild* child = f_.Make(MakeDib24(40, 30, Gray(80)));
+        TDateInForm form(&f_.Main());
+        form.Setup(child);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QComboBox* sizes = form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        QVERIFY(sizes);
+        const int first = sizes->currentIndex();
+        sizes->showPopup();
+        QTRY_VERIFY_WITH_TIMEOUT(sizes->view()->isVisible(), 2000);
+        form.setResult(kNoResult);
+        QTest::keyClick(sizes->view(), Qt::Key_Down);
+        QTest::keyClick(sizes->view(), Qt::Key_Return);
+        QCOMPARE(form.result(), kNoResult);
+        QCOMPARE(child->UndoCount(), 0);
+        QVERIFY(sizes->currentIndex() != first);
+        QTest::keyClick(sizes, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    // A number typed into a spin box is taken before OK runs.
+    void enterTakesTheNumberBeingTyped()
+    {
+        TPicFrame form(&f_.Main()); // no picture: OK does nothing, the number is what counts
+        QSpinBox* size = form.findChild<QSpinBox*>(QStringLiteral("UpDown1"));
+        QVERIFY(size);
+        size->setKeyboardTracking(false);
+        size->findChild<QLineEdit*>()->setText(QStringLiteral("17"));
+        QCOMPARE(size->value(), 0);
+        QTest::keyClick(size, Qt::Key_Return);
+        QCOMPARE(size->value(), 17);
     }
 
     // The reported case: a click on +1 leaves the focus on the button, and Enter then turns the
