@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QSlider>
 #include <QTest>
@@ -133,6 +134,11 @@ private Q_SLOTS:
         QCOMPARE(opened_.size(), std::size_t{1});
         QCOMPARE(opened_.front(), HelpUrl(0));
         QVERIFY(f_.Messages().isEmpty());
+        // The key itself, in the start layout whose menu is hidden.
+        f_.Main().activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&f_.Main()), 2000);
+        QTest::keyClick(&f_.Main(), Qt::Key_F1);
+        QCOMPARE(opened_.size(), std::size_t{2});
     }
 
     void withoutABrowserTheMessageSaysWhereThePageIs()
