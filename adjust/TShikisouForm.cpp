@@ -1,6 +1,8 @@
 #include "adjust/TShikisouForm.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -14,7 +16,7 @@
 
 namespace {
 
-QLabel* MakeMarker(QWidget* parent, const char* name, const QString& text, const QColor& colour, bool onRim)
+QLabel* MakeMarker(QWidget* parent, const char* name, const QString& text, const QColor& colour)
 {
     auto* marker = new QLabel(text, parent);
     marker->setObjectName(QString::fromLatin1(name));
@@ -24,9 +26,30 @@ QLabel* MakeMarker(QWidget* parent, const char* name, const QString& text, const
     bold.setBold(true);
     marker->setFont(bold);
     // The rim letters sit half over the window's background, so they get a box of their own.
-    const QString box = onRim ? QStringLiteral("background: white; border: 1px solid %1;").arg(colour.name())
-                              : QStringLiteral("background: transparent;");
-    marker->setStyleSheet(QStringLiteral("QLabel { color: %1; %2 }").arg(colour.name(), box));
+    marker->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white; border: 1px solid %1; }").arg(colour.name()));
+    marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return marker;
+}
+
+// Where a colour started: an unlettered dot, so that each of R, G and B is named once, by its
+// lettered marker on the rim.
+QLabel* MakeOrigin(QWidget* parent, const char* name, const QColor& colour)
+{
+    auto* marker = new QLabel(parent);
+    marker->setObjectName(QString::fromLatin1(name));
+    marker->resize(16, 16);
+    marker->setAlignment(Qt::AlignCenter);
+    QPixmap dot(8, 8);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(0.5, 0.5, 7, 7));
+    }
+    marker->setPixmap(dot);
+    marker->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     marker->setAttribute(Qt::WA_TransparentForMouseEvents);
     return marker;
 }
@@ -52,12 +75,12 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
 
     Circle = new HueCircle(this, QRect(36, 16, 100, 100));
     const QColor red(200, 0, 0), green(0, 140, 0), blue(0, 0, 220);
-    RO = MakeMarker(this, "RO", QStringLiteral("Ｒ"), red, false);
-    GO = MakeMarker(this, "GO", QStringLiteral("Ｇ"), green, false);
-    BO = MakeMarker(this, "BO", QStringLiteral("Ｂ"), blue, false);
-    RC = MakeMarker(this, "RC", QStringLiteral("Ｒ"), red, true);
-    GC = MakeMarker(this, "GC", QStringLiteral("Ｇ"), green, true);
-    BC = MakeMarker(this, "BC", QStringLiteral("Ｂ"), blue, true);
+    RO = MakeOrigin(this, "RO", red);
+    GO = MakeOrigin(this, "GO", green);
+    BO = MakeOrigin(this, "BO", blue);
+    RC = MakeMarker(this, "RC", QStringLiteral("Ｒ"), red);
+    GC = MakeMarker(this, "GC", QStringLiteral("Ｇ"), green);
+    BC = MakeMarker(this, "BC", QStringLiteral("Ｂ"), blue);
 
     MakeText(this, QStringLiteral("補正"), QRect(8, 136, 40, 20));
     TrackBar = new QSlider(Qt::Horizontal, this);

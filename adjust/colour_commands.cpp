@@ -226,7 +226,8 @@ CommandTable Commands()
         {.name = "mIncColor", .caption = "ﾊﾟﾚｯﾄ色数を増加(I)", .tools = {"SpeedButton35"}, .handler = mIncColorClick},
         {.name = "mReverse", .caption = "色反転(&R)", .tools = {"SpeedButton23"}, .handler = mReverseClick},
         {.name = "mMozaic", .caption = "ﾓｻﾞｲｸ(&M)", .tools = {"SpeedButton40"}, .handler = mMozaicClick},
-        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .tools = {"SpeedButton41"}, .handler = mEmbossClick},
+        {.name = "mEmboss", .caption = "ｴﾝﾎﾞｽ(&E)", .tools = {"SpeedButton41"}, .handler = mEmbossClick,
+         .hint = "エンボス（浮き出し）：グレー256色（8ビット）の画像に使えます。カラー画像は先にグレースケールにしてください"},
         {.name = "mRoberts", .caption = "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)", .tools = {"SpeedButton42"}, .handler = mRobertsClick},
         {.name = "mLapratian", .caption = "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)", .tools = {"SpeedButton43"}, .handler = mLapratianClick},
     };

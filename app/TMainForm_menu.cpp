@@ -358,7 +358,7 @@ CommandTable AppCommands()
         {.name = "SpeedButton16", .tools = {"SpeedButton16"}, .handler = Member(&TMainForm::SpeedButton16Click)},
         {.name = "SpeedButton17", .tools = {"SpeedButton17"}, .handler = Member(&TMainForm::SpeedButton17Click)},
         {.name = "HelpAboutItem", .handler = Member(&TMainForm::HelpAboutItemClick)},
-        {.name = "mHelp", .handler = Member(&TMainForm::mHelpClick)},
+        {.name = "mHelp", .shortcut = "F1", .handler = Member(&TMainForm::mHelpClick)},
         {.name = "Image3", .panel = {"Image3"}, .handler = Member(&TMainForm::Image3Click)},
         {.name = "mBeginner", .tools = {"sbGuide"}, .handler = Member(&TMainForm::mBeginnerClick)},
         {.name = "N21", .tools = {"sbTool"}, .handler = Member(&TMainForm::sbToolClick)},
@@ -591,6 +591,10 @@ void TMainForm::BindCommands()
         const Command* c = &command;
         if (!c->handler) continue;
         if (QAction* a = actions_.value(Latin(c->name))) {
+            if (c->hint) {
+                a->setStatusTip(QString::fromUtf8(c->hint));
+                a->setToolTip(QString::fromUtf8(c->hint));
+            }
             connect(a, &QAction::triggered, this, [this, c, a] { c->handler(*this, a); });
             bound_.insert(a->objectName());
         }
@@ -599,6 +603,10 @@ void TMainForm::BindCommands()
             if (!b) { // a button the rows do not have yet: at the end of the second row
                 b = MakeToolButton(ToolPanel, Latin(name), Latin(c->caption ? c->caption : name));
                 toolExtra_.push_back(b);
+            }
+            if (c->hint) {
+                b->setToolTip(QString::fromUtf8(c->hint));
+                b->setStatusTip(QString::fromUtf8(c->hint));
             }
             connect(b, &QAbstractButton::clicked, this, [this, c, b] { c->handler(*this, b); });
             bound_.insert(b->objectName());

@@ -6,11 +6,9 @@
 #include <QActionGroup>
 #include <QGridLayout>
 #include <QLabel>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -19,7 +17,7 @@
 #include "app/TMDIChild.h"
 #include "app/ToolForm.h"
 #include "app/command_state.h"
-#include "app/data_folder.h"
+#include "app/help_opener.h"
 #include "app/zoom_table.h"
 
 void TMainForm::Undo1Click()
@@ -279,5 +277,5 @@ void TMainForm::HelpAboutItemClick()
 
 void TMainForm::mHelpClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(DataFolder()) + QStringLiteral("index.html")));
+    OpenHelp(this, 0);
 }

@@ -14,6 +14,8 @@
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/TfWaitMess.h"
+#include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "imagekit/imgkit.h"
@@ -73,6 +75,8 @@ void WaitForApply::Step(int count)
 ToolForm::ToolForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setModal(true);
+    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { bCancelClick(); });
+    WatchHelpKey(this, [this] { return HelpTopic(); });
 }
 
 ToolForm::~ToolForm() = default;
@@ -91,29 +95,14 @@ void ToolForm::CreateOkCancel()
 void ToolForm::Setup(TMDIChild* child)
 {
     child_ = child;
-    WatchKeys();
     if (!child_ || !usesPreview_) return;
     sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
     SetShownPreview(ImgKitCopy(child_->previewImage, "", ""));
     SetPreviewFrame(frameTopLeft_, frameSide_);
 }
 
-void ToolForm::WatchKeys()
-{
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-}
-
 bool ToolForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched != this && isEnabled()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape: FormKeyDown(key); return true;
-        default: break;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -182,10 +171,7 @@ void ToolForm::RebuildWithFilter(const std::function<void(TMDIB& dst, const TMDI
 void ToolForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        WatchKeys();
-        FormShow();
-    }
+    if (!event->spontaneous()) FormShow();
 }
 
 void ToolForm::FormShow()

@@ -2,7 +2,7 @@
 // The shape every tool window shares: a modal window over one image window that previews its
 // effect on a copy of the image window's preview image (at most 200 x 200), applies the same
 // effect to the full picture on OK with an undo snapshot and the wait message, and treats Enter
-// as OK and Escape as Cancel wherever the focus is. Subclasses build their controls,
+// as OK wherever the focus is (Cancel on the キャンセル button) and Escape as Cancel. Subclasses build their controls,
 // RebuildPreview and bOKClick.
 //
 // A command opens a window with ShowModal (tests swap the runner, so no test waits on exec), or
@@ -65,6 +65,8 @@ public:
     virtual void bOKClick() = 0;
     virtual void bCancelClick();
     void FormClose();
+    // The window's topic of the help page (F1); 0 for the page's top.
+    virtual int HelpTopic() const { return 0; }
 
     const ImageBlock& SourcePreview() const { return sourcePreview_; }
     const ImageBlock& ShownPreview() const { return shownPreview_; }
@@ -115,8 +117,6 @@ protected:
     bool setupDone_ = false;
 
 private:
-    void WatchKeys(); // KeyPreview: Enter and Escape reach the window before any control
-
     TMDIChild* child_ = nullptr;
     ImageBlock sourcePreview_;
     ImageBlock shownPreview_;

@@ -32,6 +32,7 @@ struct Command {
     std::vector<const char*> panelRight = {};// panel pictures whose right press opens its window
     const char* guide = nullptr;         // the guidance page's label that runs it
     CommandHandler handler = {};
+    const char* hint = nullptr; // the status and tool tip of its item and buttons (why it may be greyed)
 };
 
 using CommandTable = std::vector<Command>;

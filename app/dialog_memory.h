@@ -15,11 +15,11 @@ public:
     int GetInt(int index);
     // The same, clamped into lo..hi (for values used as control positions or table indexes).
     int GetInt(int index, int lo, int hi);
-    // Text at index; empty when the list is shorter; "0" when nothing was loaded.
+    // Text at index, exactly as it was added; empty when the list is shorter; "0" when nothing was loaded.
     std::string GetString(int index);
     bool Failed() const { return failed_; }
     int AddInt(int value);                 // 0
-    int AddString(std::string_view text);  // 0; "," in the text becomes "."
+    int AddString(std::string_view text);  // 0; stored with "," and "\" escaped by a backslash
     // 1 without writing when nothing was added, else writes the list and returns 0.
     int Save(std::string_view memoryName);
 

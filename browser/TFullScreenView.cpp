@@ -349,7 +349,7 @@ void TFullScreenView::SetSelection(const Selection& selection)
 
 void TFullScreenView::UpdateReadout()
 {
-    const CutReadout r = ReadOut(selection_, Rx(), Ry());
+    const CutReadout r = ReadOut(selection_, Rx(), Ry(), sourceWidth_, sourceHeight_);
     QLabel* texts[] = {StaticText1, StaticText2, StaticText3, StaticText4, StaticText5, StaticText6};
     const int values[] = {r.x0, r.y0, r.x1, r.y1, r.width, r.height};
     for (int i = 0; i < 6; ++i) texts[i]->setText(r.empty ? QString() : QString::number(values[i]));

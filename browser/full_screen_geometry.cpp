@@ -65,17 +65,38 @@ ScreenSize CutZoomSize(CutZoom zoom, int width, int height, ScreenSize display, 
     }
 }
 
-CutReadout ReadOut(const Selection& s, double rx, double ry)
+namespace {
+
+// One side of the shape: display pixels [start, start + size) or, for a negative size, the |size|
+// pixels before start. Picture pixel k lies under display pixel trunc(k / scale), so the shape's
+// picture pixels run from its start edge to its end edge, each rounded, the end exclusive. (Reading
+// the end as the start of the shape's last display pixel lost scale - 1 pixels on each cut.)
+struct Span {
+    int press, other, length;
+};
+Span PictureSpan(int start, int size, double scale, int limit)
+{
+    const int a = std::min(start, start + size), b = std::max(start, start + size);
+    const int first = Trunc(a * scale + 0.5), last = Trunc(b * scale + 0.5) - 1;
+    const int length = std::max(0, std::min(last, limit - 1) - std::max(first, 0) + 1);
+    return size > 0 ? Span{first, last, length} : Span{last, first, length};
+}
+
+} // namespace
+
+CutReadout ReadOut(const Selection& s, double rx, double ry, int pictureWidth, int pictureHeight)
 {
     CutReadout r;
     if (s.width == 0 || s.height == 0) return r;
     r.empty = false;
-    r.x0 = Trunc(s.left * rx + 0.5);
-    r.y0 = Trunc(s.top * ry + 0.5);
-    r.x1 = Trunc((s.left + s.width - 1) * rx + 0.5);
-    r.y1 = Trunc((s.top + s.height - 1) * ry + 0.5);
-    r.width = Trunc(std::abs(s.width) * rx + 0.5);
-    r.height = Trunc(std::abs(s.height) * ry + 0.5);
+    const Span x = PictureSpan(s.left, s.width, rx, pictureWidth);
+    const Span y = PictureSpan(s.top, s.height, ry, pictureHeight);
+    r.x0 = x.press;
+    r.x1 = x.other;
+    r.width = x.length;
+    r.y0 = y.press;
+    r.y1 = y.other;
+    r.height = y.length;
     return r;
 }
 

@@ -46,12 +46,15 @@ struct Selection {
 };
 
 // What the read-outs show, in picture pixels; empty for a selection of zero width or height.
-// rx and ry are picture pixels per display pixel.
+// rx and ry are picture pixels per display pixel. The corners are the first and last picture
+// pixels under the shape (x0, y0 on the side of the press point, so a drag up or to the left gives
+// x0 > x1), and width and height are those of the cut they make: the corners inclusive, held to a
+// picture of pictureWidth x pictureHeight (0 when the shape lies off it).
 struct CutReadout {
     bool empty = true;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, width = 0, height = 0;
 };
-CutReadout ReadOut(const Selection& selection, double rx, double ry);
+CutReadout ReadOut(const Selection& selection, double rx, double ry, int pictureWidth, int pictureHeight);
 
 // A selection of imageWidth x imageHeight picture pixels (a preset or the typed size) centred on a
 // display of the given size.

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/enter_keys.h"
+#include "app/help_opener.h"
+
 TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DateSetForm"));
@@ -25,6 +28,8 @@ TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TDateSetForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TDateSetForm::Button2Click);
+    WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { Button2Click(); });
+    WatchHelpKey(this, {});
 }
 
 void TDateSetForm::SetDate(const QDate& date)

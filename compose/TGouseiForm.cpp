@@ -23,6 +23,8 @@
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
 #include "app/dialog_memory.h"
+#include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/param_controls.h"
 #include "browser/TFullScreenView.h"
@@ -186,6 +188,8 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
+    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
+    WatchHelpKey(this, {});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton1);
     buttons->addStretch(1);
@@ -331,6 +335,9 @@ void TGouseiForm::SpeedButton1Click()
     const ScreenSize screen = view.Screen();
     view.ShowImage(shown, ScreenFit(shown.width(), shown.height(), screen.width, screen.height));
     ShowModal(view);
+    // The full-screen view took the activation; without a window manager to hand it back, the
+    // first key (Enter for OK) or click went to no window. Take it back.
+    activateWindow();
 }
 
 void TGouseiForm::bOKClick()

@@ -10,6 +10,8 @@
 #include <QToolButton>
 
 #include "app/dialog_memory.h"
+#include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "compose/text_render.h"
 #include "effects/colour_choice.h"
@@ -144,6 +146,8 @@ TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(Edit2, &QLineEdit::textChanged, this, [this] { DrawPreview(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
+    WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { reject(); });
+    WatchHelpKey(this, {});
     PaintSwatch(*StaticText4, textColour_);
     PaintSwatch(*StaticText5, backColour_);
 }

@@ -18,6 +18,8 @@
 #include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/data_folder.h"
+#include "app/enter_keys.h"
+#include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/param_controls.h"
 #include "compose/letter_layout.h"
@@ -159,6 +161,9 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(Image2, &PictureButton::Clicked, this, [this] { bOKClick(); });
     connect(Image3, &PictureButton::Clicked, this, [this] { reject(); });
+    MarkCancelButton(Image3);
+    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
+    WatchHelpKey(this, {});
 }
 
 void TLetterInFormNew::Setup(TMDIChild* child)

@@ -52,16 +52,14 @@ std::vector<Operation> MakeTable()
                     Choice("sizing", {0, 1}, 0, "0 stretch to the picture, 1 keep the frame's proportions"),
                     Choice("layout", {0, 1}, 0, "0 keep the picture's size, 1 crop the picture to the frame"),
                     Int("x", -65535, 65535, 0, "picture pixels"), Int("y", -65535, 65535, 0, "picture pixels")},
-         .depths = k24Bits,
-         .fullColourFirst = true,
+         .fullColourFirst = true, // any depth: made full colour first, as the window does
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) { return Lay(p, "frame", a, false); },
          .examples = {"template=01_角丸", "template=04_フィルム,size=-50,sizing=1,layout=1,x=-20,y=10"}},
         {.name = "bubble",
          .help = "a speech bubble template (a .dfi path, or the name of an installed or own bubble) on the picture",
          .params = {File("template"), Int("size", -50, 300, 0, "0 gives a third of the picture"),
                     Int("x", -65535, 65535, 0, "picture pixels"), Int("y", -65535, 65535, 0, "picture pixels")},
-         .depths = k24Bits,
-         .fullColourFirst = true,
+         .fullColourFirst = true, // any depth: made full colour first, as the window does
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) { return Lay(p, "bubble", a, true); },
          .examples = {"template=01_まる左", "template=07_叫び,size=300,x=-30,y=5"}},
     };

@@ -51,8 +51,7 @@ std::vector<Operation> LetterOperations()
                     Int("x", -65535, 65535, 0, "picture pixels"), Int("y", -65535, 65535, 0, "picture pixels"),
                     Colour("colour", 0x000000, "the text colour"), Choice("bold", {0, 1}, 0, "1 bold"),
                     Choice("italic", {0, 1}, 0, "1 italic"), Text("font", "ＭＳ Ｐゴシック", "a font family")},
-         .depths = k24Bits,
-         .fullColourFirst = true,
+         .fullColourFirst = true, // any depth: made full colour first, as the window does
          .progressText = "文字入れ中",
          .steps = [](const ImageBlock& p, const OperationArgs&) { return p.Height(); },
          .run = InsertText,

@@ -48,8 +48,7 @@ std::vector<Operation> MakeTable()
                     Int("transparency", 0, 100, 50, "the picture's weight: 100 keeps it, 0 takes the pasted one"),
                     Int("x", -65535, 65535, 0, "picture pixels"), Int("y", -65535, 65535, 0, "picture pixels"),
                     Choice("key", {0, 1}, 0, "1 leaves out the pasted picture's bottom-left colour")},
-         .depths = k24Bits,
-         .fullColourFirst = true,
+         .fullColourFirst = true, // any depth: made full colour first, as the window does
          .progressText = "画像合成中",
          .steps = [](const ImageBlock& p, const OperationArgs&) { return p.Height(); },
          .run = CombineRun,

@@ -68,8 +68,7 @@ std::vector<Operation> MakeTable()
                     Int("colour-index", 1, 5, 1, "1 black, 2 red, 3 yellow, 4 green, 5 blue"),
                     Choice("band", {0, 1}, 0, "1 a light band behind the text, 0 an outline"),
                     Choice("translucent", {0, 1}, 0, "1 half and half with the picture")},
-         .depths = k24Bits,
-         .fullColourFirst = true,
+         .fullColourFirst = true, // any depth: made full colour first, as the window does
          .run = DateStamp,
          .check = CheckDate,
          .examples = {"date=2007/12/31", "date=2024/2/29,comment=旅行,size=5,colour-index=2,band=1,translucent=1"}},

@@ -11,6 +11,7 @@ class TGlass : public DistortForm {
     Q_OBJECT
 public:
     explicit TGlass(QWidget* parent);
+    int HelpTopic() const override { return 75; }
     void TrackBarChange() { Refresh(); }
 
     QSlider* tb1;

@@ -33,7 +33,7 @@ public:
     void UseSeed(std::uint64_t seed) { fixedSeed_ = seed; }
 
     int Kind() const { return kind_; }
-    int HelpTopic() const { return helpTopic_; }
+    int HelpTopic() const override { return helpTopic_; }
     EffectValues Values() const;
     std::uint32_t SwatchColour() const { return swatchColour_; }
     std::uint32_t FrameColour() const { return frameColour_; }

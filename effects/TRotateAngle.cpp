@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -154,8 +153,3 @@ void TRotateAngle::SaveControls(CResumeDialog& memory) const
     memory.AddInt(CheckBox1->isChecked() ? 1 : 0);
 }
 
-void TRotateAngle::FormKeyDown(QKeyEvent* event)
-{
-    // Enter and Escape are not OK and Cancel here: the window is driven by its buttons.
-    QDialog::keyPressEvent(event);
-}

@@ -24,6 +24,7 @@ public:
     void CheckBox1Click();
     // The number shown in Angle.
     double AngleValue() const;
+    int HelpTopic() const override { return 74; }
 
     QSlider* TrackBar;
     QLabel* Angle;
@@ -41,7 +42,6 @@ protected:
     const char* MemoryName() const override { return "RotateEx"; }
     void LoadControls(CResumeDialog& memory) override;
     void SaveControls(CResumeDialog& memory) const override;
-    void FormKeyDown(QKeyEvent* event) override;
 
 private:
     void Fine(int tenths);

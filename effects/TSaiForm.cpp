@@ -21,9 +21,13 @@
 #include "app/command_host.h"
 #include "app/command_support.h"
 #include "app/dialog_memory.h"
+#include "app/help_opener.h"
 #include "imagekit/imgkit.h"
 
 namespace {
+
+constexpr int kHelpTopic = 80;
+
 
 // Wide enough for all nine tab titles side by side, tall enough for four sliders and the pens.
 constexpr int kPageWidth = 490;
@@ -123,6 +127,7 @@ TSaiForm::TSaiForm(CommandHost* main)
     Button1->setAutoDefault(false);
     Button1->setGeometry(width() - 8 - 96, height() - 8 - 40, 96, 32);
     connect(Button1, &QPushButton::clicked, this, &TSaiForm::Button1Click);
+    WatchHelpKey(this, [] { return kHelpTopic; });
 
     // Without remembered values the window opens centred on the main window.
     CResumeDialog memory;
@@ -273,8 +278,14 @@ void TSaiForm::FormShow()
 
 void TSaiForm::closeEvent(QCloseEvent* event)
 {
-    FormClose();
-    QDialog::closeEvent(event); // only hidden: the window lives until the program ends
+    QDialog::closeEvent(event); // hides through reject: the window lives until the program ends
+}
+
+void TSaiForm::reject()
+{
+    // Esc, 終了 and the title bar's close all end here, so each saves the values and frees the source.
+    if (isVisible()) FormClose();
+    QDialog::reject();
 }
 
 void TSaiForm::FormClose()

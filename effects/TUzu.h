@@ -11,6 +11,7 @@ class TUzu : public DistortForm {
     Q_OBJECT
 public:
     explicit TUzu(QWidget* parent);
+    int HelpTopic() const override { return 75; }
     void Refresh() override;
     void TrackBarChange() { Refresh(); }
 

@@ -11,6 +11,7 @@ class TWave : public DistortForm {
     Q_OBJECT
 public:
     explicit TWave(QWidget* parent);
+    int HelpTopic() const override { return 75; }
     void Refresh() override;
     void TrackBarChange() { Refresh(); }
 

@@ -83,7 +83,7 @@ private Q_SLOTS:
         TMDIChild* child = fixture_.Make(ColourBands(40, 40));
         TShikisouForm form(&fixture_.Main());
         form.Setup(child);
-        // Fixed letters at 0.7 of the radius, moving ones on the rim, truncated toward zero.
+        // Fixed dots at 0.7 of the radius, moving ones on the rim, truncated toward zero.
         QCOMPARE(form.RO->pos(), QPoint(78, 23));
         QCOMPARE(form.GO->pos(), QPoint(108, 75));
         QCOMPARE(form.BO->pos(), QPoint(47, 75));
@@ -96,6 +96,22 @@ private Q_SLOTS:
         QCOMPARE(form.GC->pos(), QPoint(53, 101));
         QCOMPARE(form.BC->pos(), QPoint(52, 14));
         QCOMPARE(form.RO->pos(), QPoint(78, 23));
+    }
+
+    // Each of Ｒ, Ｇ and Ｂ is written once on the wheel: the rim markers carry the letters, the
+    // starting places are unlettered dots.
+    void eachColourLetterShowsOnce()
+    {
+        TMDIChild* child = fixture_.Make(ColourBands(40, 40));
+        TShikisouForm form(&fixture_.Main());
+        form.Setup(child);
+        for (const QString& letter : {QStringLiteral("Ｒ"), QStringLiteral("Ｇ"), QStringLiteral("Ｂ")}) {
+            int shown = 0;
+            for (const QLabel* label : form.findChildren<QLabel*>())
+                if (label->text() == letter) ++shown;
+            QCOMPARE(shown, 1);
+        }
+        for (const QLabel* origin : {form.RO, form.GO, form.BO}) QVERIFY(!origin->pixmap().isNull());
     }
 
     void previewFitsItsSquare()

@@ -2,6 +2,7 @@
 // colour increase window, and the depths emboss and the edge extractions accept.
 
 #include <QProgressBar>
+#include <QAction>
 #include <QTest>
 
 #include "adjust/TCIncForm.h"
@@ -213,6 +214,18 @@ private Q_SLOTS:
         const ImageBlock original = Picture(kind);
         QVERIFY(SamePixels(child->picture, runs ? expected : original));
         if (runs) QVERIFY(!SamePixels(child->picture, original));
+    }
+
+    // Greyed on a colour photo, the item says why.
+    void embossSaysItNeedsAGrey8BitPicture()
+    {
+        f_.Make(MakeDib24(8, 8, Gray(90)));
+        QAction* item = f_.Main().Action(QStringLiteral("mEmboss"));
+        QVERIFY(!item->isEnabled());
+        for (const QString& hint : {item->statusTip(), item->toolTip()}) {
+            QVERIFY2(hint.contains(QStringLiteral("グレー256色")) && hint.contains(QStringLiteral("8ビット")),
+                     qPrintable(hint));
+        }
     }
 
 private:

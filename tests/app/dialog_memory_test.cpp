@@ -66,13 +66,18 @@ TEST_F(ResumeDialog, ListWrittenByHandWithoutQuotesIsOneText)
     EXPECT_EQ(memory.GetString(1), "10");
 }
 
-TEST_F(ResumeDialog, AddStringTurnsCommasIntoPoints)
+TEST_F(ResumeDialog, AddStringKeepsCommasExactly)
 {
     CResumeDialog out;
     out.AddString("a,b");
     out.AddInt(7);
     ASSERT_EQ(out.Save("Text"), 0);
-    EXPECT_EQ(Stored("Text"), "a.b,7");
+    EXPECT_EQ(Stored("Text"), "a\\,b,7");
+    CResumeDialog back;
+    ASSERT_EQ(back.Load("Text"), 0);
+    EXPECT_EQ(back.GetString(0), "a,b");
+    EXPECT_EQ(back.GetInt(1), 7);
+    EXPECT_FALSE(back.Failed());
 
     // A leading empty text still takes its place in the list.
     CResumeDialog blank;
@@ -85,6 +90,38 @@ TEST_F(ResumeDialog, AddStringTurnsCommasIntoPoints)
     EXPECT_EQ(in.GetInt(1), 5);
 }
 
+// Texts come back exactly, whatever commas and backslashes they hold, and the items after them
+// keep their places (a folder "写真,2026" was remembered as "写真.2026", a folder that is not there).
+TEST_F(ResumeDialog, TextsRoundTripExactly)
+{
+    const char* const texts[] = {"/home/u/写真,2026", ",", "\\", "\\,", ",\\", "a,,b", "C:\\dir\\", "", "end\\"};
+    CResumeDialog out;
+    for (const char* t : texts) {
+        out.AddString(t);
+        out.AddInt(42);
+    }
+    ASSERT_EQ(out.Save("Texts"), 0);
+    CResumeDialog in;
+    ASSERT_EQ(in.Load("Texts"), 0);
+    int index = 0;
+    for (const char* t : texts) {
+        EXPECT_EQ(in.GetString(index), t) << index;
+        EXPECT_EQ(in.GetInt(index + 1), 42) << index;
+        index += 2;
+    }
+    EXPECT_FALSE(in.Failed());
+}
+
+// Lists stored before texts were escaped read as they did: a lone backslash is a backslash.
+TEST_F(ResumeDialog, OlderListsWithBackslashesReadAsBefore)
+{
+    Store("Old", "C:\\photos\\x.bmp,3");
+    CResumeDialog memory;
+    ASSERT_EQ(memory.Load("Old"), 0);
+    EXPECT_EQ(memory.GetString(0), "C:\\photos\\x.bmp");
+    EXPECT_EQ(memory.GetInt(1), 3);
+}
+
 TEST_F(ResumeDialog, JapaneseTextSurvivesARoundTrip)
 {
     CResumeDialog out;
@@ -93,7 +130,7 @@ TEST_F(ResumeDialog, JapaneseTextSurvivesARoundTrip)
     ASSERT_EQ(out.Save("Moji"), 0);
     CResumeDialog in;
     ASSERT_EQ(in.Load("Moji"), 0);
-    EXPECT_EQ(in.GetString(0), "日本語.テキスト");
+    EXPECT_EQ(in.GetString(0), "日本語,テキスト");
     EXPECT_EQ(in.GetString(1), "写真");
 }
 

@@ -160,16 +160,17 @@ private Q_SLOTS:
         QTest::mousePress(view.Image, Qt::LeftButton, {}, QPoint(50, 40));
         QTest::mouseMove(view.Image, QPoint(20, 30));
         QTest::mouseRelease(view.Image, Qt::LeftButton, {}, QPoint(20, 30));
-        QCOMPARE(Readouts(view), QStringLiteral("50,40,19,29,30,10"));
+        // The shape covers columns 20..49 and rows 30..39; the cut is that and the read-out says so.
+        QCOMPARE(Readouts(view), QStringLiteral("49,39,20,30,30,10"));
         view.CutButtonClick();
         QCOMPARE(view.result(), int(QDialog::Accepted));
         QVERIFY(view.CutDone());
         const ImageBlock cut = ImgKitGetFromClipBrd(&f_.Main());
         QVERIFY(cut);
-        QCOMPARE(cut.Width(), 32); // columns 19..50
-        QCOMPARE(cut.Height(), 12);
-        QCOMPARE(PixelAt(cut, 0, 0), PixelAt(picture, 19, 29));
-        QCOMPARE(PixelAt(cut, 31, 11), PixelAt(picture, 50, 40));
+        QCOMPARE(cut.Width(), 30);
+        QCOMPARE(cut.Height(), 10);
+        QCOMPARE(PixelAt(cut, 0, 0), PixelAt(picture, 20, 30));
+        QCOMPARE(PixelAt(cut, 29, 9), PixelAt(picture, 49, 39));
     }
 
     void flatRectangleAsksAndStays()

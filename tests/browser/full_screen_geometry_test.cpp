@@ -1,6 +1,12 @@
 #include "browser/full_screen_geometry.h"
 
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "imagekit/imgkit.h"
+#include "tests/support/dib_builders.h"
 
 namespace {
 
@@ -58,42 +64,80 @@ TEST(FullScreenCut, LargePictureIsReducedAndPresetsCoverPicturePixels)
     EXPECT_EQ(preset.height, 163);
     EXPECT_EQ(preset.left, (1024 - 218) / 2);
     EXPECT_EQ(preset.top, (682 - 163) / 2);
-    const CutReadout r = ReadOut(preset, rx, ry);
-    EXPECT_EQ(r.width, 639); // trunc(218 * 2.9297 + 0.5)
+    const CutReadout r = ReadOut(preset, rx, ry, 3000, 2000);
+    EXPECT_EQ(r.width, 638); // from trunc(403 * 2.9297 + 0.5) to trunc(621 * 2.9297 + 0.5) - 1
     EXPECT_EQ(r.height, 478);
 }
 
 TEST(FullScreenCut, ReadOutAndSwappedCorners)
 {
     // Scale 2: a shape from (10, 20) 5 x 4 display pixels.
-    const CutReadout r = ReadOut({10, 20, 5, 4}, 2.0, 2.0);
+    const CutReadout r = ReadOut({10, 20, 5, 4}, 2.0, 2.0, 100, 100);
     EXPECT_FALSE(r.empty);
     EXPECT_EQ(r.x0, 20);
     EXPECT_EQ(r.y0, 40);
-    EXPECT_EQ(r.x1, 28); // (10 + 5 - 1) * 2
-    EXPECT_EQ(r.y1, 46);
+    EXPECT_EQ(r.x1, 29); // (10 + 5) * 2 - 1: the last picture pixel under the shape
+    EXPECT_EQ(r.y1, 47);
     EXPECT_EQ(r.width, 10);
     EXPECT_EQ(r.height, 8);
-    EXPECT_TRUE(ReadOut({10, 20, 0, 4}, 2.0, 2.0).empty);
+    EXPECT_TRUE(ReadOut({10, 20, 0, 4}, 2.0, 2.0, 100, 100).empty);
 
     // Dragged up and to the left of the press point (30, 30) to (10, 12), scale 1.
     const Selection back = DragSelection(30, 30, 10, 12, {100, 100});
     EXPECT_EQ(back, (Selection{30, 30, -20, -18}));
-    const CutReadout b = ReadOut(back, 1.0, 1.0);
-    EXPECT_EQ(b.x0, 30);
-    EXPECT_EQ(b.x1, 9);
+    const CutReadout b = ReadOut(back, 1.0, 1.0, 100, 100);
+    EXPECT_EQ(b.x0, 29); // the shape covers display pixels 10 .. 29
+    EXPECT_EQ(b.x1, 10);
     EXPECT_EQ(b.width, 20);
     const CutRect cut = OrderCut(b.x0, b.y0, b.x1, b.y1);
     EXPECT_FALSE(cut.degenerate);
-    EXPECT_EQ(cut.x0, 9);
-    EXPECT_EQ(cut.y0, 11);
-    EXPECT_EQ(cut.x1, 30);
-    EXPECT_EQ(cut.y1, 30);
+    EXPECT_EQ(cut.x0, 10);
+    EXPECT_EQ(cut.y0, 12);
+    EXPECT_EQ(cut.x1, 29);
+    EXPECT_EQ(cut.y1, 29);
     EXPECT_TRUE(OrderCut(5, 1, 5, 9).degenerate);
 
     // The drag stays on the picture.
     EXPECT_EQ(DragSelection(50, 50, 500, -7, {100, 80}), (Selection{50, 50, 50, -50}));
 }
+
+// The read-out's width and height are the size of the picture the cut makes from its corners, at
+// every scale and for every drag direction (the palette once said 2143 x 1715 for a 2139 x 1712 cut).
+struct CutSizeCase {
+    const char* name;
+    int w, h;           // picture
+    int sw, sh;         // screen
+    Selection selection; // display pixels
+};
+class CutSizeTable : public ::testing::TestWithParam<CutSizeCase> {};
+TEST_P(CutSizeTable, ReadOutIsTheSizeOfTheCut)
+{
+    const CutSizeCase& c = GetParam();
+    const CutStart start = PrepareCutStart(c.w, c.h, c.sw, c.sh);
+    const double rx = double(c.w) / start.display.width, ry = double(c.h) / start.display.height;
+    const CutReadout r = ReadOut(c.selection, rx, ry, c.w, c.h);
+    ASSERT_FALSE(r.empty);
+    const CutRect order = OrderCut(r.x0, r.y0, r.x1, r.y1);
+    ASSERT_FALSE(order.degenerate);
+    const ImageBlock cut = ImgKitRectCut(MakeDib24(c.w, c.h, Gray(40)), "", "", order.x0, order.y0, order.x1, order.y1);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut.Width(), r.width);
+    EXPECT_EQ(cut.Height(), r.height);
+    // The shape's display size times the scale, give or take the rounding of its two edges.
+    const Selection& s = c.selection;
+    const int left = std::max(std::min(s.left, s.left + s.width), 0);
+    const int right = std::min(std::max(s.left, s.left + s.width), start.display.width);
+    EXPECT_NEAR(r.width, (right - left) * rx, 1.0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    FullScreen, CutSizeTable,
+    ::testing::Values(CutSizeCase{"reduced_4_7", 1203, 802, 256, 200, {40, 30, 114, 91}},
+                      CutSizeCase{"reduced_dragged_up_left", 1203, 802, 256, 200, {200, 150, -121, -77}},
+                      CutSizeCase{"whole_picture", 1203, 802, 256, 200, {0, 0, 256, 170}},
+                      CutSizeCase{"moved_off_the_left_edge", 1203, 802, 256, 200, {-30, 10, 100, 50}},
+                      CutSizeCase{"actual_size", 300, 200, 1024, 768, {7, 9, 120, 33}},
+                      CutSizeCase{"odd_scale", 999, 333, 640, 480, {3, 5, 301, 101}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FullScreenCut, RightDragKeepsTheRatio)
 {

@@ -822,6 +822,48 @@ TEST_F(Cli, OperationsThatNeedFullColourRefuseOtherDepths)
     EXPECT_EQ(Run({"apply", in.string(), out.string(), "convert-color:bits=24", "smooth-forward"}).status, 0);
 }
 
+// The window operations make a picture of another depth full colour first, as their windows do:
+// the result is the same as converting to 24 bits first.
+TEST_F(Cli, WindowOperationsMakeOtherDepthsFullColourFirst)
+{
+    const fs::path with = Fixture("with.bmp", MakeDib24(5, 4, Rgb{200, 40, 90}));
+    const ImageBlock inputs[] = {
+        MakeDib8Gray(24, 18, [](int x, int y) { return x * 9 + y * 3; }),
+        MakeDibIndexed(24, 18, 4, {Gray(0), Rgb{255, 0, 0}, Rgb{0, 0, 255}, Gray(255)},
+                       [](int x, int y) { return (x / 6 + y / 6) % 4; }),
+        MakeRaw(24, 18, 16, [](int x, int y) { return std::uint32_t((x << 10) | (y << 5) | 7); }),
+        MakeRaw(24, 18, 32, [](int x, int y) { return std::uint32_t((x * 10) << 16 | (y * 12) << 8 | 60); }),
+    };
+    const std::string ops[] = {"combine:with=" + with.string() + ",x=3,y=2", "frame:template=01_角丸",
+                               "bubble:template=01_まる左", "date-stamp:date=2007/12/31", "insert-text:text=字"};
+    for (const ImageBlock& input : inputs) {
+        const std::string depth = std::to_string(input.BitCount());
+        // The kit saves BMPs of 8 bits or fewer and 24; 16- and 32-bit ones are written as the
+        // block stands (a BMP is a file header before the packed DIB).
+        const fs::path in = *this / ("in" + depth + ".bmp");
+        {
+            const std::uint32_t offset = 14 + input.Header()->biSize + 4u * std::uint32_t(input.ColorCount());
+            const std::uint32_t total = 14 + std::uint32_t(input.size());
+            std::string bytes = "BM";
+            for (std::uint32_t v : {total, 0u, offset})
+                for (int k = 0; k < 4; ++k) bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
+            bytes.append(reinterpret_cast<const char*>(input.data()), input.size());
+            WriteBytes(in, bytes);
+        }
+        ASSERT_EQ(Load(in).BitCount(), input.BitCount());
+        for (const std::string& op : ops) {
+            const std::string where = op + " on " + depth + " bits";
+            const fs::path out = *this / "out.bmp", ref = *this / "ref.bmp";
+            const CliResult r = Run({"apply", in.string(), out.string(), op});
+            ASSERT_EQ(r.status, 0) << where << ": " << r.err;
+            ASSERT_EQ(Run({"apply", in.string(), ref.string(), "convert-color:bits=24", op}).status, 0) << where;
+            const ImageBlock result = Load(out);
+            EXPECT_EQ(result.BitCount(), 24) << where;
+            EXPECT_TRUE(SameBytes(result, Load(ref))) << where;
+        }
+    }
+}
+
 TEST_F(Cli, FailedSaveExitsOneAndLeavesTheTargetAlone)
 {
     const fs::path in = Fixture("in.bmp", Colourful());

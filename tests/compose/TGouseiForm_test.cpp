@@ -1,15 +1,19 @@
 // The composite paste window: preparing from the clipboard, the alignment view and the paste
 // position, OK as one undo step with the remembered values, keying, text colours handed over.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QClipboard>
 #include <QSlider>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/PictureView.h"
 #include "app/RadioGroup.h"
 #include "app/clipboard_transfer.h"
+#include "browser/TFullScreenView.h"
 #include "compose/TGouseiForm.h"
 #include "tests/support/ui_fixture.h"
 
@@ -32,6 +36,31 @@ private Q_SLOTS:
         f_.Make(MakeDib24(10, 10, Gray(50)));
         f_.Main().RunCommand(QStringLiteral("mGousei"));
         QCOMPARE(f_.Shown(), 0);
+    }
+
+    // The full-screen preview takes the activation; the window takes it back when the preview
+    // closes, so the first Enter after a preview is OK and not lost.
+    void firstEnterAfterAPreviewIsOk()
+    {
+        TMDIChild* child = f_.Make(MakeDib24(40, 30, Gray(50)));
+        TGouseiForm form(&f_.Main());
+        QVERIFY(form.Prepare(child, MakeDib24(8, 8, Gray(9))));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        SetModalRunner([](QDialog& d) {
+            auto* view = qobject_cast<TFullScreenView*>(&d);
+            if (!view) return int(QDialog::Rejected);
+            QTimer::singleShot(0, view, [view] { QTest::mouseClick(view->Image, Qt::LeftButton, {}, QPoint(5, 5)); });
+            QTimer::singleShot(5000, view, [view] { view->reject(); }); // never waits longer
+            return view->exec();
+        });
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), 2000);
+        form.setResult(-1);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &form, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(child->UndoCount(), 1);
     }
 
     void fitViewCentringAndArrowsSetThePosition()

@@ -2,6 +2,8 @@
 // the command was given, with the progress steps shown; the brush-to-black link; the 34
 // remembered values; the clipboard untouched; the "Image View Control" buttons.
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
@@ -143,6 +145,31 @@ private Q_SLOTS:
         QCOMPARE(form->Slider(QStringLiteral("TB4_3"))->value(), 1); // remembered as it was
         QCOMPARE(form->Slider(QStringLiteral("TB21_1"))->value(), 6);
         QCOMPARE(form->pos(), QPoint(60, 50));
+    }
+
+    // Esc, 終了 and the window's close each save the values and free the source copy.
+    void everyWayOfClosingSavesAndFreesTheSource()
+    {
+        const std::function<void(TSaiForm&)> ways[] = {
+            [](TSaiForm& form) { QTest::keyClick(form.Slider(QStringLiteral("TB2_1")), Qt::Key_Escape); },
+            [](TSaiForm& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+            [](TSaiForm& form) { form.Button1->click(); },
+            [](TSaiForm& form) { form.close(); },
+        };
+        int value = 1;
+        for (const auto& closeIt : ways) {
+            SetMemory("Sai", "");
+            distort_commands::btnSaiClick(f_.Main());
+            TSaiForm* form = distort_commands::PaintingWindow(f_.Main());
+            QVERIFY(form->isVisible() && form->Source());
+            form->Slider(QStringLiteral("TB2_1"))->setValue(++value);
+            closeIt(*form);
+            QVERIFY(!form->isVisible());
+            QVERIFY(!form->Source());
+            const QStringList items = Memory("Sai").split(QLatin1Char(','));
+            QCOMPARE(items.size(), 34);
+            QCOMPARE(items[4], QString::number(value));
+        }
     }
 
     void paletteSourceStaysAndResultIs24Bits()
