@@ -170,6 +170,8 @@ void TMainForm::SetScreen(ScreenLayout layout)
     SpeedPanel->setVisible(normal);
     ToolPanel->setVisible(normal && Settings().Toolbar2Visible == 1);
     StatusBar->setVisible(normal);
+    // The status bar shows the same line; the panel's room goes to its buttons.
+    if (PanelInfo) PanelInfo->setVisible(!normal);
     GuidePanel->setEnabled(guide);
     GuidePanel->setVisible(guide);
     if (guide) Guide()->ShowPage(QStringLiteral("gdMenu"));

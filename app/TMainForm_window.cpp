@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -207,7 +207,8 @@ void TMainForm::BuildPanelInfo()
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
     PanelInfo->setAlignment(Qt::AlignCenter);
     PanelInfo->setMinimumHeight(2 * PanelInfo->fontMetrics().height() + 4);
-    if (auto* grid = qobject_cast<QGridLayout*>(Panel4->layout())) grid->addWidget(PanelInfo, grid->rowCount(), 0, 1, 3);
+    PanelInfo->setContentsMargins(2, 2, 2, 4);
+    if (auto* column = qobject_cast<QBoxLayout*>(Panel4->layout())) column->addWidget(PanelInfo);
     StatusInfo = new QLabel(StatusBar);
     StatusInfo->setObjectName(QStringLiteral("StatusInfo"));
     StatusBar->addPermanentWidget(StatusInfo);

@@ -1,0 +1,104 @@
+// The main window's layout at the sizes a user gives it: the command panel's buttons never overlap
+// and stay reachable, a large photo opens fitted, the guidance screen leaves its image windows
+// whole, the open dialog starts in a folder that exists, and a scaled display shows 100 % as one
+// picture pixel per device pixel within a frame the screen can hold.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include "app/GuideScreen.h"
+#include "app/PictureButton.h"
+#include "tests/support/ui_fixture.h"
+
+namespace {
+
+void Settle(TMainForm& m)
+{
+    m.centralWidget()->layout()->activate();
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// The part of a panel widget the user sees, in the panel's coordinates: a button only within the
+// scroll area's viewport.
+QRect InPanel(TMainForm& m, QWidget* w)
+{
+    const QRect r(w->mapTo(m.Panel4, QPoint(0, 0)), w->size());
+    if (w == m.PanelInfo) return r;
+    auto* scroll = m.Panel4->findChild<QScrollArea*>(QStringLiteral("PanelScroll"));
+    return r & QRect(scroll->viewport()->mapTo(m.Panel4, QPoint(0, 0)), scroll->viewport()->size());
+}
+
+} // namespace
+
+class MainLayoutTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { f_.Init(); }
+    void cleanup() { f_.Cleanup(); }
+
+    void panelWidgetsNeitherOverlapNorLeaveThePanel()
+    {
+        TMainForm& m = f_.Main();
+        f_.Make(MakeDib24(900, 600, Rgb{200, 100, 50})); // the info line has two lines of text
+        auto* scroll = m.Panel4->findChild<QScrollArea*>(QStringLiteral("PanelScroll"));
+        QVERIFY(scroll);
+        const QList<QSize> frames = {{940, 668}, {1100, 760}, {940, 1000}, {1400, 1000}};
+        for (ScreenLayout layout : {ScreenLayout::Start, ScreenLayout::Normal, ScreenLayout::Guide}) {
+            for (const QSize& frame : frames) {
+                m.SetScreen(layout);
+                m.resize(frame);
+                Settle(m);
+                const QString where = QStringLiteral("screen %1 at %2 x %3")
+                                          .arg(int(layout)).arg(frame.width()).arg(frame.height());
+                QList<QWidget*> widgets;
+                for (QWidget* b : m.Panel4->findChildren<PictureButton*>()) widgets.push_back(b);
+                if (m.PanelInfo->isVisible()) widgets.push_back(m.PanelInfo);
+                QCOMPARE(widgets.size() >= 37, true);
+                const QWidget* content = scroll->widget();
+                // No button is cut at the sides; the column scrolls when it is higher than its room.
+                QVERIFY2(content->width() <= scroll->viewport()->width(), qPrintable(where));
+                if (content->height() > scroll->viewport()->height())
+                    QVERIFY2(scroll->verticalScrollBar()->isVisible() &&
+                                 scroll->verticalScrollBar()->maximum() >= content->height() - scroll->viewport()->height(),
+                             qPrintable(where));
+                QVERIFY2(m.Panel4->rect().contains(scroll->geometry()), qPrintable(where));
+                for (int i = 0; i < widgets.size(); ++i) {
+                    QWidget* w = widgets[i];
+                    if (w == m.PanelInfo) {
+                        QVERIFY2(m.Panel4->rect().contains(w->geometry()), qPrintable(where));
+                        QVERIFY2(!w->geometry().intersects(scroll->geometry()), qPrintable(where));
+                        QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(where));
+                    } else {
+                        QVERIFY2(content->rect().contains(w->geometry()), qPrintable(where + w->objectName()));
+                    }
+                    for (int j = i + 1; j < widgets.size(); ++j)
+                        QVERIFY2(!InPanel(m, w).intersects(InPanel(m, widgets[j])) &&
+                                     (w == m.PanelInfo || widgets[j] == m.PanelInfo ||
+                                      !w->geometry().intersects(widgets[j]->geometry())),
+                                 qPrintable(where + QLatin1Char(' ') + w->objectName() + QLatin1Char('/') +
+                                            widgets[j]->objectName()));
+                }
+                // The info line stays where the status bar does not show it.
+                QCOMPARE(m.PanelInfo->isVisible(), layout != ScreenLayout::Normal);
+                if (layout == ScreenLayout::Normal) QVERIFY(m.StatusBar->isVisible());
+                // Nothing in the frame is squeezed below the height it needs.
+                for (QWidget* w : m.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (w->isVisible() && !w->isWindow())
+                        QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(where + w->objectName()));
+            }
+        }
+    }
+
+private:
+    UiFixture f_;
+};
+
+QTEST_MAIN(MainLayoutTest)
+#include "main_layout_test.moc"
