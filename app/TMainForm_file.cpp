@@ -227,6 +227,15 @@ bool TMainForm::OpenImageFile(const QString& requested)
     child->RebuildPreviewImage();
     ShowFileMess(false);
     FitImageWindow(child);
+    // A photo larger than its window shows whole rather than its top-left corner.
+    if (Settings().OpenLargeFitted != 0) {
+        const QSize room = FitRoom(child);
+        const QSize shown = child->DisplaySize();
+        if (shown.width() > room.width() || shown.height() > room.height()) {
+            SetZoom(child, kFitStep);
+            FitImageWindow(child);
+        }
+    }
     --opening_;
     return true;
 }

@@ -100,13 +100,34 @@ void TMainForm::DispClick(int step)
     UpdateMenuItems();
 }
 
+namespace {
+
+// From the fit step the zoom goes on to the nearest step beyond its scale: the smallest larger
+// one (in) or the largest smaller one (out); -1 when there is none. A photo opened fitted may sit
+// anywhere between 25 % and 100 %.
+int StepBeyondFit(ZoomScale fit, bool in)
+{
+    if (in) {
+        for (int s = kZoomSteps - 1; s >= 0; --s)
+            if (ScaleBelow(fit, StepScale(s))) return s;
+    } else {
+        for (int s = 0; s < kZoomSteps; ++s)
+            if (ScaleBelow(StepScale(s), fit)) return s;
+    }
+    return -1;
+}
+
+} // namespace
+
 void TMainForm::sbZoomInClick()
 {
     TMDIChild* child = ActiveChild();
     if (!child || child->zoomStep <= 0) return;
+    const int step = child->zoomStep == kFitStep ? StepBeyondFit(child->fitScale, true) : child->zoomStep - 1;
+    if (step < 0) return;
     PanelDisabledScope busy(this);
     const QPoint centre = child->ViewCentre();
-    SetZoom(child, child->zoomStep == kFitStep ? kZoomSteps - 1 : child->zoomStep - 1);
+    SetZoom(child, step);
     child->RefreshImageInfo();
     FitImageWindow(child);
     child->CentreOn(centre);
@@ -116,8 +137,9 @@ void TMainForm::sbZoomInClick()
 void TMainForm::sbZoomOutClick()
 {
     TMDIChild* child = ActiveChild();
-    if (!child || child->zoomStep >= kFitStep) return;
-    int step = child->zoomStep + 1;
+    if (!child) return;
+    int step = child->zoomStep == kFitStep ? StepBeyondFit(child->fitScale, false) : child->zoomStep + 1;
+    if (step < 0) return;
     if (step == kFitStep) {
         // Past 25 % only for a picture that 25 % cannot show whole.
         const QSize room = FitRoom(child);

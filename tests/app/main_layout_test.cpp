@@ -4,6 +4,7 @@
 // picture pixel per device pixel within a frame the screen can hold.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -14,6 +15,8 @@
 
 #include "app/GuideScreen.h"
 #include "app/PictureButton.h"
+#include "app/TOptionForm.h"
+#include "app/zoom_table.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -96,7 +99,61 @@ private Q_SLOTS:
         }
     }
 
+    // A photo larger than its window shows whole, at the fit step; zooming goes on from there to
+    // the neighbouring steps. Smaller pictures, and every picture with the option off, open at 100 %.
+    void aPhotoLargerThanItsWindowOpensFitted()
+    {
+        TMainForm& m = f_.Main();
+        QCOMPARE(Settings().OpenLargeFitted, 1);
+        QVERIFY(m.OpenImageFile(Picture("big.bmp", MakeDib24(1600, 1200, Rgb{10, 20, 30}))));
+        TMDIChild* big = m.ActiveChild();
+        QCOMPARE(big->zoomStep, kFitStep);
+        const ZoomScale fit = big->Scale();
+        QVERIFY(ScaleBelow(fit, StepScale(4)) && ScaleBelow(StepScale(5), fit)); // between 50 % and 33 %
+        QCOMPARE(big->ScrollBox1->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(big->ScrollBox1->verticalScrollBar()->maximum(), 0);
+        const QSize room = m.MDIClient->viewport()->size();
+        QVERIFY(big->geometry().right() < room.width() && big->geometry().bottom() < room.height());
+        m.UpdateMenuItems();
+        QVERIFY(m.PanelInfo->text().contains(QStringLiteral("（全体）")));
+        m.sbZoomInClick();
+        QCOMPARE(big->zoomStep, 4);
+        QVERIFY(m.OpenImageFile(Picture("big1.bmp", MakeDib24(1600, 1200, Rgb{10, 20, 30}))));
+        QCOMPARE(m.ActiveChild()->zoomStep, kFitStep);
+        m.sbZoomOutClick();
+        QCOMPARE(m.ActiveChild()->zoomStep, 5);
+
+        QVERIFY(m.OpenImageFile(Picture("small.bmp", MakeDib24(400, 300, Rgb{10, 20, 30}))));
+        QCOMPARE(m.ActiveChild()->zoomStep, 2);
+
+        Settings().OpenLargeFitted = 0;
+        QVERIFY(m.OpenImageFile(Picture("big2.bmp", MakeDib24(1600, 1200, Rgb{10, 20, 30}))));
+        QCOMPARE(m.ActiveChild()->zoomStep, 2);
+        QVERIFY(m.ActiveChild()->ScrollBox1->horizontalScrollBar()->maximum() > 0);
+    }
+
+    void theOptionDialogKeepsTheOpenFittedChoice()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QVERIFY(form.cbOpenFitted->isChecked());
+        form.cbOpenFitted->setChecked(false);
+        form.bOKClick();
+        QCOMPARE(Settings().OpenLargeFitted, 0);
+        QCOMPARE(ReadSetting("OpenLargeFitted", ""), std::string("0"));
+        TOptionForm again(nullptr);
+        again.FormShow();
+        QVERIFY(!again.cbOpenFitted->isChecked());
+    }
+
 private:
+    QString Picture(const char* name, ImageBlock picture)
+    {
+        const QString file = f_.Dir().filePath(QString::fromLatin1(name));
+        [&] { QVERIFY(ImgKitBmpFileSave(file.toStdString(), picture, "", "")); }();
+        return file;
+    }
+
     UiFixture f_;
 };
 
