@@ -4,6 +4,7 @@
 // picture pixel per device pixel within a frame the screen can hold.
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
@@ -144,6 +145,41 @@ private Q_SLOTS:
         TOptionForm again(nullptr);
         again.FormShow();
         QVERIFY(!again.cbOpenFitted->isChecked());
+    }
+
+    // The open dialog starts in a folder that exists: a remembered folder that is gone and a
+    // pictures folder the account lacks give way to the home folder; the save dialog likewise.
+    void fileDialogsStartInAFolderThatExists()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QString fakeHome = f_.Dir().filePath(QStringLiteral("home"));
+        QDir().mkpath(fakeHome);
+        qputenv("HOME", fakeHome.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (fakeHome + QStringLiteral("/.config")).toLocal8Bit());
+        QStringList folders;
+        SetFileAnswerer([&folders](const FileRequest& r) {
+            folders.push_back(r.folder);
+            return FileAnswer{};
+        });
+        TMainForm& m = f_.Main();
+        m.FileOpenItemClick(); // nothing remembered, no Pictures folder
+        WriteSetting("LastOpenPath", (fakeHome + QStringLiteral("/gone")).toStdString());
+        m.FileOpenItemClick();
+        QDir().mkpath(fakeHome + QStringLiteral("/Pictures"));
+        WriteSetting("LastOpenPath", "");
+        m.FileOpenItemClick();
+        WriteSetting("LastOpenPath", f_.Dir().path().toStdString());
+        m.FileOpenItemClick();
+        TMDIChild* child = f_.Make(MakeDib24(20, 20, Rgb{1, 2, 3}));
+        child->SetCaption(QStringLiteral("新規画像"));
+        WriteSetting("LastSavePath", (fakeHome + QStringLiteral("/gone")).toStdString());
+        m.SaveAs(child);
+        SetFileAnswerer({});
+        qputenv("HOME", home);
+        if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(folders, QStringList({fakeHome, fakeHome, fakeHome + QStringLiteral("/Pictures"), f_.Dir().path(), fakeHome}));
     }
 
 private:
