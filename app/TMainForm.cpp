@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -39,6 +40,7 @@
 #include "app/single_instance.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
+#include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -176,6 +178,25 @@ void TMainForm::SetScreen(ScreenLayout layout)
     GuidePanel->setVisible(guide);
     if (guide) Guide()->ShowPage(QStringLiteral("gdMenu"));
     WriteSetting("ScreenLayout", normal ? "1" : guide ? "2" : "0");
+    // The guidance pages and the tool rows take room from the window area: the image windows
+    // are brought back inside it, their right edges and title buttons in sight.
+    if (QLayout* frame = this->layout()) frame->activate();
+    if (QLayout* central = centralWidget()->layout()) central->activate();
+    for (TMDIChild* child : Children()) KeepInArea(child);
+}
+
+void TMainForm::KeepInArea(TMDIChild* child)
+{
+    if (!child || child->isMaximized() || child->isMinimized()) return;
+    const QSize room = MDIClient->viewport()->size();
+    const QRect place = child->geometry();
+    if (place.right() < room.width() && place.bottom() < room.height()) return;
+    // Moved towards the top left only as far as it sticks out, then sized to what is left.
+    const int x = std::max(0, std::min(place.x(), room.width() - 4 - place.width()));
+    const int y = std::max(0, std::min(place.y(), room.height() - 4 - place.height()));
+    child->move(x, y);
+    if (child->zoomStep == kFitStep) SetZoom(child, kFitStep);
+    FitImageWindow(child);
 }
 
 void TMainForm::Image3Click()

@@ -170,6 +170,8 @@ private:
     void RefreshPanelInfo(TMDIChild* child);
     // The room a window's picture has in the window area at its place.
     QSize FitRoom(TMDIChild* child) const;
+    // An image window sticking out of the window area moved and sized back into it.
+    void KeepInArea(TMDIChild* child);
     // Goes to a zoom step keeping the centre of the view where it was.
     void SetZoom(TMDIChild* child, int step);
     void OpenPendingNames();

@@ -182,6 +182,39 @@ private Q_SLOTS:
         QCOMPARE(folders, QStringList({fakeHome, fakeHome, fakeHome + QStringLiteral("/Pictures"), f_.Dir().path(), fakeHome}));
     }
 
+    // The guidance pages take room from the window area: an image window opened before stays
+    // whole inside what is left, a fitted one still showing its whole picture.
+    void theGuidanceScreenLeavesImageWindowsInsideTheArea()
+    {
+        TMainForm& m = f_.Main();
+        for (const QSize& frame : {QSize(940, 668), QSize(1400, 1000)}) {
+            m.resize(frame);
+            m.SetScreen(ScreenLayout::Start);
+            Settle(m);
+            QVERIFY(m.OpenImageFile(Picture(frame.width() > 1000 ? "a2.bmp" : "a1.bmp", MakeDib24(700, 400, Rgb{9, 9, 9}))));
+            TMDIChild* plain = m.ActiveChild();
+            plain->move(20, 10);
+            QVERIFY(m.OpenImageFile(Picture(frame.width() > 1000 ? "b2.bmp" : "b1.bmp", MakeDib24(3000, 2000, Rgb{9, 9, 9}))));
+            TMDIChild* fitted = m.ActiveChild();
+            QCOMPARE(fitted->zoomStep, kFitStep);
+            for (ScreenLayout layout : {ScreenLayout::Guide, ScreenLayout::Normal, ScreenLayout::Guide}) {
+                m.SetScreen(layout);
+                Settle(m);
+                const QRect area(QPoint(0, 0), m.MDIClient->viewport()->size());
+                for (TMDIChild* child : {plain, fitted})
+                    QVERIFY2(area.contains(child->geometry()),
+                             qPrintable(QStringLiteral("%1 x %2 screen %3").arg(frame.width()).arg(frame.height()).arg(int(layout))));
+                QCOMPARE(fitted->ScrollBox1->horizontalScrollBar()->maximum(), 0);
+                QCOMPARE(fitted->ScrollBox1->verticalScrollBar()->maximum(), 0);
+            }
+            plain->closeWithoutAsking = true;
+            fitted->closeWithoutAsking = true;
+            plain->close();
+            fitted->close();
+            Settle(m);
+        }
+    }
+
 private:
     QString Picture(const char* name, ImageBlock picture)
     {
