@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QShortcut>
 
@@ -46,6 +47,9 @@
 namespace {
 
 TMainForm* theMainForm = nullptr;
+
+// The frame's size at start, and its least size where the screen holds it.
+constexpr QSize kFrameSize(940, 668);
 
 // Qt's own texts (standard buttons such as "キャンセル", the file dialogs) in Japanese like the rest
 // of the program, whatever the user's locale; once per application.
@@ -144,7 +148,7 @@ void TMainForm::FormCreate()
     setWindowTitle(kAppTitle);
     BuildMenu();
     paintingWindowCreated = false;
-    setMinimumSize(940, 668);
+    FitMinimumToScreen();
     for (const QKeySequence& key : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &TMainForm::Image3Click);
@@ -155,6 +159,18 @@ void TMainForm::FormCreate()
     const std::string screen = PeekSetting("ScreenLayout");
     if (screen == "1") SetScreen(ScreenLayout::Normal);
     else if (screen == "2") SetScreen(ScreenLayout::Guide);
+}
+
+void TMainForm::FitMinimumToScreen()
+{
+    // 940 x 668 where the screen's work area holds it with the frame's borders; on a smaller
+    // (or scaled: 1400 x 1000 at 1.5 is 933 x 666) screen, what the work area leaves.
+    QSize least = kFrameSize;
+    if (QScreen* screen = this->screen()) {
+        const QSize borders = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+        least = least.boundedTo(screen->availableGeometry().size() - borders).expandedTo(QSize(320, 240));
+    }
+    setMinimumSize(least);
 }
 
 GuideScreen* TMainForm::Guide() const
@@ -397,7 +413,10 @@ void TMainForm::FormShow()
         UpdateMenuItems();
     }
     setAcceptDrops(true);
-    resize(940, 668);
+    FitMinimumToScreen();
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &TMainForm::FitMinimumToScreen, Qt::UniqueConnection);
+    resize(minimumSize()); // 940 x 668, unless the screen is smaller
     if (QScreen* screen = this->screen()) {
         const QRect work = screen->availableGeometry();
         move(std::max(0, work.x() + (work.width() - frameGeometry().width()) / 2),

@@ -63,12 +63,20 @@ QSize TMainForm::FitRoom(TMDIChild* child) const
             area.height() - std::max(0, child->y()) - 4 - frame.height()};
 }
 
+ZoomScale TMainForm::FitOf(TMDIChild* child) const
+{
+    // The room counted in device pixels, so that the fit's scale reads like the steps'.
+    const QSize room = FitRoom(child);
+    const ZoomScale ratio = child->DeviceRatio();
+    return FitScale(child->pictureWidth, child->pictureHeight, ScaledLength(room.width(), ratio),
+                    ScaledLength(room.height(), ratio));
+}
+
 void TMainForm::SetZoom(TMDIChild* child, int step)
 {
     const QPoint centre = child->ViewCentre();
     if (step == kFitStep) {
-        const QSize room = FitRoom(child);
-        child->fitScale = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+        child->fitScale = FitOf(child);
     }
     child->zoomStep = step;
     if (!child->isMaximized() && !child->isMinimized()) child->SetClientSize(child->DisplaySize());
@@ -142,8 +150,7 @@ void TMainForm::sbZoomOutClick()
     if (step < 0) return;
     if (step == kFitStep) {
         // Past 25 % only for a picture that 25 % cannot show whole.
-        const QSize room = FitRoom(child);
-        const ZoomScale fit = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+        const ZoomScale fit = FitOf(child);
         if (!ScaleBelow(fit, StepScale(kZoomSteps - 1))) return;
     }
     PanelDisabledScope busy(this);
@@ -160,8 +167,7 @@ void TMainForm::ZoomToFitClick()
     TMDIChild* child = ActiveChild();
     if (!child) return;
     PanelDisabledScope busy(this);
-    const QSize room = FitRoom(child);
-    const ZoomScale fit = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+    const ZoomScale fit = FitOf(child);
     // The largest step up to 100 % that shows the whole picture; the fit step when none does.
     int step = kFitStep;
     for (int s = kDefaultZoomStep; s < kZoomSteps; ++s) {
@@ -241,7 +247,7 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
     QString text;
     bool modified = false;
     if (child) {
-        const int percent = ScalePercent(child->Scale());
+        const int percent = ScalePercent(child->ShownScale());
         text = child->zoomStep == kFitStep ? QStringLiteral("表示 %1%（全体）").arg(percent)
                                            : QStringLiteral("表示 %1%").arg(percent);
         text += QStringLiteral("　%1 × %2").arg(child->pictureWidth).arg(child->pictureHeight);

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -16,6 +18,7 @@
 
 #include "app/GuideScreen.h"
 #include "app/PictureButton.h"
+#include "app/PictureView.h"
 #include "app/TOptionForm.h"
 #include "app/zoom_table.h"
 #include "tests/support/ui_fixture.h"
@@ -213,6 +216,88 @@ private Q_SLOTS:
             fitted->close();
             Settle(m);
         }
+    }
+
+    void deviceRatiosAndLogicalScales()
+    {
+        struct Case {
+            double ratio;
+            ZoomScale fraction;
+        };
+        for (const Case& c : {Case{1.0, {1, 1}}, Case{1.5, {3, 2}}, Case{1.25, {5, 4}}, Case{2.0, {2, 1}},
+                              Case{1.75, {7, 4}}, Case{0.0, {1, 120}}}) {
+            const ZoomScale r = DeviceRatioScale(c.ratio);
+            QCOMPARE(r.num, c.fraction.num);
+            QCOMPARE(r.den, c.fraction.den);
+        }
+        // 100 % at 1.5: a 6000-pixel side is 4000 logical pixels; 150 % is one logical pixel each.
+        QCOMPARE(ScaledLength(6000, LogicalScale(StepScale(2), {3, 2})), 4000);
+        const ZoomScale s150 = LogicalScale(StepScale(1), {3, 2});
+        QCOMPARE(s150.num, 1);
+        QCOMPARE(s150.den, 1);
+        // A fit of a large picture stays exact and inside int.
+        QCOMPARE(ScaledLength(30000, LogicalScale({1397, 30000}, {7, 4})), 1397 * 4 / 7);
+    }
+
+    // At a scale factor of 1.5 (run in a child process that sets it): 100 % is one picture pixel per
+    // device pixel, painted sharp; fitting counts the device pixels; the least frame fits the screen.
+    void aScaledDisplayShowsOnePicturePixelPerDevicePixel()
+    {
+        if (!qEnvironmentVariableIsSet("KUMIRONA_SCALED_CHILD")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+            env.insert(QStringLiteral("KUMIRONA_SCALED_CHILD"), QStringLiteral("1"));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("aScaledDisplayShowsOnePicturePixelPerDevicePixel")});
+            QVERIFY(child.waitForStarted(10000));
+            if (!child.waitForFinished(120000)) {
+                child.kill();
+                child.waitForFinished(5000);
+                QFAIL("the scaled run did not end");
+            }
+            const QByteArray output = child.readAll();
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            return;
+        }
+        TMainForm& m = f_.Main();
+        QCOMPARE(m.devicePixelRatioF(), 1.5);
+        const QRect work = m.screen()->availableGeometry();
+        QVERIFY(m.minimumWidth() <= work.width() && m.minimumHeight() <= work.height());
+        QVERIFY(m.width() <= work.width() && m.height() <= work.height());
+
+        // A checkerboard of single pixels turns grey as soon as it is resampled.
+        ImageBlock board = MakeDib24(300, 200, [](int x, int y) {
+            return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        });
+        QVERIFY(m.OpenImageFile(Picture("board.bmp", std::move(board))));
+        m.UpdateMenuItems();
+        TMDIChild* child = m.ActiveChild();
+        QCOMPARE(child->zoomStep, 2);
+        QCOMPARE(child->Image->size(), QSize(200, 133));
+        QVERIFY(m.PanelInfo->text().startsWith(QStringLiteral("表示 100%")));
+        const QImage shown = child->Image->grab().toImage();
+        QCOMPARE(shown.width(), 300);
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (QColor(shown.pixel(x, y)).lightness() != ((x + y) % 2 ? 255 : 0)) ++wrong;
+        QCOMPARE(wrong, 0);
+
+        // 150 % is one logical pixel per picture pixel; a large photo fits its device pixels.
+        m.sbZoomInClick();
+        QCOMPARE(child->Image->size(), QSize(300, 200));
+        QVERIFY(m.OpenImageFile(Picture("big.bmp", MakeDib24(3000, 2000, Rgb{9, 9, 9}))));
+        TMDIChild* big = m.ActiveChild();
+        QCOMPARE(big->zoomStep, kFitStep);
+        const QSize room = m.MDIClient->viewport()->size();
+        QVERIFY(big->geometry().right() < room.width() && big->geometry().bottom() < room.height());
+        QCOMPARE(big->ScrollBox1->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(big->ScrollBox1->verticalScrollBar()->maximum(), 0);
+        // The whole window's width in device pixels, not 1.5 times fewer.
+        QVERIFY(ScaledLength(3000, big->ShownScale()) > big->Image->width() * 14 / 10);
     }
 
 private:
