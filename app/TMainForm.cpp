@@ -414,8 +414,18 @@ void TMainForm::FormShow()
     }
     setAcceptDrops(true);
     FitMinimumToScreen();
-    if (QWindow* window = windowHandle())
-        connect(window, &QWindow::screenChanged, this, &TMainForm::FitMinimumToScreen, Qt::UniqueConnection);
+    if (QWindow* window = windowHandle()) {
+        // Another screen may have another work area and another pixel ratio: the pictures keep
+        // one picture pixel per device pixel at 100 %.
+        connect(window, &QWindow::screenChanged, this, [this] {
+            FitMinimumToScreen();
+            for (TMDIChild* child : Children()) {
+                if (child->zoomStep == kFitStep) SetZoom(child, kFitStep);
+                else child->ApplyZoomLayout();
+                FitImageWindow(child);
+            }
+        });
+    }
     resize(minimumSize()); // 940 x 668, unless the screen is smaller
     if (QScreen* screen = this->screen()) {
         const QRect work = screen->availableGeometry();
