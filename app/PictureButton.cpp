@@ -1,6 +1,7 @@
 #include "app/PictureButton.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,7 +24,8 @@ PictureButton::PictureButton(const QString& name, const QString& label, const QS
 
 QSize PictureButton::sizeHint() const
 {
-    return {64, kIconSide + kLabelHeight + 4};
+    // Three abreast beside the panel's scroll bar.
+    return {60, kIconSide + kLabelHeight + 4};
 }
 
 void PictureButton::SetLive(bool live)
@@ -54,6 +56,11 @@ void PictureButton::FormPaint(QPaintEvent*)
     }
     QFont small = font();
     small.setPixelSize(10);
+    // A long label ("ホワイトスポット") gets a smaller type rather than losing its ends.
+    for (int size = 10; size > 7; --size) {
+        small.setPixelSize(size);
+        if (QFontMetrics(small).horizontalAdvance(label_) <= width()) break;
+    }
     painter.setFont(small);
     painter.setPen(mode == QIcon::Normal ? QColor(0x22, 0x2a, 0x3a) : QColor(0x99, 0x99, 0x99));
     painter.drawText(QRect(0, kIconSide + 2, width(), kLabelHeight + 2), Qt::AlignHCenter | Qt::AlignTop, label_);

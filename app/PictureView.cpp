@@ -59,16 +59,22 @@ void PictureView::FormPaint(QPaintEvent* event)
         PaintDirect(painter, exposed);
         return;
     }
-    if (size() == pic) {
-        painter.drawImage(exposed.topLeft(), source_, exposed);
+    // Measured in device pixels: on a scaled display (a ratio of 1.5, say) 100 % is one picture
+    // pixel per device pixel, the widget 1/1.5 of the picture in logical pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * ratio).toSize();
+    const QRectF exposedDevice(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio);
+    if (std::abs(device.width() - pic.width()) <= 1 && std::abs(device.height() - pic.height()) <= 1) {
+        // 100 %: the picture's own pixels (a logical size that rounds loses at most one row).
+        painter.drawImage(QRectF(exposed), source_, exposedDevice);
         return;
     }
-    if (width() < pic.width() || height() < pic.height()) {
+    if (device.width() < pic.width() || device.height() < pic.height()) {
         // Reductions: one smooth scaling per zoom, then plain copies of what is exposed.
-        if (scaled_.size() != size()) {
-            scaled_ = source_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled_.size() != device) {
+            scaled_ = source_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        painter.drawImage(exposed.topLeft(), scaled_, exposed);
+        painter.drawImage(QRectF(exposed), scaled_, exposedDevice);
         return;
     }
     // Enlargements: scale only the source pixels under the exposed part, pixels shown as blocks.

@@ -199,9 +199,19 @@ QSize TMDIChild::DisplaySize() const
     return {std::max(1, ScaledLength(pictureWidth, scale)), std::max(1, ScaledLength(pictureHeight, scale))};
 }
 
-ZoomScale TMDIChild::Scale() const
+ZoomScale TMDIChild::ShownScale() const
 {
     return zoomStep == kFitStep ? fitScale : StepScale(zoomStep);
+}
+
+ZoomScale TMDIChild::Scale() const
+{
+    return LogicalScale(ShownScale(), DeviceRatio());
+}
+
+ZoomScale TMDIChild::DeviceRatio() const
+{
+    return DeviceRatioScale(devicePixelRatioF());
 }
 
 void TMDIChild::ApplyZoomLayout()

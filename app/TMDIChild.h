@@ -48,8 +48,13 @@ public:
     void ComputeHistograms();
     // The picture's client size at the current zoom (the size of Image).
     QSize DisplaySize() const;
-    // The scale of the current zoom step (the fit step's own scale beyond 25 %).
+    // The zoom as the user sees it, in picture pixels per device pixel: the current step's scale
+    // (the fit step's own scale beyond 25 %). 100 % is one picture pixel per device pixel.
+    ZoomScale ShownScale() const;
+    // The same in the display's logical pixels, which the window's widgets are measured in.
     ZoomScale Scale() const;
+    // The display's device pixel ratio as a fraction (1/1 on an unscaled display).
+    ZoomScale DeviceRatio() const;
     // The centre of the visible part, in picture pixels, and scrolling so that a picture point is
     // at the centre (as near as the scroll ranges allow).
     QPoint ViewCentre() const;
@@ -105,7 +110,7 @@ public:
     int screenPaletteSize = 0;
     bool gray = false;
     int zoomStep = 2;
-    ZoomScale fitScale; // the scale of kFitStep, set when the window goes to it
+    ZoomScale fitScale; // the shown scale of kFitStep, set when the window goes to it
     QPoint pressPoint;
     int areaLeft = 0;
     int areaTop = 0;

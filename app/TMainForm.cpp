@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QShortcut>
 
@@ -40,11 +42,15 @@
 #include "app/single_instance.h"
 #include "app/message_box.h"
 #include "app/settings_store.h"
+#include "app/zoom_table.h"
 #include "imagekit/imgkit.h"
 
 namespace {
 
 TMainForm* theMainForm = nullptr;
+
+// The frame's size at start, and its least size where the screen holds it.
+constexpr QSize kFrameSize(940, 668);
 
 // Qt's own texts (standard buttons such as "キャンセル", the file dialogs) in Japanese like the rest
 // of the program, whatever the user's locale; once per application.
@@ -146,7 +152,7 @@ void TMainForm::FormCreate()
     setWindowTitle(kAppTitle);
     BuildMenu();
     paintingWindowCreated = false;
-    setMinimumSize(940, 668);
+    FitMinimumToScreen();
     for (const QKeySequence& key : {QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &TMainForm::Image3Click);
@@ -157,6 +163,18 @@ void TMainForm::FormCreate()
     const std::string screen = PeekSetting("ScreenLayout");
     if (screen == "1") SetScreen(ScreenLayout::Normal);
     else if (screen == "2") SetScreen(ScreenLayout::Guide);
+}
+
+void TMainForm::FitMinimumToScreen()
+{
+    // 940 x 668 where the screen's work area holds it with the frame's borders; on a smaller
+    // (or scaled: 1400 x 1000 at 1.5 is 933 x 666) screen, what the work area leaves.
+    QSize least = kFrameSize;
+    if (QScreen* screen = this->screen()) {
+        const QSize borders = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+        least = least.boundedTo(screen->availableGeometry().size() - borders).expandedTo(QSize(320, 240));
+    }
+    setMinimumSize(least);
 }
 
 GuideScreen* TMainForm::Guide() const
@@ -174,10 +192,31 @@ void TMainForm::SetScreen(ScreenLayout layout)
     SpeedPanel->setVisible(normal);
     ToolPanel->setVisible(normal && Settings().Toolbar2Visible == 1);
     StatusBar->setVisible(normal);
+    // The status bar shows the same line; the panel's room goes to its buttons.
+    if (PanelInfo) PanelInfo->setVisible(!normal);
     GuidePanel->setEnabled(guide);
     GuidePanel->setVisible(guide);
     if (guide) Guide()->ShowPage(QStringLiteral("gdMenu"));
     WriteSetting("ScreenLayout", normal ? "1" : guide ? "2" : "0");
+    // The guidance pages and the tool rows take room from the window area: the image windows
+    // are brought back inside it, their right edges and title buttons in sight.
+    if (QLayout* frame = this->layout()) frame->activate();
+    if (QLayout* central = centralWidget()->layout()) central->activate();
+    for (TMDIChild* child : Children()) KeepInArea(child);
+}
+
+void TMainForm::KeepInArea(TMDIChild* child)
+{
+    if (!child || child->isMaximized() || child->isMinimized()) return;
+    const QSize room = MDIClient->viewport()->size();
+    const QRect place = child->geometry();
+    if (place.right() < room.width() && place.bottom() < room.height()) return;
+    // Moved towards the top left only as far as it sticks out, then sized to what is left.
+    const int x = std::max(0, std::min(place.x(), room.width() - 4 - place.width()));
+    const int y = std::max(0, std::min(place.y(), room.height() - 4 - place.height()));
+    child->move(x, y);
+    if (child->zoomStep == kFitStep) SetZoom(child, kFitStep);
+    FitImageWindow(child);
 }
 
 void TMainForm::Image3Click()
@@ -385,7 +424,20 @@ void TMainForm::FormShow()
         UpdateMenuItems();
     }
     setAcceptDrops(true);
-    resize(940, 668);
+    FitMinimumToScreen();
+    if (QWindow* window = windowHandle()) {
+        // Another screen may have another work area and another pixel ratio: the pictures keep
+        // one picture pixel per device pixel at 100 %.
+        connect(window, &QWindow::screenChanged, this, [this] {
+            FitMinimumToScreen();
+            for (TMDIChild* child : Children()) {
+                if (child->zoomStep == kFitStep) SetZoom(child, kFitStep);
+                else child->ApplyZoomLayout();
+                FitImageWindow(child);
+            }
+        });
+    }
+    resize(minimumSize()); // 940 x 668, unless the screen is smaller
     if (QScreen* screen = this->screen()) {
         const QRect work = screen->availableGeometry();
         move(std::max(0, work.x() + (work.width() - frameGeometry().width()) / 2),

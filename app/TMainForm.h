@@ -24,6 +24,7 @@
 #include "app/command_host.h"
 #include "app/command_table.h"
 #include "app/toolbar_layout.h"
+#include "app/zoom_scale.h"
 
 class PictureButton;
 class GuideScreen;
@@ -131,6 +132,8 @@ public:
     void sbToolClick();
     void C3Click();
     void SetScreen(ScreenLayout layout);
+    // The least frame size: 940 x 668, or less where the screen's work area is smaller.
+    void FitMinimumToScreen();
 
     void FormCreate();
     void FormShow();
@@ -176,6 +179,10 @@ private:
     void RefreshPanelInfo(TMDIChild* child);
     // The room a window's picture has in the window area at its place.
     QSize FitRoom(TMDIChild* child) const;
+    // An image window sticking out of the window area moved and sized back into it.
+    void KeepInArea(TMDIChild* child);
+    // The shown scale at which the window's picture fits whole into its room.
+    ZoomScale FitOf(TMDIChild* child) const;
     // Goes to a zoom step keeping the centre of the view where it was.
     void SetZoom(TMDIChild* child, int step);
     void OpenPendingNames();

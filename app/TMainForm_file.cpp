@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <unistd.h>
 
 #include <QApplication>
@@ -74,6 +75,15 @@ const QString kDamagedFileText =
     QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
 const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
 const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
+
+// The first of the folders that exists, else the home folder. A folder that is gone (a remembered
+// one, or the pictures folder a fresh account lacks) would land in the dialog's name field.
+QString ExistingFolder(std::initializer_list<QString> candidates)
+{
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return QDir::homePath();
+}
 
 } // namespace
 
@@ -237,6 +247,15 @@ bool TMainForm::OpenImageFile(const QString& requested)
     child->RebuildPreviewImage();
     ShowFileMess(false);
     FitImageWindow(child);
+    // A photo larger than its window shows whole rather than its top-left corner.
+    if (Settings().OpenLargeFitted != 0) {
+        const QSize room = FitRoom(child);
+        const QSize shown = child->DisplaySize();
+        if (shown.width() > room.width() || shown.height() > room.height()) {
+            SetZoom(child, kFitStep);
+            FitImageWindow(child);
+        }
+    }
     --opening_;
     if (damaged) ShowMessage(this, kDamagedFileText, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     return true;
@@ -257,9 +276,9 @@ void TMainForm::FileOpenItemClick()
     };
     FileRequest request;
     request.caption = QStringLiteral("画像ﾌｧｲﾙを開く");
-    request.folder = Q(ReadSetting("LastOpenPath", ""));
     // Nothing remembered yet: the user's pictures folder.
-    if (request.folder.isEmpty()) request.folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.folder = ExistingFolder({Q(ReadSetting("LastOpenPath", "")),
+                                     QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
     request.filter = kOpenFilter;
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return giveBack();
@@ -381,8 +400,8 @@ bool TMainForm::SaveAs(TMDIChild* child)
     const std::string caption = child->Caption().toStdString();
     std::string folder = ReadSetting("LastSavePath", "");
     // Nothing remembered yet: start beside the picture's own file, or in the home folder.
-    if (folder.empty())
-        folder = caption != kNewImageCaption ? FolderOf(caption) : QDir::homePath().toStdString();
+    if (folder.empty() || !QFileInfo(Q(folder)).isDir())
+        folder = ExistingFolder({caption != kNewImageCaption ? Q(FolderOf(caption)) : QString()}).toStdString();
     saveFilterIndex_ = SaveFilterIndexFor(caption, saveFilterIndex_);
     const std::string today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
     const std::string proposed =

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMenu>
@@ -492,23 +494,41 @@ void TMainForm::BuildCommandPanel()
     QPalette colours = Panel4->palette();
     colours.setColor(QPalette::Window, QColor(249, 251, 255));
     Panel4->setPalette(colours);
-    auto* grid = new QGridLayout(Panel4);
-    grid->setContentsMargins(4, 6, 4, 6);
+    auto* column = new QVBoxLayout(Panel4);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Thirteen rows of buttons are higher than the panel of a 668-pixel frame once the menu, the
+    // tool rows and the status bar take their share: the buttons scroll instead of overlapping.
+    auto* scroll = new QScrollArea(Panel4);
+    scroll->setObjectName(QStringLiteral("PanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* buttons = new QWidget(scroll);
+    buttons->setObjectName(QStringLiteral("PanelButtons"));
+    buttons->setAutoFillBackground(false);
+    auto* grid = new QGridLayout(buttons);
+    // Three columns fit beside a vertical scroll bar.
+    grid->setContentsMargins(2, 6, 2, 6);
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(0);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     const QString icons = QString::fromStdString(DataFolder()) + QStringLiteral("icons/");
     int index = 0;
     for (const PanelEntry& e : kPanel) {
         const QString name = QStringLiteral("Image%1").arg(e.number);
         auto* button = new PictureButton(name, QString::fromUtf8(e.label), QString::fromUtf8(e.hint),
-                                         icons + name + QStringLiteral(".svg"), Panel4);
+                                         icons + name + QStringLiteral(".svg"), buttons);
         grid->addWidget(button, index / 3, index % 3, Qt::AlignHCenter);
         ++index;
         panelButtons_.insert(name, button);
         connect(button, &PictureButton::Clicked, this, &TMainForm::PanelClick);
         connect(button, &PictureButton::RightPressed, this, &TMainForm::PanelRightPress);
     }
-    grid->setRowStretch(index / 3 + 1, 1);
+    scroll->setWidget(buttons);
+    column->addWidget(scroll, 1);
 }
 
 QAction* TMainForm::Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut)

@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -60,12 +60,20 @@ QSize TMainForm::FitRoom(TMDIChild* child) const
             area.height() - std::max(0, child->y()) - 4 - frame.height()};
 }
 
+ZoomScale TMainForm::FitOf(TMDIChild* child) const
+{
+    // The room counted in device pixels, so that the fit's scale reads like the steps'.
+    const QSize room = FitRoom(child);
+    const ZoomScale ratio = child->DeviceRatio();
+    return FitScale(child->pictureWidth, child->pictureHeight, ScaledLength(room.width(), ratio),
+                    ScaledLength(room.height(), ratio));
+}
+
 void TMainForm::SetZoom(TMDIChild* child, int step)
 {
     const QPoint centre = child->ViewCentre();
     if (step == kFitStep) {
-        const QSize room = FitRoom(child);
-        child->fitScale = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+        child->fitScale = FitOf(child);
     }
     child->zoomStep = step;
     if (!child->isMaximized() && !child->isMinimized()) child->SetClientSize(child->DisplaySize());
@@ -97,13 +105,34 @@ void TMainForm::DispClick(int step)
     UpdateMenuItems();
 }
 
+namespace {
+
+// From the fit step the zoom goes on to the nearest step beyond its scale: the smallest larger
+// one (in) or the largest smaller one (out); -1 when there is none. A photo opened fitted may sit
+// anywhere between 25 % and 100 %.
+int StepBeyondFit(ZoomScale fit, bool in)
+{
+    if (in) {
+        for (int s = kZoomSteps - 1; s >= 0; --s)
+            if (ScaleBelow(fit, StepScale(s))) return s;
+    } else {
+        for (int s = 0; s < kZoomSteps; ++s)
+            if (ScaleBelow(StepScale(s), fit)) return s;
+    }
+    return -1;
+}
+
+} // namespace
+
 void TMainForm::sbZoomInClick()
 {
     TMDIChild* child = ActiveChild();
     if (!child || child->zoomStep <= 0) return;
+    const int step = child->zoomStep == kFitStep ? StepBeyondFit(child->fitScale, true) : child->zoomStep - 1;
+    if (step < 0) return;
     PanelDisabledScope busy(this);
     const QPoint centre = child->ViewCentre();
-    SetZoom(child, child->zoomStep == kFitStep ? kZoomSteps - 1 : child->zoomStep - 1);
+    SetZoom(child, step);
     child->RefreshImageInfo();
     FitImageWindow(child);
     child->CentreOn(centre);
@@ -113,12 +142,12 @@ void TMainForm::sbZoomInClick()
 void TMainForm::sbZoomOutClick()
 {
     TMDIChild* child = ActiveChild();
-    if (!child || child->zoomStep >= kFitStep) return;
-    int step = child->zoomStep + 1;
+    if (!child) return;
+    int step = child->zoomStep == kFitStep ? StepBeyondFit(child->fitScale, false) : child->zoomStep + 1;
+    if (step < 0) return;
     if (step == kFitStep) {
         // Past 25 % only for a picture that 25 % cannot show whole.
-        const QSize room = FitRoom(child);
-        const ZoomScale fit = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+        const ZoomScale fit = FitOf(child);
         if (!ScaleBelow(fit, StepScale(kZoomSteps - 1))) return;
     }
     PanelDisabledScope busy(this);
@@ -135,8 +164,7 @@ void TMainForm::ZoomToFitClick()
     TMDIChild* child = ActiveChild();
     if (!child) return;
     PanelDisabledScope busy(this);
-    const QSize room = FitRoom(child);
-    const ZoomScale fit = FitScale(child->pictureWidth, child->pictureHeight, room.width(), room.height());
+    const ZoomScale fit = FitOf(child);
     // The largest step up to 100 % that shows the whole picture; the fit step when none does.
     int step = kFitStep;
     for (int s = kDefaultZoomStep; s < kZoomSteps; ++s) {
@@ -199,7 +227,8 @@ void TMainForm::BuildPanelInfo()
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
     PanelInfo->setAlignment(Qt::AlignCenter);
     PanelInfo->setMinimumHeight(2 * PanelInfo->fontMetrics().height() + 4);
-    if (auto* grid = qobject_cast<QGridLayout*>(Panel4->layout())) grid->addWidget(PanelInfo, grid->rowCount(), 0, 1, 3);
+    PanelInfo->setContentsMargins(2, 2, 2, 4);
+    if (auto* column = qobject_cast<QBoxLayout*>(Panel4->layout())) column->addWidget(PanelInfo);
     StatusInfo = new QLabel(StatusBar);
     StatusInfo->setObjectName(QStringLiteral("StatusInfo"));
     StatusBar->addPermanentWidget(StatusInfo);
@@ -210,7 +239,7 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
     QString text;
     bool modified = false;
     if (child) {
-        const int percent = ScalePercent(child->Scale());
+        const int percent = ScalePercent(child->ShownScale());
         text = child->zoomStep == kFitStep ? QStringLiteral("表示 %1%（全体）").arg(percent)
                                            : QStringLiteral("表示 %1%").arg(percent);
         text += QStringLiteral("　%1 × %2").arg(child->pictureWidth).arg(child->pictureHeight);

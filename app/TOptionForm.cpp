@@ -143,6 +143,9 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         box->addWidget(rgDispPalette);
         box->addWidget(RadioGroup3);
         box->addWidget(cbOrientation);
+        cbOpenFitted = Named(new QCheckBox(QStringLiteral("ウィンドウより大きな画像は全体が見えるように開く"), page),
+                             "cbOpenFitted");
+        box->addWidget(cbOpenFitted);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("画面表示"));
     }
@@ -318,6 +321,7 @@ void TOptionForm::FormShow()
     edWallpaperCommand->setText(QString::fromStdString(PeekSetting("WallpaperCommand")));
     edSusieFolder->setText(QString::fromStdString(s.SusiePluginPath));
     cbOrientation->setChecked(s.FollowOrientation != 0);
+    cbOpenFitted->setChecked(s.OpenLargeFitted != 0);
     cbStripMetadata->setChecked(s.StripMetadataOnSave != 0);
     cbStripGps->setChecked(s.StripGpsOnSave != 0);
     cbStripGps->setDisabled(cbStripMetadata->isChecked());
@@ -376,6 +380,7 @@ void TOptionForm::bOKClick()
     WriteSetting("WallpaperCommand", edWallpaperCommand->text().trimmed().toStdString());
     s.SusiePluginPath = edSusieFolder->text().toStdString();
     s.FollowOrientation = cbOrientation->isChecked() ? 1 : 0;
+    s.OpenLargeFitted = cbOpenFitted->isChecked() ? 1 : 0;
     s.StripMetadataOnSave = cbStripMetadata->isChecked() ? 1 : 0;
     s.StripGpsOnSave = cbStripGps->isChecked() ? 1 : 0;
     WriteJpegQuality();

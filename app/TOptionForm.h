@@ -66,6 +66,7 @@ public:
     QToolButton* SpeedButton5;
     QToolButton* SpeedButton6;
     QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
+    QCheckBox* cbOpenFitted;    // a picture larger than its window opens whole
     QCheckBox* cbStripMetadata; // saves write no shooting information
     QCheckBox* cbStripGps;      // saves leave out only the position
     QPushButton* bOK;

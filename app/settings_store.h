@@ -46,6 +46,7 @@ struct GlobalSettings {
     int UndoDepth = 5;                // 0..9
     int AutoPaste = 0;                // 0/1
     int FullScrHighQuality = 0;       // 0/1
+    int OpenLargeFitted = 1;          // 0/1: a picture larger than its window opens whole (the fit step)
     int Toolbar2Visible = 1;          // 0/1
     int WallPaperPalette = 0;         // 0/1
     int StartScreenPalette = 0;       // 0/1

@@ -1,7 +1,9 @@
 #include "app/zoom_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numeric>
 
 int ZoomLength(int length, int step)
 {
@@ -69,6 +71,23 @@ ZoomScale FitScale(int width, int height, int roomWidth, int roomHeight)
     // roomWidth / width <= roomHeight / height, compared without division.
     if (std::int64_t{roomWidth} * height <= std::int64_t{roomHeight} * width) return {roomWidth, width};
     return {roomHeight, height};
+}
+
+ZoomScale DeviceRatioScale(double ratio)
+{
+    constexpr int kParts = 120; // halves, thirds, quarters, fifths, sixths and eighths are exact
+    const int num = std::clamp(static_cast<int>(std::lround(ratio * kParts)), 1, 16 * kParts);
+    const int common = std::gcd(num, kParts);
+    return {num / common, kParts / common};
+}
+
+ZoomScale LogicalScale(ZoomScale shown, ZoomScale deviceRatio)
+{
+    if (shown.den <= 0 || deviceRatio.num <= 0) return shown;
+    const std::int64_t num = std::int64_t{shown.num} * deviceRatio.den;
+    const std::int64_t den = std::int64_t{shown.den} * deviceRatio.num;
+    const std::int64_t common = std::gcd(num, den);
+    return {static_cast<int>(num / common), static_cast<int>(den / common)};
 }
 
 bool ScaleBelow(ZoomScale a, ZoomScale b)

@@ -16,6 +16,11 @@ ZoomScale StepScale(int step);
 // The largest scale at which width x height fits into roomWidth x roomHeight (the limiting side's
 // room over its length).
 ZoomScale FitScale(int width, int height, int roomWidth, int roomHeight);
+// A display's device pixel ratio as a fraction, to 1/120 and reduced: 1.5 gives 3/2; at least 1/120.
+ZoomScale DeviceRatioScale(double ratio);
+// A zoom meant in device pixels (100 %: one picture pixel per device pixel) as a scale in the
+// display's logical pixels, which widgets are measured in.
+ZoomScale LogicalScale(ZoomScale shown, ZoomScale deviceRatio);
 // True when a smaller than b.
 bool ScaleBelow(ZoomScale a, ZoomScale b);
 int ScaledLength(int length, ZoomScale scale);

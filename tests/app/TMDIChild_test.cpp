@@ -399,6 +399,7 @@ private Q_SLOTS:
         const QString file = f_.Dir().filePath(QStringLiteral("a-rather-long-folder-name/and-another-one/photo.bmp"));
         QDir().mkpath(QFileInfo(file).path());
         QVERIFY(ImgKitBmpFileSave(file.toStdString(), MakeDib24(900, 300, Gray(9)), "", ""));
+        Settings().OpenLargeFitted = 0; // wider than its window: kept at 100 % for the texts below
         QVERIFY(f_.Main().OpenImageFile(file));
         f_.Main().UpdateMenuItems(); // as every caller of the open does
         TMDIChild* child = f_.Main().ActiveChild();

@@ -606,7 +606,9 @@ private Q_SLOTS:
             return FileAnswer{};
         });
         f_.Main().FileOpenItemClick();
-        QCOMPARE(seen.folder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        // The pictures folder when the account has one, else the home folder.
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QCOMPARE(seen.folder, QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
         const QString first = seen.filter.split(QStringLiteral(";;")).first();
         QVERIFY(first.startsWith(QStringLiteral("画像ファイル (")));
         for (const char* pattern : {"*.jpg", "*.jpeg", "*.jpe", "*.bmp", "*.tif", "*.tiff", "*.png", "*.gif"})
