@@ -1,5 +1,5 @@
 #pragma once
-// The option dialog: edits the global settings on eight pages. Opened modally by the main window,
+// The option dialog: edits the global settings on nine pages. Opened modally by the main window,
 // which reads JpegQuality before and writes it after.
 
 #include <QDialog>
@@ -68,6 +68,11 @@ public:
     QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
     QCheckBox* cbStripMetadata; // saves write no shooting information
     QCheckBox* cbStripGps;      // saves leave out only the position
+    RadioGroup* rgRawWhiteBalance; // how raw files develop: the camera's, automatic, daylight
+    QSlider* tbRawBright;          // percent
+    QLabel* stRawBright;
+    RadioGroup* rgRawHighlight;    // clip, blend, rebuild
+    QCheckBox* cbRawHalfSize;
     QPushButton* bOK;
     QPushButton* bCancel;
 

@@ -17,6 +17,7 @@
 #include "imagekit/jpeg_scaled.h"
 #include "imagekit/orientation.h"
 #include "imagekit/photo_metadata.h"
+#include "imagekit/raw_decode.h"
 
 namespace fs = std::filesystem;
 
@@ -326,7 +327,13 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     int width = 0, height = 0;
     const bool upright = followOrientation.load(std::memory_order_relaxed);
     if (ReadWholeFile(image, kMaxImageBytes, bytes)) {
-        if (LooksLikeJpeg(bytes.data(), bytes.size())) {
+        if (IsRawFileName(image) && !LooksLikeJpeg(bytes.data(), bytes.size())) {
+            // The camera's embedded preview when it covers the thumbnail, else a half-size decode.
+            if (ReadRawSize(bytes.data(), bytes.size(), upright, width, height)) {
+                const ThumbSize t = sizeOf(width, height);
+                picture = DecodeRawReduced(bytes.data(), bytes.size(), t.width, t.height, upright);
+            }
+        } else if (LooksLikeJpeg(bytes.data(), bytes.size())) {
             // Decode at the smallest DCT size that still covers the thumbnail on both sides; the
             // quarter turns of the orientation swap the sides, so the request is made upright first.
             if (ReadJpegSize(bytes.data(), bytes.size(), width, height)) {
