@@ -11,6 +11,7 @@
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
+#include "imagekit/raw_decode.h"
 
 QSize ScreenFit(int width, int height, QSize screen)
 {
@@ -30,7 +31,18 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
     ShowPicture result;
     // Upright by the camera's orientation, as the image window opens it.
     PhotoMetadata meta;
-    ImageBlock picture = LoadPictureWithMetadata(image, meta, Settings().FollowOrientation != 0, "", "");
+    const bool upright = Settings().FollowOrientation != 0;
+    ImageBlock picture;
+    int rawWidth = 0, rawHeight = 0;
+    if (IsRawFileName(image)) // the camera's preview when it fills the screen: far faster than developing
+        picture = LoadRawReduced(
+            image,
+            [&](int w, int h) {
+                const QSize fit = ScreenFit(w, h, screen);
+                return std::pair{fit.width(), fit.height()};
+            },
+            upright, rawWidth, rawHeight);
+    if (!picture) picture = LoadPictureWithMetadata(image, meta, upright, "", "");
     if (!picture) picture = LoadPictureWithPlugins(image);
     if (!picture) return result;
     const int bits = picture.BitCount();
@@ -39,8 +51,8 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
         if (!full) return result;
         picture = std::move(full);
     }
-    result.width = picture.Width();
-    result.height = picture.Height();
+    result.width = rawWidth > 0 ? rawWidth : picture.Width();
+    result.height = rawHeight > 0 ? rawHeight : picture.Height();
     result.fitted = ScreenFit(result.width, result.height, screen);
     if (highQuality && result.fitted.height() < result.height && bits >= 16) {
         ImageBlock reduced = NewDib(result.fitted.width(), result.fitted.height(), 24, 0);

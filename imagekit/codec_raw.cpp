@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "imagekit/jpeg_scaled.h"
 #include "imagekit/kit_pvt.h"
@@ -270,13 +271,27 @@ ImageBlock DecodeRawReduced(const std::uint8_t* data, std::size_t size, int minW
         if (!raw) return ImageBlock();
         const int orientation = upright ? FlipToOrientation(raw->imgdata.sizes.flip) : 1;
         if (ImageBlock preview = Preview(*raw, std::max(minWidth, 1), std::max(minHeight, 1), orientation)) return preview;
-        if (!o.halfSize) {
+        // Half size unless that falls short of the request (a large screen).
+        int halfWidth = 0, halfHeight = 0;
+        DevelopedSize(*raw, true, halfWidth, halfHeight);
+        if (!o.halfSize && halfWidth >= minWidth && halfHeight >= minHeight) {
             o.halfSize = true;
             raw = Open(kit::Bytes(data, size), o, upright);
             if (!raw) return ImageBlock();
         }
         return Develop(*raw, nullptr);
     });
+}
+
+ImageBlock LoadRawReduced(const std::filesystem::path& file,
+                          const std::function<std::pair<int, int>(int width, int height)>& needed, bool upright,
+                          int& fullWidth, int& fullHeight)
+{
+    std::vector<std::uint8_t> data;
+    if (!kit::ReadPictureFile(file, data)) return {};
+    if (!ReadRawSize(data.data(), data.size(), upright, fullWidth, fullHeight)) return {};
+    const auto [width, height] = needed(fullWidth, fullHeight);
+    return DecodeRawReduced(data.data(), data.size(), width, height, upright);
 }
 
 namespace kit {

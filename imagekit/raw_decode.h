@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "imagekit/ImageBlock.h"
 
@@ -33,6 +35,13 @@ bool IsRawFileName(const std::filesystem::path& file);
 bool ReadRawSize(const std::uint8_t* data, std::size_t size, bool upright, int& width, int& height);
 
 // For thumbnails and quick views: the file's embedded preview when it is at least minWidth x
-// minHeight once upright, else a half-size decode; 24 bits, turned when upright. Empty with a
-// reason on failure.
+// minHeight once upright, else a half-size decode (a whole one when half the size falls short);
+// 24 bits, turned when upright. Empty with a reason on failure.
 ImageBlock DecodeRawReduced(const std::uint8_t* data, std::size_t size, int minWidth, int minHeight, bool upright);
+
+// DecodeRawReduced on a file (read as the kit's loads read it), for views that fit the picture to
+// a screen: needed(fullWidth, fullHeight) gives the least width and height wanted of the upright
+// developed picture, whose size also goes to fullWidth and fullHeight.
+ImageBlock LoadRawReduced(const std::filesystem::path& file,
+                          const std::function<std::pair<int, int>(int width, int height)>& needed, bool upright,
+                          int& fullWidth, int& fullHeight);

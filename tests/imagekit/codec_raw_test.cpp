@@ -260,11 +260,21 @@ TEST(RawReduced, EmbeddedPreviewWhenLargeEnoughElseHalfSize)
     ASSERT_EQ(preview.Height(), 160);
     EXPECT_EQ(PixelAt(preview, 60, 80), (Rgb{10, 200, 10}));
 
-    // Too small for the request: a half-size development of the raw data.
-    const ImageBlock half = DecodeRawReduced(data, bytes.size(), 400, 400, true);
+    // A preview too small for the request: a half-size development of the raw data, or a whole
+    // one when half the size falls short too.
+    s.previewWidth = 16;
+    s.previewHeight = 12;
+    ASSERT_TRUE(WriteDng(file, s));
+    const std::string small = ReadBytes(file);
+    const auto* smallData = reinterpret_cast<const std::uint8_t*>(small.data());
+    const ImageBlock half = DecodeRawReduced(smallData, small.size(), 20, 30, true);
     ASSERT_TRUE(half) << ImgKitLastError();
     EXPECT_EQ(half.Width(), 24);
     EXPECT_EQ(half.Height(), 32);
+    const ImageBlock whole = DecodeRawReduced(smallData, small.size(), 40, 60, true);
+    ASSERT_TRUE(whole) << ImgKitLastError();
+    EXPECT_EQ(whole.Width(), 48);
+    EXPECT_EQ(whole.Height(), 64);
 
     // The whole file still opens from its raw data, not the preview.
     const ImageBlock full = ImgKitFileLoad(file, "", "");
