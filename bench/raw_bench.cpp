@@ -47,8 +47,9 @@ const BigDng& Big()
 void BM_RawOpen24MP(benchmark::State& state)
 {
     ImgKitSetRawOptions({});
+    const BigDng& big = Big(); // made before the timing
     for (auto _ : state) {
-        ImageBlock picture = ImgKitFileLoad(Big().file, "", "");
+        ImageBlock picture = ImgKitFileLoad(big.file, "", "");
         if (!picture) state.SkipWithError(ImgKitLastError().c_str());
         benchmark::DoNotOptimize(picture.data());
     }

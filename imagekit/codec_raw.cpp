@@ -5,10 +5,16 @@
 
 #include <libraw/libraw.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -19,6 +25,7 @@
 #include "imagekit/kit_pvt.h"
 #include "imagekit/orientation.h"
 #include "imagekit/raw_decode.h"
+#include "imagekit/unique_fd.h"
 
 namespace {
 
@@ -54,9 +61,8 @@ int FlipToOrientation(int flip)
     return kOrientation[static_cast<std::size_t>(flip & 7)];
 }
 
-// Opens the bytes in a new LibRaw with the developing options, the output fixed to 8-bit sRGB.
-// Empty (with a reason) when LibRaw cannot read them.
-std::unique_ptr<LibRaw> Open(kit::Bytes data, const ImgKitRawOptions& o, bool upright)
+// A new LibRaw with the developing options, the output fixed to 8-bit sRGB.
+std::unique_ptr<LibRaw> NewLibRaw(const ImgKitRawOptions& o, bool upright)
 {
     std::unique_ptr<LibRaw> raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
     libraw_output_params_t& p = raw->imgdata.params;
@@ -72,8 +78,12 @@ std::unique_ptr<LibRaw> Open(kit::Bytes data, const ImgKitRawOptions& o, bool up
     p.output_bps = 8;
     p.output_color = 1;
     p.user_flip = upright ? -1 : 0;
-    // LibRaw's buffer API takes a non-const pointer but only reads through it.
-    const int code = raw->open_buffer(const_cast<std::uint8_t*>(data.data()), data.size());
+    return raw;
+}
+
+// Empty (with a reason) when LibRaw cannot read what it opened.
+std::unique_ptr<LibRaw> Opened(std::unique_ptr<LibRaw> raw, int code)
+{
     if (code != LIBRAW_SUCCESS) {
         FailLibRaw(code);
         return {};
@@ -84,6 +94,23 @@ std::unique_ptr<LibRaw> Open(kit::Bytes data, const ImgKitRawOptions& o, bool up
         return {};
     }
     return raw;
+}
+
+// Opens the bytes; empty (with a reason) when LibRaw cannot read them.
+std::unique_ptr<LibRaw> Open(kit::Bytes data, const ImgKitRawOptions& o, bool upright)
+{
+    std::unique_ptr<LibRaw> raw = NewLibRaw(o, upright);
+    // LibRaw's buffer API takes a non-const pointer but only reads through it.
+    const int code = raw->open_buffer(const_cast<std::uint8_t*>(data.data()), data.size());
+    return Opened(std::move(raw), code);
+}
+
+// The same on a stream, which must outlive the LibRaw.
+std::unique_ptr<LibRaw> Open(LibRaw_abstract_datastream& stream, const ImgKitRawOptions& o, bool upright)
+{
+    std::unique_ptr<LibRaw> raw = NewLibRaw(o, upright);
+    const int code = raw->open_datastream(&stream);
+    return Opened(std::move(raw), code);
 }
 
 // The developed size: half size halves, a pixel aspect other than 1 stretches one side, the flip
@@ -194,6 +221,133 @@ ImageBlock Preview(LibRaw& raw, int minWidth, int minHeight, int orientation)
     return picture;
 }
 
+// A regular file read through pread and a 64 KiB window, so that a preview is found and read
+// without reading the whole raw file. For parsing and previews only: the half-size decode reads
+// the file whole.
+class FileStream : public LibRaw_abstract_datastream {
+public:
+    explicit FileStream(int fd, INT64 size) : fd_(fd), size_(size), window_(64 * 1024) {}
+    int valid() override { return fd_ >= 0; }
+    int read(void* out, size_t itemSize, size_t items) override
+    {
+        if (itemSize == 0 || items == 0) return 0;
+        const std::uint64_t want = std::uint64_t{itemSize} * items;
+        std::uint64_t got = 0;
+        auto* p = static_cast<std::uint8_t*>(out);
+        while (got < want && pos_ < size_) {
+            if (!InWindow(pos_)) {
+                if (want - got >= window_.size()) { // large reads go straight to the caller
+                    const ssize_t n = ::pread(fd_, p + got, static_cast<size_t>(std::min<std::uint64_t>(want - got, 1u << 30)), pos_);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) break;
+                    got += static_cast<std::uint64_t>(n);
+                    pos_ += n;
+                    continue;
+                }
+                if (!Fill(pos_)) break;
+            }
+            const std::uint64_t at = static_cast<std::uint64_t>(pos_ - windowStart_);
+            const std::uint64_t n = std::min<std::uint64_t>(want - got, windowBytes_ - at);
+            std::memcpy(p + got, window_.data() + at, static_cast<size_t>(n));
+            got += n;
+            pos_ += static_cast<INT64>(n);
+        }
+        return static_cast<int>(got / itemSize);
+    }
+    int seek(INT64 offset, int whence) override
+    {
+        INT64 to = offset;
+        if (whence == SEEK_CUR) to = pos_ + offset;
+        else if (whence == SEEK_END) to = size_ + offset;
+        else if (whence != SEEK_SET) return -1;
+        pos_ = std::clamp<INT64>(to, 0, size_);
+        return 0;
+    }
+    INT64 tell() override { return pos_; }
+    INT64 size() override { return size_; }
+    int get_char() override
+    {
+        if (pos_ >= size_ || (!InWindow(pos_) && !Fill(pos_))) return -1;
+        return window_[static_cast<std::size_t>(pos_++ - windowStart_)];
+    }
+    char* gets(char* s, int n) override
+    {
+        if (n <= 0 || pos_ >= size_) return nullptr;
+        int i = 0;
+        while (i < n - 1) {
+            const int c = get_char();
+            if (c < 0) break;
+            s[i++] = static_cast<char>(c);
+            if (c == '\n') break;
+        }
+        s[i] = 0;
+        return i > 0 ? s : nullptr;
+    }
+    int scanf_one(const char* format, void* value) override
+    {
+        // As LibRaw's buffer stream: sscanf on what follows, then past the token.
+        char text[32] = {};
+        const INT64 start = pos_;
+        const int n = read(text, 1, sizeof text - 1);
+        pos_ = start;
+        if (n <= 0) return 0;
+        const int result = std::sscanf(text, format, value);
+        if (result > 0) {
+            int skipped = 0;
+            while (pos_ < size_) {
+                ++pos_;
+                ++skipped;
+                const int c = pos_ - start < n ? text[pos_ - start] : 0;
+                if (c == 0 || c == ' ' || c == '\t' || c == '\n' || skipped > 24) break;
+            }
+        }
+        return result;
+    }
+    int eof() override { return pos_ >= size_; }
+    void* make_jas_stream() override { return nullptr; }
+
+private:
+    bool InWindow(INT64 at) const { return at >= windowStart_ && at < windowStart_ + static_cast<INT64>(windowBytes_); }
+    bool Fill(INT64 at)
+    {
+        for (;;) {
+            const ssize_t n = ::pread(fd_, window_.data(), window_.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            windowStart_ = at;
+            windowBytes_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+            return n > 0;
+        }
+    }
+
+    int fd_;
+    INT64 size_;
+    INT64 pos_ = 0;
+    std::vector<std::uint8_t> window_;
+    INT64 windowStart_ = 0;
+    std::size_t windowBytes_ = 0;
+};
+
+// Opens a regular file (never a FIFO or a device) for FileStream; -1 with a reason.
+int OpenRegular(const std::filesystem::path& file, INT64& size)
+{
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        Fail("cannot open the file: " + std::string(std::strerror(errno)));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail("not a regular file");
+        return -1;
+    }
+    if (st.st_size == 0 || st.st_size > (INT64{2} << 30)) {
+        Fail(st.st_size == 0 ? "the file is empty" : "the file is larger than 2 GiB");
+        return -1;
+    }
+    size = st.st_size;
+    return fd.release();
+}
+
 template <class Work> auto Guarded(Work&& work) -> decltype(work())
 {
     try {
@@ -287,6 +441,20 @@ ImageBlock LoadRawReduced(const std::filesystem::path& file,
                           const std::function<std::pair<int, int>(int width, int height)>& needed, bool upright,
                           int& fullWidth, int& fullHeight)
 {
+    // The preview first, reading only what LibRaw asks for.
+    ImageBlock preview = Guarded([&] {
+        INT64 size = 0;
+        UniqueFd fd(OpenRegular(file, size));
+        if (fd.get() < 0) return ImageBlock();
+        FileStream stream(fd.get(), size);
+        std::unique_ptr<LibRaw> raw = Open(stream, ImgKitCurrentRawOptions(), upright);
+        if (!raw) return ImageBlock();
+        DevelopedSize(*raw, raw->imgdata.params.half_size != 0, fullWidth, fullHeight);
+        const auto [width, height] = needed(fullWidth, fullHeight);
+        const int orientation = upright ? FlipToOrientation(raw->imgdata.sizes.flip) : 1;
+        return Preview(*raw, std::max(width, 1), std::max(height, 1), orientation);
+    });
+    if (preview) return preview;
     std::vector<std::uint8_t> data;
     if (!kit::ReadPictureFile(file, data)) return {};
     if (!ReadRawSize(data.data(), data.size(), upright, fullWidth, fullHeight)) return {};

@@ -218,6 +218,9 @@ TEST(RawDecode, BadFilesFailWithAReason)
         PhotoMetadata meta;
         EXPECT_FALSE(LoadPictureWithMetadata(dir / b.name, meta, true, "", ""));
         EXPECT_FALSE(ImgKitLastError().empty());
+        int width = 0, height = 0;
+        EXPECT_FALSE(LoadRawReduced(dir / b.name, [](int, int) { return std::pair{8, 8}; }, true, width, height));
+        EXPECT_FALSE(ImgKitLastError().empty());
     }
 }
 
