@@ -512,7 +512,7 @@ void ExifFromRawFields(const kit::RawShooting& r, Exiv2::ExifData& exif)
 }
 
 // A raw file's EXIF, from the metadata library where it reads the format (the TIFF-structured
-// ones), else built from LibRaw's fields. The orientation is the one the raw decoder applies; the
+// ones directly, ORF, RW2, RAF and CR3 through its image readers), else built from LibRaw's fields. The orientation is the one the raw decoder applies; the
 // developed picture is sRGB, so no profile of the file is kept.
 void FromRaw(Bytes d, PhotoMetadata& meta)
 {
@@ -526,6 +526,23 @@ void FromRaw(Bytes d, PhotoMetadata& meta)
             InitExiv2();
             order = Exiv2::ExifParser::decode(exif, d.data(), static_cast<std::uint32_t>(d.size()));
             KeepShootingTags(exif, true);
+        } catch (const std::exception&) {
+            exif.clear();
+        }
+    } else {
+        // ORF, RW2, RAF, CR3: the metadata library's own readers, where it has them.
+        try {
+            InitExiv2();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations" // libexiv2 0.27's std::auto_ptr
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(d.data(), static_cast<long>(d.size()));
+#pragma GCC diagnostic pop
+            if (image.get()) {
+                image->readMetadata();
+                exif = image->exifData();
+                order = image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
+                KeepShootingTags(exif, true);
+            }
         } catch (const std::exception&) {
             exif.clear();
         }
