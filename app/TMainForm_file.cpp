@@ -67,7 +67,8 @@ QString Q(const std::string& text)
 // spellings of each extension are listed.
 const QString kOpenFilter = QStringLiteral(
     "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif "
-    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF);;全てのファイル (*)");
+    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF "
+    "*.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF *.RW2 *.PEF);;全てのファイル (*)");
 const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
                                            "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");

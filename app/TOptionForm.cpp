@@ -264,7 +264,36 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         connect(SpeedButton6, &QToolButton::clicked, this, &TOptionForm::SpeedButton6Click);
     }
 
-    for (auto [slider, text] : {std::pair{tbJpegQuality, stJpegQuality}, {tbAutoParam, stAutoParam}, {tbIP1, stIP1},
+    // Camera raw development
+    {
+        auto* page = new QWidget;
+        auto* box = new QVBoxLayout(page);
+        rgRawWhiteBalance = Named(new RadioGroup(QStringLiteral("ホワイトバランス"),
+                                                 {QStringLiteral("カメラの設定"), QStringLiteral("自動"),
+                                                  QStringLiteral("太陽光")},
+                                                 page, 3),
+                                  "rgRawWhiteBalance");
+        box->addWidget(rgRawWhiteBalance);
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("明るさ（％）"), page));
+        tbRawBright = TrackBar(page, "tbRawBright", 25, 400);
+        stRawBright = ValueText(page, "stRawBright");
+        row->addWidget(tbRawBright, 1);
+        row->addWidget(stRawBright);
+        box->addLayout(row);
+        rgRawHighlight = Named(new RadioGroup(QStringLiteral("ハイライト"),
+                                              {QStringLiteral("クリップ"), QStringLiteral("ブレンド"),
+                                               QStringLiteral("再構築")},
+                                              page, 3),
+                               "rgRawHighlight");
+        box->addWidget(rgRawHighlight);
+        cbRawHalfSize = Named(new QCheckBox(QStringLiteral("半分のサイズで現像する（高速）"), page), "cbRawHalfSize");
+        box->addWidget(cbRawHalfSize);
+        box->addStretch(1);
+        PageControl1->addTab(page, QStringLiteral("RAW 現像"));
+    }
+
+    for (auto [slider, text] : {std::pair{tbRawBright, stRawBright}, {tbJpegQuality, stJpegQuality}, {tbAutoParam, stAutoParam}, {tbIP1, stIP1},
                                 {tbIP2, stIP2}, {tbIPGM, stIPGM}, {tbIPR, stIPR}, {tbIPG, stIPG}, {tbIPB, stIPB}})
         Follow(slider, text);
 
@@ -325,6 +354,10 @@ void TOptionForm::FormShow()
     cbStripMetadata->setChecked(s.StripMetadataOnSave != 0);
     cbStripGps->setChecked(s.StripGpsOnSave != 0);
     cbStripGps->setDisabled(cbStripMetadata->isChecked());
+    rgRawWhiteBalance->SetItemIndex(s.RawWhiteBalance);
+    tbRawBright->setValue(s.RawBrightness);
+    rgRawHighlight->SetItemIndex(s.RawHighlight);
+    cbRawHalfSize->setChecked(s.RawHalfSize != 0);
     PageControl1->setTabVisible(6, true);
 }
 
@@ -383,6 +416,11 @@ void TOptionForm::bOKClick()
     s.OpenLargeFitted = cbOpenFitted->isChecked() ? 1 : 0;
     s.StripMetadataOnSave = cbStripMetadata->isChecked() ? 1 : 0;
     s.StripGpsOnSave = cbStripGps->isChecked() ? 1 : 0;
+    s.RawWhiteBalance = index(rgRawWhiteBalance);
+    s.RawBrightness = tbRawBright->value();
+    s.RawHighlight = index(rgRawHighlight);
+    s.RawHalfSize = cbRawHalfSize->isChecked() ? 1 : 0;
+    ApplyRawOptions(s);
     WriteJpegQuality();
     const ImgKitJpegEncoding encoding{cbJpegOptimize->isChecked(), cbJpegProgressive->isChecked()};
     WriteJpegEncoding(encoding);

@@ -1,5 +1,5 @@
 #pragma once
-// The option dialog: edits the global settings on eight pages. Opened modally by the main window,
+// The option dialog: edits the global settings on nine pages. Opened modally by the main window,
 // which reads JpegQuality before and writes it after.
 
 #include <QDialog>
@@ -69,6 +69,11 @@ public:
     QCheckBox* cbOpenFitted;    // a picture larger than its window opens whole
     QCheckBox* cbStripMetadata; // saves write no shooting information
     QCheckBox* cbStripGps;      // saves leave out only the position
+    RadioGroup* rgRawWhiteBalance; // how raw files develop: the camera's, automatic, daylight
+    QSlider* tbRawBright;          // percent
+    QLabel* stRawBright;
+    RadioGroup* rgRawHighlight;    // clip, blend, rebuild
+    QCheckBox* cbRawHalfSize;
     QPushButton* bOK;
     QPushButton* bCancel;
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "imagekit/imgkit.h"
+#include "imagekit/raw_decode.h"
 
 #include <climits>
 #include <cstdio>
@@ -338,6 +339,10 @@ constexpr IntSetting kIntSettings[] = {
     {"StripMetadataOnSave", "0", &GlobalSettings::StripMetadataOnSave, 0, 1},
     {"StripGpsOnSave", "0", &GlobalSettings::StripGpsOnSave, 0, 1},
     {"DecodeMemoryLimit", "512", &GlobalSettings::DecodeMemoryLimit, 16, 1048576},
+    {"RawWhiteBalance", "0", &GlobalSettings::RawWhiteBalance, 0, 2},
+    {"RawBrightness", "100", &GlobalSettings::RawBrightness, 25, 400},
+    {"RawHighlight", "0", &GlobalSettings::RawHighlight, 0, 2},
+    {"RawHalfSize", "0", &GlobalSettings::RawHalfSize, 0, 1},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };
@@ -495,6 +500,17 @@ void LoadSettings()
     // The undo depth chosen in the option dialog lasts until the next load only.
     g.UndoDepth = 5;
     ImgKitSetDecodeMemoryLimit(g.DecodeMemoryLimit);
+    ApplyRawOptions(g);
+}
+
+void ApplyRawOptions(const GlobalSettings& settings)
+{
+    ImgKitRawOptions o;
+    o.whiteBalance = settings.RawWhiteBalance;
+    o.brightness = settings.RawBrightness;
+    o.highlight = settings.RawHighlight;
+    o.halfSize = settings.RawHalfSize != 0;
+    ImgKitSetRawOptions(o);
 }
 
 void ApplyDecodeMemoryLimit()
@@ -502,6 +518,16 @@ void ApplyDecodeMemoryLimit()
     int megabytes = 0;
     if (!TryParseDecimal(PeekSetting("DecodeMemoryLimit"), megabytes)) megabytes = kImgKitDefaultDecodeMemoryLimit;
     ImgKitSetDecodeMemoryLimit(ClampSetting(megabytes, 16, 1048576));
+    GlobalSettings raw;
+    for (const IntSetting& s : kIntSettings) {
+        if (s.field != &GlobalSettings::RawWhiteBalance && s.field != &GlobalSettings::RawBrightness &&
+            s.field != &GlobalSettings::RawHighlight && s.field != &GlobalSettings::RawHalfSize)
+            continue;
+        int value = 0;
+        if (!TryParseDecimal(PeekSetting(s.name), value) && !TryParseDecimal(s.defaultText, value)) continue;
+        raw.*s.field = ClampSetting(value, s.lo, s.hi);
+    }
+    ApplyRawOptions(raw);
 }
 
 void SaveSettings()

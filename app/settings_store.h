@@ -54,6 +54,10 @@ struct GlobalSettings {
     int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
     int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
     int DecodeMemoryLimit = 512;      // 16..1048576 MiB: the most one picture's decode may take
+    int RawWhiteBalance = 0;          // 0 the camera's, 1 automatic, 2 daylight: how raw files develop
+    int RawBrightness = 100;          // 25..400 percent
+    int RawHighlight = 0;             // 0 clip, 1 blend, 2 rebuild
+    int RawHalfSize = 0;              // 0/1: raw files decode at half the size, for speed
     std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();
@@ -74,8 +78,11 @@ std::string PluginFolderFromSetting(std::string_view stored, std::string_view se
 
 // Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit.
 void LoadSettings();
-// DecodeMemoryLimit as stored (512 when missing or not a number), clamped, to the kit; never writes.
+// DecodeMemoryLimit as stored (512 when missing or not a number), clamped, to the kit, and the raw
+// developing options the same way; never writes.
 void ApplyDecodeMemoryLimit();
+// The raw developing options of the settings to the kit (LoadSettings and the option dialog call it).
+void ApplyRawOptions(const GlobalSettings& settings);
 void SaveSettings();  // writes every global except JpegQuality
 int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
 void WriteJpegQuality();

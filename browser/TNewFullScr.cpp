@@ -12,6 +12,7 @@
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
+#include "imagekit/raw_decode.h"
 
 ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bool highQuality, int fixedPalette,
                             bool screen256)
@@ -19,7 +20,18 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
     ShowPicture result;
     // Upright by the camera's orientation, as the image window opens it.
     PhotoMetadata meta;
-    ImageBlock picture = LoadPictureWithMetadata(image, meta, Settings().FollowOrientation != 0, "", "");
+    const bool upright = Settings().FollowOrientation != 0;
+    ImageBlock picture;
+    int rawWidth = 0, rawHeight = 0;
+    if (IsRawFileName(image)) // the camera's preview when it fills the screen: far faster than developing
+        picture = LoadRawReduced(
+            image,
+            [&](int w, int h) {
+                const ScreenSize fit = ScreenFit(w, h, screen.width(), screen.height());
+                return std::pair{fit.width, fit.height};
+            },
+            upright, rawWidth, rawHeight);
+    if (!picture) picture = LoadPictureWithMetadata(image, meta, upright, "", "");
     if (!picture) picture = LoadPictureWithPlugins(image);
     if (!picture) return result;
     const int bits = picture.BitCount();
@@ -28,8 +40,8 @@ ShowPicture LoadShowPicture(const std::filesystem::path& image, QSize screen, bo
         if (!full) return result;
         picture = std::move(full);
     }
-    result.width = picture.Width();
-    result.height = picture.Height();
+    result.width = rawWidth > 0 ? rawWidth : picture.Width();
+    result.height = rawHeight > 0 ? rawHeight : picture.Height();
     const ScreenSize fit = ScreenFit(result.width, result.height, screen.width(), screen.height());
     result.fitted = QSize(fit.width, fit.height);
     if (highQuality && result.fitted.height() < result.height && bits >= 16) {

@@ -18,6 +18,7 @@
 #include "imagekit/jpeg_scaled.h"
 #include "imagekit/orientation.h"
 #include "imagekit/photo_metadata.h"
+#include "imagekit/raw_decode.h"
 
 namespace fs = std::filesystem;
 
@@ -327,7 +328,17 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     std::vector<std::uint8_t> icc; // the photo's profile: thumbnails are shown and stored as sRGB
     int width = 0, height = 0;
     const bool upright = followOrientation.load(std::memory_order_relaxed);
-    if (ReadWholeFile(image, kMaxImageBytes, bytes)) {
+    // A raw file: the camera's embedded preview when it covers the thumbnail (read without the
+    // rest of the file), else a half-size decode.
+    if (IsRawFileName(image))
+        picture = LoadRawReduced(
+            image,
+            [&](int w, int h) {
+                const ThumbSize t = sizeOf(w, h);
+                return std::pair{t.width, t.height};
+            },
+            upright, width, height);
+    if (!picture && ReadWholeFile(image, kMaxImageBytes, bytes)) {
         if (LooksLikeJpeg(bytes.data(), bytes.size())) {
             // Decode at the smallest DCT size that still covers the thumbnail on both sides; the
             // quarter turns of the orientation swap the sides, so the request is made upright first.

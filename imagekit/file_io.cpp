@@ -20,6 +20,7 @@
 
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
+#include "imagekit/raw_decode.h"
 #include "imagekit/unique_fd.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool Fail(std::string reason)
     return false;
 }
 
-enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png, Webp, Heif };
+enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png, Webp, Heif, Raw };
 
 Format Sniff(kit::Bytes d)
 {
@@ -46,6 +47,7 @@ Format Sniff(kit::Bytes d)
         return d.size() >= magic.size() && std::memcmp(d.data(), magic.data(), magic.size()) == 0;
     };
     using namespace std::string_view_literals;
+    if (kit::LooksLikeRaw(d)) return Format::Raw; // before TIFF: DNG and CR2 are TIFF-structured
     if (starts("\xFF\xD8\xFF"sv)) return Format::Jpeg;
     if (starts("BM"sv)) return Format::Bmp;
     if (starts("II*\0"sv) || starts("MM\0*"sv)) return Format::Tiff;
@@ -73,6 +75,7 @@ const char* FormatName(Format f)
     case Format::Png: return "PNG";
     case Format::Webp: return "WebP";
     case Format::Heif: return "HEIF";
+    case Format::Raw: return "RAW";
     default: return "";
     }
 }
@@ -126,7 +129,7 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::
 bool HeaderMayLieFurther(Format format)
 {
     // HEIF's item table may follow the picture data.
-    return format == Format::Tiff || format == Format::Jpeg || format == Format::Heif;
+    return format == Format::Tiff || format == Format::Jpeg || format == Format::Heif || format == Format::Raw;
 }
 
 std::uint32_t BigEndian32(const std::uint8_t* p)
@@ -153,6 +156,8 @@ bool ReadFileHeader(const std::filesystem::path& file, std::vector<std::uint8_t>
 {
     if (!ReadRegularFile(file, kHeaderBytes, data, fileSize)) return false;
     format = Sniff(data);
+    // Raw formats have weak magic: a raw name decides, unless the bytes are plainly another format.
+    if (IsRawFileName(file) && (format == Format::Unknown || format == Format::Tiff)) format = Format::Raw;
     if (format == Format::Unknown) return Fail("not a picture format the kit reads");
     if (format != Format::Png) return true;
     for (;;) {
@@ -176,6 +181,7 @@ bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
     case Format::Png: return kit::PngProbe(d, info);
     case Format::Webp: return kit::WebpProbe(d, info);
     case Format::Heif: return kit::HeifProbe(d, info);
+    case Format::Raw: return kit::RawProbe(d, info);
     default: return Fail("not a picture format the kit reads");
     }
 }
@@ -413,6 +419,9 @@ bool ImgKitFileType(const std::filesystem::path& file, ImgKitFileInfo& info)
     Format format = Format::Unknown;
     if (!ReadFileHeader(file, data, fileSize, format)) return false;
     ImgKitFileInfo found;
+    // LibRaw needs the whole file: a raw file's directories may lie anywhere in it.
+    if (format == Format::Raw && fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize))
+        return false;
     // Most headers sit in the first 64 KiB; a TIFF directory or a JPEG frame header after large
     // metadata may lie further on, and then the whole file is read. BMP and GIF headers are always
     // at the start, and a PNG's was read on to its picture data.
@@ -445,8 +454,15 @@ bool IsHeif(Bytes data)
     return Sniff(data) == Format::Heif;
 }
 
-ImageBlock DecodePicture(Bytes d, KitJob& job, bool heifTransforms)
+bool DecodesAsRaw(Bytes d, bool rawName)
 {
+    const Format format = Sniff(d);
+    return format == Format::Raw || (rawName && (format == Format::Unknown || format == Format::Tiff));
+}
+
+ImageBlock DecodePicture(Bytes d, KitJob& job, bool heifTransforms, bool rawName)
+{
+    if (DecodesAsRaw(d, rawName)) return kit::RawDecode(d, job, heifTransforms);
     switch (Sniff(d)) {
     case Format::Jpeg: return kit::JpegDecode(d, job);
     case Format::Bmp: return kit::BmpDecode(d, job);
@@ -461,14 +477,16 @@ ImageBlock DecodePicture(Bytes d, KitJob& job, bool heifTransforms)
     }
 }
 
-bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data)
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data, bool* rawName)
 {
     // The header first: a file no decoder accepts is never read whole.
     std::uint64_t fileSize = 0;
     Format format = Format::Unknown;
     if (!ReadFileHeader(file, data, fileSize, format)) return false;
+    if (rawName) *rawName = IsRawFileName(file);
     ImgKitFileInfo info;
-    if (!Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return false;
+    // A raw file is probed by the decode itself: LibRaw wants the whole file.
+    if (format != Format::Raw && !Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return false;
     if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
     return true;
 }
@@ -478,8 +496,11 @@ bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t
 ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text)
 {
     std::vector<std::uint8_t> data;
-    if (!kit::ReadPictureFile(file, data)) return {};
-    return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
+    bool rawName = false;
+    if (!kit::ReadPictureFile(file, data, &rawName)) return {};
+    if (!rawName) return ImgKitMemoryLoad(data.data(), data.size(), caption, text);
+    kit::KitJob job(caption, text);
+    return kit::DecodePicture(data, job, true, true);
 }
 
 ImageBlock ImgKitFileLoadDamaged(const std::filesystem::path& file, std::string_view caption, std::string_view text,

@@ -162,11 +162,29 @@ bool WebpEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
 bool HeifProbe(Bytes data, ImgKitFileInfo& info);
 ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms);
 
+// Camera raw files through LibRaw (raw_decode.h). LooksLikeRaw: bytes that show a raw format by
+// their content alone. RawDecode develops with the current options, turned when upright.
+bool LooksLikeRaw(Bytes data);
+bool RawProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock RawDecode(Bytes data, KitJob& job, bool upright);
+// What LibRaw read of the shooting, for files whose EXIF the metadata library cannot read.
+struct RawShooting {
+    std::string make, model, lens;
+    float exposureSeconds = 0, aperture = 0, iso = 0, focalLength = 0;
+    std::int64_t timestamp = 0; // seconds since 1970, 0 when unknown
+    int orientation = 1;
+};
+bool RawShootingInfo(Bytes data, RawShooting& info);
+
 // Reads a picture file the way ImgKitFileLoad does (regular files only, the header sniffed and
 // probed before the whole file is read) into data.
-bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data);
-// Decodes bytes of any format the kit reads. heifTransforms as for HeifDecode.
-ImageBlock DecodePicture(Bytes data, KitJob& job, bool heifTransforms);
+// rawName, when given, tells whether the file is taken as camera raw by its name.
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data, bool* rawName = nullptr);
+// Decodes bytes of any format the kit reads. heifTransforms as for HeifDecode (and the raw
+// file's orientation); rawName: the bytes are a file named as camera raw.
+ImageBlock DecodePicture(Bytes data, KitJob& job, bool heifTransforms, bool rawName = false);
+// True when the bytes decode as camera raw: they show it, or a raw name with TIFF-like or unknown bytes.
+bool DecodesAsRaw(Bytes data, bool rawName);
 // True for HEIF/AVIF bytes.
 bool IsHeif(Bytes data);
 

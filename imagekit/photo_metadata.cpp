@@ -412,6 +412,29 @@ void FromWebp(Bytes d, PhotoMetadata& meta)
     }
 }
 
+// Leaves the shooting tags of a TIFF-structured file's EXIF: the first directory's tags that
+// describe its pixels, the blocks kept apart and the other directories go; for a raw file also
+// the first directory's raw and DNG tags (from the EXIF/TIFF-EP range on).
+void KeepShootingTags(Exiv2::ExifData& exif, bool raw)
+{
+    for (auto it = exif.begin(); it != exif.end();) {
+        const std::uint16_t tag = it->tag();
+        const bool ifd0 = it->groupName() == "Image";
+        // Pixel layout and the blocks kept apart above.
+        const bool structure = ifd0 && (tag < 0x010E || (tag >= 0x0111 && tag <= 0x0119 && tag != 0x0112) ||
+                                        (tag >= 0x011C && tag <= 0x0153) || tag == 0x0154 || tag == 0x0155 ||
+                                        tag == 0x0156 || tag == 0x0200 || tag == 0x0201 || tag == 0x0202 ||
+                                        tag == 0x0211 || tag == 0x0212 || tag == 0x0213 || tag == 0x0214 ||
+                                        tag == 33723 || tag == 700 || tag == 34675 || tag == 34377 ||
+                                        tag == 0x014A || tag == 0x011A || tag == 0x011B || tag == 0x0128);
+        const bool rawOnly = raw && ifd0 && tag >= 0x828D && tag != 0x8298; // all but the copyright
+        const std::string group = it->groupName();
+        const bool otherIfd = group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop";
+        if (structure || rawOnly || otherIfd) it = exif.erase(it);
+        else ++it;
+    }
+}
+
 // A TIFF file is itself the EXIF structure: its first directory's shooting tags are kept, the
 // tags that describe its pixels are left to the file they describe.
 void FromTiff(Bytes d, PhotoMetadata& meta)
@@ -448,21 +471,7 @@ void FromTiff(Bytes d, PhotoMetadata& meta)
         InitExiv2();
         Exiv2::ExifData exif;
         const Exiv2::ByteOrder order = Exiv2::ExifParser::decode(exif, d.data(), static_cast<std::uint32_t>(d.size()));
-        for (auto it = exif.begin(); it != exif.end();) {
-            const std::uint16_t tag = it->tag();
-            const bool ifd0 = it->groupName() == "Image";
-            // Pixel layout and the blocks kept apart above.
-            const bool structure = ifd0 && (tag < 0x010E || (tag >= 0x0111 && tag <= 0x0119 && tag != 0x0112) ||
-                                            (tag >= 0x011C && tag <= 0x0153) || tag == 0x0154 || tag == 0x0155 ||
-                                            tag == 0x0156 || tag == 0x0200 || tag == 0x0201 || tag == 0x0202 ||
-                                            tag == 0x0211 || tag == 0x0212 || tag == 0x0213 || tag == 0x0214 ||
-                                            tag == 33723 || tag == 700 || tag == 34675 || tag == 34377 ||
-                                            tag == 0x014A || tag == 0x011A || tag == 0x011B || tag == 0x0128);
-            const std::string group = it->groupName();
-            const bool otherIfd = group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop";
-            if (structure || otherIfd) it = exif.erase(it);
-            else ++it;
-        }
+        KeepShootingTags(exif, false);
         // A file that says nothing but how it is turned has no shooting information.
         if (exif.empty() || (exif.count() == 1 && exif.begin()->tag() == 0x0112)) return;
         Exiv2::Blob blob;
@@ -472,6 +481,80 @@ void FromTiff(Bytes d, PhotoMetadata& meta)
         Note(std::string("EXIF: ") + e.what());
         meta.exif.clear();
     }
+}
+
+// EXIF built from what LibRaw read: camera, lens, exposure and date.
+void ExifFromRawFields(const kit::RawShooting& r, Exiv2::ExifData& exif)
+{
+    auto rational = [](double v, int denominator) {
+        return Exiv2::URational(static_cast<std::uint32_t>(std::lround(v * denominator)), static_cast<std::uint32_t>(denominator));
+    };
+    if (!r.make.empty()) exif["Exif.Image.Make"] = r.make;
+    if (!r.model.empty()) exif["Exif.Image.Model"] = r.model;
+    if (!r.lens.empty()) exif["Exif.Photo.LensModel"] = r.lens;
+    if (r.exposureSeconds > 0 && r.exposureSeconds < 100000) {
+        exif["Exif.Photo.ExposureTime"] = r.exposureSeconds < 1
+                                              ? Exiv2::URational(1, static_cast<std::uint32_t>(std::lround(1 / r.exposureSeconds)))
+                                              : rational(r.exposureSeconds, 10);
+    }
+    if (r.aperture > 0 && r.aperture < 1000) exif["Exif.Photo.FNumber"] = rational(r.aperture, 10);
+    if (r.iso > 0 && r.iso < 65536) exif["Exif.Photo.ISOSpeedRatings"] = static_cast<std::uint16_t>(std::lround(r.iso));
+    if (r.focalLength > 0 && r.focalLength < 100000) exif["Exif.Photo.FocalLength"] = rational(r.focalLength, 10);
+    if (r.timestamp > 0) {
+        const std::time_t t = static_cast<std::time_t>(r.timestamp);
+        std::tm tm {};
+        if (::localtime_r(&t, &tm)) {
+            char text[32];
+            std::strftime(text, sizeof text, "%Y:%m:%d %H:%M:%S", &tm);
+            exif["Exif.Photo.DateTimeOriginal"] = std::string(text);
+        }
+    }
+}
+
+// A raw file's EXIF, from the metadata library where it reads the format (the TIFF-structured
+// ones directly, ORF, RW2, RAF and CR3 through its image readers), else built from LibRaw's fields. The orientation is the one the raw decoder applies; the
+// developed picture is sRGB, so no profile of the file is kept.
+void FromRaw(Bytes d, PhotoMetadata& meta)
+{
+    using namespace std::string_view_literals;
+    kit::RawShooting shooting;
+    const bool libRawRead = kit::RawShootingInfo(d, shooting);
+    Exiv2::ExifData exif;
+    Exiv2::ByteOrder order = Exiv2::littleEndian;
+    if (Starts(d, "II*\0"sv) || Starts(d, "MM\0*"sv)) {
+        try {
+            InitExiv2();
+            order = Exiv2::ExifParser::decode(exif, d.data(), static_cast<std::uint32_t>(d.size()));
+            KeepShootingTags(exif, true);
+        } catch (const std::exception&) {
+            exif.clear();
+        }
+    } else {
+        // ORF, RW2, RAF, CR3: the metadata library's own readers, where it has them.
+        try {
+            InitExiv2();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations" // libexiv2 0.27's std::auto_ptr
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(d.data(), static_cast<long>(d.size()));
+#pragma GCC diagnostic pop
+            if (image.get()) {
+                image->readMetadata();
+                exif = image->exifData();
+                order = image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
+                KeepShootingTags(exif, true);
+            }
+        } catch (const std::exception&) {
+            exif.clear();
+        }
+    }
+    if (exif.empty() && libRawRead) ExifFromRawFields(shooting, exif);
+    const auto turn = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (turn != exif.end()) exif.erase(turn);
+    meta.orientation = libRawRead ? shooting.orientation : 1;
+    if (exif.empty()) return;
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, order, exif);
+    meta.exif.assign(blob.begin(), blob.end());
 }
 
 bool UsableIcc(const std::vector<std::uint8_t>& icc)
@@ -957,14 +1040,18 @@ int ExifOrientation(const std::vector<std::uint8_t>& exif)
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
-PhotoMetadata ReadPhotoMetadata(const void* data, std::size_t size)
+namespace {
+
+PhotoMetadata ReadMetadata(const void* data, std::size_t size, bool rawName)
 {
     using namespace std::string_view_literals;
     PhotoMetadata meta;
     if (data == nullptr || size == 0) return meta;
     const Bytes d(static_cast<const std::uint8_t*>(data), size);
+    const bool raw = kit::DecodesAsRaw(d, rawName);
     try {
-        if (Starts(d, "\xFF\xD8\xFF"sv)) FromJpeg(d, meta);
+        if (raw) FromRaw(d, meta);
+        else if (Starts(d, "\xFF\xD8\xFF"sv)) FromJpeg(d, meta);
         else if (Starts(d, "\x89PNG\r\n\x1A\n"sv)) FromPng(d, meta);
         else if (Starts(d, "II*\0"sv) || Starts(d, "MM\0*"sv)) FromTiff(d, meta);
         else if (d.size() >= 12 && Starts(d, "RIFF"sv) && std::memcmp(d.data() + 8, "WEBP", 4) == 0) FromWebp(d, meta);
@@ -1016,21 +1103,15 @@ PhotoMetadata ReadPhotoMetadata(const void* data, std::size_t size)
         Note("the colour profile is damaged");
         meta.icc.clear();
     }
-    // A TIFF's own first directory told its orientation already.
-    if (!meta.exif.empty()) meta.orientation = ExifOrientation(meta.exif);
+    // A TIFF's own first directory told its orientation already; a raw file's is LibRaw's.
+    if (raw) meta.icc.clear();
+    else if (!meta.exif.empty()) meta.orientation = ExifOrientation(meta.exif);
     else if (!(Starts(d, "II*\0"sv) || Starts(d, "MM\0*"sv))) meta.orientation = 1;
     return meta;
 }
 
-PhotoMetadata ReadPhotoMetadata(const std::filesystem::path& file)
-{
-    std::vector<std::uint8_t> data;
-    if (!kit::ReadPictureFile(file, data)) return {};
-    return ReadPhotoMetadata(data.data(), data.size());
-}
-
-ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMetadata& meta, bool applyOrientation,
-                                   std::string_view caption, std::string_view text)
+ImageBlock LoadWithMetadata(const void* data, std::size_t size, PhotoMetadata& meta, bool applyOrientation,
+                            std::string_view caption, std::string_view text, bool rawName)
 {
     meta = {};
     if (data == nullptr || size == 0) {
@@ -1041,10 +1122,10 @@ ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMeta
     ImageBlock picture;
     {
         kit::KitJob job(caption, text);
-        picture = kit::DecodePicture(d, job, applyOrientation);
+        picture = kit::DecodePicture(d, job, applyOrientation, rawName);
     }
     if (!picture) return {};
-    meta = ReadPhotoMetadata(data, size);
+    meta = ReadMetadata(data, size, rawName);
     // The decoders turn CMYK and the rest into RGB (a CMYK JPEG through its profile into sRGB):
     // the file's profile stays only on the pixels it describes.
     if (!meta.icc.empty()) {
@@ -1055,6 +1136,8 @@ ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMeta
     // HEIF says how to show its picture in its own boxes (applied by the decoder); the EXIF tag
     // inside only repeats them.
     if (kit::IsHeif(d)) meta.orientation = 1;
+    // The raw decoder turns its picture itself when asked.
+    if (applyOrientation && kit::DecodesAsRaw(d, rawName)) meta.orientation = 1;
     if (applyOrientation && meta.orientation != 1) {
         bool ok = false;
         picture = ApplyOrientation(std::move(picture), meta.orientation, ok);
@@ -1063,13 +1146,35 @@ ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMeta
     return picture;
 }
 
+} // namespace
+
+PhotoMetadata ReadPhotoMetadata(const void* data, std::size_t size)
+{
+    return ReadMetadata(data, size, false);
+}
+
+PhotoMetadata ReadPhotoMetadata(const std::filesystem::path& file)
+{
+    std::vector<std::uint8_t> data;
+    bool rawName = false;
+    if (!kit::ReadPictureFile(file, data, &rawName)) return {};
+    return ReadMetadata(data.data(), data.size(), rawName);
+}
+
+ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMetadata& meta, bool applyOrientation,
+                                   std::string_view caption, std::string_view text)
+{
+    return LoadWithMetadata(data, size, meta, applyOrientation, caption, text, false);
+}
+
 ImageBlock LoadPictureWithMetadata(const std::filesystem::path& file, PhotoMetadata& meta, bool applyOrientation,
                                    std::string_view caption, std::string_view text)
 {
     meta = {};
     std::vector<std::uint8_t> data;
-    if (!kit::ReadPictureFile(file, data)) return {};
-    return LoadPictureWithMetadata(data.data(), data.size(), meta, applyOrientation, caption, text);
+    bool rawName = false;
+    if (!kit::ReadPictureFile(file, data, &rawName)) return {};
+    return LoadWithMetadata(data.data(), data.size(), meta, applyOrientation, caption, text, rawName);
 }
 
 bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta,

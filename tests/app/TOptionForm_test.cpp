@@ -10,6 +10,7 @@
 #include "app/RadioGroup.h"
 #include "app/TOptionForm.h"
 #include "app/settings_store.h"
+#include "imagekit/raw_decode.h"
 
 class TOptionFormTest : public QObject {
     Q_OBJECT
@@ -49,6 +50,35 @@ private Q_SLOTS:
         QCOMPARE(ReadSetting("ColorInIppatsu", ""), std::string("1"));
         QCOMPARE(ReadSetting("ColorInIppatsuR", ""), std::string("-12"));
         QCOMPARE(ReadSetting("SusiePluginPath", ""), std::string("/tmp/プラグイン"));
+    }
+
+    // The raw page: shown from the settings, written back and handed to the kit on OK.
+    void rawPageIsRememberedAndApplied()
+    {
+        WriteSetting("RawBrightness", "150");
+        WriteSetting("RawWhiteBalance", "2");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QCOMPARE(form.PageControl1->tabText(form.PageControl1->indexOf(form.cbRawHalfSize->parentWidget())),
+                 QStringLiteral("RAW 現像"));
+        QCOMPARE(form.tbRawBright->value(), 150);
+        QCOMPARE(form.rgRawWhiteBalance->ItemIndex(), 2);
+        QCOMPARE(form.rgRawHighlight->ItemIndex(), 0);
+        form.rgRawWhiteBalance->SetItemIndex(1);
+        form.rgRawHighlight->SetItemIndex(2);
+        form.tbRawBright->setValue(80);
+        form.cbRawHalfSize->setChecked(true);
+        form.bOKClick();
+        QCOMPARE(ReadSetting("RawWhiteBalance", ""), std::string("1"));
+        QCOMPARE(ReadSetting("RawHighlight", ""), std::string("2"));
+        QCOMPARE(ReadSetting("RawBrightness", ""), std::string("80"));
+        QCOMPARE(ReadSetting("RawHalfSize", ""), std::string("1"));
+        const ImgKitRawOptions o = ImgKitCurrentRawOptions();
+        QCOMPARE(o.whiteBalance, 1);
+        QCOMPARE(o.highlight, 2);
+        QCOMPARE(o.brightness, 80);
+        QVERIFY(o.halfSize);
+        ImgKitSetRawOptions({});
     }
 
     // The wallpaper page shows and keeps the command the wallpaper message sends the user to.

@@ -235,6 +235,8 @@ const Values kFreshProfile = {
     {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", ""},  // the default folder
     {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
     {"DecodeMemoryLimit", "512"},
+    {"RawWhiteBalance", "0"},     {"RawBrightness", "100"},     {"RawHighlight", "0"},
+    {"RawHalfSize", "0"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)

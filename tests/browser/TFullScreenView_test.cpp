@@ -14,6 +14,7 @@
 #include "app/clipboard_transfer.h"
 #include "browser/TFullScreenView.h"
 #include "browser/TNewFullScr.h"
+#include "tests/support/dng_builder.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -238,6 +239,31 @@ private Q_SLOTS:
         QCOMPARE(f_.Main().Children().size(), 2);
         QCOMPARE(f_.Main().ActiveChild()->Caption(), QStringLiteral("新規画像"));
         QVERIFY(SamePixels(f_.Main().ActiveChild()->picture, Numbered(60, 50)));
+    }
+
+    // The full-screen view and the slide show show a raw file's embedded preview when it fills
+    // the screen, and develop the raw data when it does not; the size told is the developed one.
+    void rawFilesShowTheirPreviewWhenItFillsTheScreen()
+    {
+        TempDir dir;
+        DngSpec s;
+        s.width = 400;
+        s.height = 300;
+        s.scene = [](int, int) { return Rgb{40, 40, 200}; };
+        s.previewWidth = 200;
+        s.previewHeight = 150;
+        s.previewColour = {200, 40, 40};
+        QVERIFY(WriteDng(dir / "photo.dng", s));
+        const ShowPicture preview = LoadShowPicture(dir / "photo.dng", QSize(160, 120), true, 0, false);
+        QVERIFY(preview.image);
+        QCOMPARE(preview.width, 400);
+        QCOMPARE(preview.height, 300);
+        QCOMPARE(preview.fitted, QSize(160, 120));
+        QVERIFY(PixelAt(preview.image, 80, 60).r > 150);
+        const ShowPicture developed = LoadShowPicture(dir / "photo.dng", QSize(320, 240), true, 0, false);
+        QVERIFY(developed.image);
+        QCOMPARE(developed.width, 400);
+        QVERIFY(PixelAt(developed.image, 100, 100).b > PixelAt(developed.image, 100, 100).r + 60);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "imagekit/imgkit.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/dng_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +79,34 @@ TEST(ThumbnailMaker, JpegReducedToExactSize)
     const ImageBlock small = MakeThumbnailPicture(dir / "small.jpg");
     ASSERT_TRUE(small);
     EXPECT_EQ(ThumbSize(small.Width(), small.Height()), (ThumbSize{100, 50}));
+}
+
+// A raw file's thumbnail comes from its embedded preview when that covers the thumbnail (the
+// preview's colour differs from the developed picture's), from a half-size decode otherwise.
+TEST(ThumbnailMaker, RawFilesUseTheirPreviewWhenLargeEnough)
+{
+    TempDir dir;
+    DngSpec s;
+    s.width = 300;
+    s.height = 200;
+    s.scene = [](int, int) { return Rgb{40, 40, 200}; };
+    s.previewWidth = 150;
+    s.previewHeight = 100;
+    s.previewColour = {200, 40, 40};
+    ASSERT_TRUE(WriteDng(dir / "with.dng", s));
+    s.previewWidth = 60;
+    s.previewHeight = 40;
+    ASSERT_TRUE(WriteDng(dir / "small.nef", s)); // any raw name: the name, not the bytes, decides
+    const ImageBlock fromPreview = MakeThumbnailPicture(dir / "with.dng");
+    ASSERT_TRUE(fromPreview);
+    EXPECT_EQ(ThumbSize(fromPreview.Width(), fromPreview.Height()), (ThumbSize{100, 66}));
+    const Rgb p = PixelAt(fromPreview, 50, 33);
+    EXPECT_GT(p.r, p.b + 100) << p;
+    const ImageBlock developed = MakeThumbnailPicture(dir / "small.nef");
+    ASSERT_TRUE(developed);
+    EXPECT_EQ(ThumbSize(developed.Width(), developed.Height()), (ThumbSize{100, 66}));
+    const Rgb d = PixelAt(developed, 50, 33);
+    EXPECT_GT(d.b, d.r + 60) << d;
 }
 
 TEST(ThumbnailMaker, ColoursSurviveTheReducedDecode)
