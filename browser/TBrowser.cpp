@@ -662,6 +662,7 @@ void TBrowser::SpeedButton2Click()
     options.enableFile = settings.EnableFile;
     options.cacheFolder = ThumbnailCacheFolder();
     options.abort = &abort_;
+    options.shared = {SharedThumbnailRoot(), settings.SharedThumbnails != 0};
     UsePluginFolder(Settings().SusiePluginPath);
     options.fallback = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     Observer observer(*this);

@@ -1,5 +1,6 @@
 #include "browser/TfBrowserOption.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +97,9 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
                              "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ",
                              "ルは１つだけですが、読み込みが若干遅くなります。"})
         l->addWidget(new QLabel(QString::fromUtf8(line), p));
+    SharedThumbnails = new QCheckBox(QStringLiteral("ファイルマネージャとサムネイルを共有する"), p);
+    SharedThumbnails->setObjectName(QStringLiteral("SharedThumbnails"));
+    l->addWidget(SharedThumbnails);
     l->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -136,6 +140,7 @@ void TfBrowserOption::FormShow()
     RadioGroup4->SetItemIndex(s.FullScrHQ);
     RadioGroup5->SetItemIndex(s.SlideShowHQ);
     RadioGroup6->SetItemIndex(s.ThumbSave);
+    SharedThumbnails->setChecked(s.SharedThumbnails != 0);
 }
 
 void TfBrowserOption::Button1Click()
@@ -150,6 +155,7 @@ void TfBrowserOption::Button1Click()
     s.FullScrHQ = std::max(0, RadioGroup4->ItemIndex());
     s.SlideShowHQ = std::max(0, RadioGroup5->ItemIndex());
     s.ThumbSave = std::max(0, RadioGroup6->ItemIndex());
+    s.SharedThumbnails = SharedThumbnails->isChecked() ? 1 : 0;
     SaveBrowserSettings(s);
     accept();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -28,6 +29,7 @@ public:
     RadioGroup* RadioGroup4; // FullScrHQ
     RadioGroup* RadioGroup5; // SlideShowHQ
     RadioGroup* RadioGroup6; // ThumbSave
+    QCheckBox* SharedThumbnails;
     QPushButton* Button1;
     QPushButton* Button2;
 

@@ -34,6 +34,7 @@ BrowserSettings LoadBrowserSettings()
     s.SlideShowHQ = ReadClamped("SlideShowHQ", 0, 0, 1);
     s.ThumbSave = ReadClamped("ThumbSave", 1, 0, 1);
     s.ClickSelect = ReadClamped("ClickSelect", 0, 0, 1);
+    s.SharedThumbnails = ReadClamped("SharedThumbnails", 1, 0, 1);
     BrowserOptions() = s;
     return s;
 }
@@ -49,5 +50,6 @@ void SaveBrowserSettings(const BrowserSettings& s)
     WriteSetting("SlideShowHQ", std::to_string(s.SlideShowHQ), kGroup);
     WriteSetting("ThumbSave", std::to_string(s.ThumbSave), kGroup);
     WriteSetting("ClickSelect", std::to_string(s.ClickSelect), kGroup);
+    WriteSetting("SharedThumbnails", std::to_string(s.SharedThumbnails), kGroup);
     BrowserOptions() = s;
 }

@@ -16,6 +16,7 @@ struct BrowserSettings {
     // 0 a click toggles a photo in or out of the selection; 1 the usual selection: a click selects
     // that photo alone, Ctrl-click toggles, Shift-click selects the range from the last click.
     int ClickSelect = 0;
+    int SharedThumbnails = 1; // 1 our thumbnails are also written to the desktop's thumbnail folder
     bool operator==(const BrowserSettings&) const = default;
 };
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/shared_thumbnails.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/ImageBlock.h"
 
@@ -61,6 +62,7 @@ struct ThumbnailBuildOptions {
     int threads = 0;                     // 0: as many as ThreadLimit() allows
     FallbackDecoder fallback;            // for files the kit cannot read
     const std::atomic<bool>* abort = nullptr; // looked at between images and inside JPEG decodes
+    SharedThumbnailUse shared;           // the desktop's thumbnails: read, and written when asked
 };
 
 struct ThumbnailBuildResult {
