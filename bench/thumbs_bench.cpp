@@ -1,6 +1,8 @@
 // The thumbnail build over a folder of camera-like photographs (bench/make-photo-folder.sh), in
 // archive storage with a private cache folder: a cold build (no archive, every thumbnail made)
-// at 1 thread and at all cores, and a second build of the unchanged folder.
+// at 1 thread and at all cores, and a second build of the unchanged folder; the cold build again
+// while writing the desktop's shared thumbnails, and made from fresh shared thumbnails instead of
+// the photos (both with a private shared thumbnail folder).
 // KUMIRONA_PHOTO_FOLDER names the folder (default /tmp/kumirona-photos).
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "browser/archive.h"
+#include "browser/shared_thumbnails.h"
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/atomic_file.h"
@@ -36,12 +39,23 @@ fs::path PrivateCache()
     return cache;
 }
 
-ThumbnailBuildResult Build(int threads)
+fs::path PrivateSharedRoot()
+{
+    static const fs::path root = [] {
+        const fs::path made = kit::MakeTemporaryFolder("kumirona-bench-shared-");
+        if (made.empty()) std::abort();
+        return made / "thumbnails";
+    }();
+    return root;
+}
+
+ThumbnailBuildResult Build(int threads, SharedThumbnailUse shared = {})
 {
     ThumbnailBuildOptions o;
     o.thumbSave = 1;
     o.cacheFolder = PrivateCache();
     o.threads = threads;
+    o.shared = std::move(shared);
     ThumbnailBuildObserver quiet;
     return RunThumbnailBuild(PhotoFolder(), o, {}, quiet);
 }
@@ -88,5 +102,28 @@ void BM_ThumbnailBuildUnchanged(benchmark::State& state)
     Report(state, r);
 }
 BENCHMARK(BM_ThumbnailBuildUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: writing the shared thumbnails as well; 1: made from the fresh shared thumbnails.
+void BM_ThumbnailBuildShared(benchmark::State& state)
+{
+    if (!fs::is_directory(PhotoFolder())) {
+        state.SkipWithError("no photo folder: run bench/make-photo-folder.sh first");
+        return;
+    }
+    const bool fromShared = state.range(0) == 1;
+    std::error_code ec;
+    if (fromShared) Build(0, {PrivateSharedRoot(), true});
+    ThumbnailBuildResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(PhotoFolder() / kArchiveName, ec);
+        EmptyThumbnailCache(PrivateCache());
+        if (!fromShared) fs::remove_all(PrivateSharedRoot(), ec);
+        state.ResumeTiming();
+        r = Build(1, {PrivateSharedRoot(), !fromShared});
+    }
+    Report(state, r);
+}
+BENCHMARK(BM_ThumbnailBuildShared)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
