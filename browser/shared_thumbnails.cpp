@@ -121,6 +121,9 @@ bool EncodePng(png_structp png, png_infop info, const ImageBlock& picture, png_t
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, WritePngBytes, FlushPng);
+    // Halves what sharing adds to a build against the default level; the files are small and
+    // can be made again.
+    png_set_compression_level(png, 3);
     const int w = picture.Width(), h = picture.Height();
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -461,7 +464,8 @@ ImageBlock MakeThumbnailPictureShared(const fs::path& image, const SharedThumbna
             const std::int64_t sw = shared.Width(), sh = shared.Height();
             const bool sameShape =
                 iw > 0 && ih > 0 && std::llabs(iw * sh - ih * sw) <= std::max<std::int64_t>(iw, ih);
-            const ThumbSize t = sameShape ? ThumbnailFileSize(iw, ih) : ThumbnailFileSize(static_cast<int>(sw), static_cast<int>(sh));
+            const ThumbSize t = sameShape ? ThumbnailFileSize(iw, ih)
+                                          : ThumbnailFileSize(static_cast<int>(sw), static_cast<int>(sh));
             ImageBlock reduced = ImgKitImageSize(std::move(shared), "", "", t.width, t.height);
             if (reduced && reduced.Width() == t.width && reduced.Height() == t.height) return reduced;
         }

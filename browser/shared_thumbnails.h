@@ -1,10 +1,8 @@
 #pragma once
-// Thumbnails shared with the desktop: the PNG files the file managers keep in the user's
-// thumbnail folder ($XDG_CACHE_HOME/thumbnails, else ~/.cache/thumbnails), "normal" at most 128
-// and "large" at most 256 pixels a side, each named after the MD5 of its image's file URI and
-// carrying that URI and the image's modification time in text chunks. A fresh one is a faster
-// source for our own thumbnail than decoding the photo; ours are written there for the file
-// managers in turn. Our ".sam" thumbnails and archives do not depend on them in any way.
+// Thumbnails shared with the desktop's file managers: PNG files in $XDG_CACHE_HOME/thumbnails
+// (normal: 128, large: 256 a side), named by the MD5 of the image's file URI, holding that URI and
+// the image's modification time in text chunks. A fresh one stands in for decoding the photo, and
+// ours are written there in turn; our ".sam" thumbnails and archives never depend on them.
 
 #include <array>
 #include <atomic>
