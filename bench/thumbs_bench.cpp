@@ -1,8 +1,9 @@
 // The thumbnail build over a folder of camera-like photographs (bench/make-photo-folder.sh), in
 // archive storage with a private cache folder: a cold build (no archive, every thumbnail made)
-// at 1 thread and at all cores, and a second build of the unchanged folder; and the look the
-// browser takes when a folder is chosen (nothing written into the folder), with and without an
-// archive to read.
+// at 1 thread and at all cores, and a second build of the unchanged folder; the look the browser
+// takes when a folder is chosen (nothing written into the folder), with and without an archive to
+// read; the cold build again while writing the desktop's shared thumbnails, and made from fresh
+// shared thumbnails instead of the photos (both with a private shared thumbnail folder).
 // KUMIRONA_PHOTO_FOLDER names the folder (default /tmp/kumirona-photos).
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "browser/archive.h"
+#include "browser/shared_thumbnails.h"
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/atomic_file.h"
@@ -38,13 +40,24 @@ fs::path PrivateCache()
     return cache;
 }
 
-ThumbnailBuildResult Build(int threads, bool cacheOnly = false)
+fs::path PrivateSharedRoot()
+{
+    static const fs::path root = [] {
+        const fs::path made = kit::MakeTemporaryFolder("kumirona-bench-shared-");
+        if (made.empty()) std::abort();
+        return made / "thumbnails";
+    }();
+    return root;
+}
+
+ThumbnailBuildResult Build(int threads, bool cacheOnly = false, SharedThumbnailUse shared = {})
 {
     ThumbnailBuildOptions o;
     o.thumbSave = 1;
     o.cacheOnly = cacheOnly;
     o.cacheFolder = PrivateCache();
     o.threads = threads;
+    o.shared = std::move(shared);
     ThumbnailBuildObserver quiet;
     return RunThumbnailBuild(PhotoFolder(), o, {}, quiet);
 }
@@ -108,5 +121,24 @@ void BM_ThumbnailLook(benchmark::State& state)
     Report(state, r);
 }
 BENCHMARK(BM_ThumbnailLook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: writing the shared thumbnails as well; 1: made from the fresh shared thumbnails.
+void BM_ThumbnailBuildShared(benchmark::State& state)
+{
+    const bool fromShared = state.range(0) == 1;
+    std::error_code ec;
+    if (fromShared) Build(0, false, {PrivateSharedRoot(), true});
+    ThumbnailBuildResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(PhotoFolder() / kArchiveName, ec);
+        EmptyThumbnailCache(PrivateCache());
+        if (!fromShared) fs::remove_all(PrivateSharedRoot(), ec);
+        state.ResumeTiming();
+        r = Build(1, false, {PrivateSharedRoot(), !fromShared});
+    }
+    Report(state, r);
+}
+BENCHMARK(BM_ThumbnailBuildShared)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

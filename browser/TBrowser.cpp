@@ -788,6 +788,7 @@ void TBrowser::BuildOnce(BuildKind kind)
     options.cacheFolder = ThumbnailCacheFolder();
     options.abort = &abort_;
     options.cacheOnly = kind == BuildKind::Looking;
+    options.shared = {SharedThumbnailRoot(), settings.SharedThumbnails != 0};
     UsePluginFolder(Settings().SusiePluginPath);
     options.fallback = [](const fs::path& file) { return LoadPictureWithPlugins(file); };
     Observer observer(*this);

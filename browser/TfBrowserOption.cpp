@@ -100,6 +100,9 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
     cbAutoThumbnail = new QCheckBox(QStringLiteral("フォルダーを開いたらサムネイルを表示"), p);
     cbAutoThumbnail->setObjectName(QStringLiteral("cbAutoThumbnail"));
     l->addWidget(cbAutoThumbnail);
+    SharedThumbnails = new QCheckBox(QStringLiteral("ファイルマネージャとサムネイルを共有する"), p);
+    SharedThumbnails->setObjectName(QStringLiteral("SharedThumbnails"));
+    l->addWidget(SharedThumbnails);
     l->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -141,6 +144,7 @@ void TfBrowserOption::FormShow()
     RadioGroup5->SetItemIndex(s.SlideShowHQ);
     RadioGroup6->SetItemIndex(s.ThumbSave);
     cbAutoThumbnail->setChecked(s.AutoThumbnail != 0);
+    SharedThumbnails->setChecked(s.SharedThumbnails != 0);
 }
 
 void TfBrowserOption::Button1Click()
@@ -156,6 +160,7 @@ void TfBrowserOption::Button1Click()
     s.SlideShowHQ = std::max(0, RadioGroup5->ItemIndex());
     s.ThumbSave = std::max(0, RadioGroup6->ItemIndex());
     s.AutoThumbnail = cbAutoThumbnail->isChecked() ? 1 : 0;
+    s.SharedThumbnails = SharedThumbnails->isChecked() ? 1 : 0;
     SaveBrowserSettings(s);
     accept();
 }

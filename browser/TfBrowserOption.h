@@ -30,6 +30,7 @@ public:
     RadioGroup* RadioGroup5; // SlideShowHQ
     RadioGroup* RadioGroup6; // ThumbSave
     QCheckBox* cbAutoThumbnail;
+    QCheckBox* SharedThumbnails;
     QPushButton* Button1;
     QPushButton* Button2;
 

@@ -35,6 +35,7 @@ BrowserSettings LoadBrowserSettings()
     s.ThumbSave = ReadClamped("ThumbSave", 1, 0, 1);
     s.ClickSelect = ReadClamped("ClickSelect", 0, 0, 1);
     s.AutoThumbnail = ReadClamped("AutoThumbnail", 1, 0, 1);
+    s.SharedThumbnails = ReadClamped("SharedThumbnails", 1, 0, 1);
     BrowserOptions() = s;
     return s;
 }
@@ -51,5 +52,6 @@ void SaveBrowserSettings(const BrowserSettings& s)
     WriteSetting("ThumbSave", std::to_string(s.ThumbSave), kGroup);
     WriteSetting("ClickSelect", std::to_string(s.ClickSelect), kGroup);
     WriteSetting("AutoThumbnail", std::to_string(s.AutoThumbnail), kGroup);
+    WriteSetting("SharedThumbnails", std::to_string(s.SharedThumbnails), kGroup);
     BrowserOptions() = s;
 }

@@ -19,6 +19,7 @@ struct BrowserSettings {
     // 1: choosing a folder shows its thumbnails at once, made in the cache folder only; the
     // folder itself is written only by the build the user asks for (F4).
     int AutoThumbnail = 1;
+    int SharedThumbnails = 1; // 1 our thumbnails are also written to the desktop's thumbnail folder
     bool operator==(const BrowserSettings&) const = default;
 };
 

@@ -152,11 +152,11 @@ void GeneratedFile::Discard()
     ok_ = false;
 }
 
-bool GeneratedFile::Open(const fs::path& file)
+bool GeneratedFile::Open(const fs::path& file, unsigned mode)
 {
     Discard();
     target_ = file;
-    fd_ = CreateUnique(FolderOf(file), std::string(kTemporaryPrefix), temp_, 0666);
+    fd_ = CreateUnique(FolderOf(file), std::string(kTemporaryPrefix), temp_, static_cast<mode_t>(mode));
     if (fd_ < 0) temp_.clear();
     ok_ = fd_ >= 0;
     return ok_;

@@ -40,7 +40,8 @@ public:
     ~GeneratedFile();
     GeneratedFile(const GeneratedFile&) = delete;
     GeneratedFile& operator=(const GeneratedFile&) = delete;
-    bool Open(const std::filesystem::path& file);
+    // mode: of the new file (before the umask).
+    bool Open(const std::filesystem::path& file, unsigned mode = 0666);
     bool Write(const void* data, std::size_t size);
     // The modification time the file will have.
     bool SetModified(std::int64_t seconds);

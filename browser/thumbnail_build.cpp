@@ -175,7 +175,7 @@ private:
     void MakeOne(int index, ThumbnailEvent& e)
     {
         const Item& item = items_[static_cast<std::size_t>(index)];
-        e.picture = MakeThumbnailPicture(item.image.path, options_.fallback, &stop_);
+        e.picture = MakeThumbnailPictureShared(item.image.path, options_.shared, options_.fallback, &stop_);
         if (!e.picture) {
             e.status = ThumbnailStatus::Unreadable;
             return;

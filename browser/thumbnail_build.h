@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/shared_thumbnails.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/ImageBlock.h"
 
@@ -65,6 +66,7 @@ struct ThumbnailBuildOptions {
     // the missing and stale ones are made in the cache folder, and nothing in the folder is
     // written, deleted or touched.
     bool cacheOnly = false;
+    SharedThumbnailUse shared;           // the desktop's thumbnails: read, and written when asked
 };
 
 struct ThumbnailBuildResult {

@@ -54,6 +54,26 @@ bool PrepareOwnFolder(const fs::path& folder)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
+// The extra picture is made from a copy, so that the main one comes out exactly as without it.
+void MakeExtraReduction(const ImageBlock& picture, int width, int height, const std::vector<std::uint8_t>& icc,
+                        ExtraReduction& extra)
+{
+    extra.width = width;
+    extra.height = height;
+    for (std::size_t i = 0; i < extra.rules.size(); ++i) {
+        const ThumbSize e = extra.rules[i](width, height);
+        if (e.width <= 0 || e.height <= 0 || picture.Width() < e.width || picture.Height() < e.height) continue;
+        ImageBlock copy = ImgKitCopy(picture, "", "");
+        if (!copy) return;
+        if (copy.Width() != e.width || copy.Height() != e.height)
+            copy = ImgKitImageSize(std::move(copy), "", "", e.width, e.height);
+        if (!copy || copy.Width() != e.width || copy.Height() != e.height) return;
+        extra.picture = ConvertPictureToSrgb(std::move(copy), icc);
+        extra.rule = static_cast<int>(i);
+        return;
+    }
+}
+
 ImageBlock To24Bits(ImageBlock image)
 {
     if (!image || image.BitCount() == 24) return image;
@@ -315,13 +335,18 @@ void SetThumbnailsFollowOrientation(bool follow)
     followOrientation.store(follow, std::memory_order_relaxed);
 }
 
+bool ThumbnailsFollowOrientation()
+{
+    return followOrientation.load(std::memory_order_relaxed);
+}
+
 ImageBlock MakeThumbnailPicture(const fs::path& image, const FallbackDecoder& fallback, const std::atomic<bool>* cancel)
 {
     return MakeReducedPicture(image, ThumbnailFileSize, fallback, cancel);
 }
 
 ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& sizeOf, const FallbackDecoder& fallback,
-                              const std::atomic<bool>* cancel)
+                              const std::atomic<bool>* cancel, ExtraReduction* extra)
 {
     ImageBlock picture;
     std::vector<std::uint8_t> bytes;
@@ -377,6 +402,7 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     if (!picture) return {};
     const ThumbSize t = sizeOf(width, height);
     if (t.width <= 0 || t.height <= 0) return {};
+    if (extra) MakeExtraReduction(picture, width, height, icc, *extra);
     // Converted after the reduction: the same colours for far fewer pixels.
     if (picture.Width() == t.width && picture.Height() == t.height) return ConvertPictureToSrgb(std::move(picture), icc);
     ImageBlock reduced = ImgKitImageSize(std::move(picture), "", "", t.width, t.height);

@@ -93,6 +93,7 @@ using FallbackDecoder = std::function<ImageBlock(const std::filesystem::path& fi
 // Whether thumbnails are turned upright by the orientation their camera recorded (the
 // FollowOrientation setting; on until set).
 void SetThumbnailsFollowOrientation(bool follow);
+bool ThumbnailsFollowOrientation();
 
 // The thumbnail picture of an image: 24 bits at ThumbnailFileSize. JPEG files are decoded at a
 // reduced DCT size first. Empty when no decoder reads the file or cancel was set.
@@ -100,8 +101,18 @@ ImageBlock MakeThumbnailPicture(const std::filesystem::path& image, const Fallba
                                 const std::atomic<bool>* cancel = nullptr);
 // The same with another size rule (the catalogue's thumbnails).
 using ReducedSizeRule = std::function<ThumbSize(int width, int height)>;
+// A second picture made from the same decode: by the first rule whose size the decoded picture
+// covers on both sides (sRGB as well); empty when none does. width and height: the image's
+// size, upright.
+struct ExtraReduction {
+    std::vector<ReducedSizeRule> rules;
+    ImageBlock picture;
+    int rule = -1;
+    int width = 0, height = 0;
+};
 ImageBlock MakeReducedPicture(const std::filesystem::path& image, const ReducedSizeRule& sizeOf,
-                              const FallbackDecoder& fallback = {}, const std::atomic<bool>* cancel = nullptr);
+                              const FallbackDecoder& fallback = {}, const std::atomic<bool>* cancel = nullptr,
+                              ExtraReduction* extra = nullptr);
 // Writes the thumbnail picture as JPEG quality 50 to file, atomically. With keepUserFiles an
 // existing file that is not one of our thumbnails (nor empty or a placeholder) is left alone and
 // false returned.

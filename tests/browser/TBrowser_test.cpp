@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
@@ -987,6 +988,29 @@ private Q_SLOTS:
         });
         b.mBrowserOptionClick();
         QCOMPARE(PeekSetting("DeleteMethod", "Browser"), std::string("1"));
+    }
+
+    void sharedThumbnailsAreAnOption()
+    {
+        // On by default: the desktop's thumbnail folder (in the test's cache folder) gets ours.
+        MakePhotos(2);
+        const fs::path normal = root_ / "cache/thumbnails/normal";
+        TBrowser& b = Open();
+        b.SpeedButton2Click();
+        QCOMPARE(FileCount(normal), 2);
+        ui_.Drive([](QDialog& d) {
+            auto& f = static_cast<TfBrowserOption&>(d);
+            if (!f.SharedThumbnails->isChecked()) return -1;
+            f.SharedThumbnails->setChecked(false);
+            QTest::keyClick(&f, Qt::Key_Return);
+            return f.result();
+        });
+        b.mBrowserOptionClick();
+        QCOMPARE(PeekSetting("SharedThumbnails", "Browser"), std::string("0"));
+        WriteJpegPicture(photos_ / "new.jpg", 300, 200);
+        b.SpeedButton2Click();
+        QCOMPARE(b.Lists().size(), std::size_t(3));
+        QCOMPARE(FileCount(normal), 2);
     }
 
     void browseCommandAndRememberedFolder()

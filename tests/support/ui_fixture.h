@@ -30,6 +30,10 @@ public:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         SetSettingsLocation((dir_->path() + QStringLiteral("/settings")).toStdString());
+        // The user's cache folder too (the desktop's shared thumbnails live there).
+        savedCache_ = qgetenv("XDG_CACHE_HOME");
+        hadCache_ = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", (dir_->path() + QStringLiteral("/cache")).toLocal8Bit());
         Settings() = GlobalSettings{};
         ImgKitSetSystemPaletteForTesting(0);
         messages_.clear();
@@ -59,6 +63,8 @@ public:
         SetMessageAnswerer({});
         ImgKitSetSystemPaletteForTesting(0);
         drive_ = {};
+        if (hadCache_) qputenv("XDG_CACHE_HOME", savedCache_);
+        else qunsetenv("XDG_CACHE_HOME");
     }
 
     TMDIChild* Make(ImageBlock picture)
@@ -98,6 +104,8 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray savedCache_;
+    bool hadCache_ = false;
     std::unique_ptr<TMainForm> main_;
     std::function<int(QDialog&)> drive_;
     QStringList shownNames_;
