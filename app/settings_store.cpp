@@ -337,6 +337,7 @@ constexpr IntSetting kIntSettings[] = {
     {"StripMetadataOnSave", "0", &GlobalSettings::StripMetadataOnSave, 0, 1},
     {"StripGpsOnSave", "0", &GlobalSettings::StripGpsOnSave, 0, 1},
     {"DecodeMemoryLimit", "512", &GlobalSettings::DecodeMemoryLimit, 16, 1048576},
+    {"JxlEffort", "7", &GlobalSettings::JxlEffort, 1, 9},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };
@@ -464,6 +465,14 @@ void LoadSettings()
     // The undo depth chosen in the option dialog lasts until the next load only.
     g.UndoDepth = 5;
     ImgKitSetDecodeMemoryLimit(g.DecodeMemoryLimit);
+    ImgKitSetJxlEffort(g.JxlEffort);
+}
+
+void ApplyJxlEffort()
+{
+    int effort = 0;
+    if (!TryParseDecimal(PeekSetting("JxlEffort"), effort)) effort = kImgKitDefaultJxlEffort;
+    ImgKitSetJxlEffort(ClampSetting(effort, 1, 9));
 }
 
 void ApplyDecodeMemoryLimit()

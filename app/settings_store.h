@@ -53,6 +53,7 @@ struct GlobalSettings {
     int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
     int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
     int DecodeMemoryLimit = 512;      // 16..1048576 MiB: the most one picture's decode may take
+    int JxlEffort = 7;                // 1..9: JPEG XL saves, fastest to smallest
     std::string SusiePluginPath;      // folder searched for plug-ins
 };
 GlobalSettings& Settings();
@@ -63,10 +64,13 @@ MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings);
 void SetProgramFolder(const std::string& folder);
 const std::string& ProgramFolder();
 
-// Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit.
+// Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit
+// and JxlEffort.
 void LoadSettings();
 // DecodeMemoryLimit as stored (512 when missing or not a number), clamped, to the kit; never writes.
 void ApplyDecodeMemoryLimit();
+// JxlEffort as stored (7 when missing or not a number), clamped, to the kit; never writes.
+void ApplyJxlEffort();
 void SaveSettings();  // writes every global except JpegQuality
 int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
 void WriteJpegQuality();

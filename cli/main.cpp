@@ -124,7 +124,9 @@ void PrintHelp()
                 "  apply IN OUT OP... [--quality N]\n"
                 "                                  run the operations in order, then write OUT as convert does\n"
                 "  convert and apply open the picture upright by its EXIF orientation and keep its\n"
-                "  shooting information (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF, PNG and WebP.\n"
+                "  shooting information (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF, PNG, WebP and\n"
+                "  JPEG XL. convert from JPEG to .jxl carries the JPEG file losslessly (libjxl's JPEG\n"
+                "  reconstruction), and convert of such a .jxl to JPEG gives back the identical file.\n"
                 "  histogram FILE [--clip C]       the automatic levels of the brightness, red, green and blue\n"
                 "                                  histograms, one line each: NAME low=L high=H\n"
                 "  thumbs DIR [--store archive|image]\n"
@@ -150,8 +152,8 @@ void PrintHelp()
                 "  date parse TEXT                 the day number and the formatted date of TEXT\n"
                 "  date add TEXT N                 the date N days after TEXT\n"
                 "\n"
-                "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp\n"
-                "  Pictures a JPEG, WebP (or BMP) file cannot hold are converted to 24 bits first.\n"
+                "Output formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp, .jxl (JPEG XL)\n"
+                "  Pictures a JPEG, WebP, JPEG XL (or BMP) file cannot hold are converted to 24 bits first.\n"
                 "Input formats: also GIF, HEIC and AVIF.\n"
                 "\n"
                 "Options:\n"
@@ -162,8 +164,9 @@ void PrintHelp()
                 "                   (default: SusiePluginPath of the settings)\n"
                 "  --optimize       JPEG with optimised Huffman tables: a little smaller, slower to write\n"
                 "                   (default: JpegOptimizeCoding of the settings)\n"
-                "  --quality N      JPEG and WebP quality 30..100, WebP 100 lossless (default: JpegQuality of\n"
-                "                   the settings)\n"
+                "  --quality N      JPEG, WebP and JPEG XL quality 30..100, WebP and JPEG XL 100 lossless\n"
+                "                   (default: JpegQuality of the settings); JPEG XL's effort is JxlEffort\n"
+                "                   of the settings, 1..9 (default 7)\n"
                 "  --allow-damaged  read a file that is cut short or damaged part-way: what could not be read\n"
                 "                   is grey, and a warning says so (convert, apply, histogram)\n"
                 "  --keep-metadata  keep the shooting information (the default)\n"
@@ -330,7 +333,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const std::optional<cli::OutputFormat> format = cli::OutputFormatOf(out);
     if (!format)
-        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png or .webp)");
+        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png, .webp or .jxl)");
 
     // Text is drawn with Qt Gui, on the offscreen platform: made only when an operation needs it.
     int guiArgc = 1;
@@ -368,11 +371,18 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         }
     }
 
+    if (chain.empty() && !qualityText) {
+        bool failed = false;
+        if (cli::TryLosslessJpegTranscode(in, out, *format, flags.policy, failed, error)) return 0;
+        if (failed) return FileError(out, error);
+    }
+
     PhotoMetadata meta;
     ImageBlock picture = LoadPicture(in, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
     if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
-    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp) && !qualityText)
+    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp || *format == cli::OutputFormat::Jxl) &&
+        !qualityText)
         quality = ReadJpegQuality();
     if (!cli::WritePicture(out, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
     return 0;
@@ -603,6 +613,7 @@ int Run(int argc, char** argv)
         return UsageError("--optimize is for convert and apply");
     ImgKitSetJpegEncoding({optimize || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
     ApplyDecodeMemoryLimit();
+    ApplyJxlEffort();
     // Loaded only when a file needs them.
     const std::string storedPlugins = PeekSetting("SusiePluginPath");
     UsePluginFolder(plugins ? *plugins : !storedPlugins.empty() ? storedPlugins : PluginFolder());
