@@ -371,7 +371,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         }
     }
 
-    if (chain.empty() && !qualityText) {
+    if (chain.empty() && !qualityText && flags.orientation) {
         bool failed = false;
         if (cli::TryLosslessJpegTranscode(in, out, *format, flags.policy, failed, error)) return 0;
         if (failed) return FileError(out, error);

@@ -34,7 +34,8 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
                   std::string& reason);
 // convert without operations between JPEG and JPEG XL, losslessly: a JPEG file written as .jxl is
 // carried with libjxl's JPEG reconstruction (metadata as it was, nothing decoded), and such a
-// .jxl written as JPEG gives back that very file. Taken only when the metadata is kept whole;
+// .jxl written as JPEG gives back that very file (the codestream keeps the EXIF orientation, so
+// the picture opens upright). Taken only when the metadata is kept whole;
 // false (nothing written, no reason) when it does not apply and the ordinary way must be taken.
 bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out,
                               OutputFormat format, MetadataPolicy policy, bool& failed, std::string& reason);
