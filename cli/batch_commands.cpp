@@ -153,9 +153,9 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
     }
     case BatchMode::Convert:
         if (auto v = o.values.find("--format"); v != o.values.end()) {
-            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}});
+            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}, {"jxl"}});
             if (job.formatItem < 0) {
-                error = "--format needs jpg, bmp, tif, png or webp";
+                error = "--format needs jpg, bmp, tif, png, webp or jxl";
                 return false;
             }
         }
@@ -469,7 +469,7 @@ std::string BrowserCommandsHelp()
            "      rotate:  --rotation cw|ccw|180|mirror|flip            (default cw)\n"
            "      resize:  --height H | --width W | --height H --width W | --long-side L | --ratio P\n"
            "               [--fit height|width|both|long-side|ratio]     (P in per cent)\n"
-           "      convert: --format jpg|bmp|tif|png|webp                (default jpg)\n"
+           "      convert: --format jpg|bmp|tif|png|webp|jxl            (default jpg)\n"
            "      colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]   (default 8)\n"
            "      gamma, saturation, bright, contrast: --level ++|+|-|--  (default +)\n"
            "  rename FILE... [--prefix P] [--start N] [--digits D] [--dry-run]\n"
