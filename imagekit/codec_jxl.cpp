@@ -87,13 +87,14 @@ bool SizeAllowed(const JxlBasicInfo& basic)
     return true;
 }
 
-// What a decode holds at its peak: our RGBA rows and block, and libjxl's float planes of every
-// channel (with a second set while it renders).
+// What a decode holds at its peak: our RGBA rows and block, and libjxl's 4-byte planes of every
+// channel and about one more of working rows (djxl peaks near 19 bytes a pixel for 12 megapixels
+// of RGB, its own output included).
 std::uint64_t DecodeBytes(const JxlBasicInfo& basic, int width, int height)
 {
     const std::uint64_t pixels = std::uint64_t{basic.xsize} * basic.ysize;
-    const std::uint64_t channels = std::uint64_t{basic.num_color_channels} + basic.num_extra_channels;
-    return pixels * (4 + 8 * channels) + kit::DibBytes(width, height, 24, 0);
+    const std::uint64_t planes = std::uint64_t{basic.num_color_channels} + basic.num_extra_channels + 1;
+    return pixels * (4 + 4 * planes) + kit::DibBytes(width, height, 24, 0);
 }
 
 // Pixels of a lossy file coded in XYB come out in sRGB (libjxl's own choice would be linear).
@@ -293,7 +294,8 @@ bool JxlEncode(const ImageBlock& image, int quality, const std::vector<std::uint
             return Fail("the JPEG XL encoder cannot start");
     }
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(enc.get(), nullptr);
-    if (!settings || JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, ImgKitJxlEffort()) != JXL_ENC_SUCCESS)
+    if (!settings ||
+        JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, ImgKitJxlEffort()) != JXL_ENC_SUCCESS)
         return Fail("the JPEG XL encoder cannot start");
     const bool set = lossless ? JxlEncoderSetFrameLossless(settings, JXL_TRUE) == JXL_ENC_SUCCESS
                               : JxlEncoderSetFrameDistance(settings, static_cast<float>(ImgKitJxlDistance(quality))) ==
@@ -509,9 +511,9 @@ bool JxlAddMetadataBoxes(std::vector<std::uint8_t>& file, Bytes exif, std::strin
             if (size < header || size > d.size() - pos) return false;
             const std::string_view type(reinterpret_cast<const char*>(d.data()) + pos + 4, 4);
             const Bytes content = d.subspan(pos + header, static_cast<std::size_t>(size) - header);
+            const auto inner = [&](const char* name) { return std::memcmp(content.data(), name, 4) == 0; };
             const bool old = type == "Exif" || type == "xml " ||
-                             (type == "brob" && content.size() >= 4 &&
-                              (std::memcmp(content.data(), "Exif", 4) == 0 || std::memcmp(content.data(), "xml ", 4) == 0));
+                             (type == "brob" && content.size() >= 4 && (inner("Exif") || inner("xml ")));
             if (type != "ftyp" && !old) kept.push_back({type, content});
             pos += static_cast<std::size_t>(size);
         }

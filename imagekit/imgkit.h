@@ -55,8 +55,8 @@ void ImgKitSetAllocationLimitForTesting(std::size_t bytes);
 
 // The most memory one decode may take, in MiB (DecodeMemoryLimit of the settings, 512 unless set;
 // 0: no limit). Each decoder adds up from the header what it will allocate (the picture, and the
-// coefficients of a progressive JPEG, the working planes of WebP and HEIF) before allocating any
-// of it, and a file above the limit fails as out of memory. Process-wide.
+// coefficients of a progressive JPEG, the working planes of WebP, HEIF and JPEG XL) before
+// allocating any of it, and a file above the limit fails as out of memory. Process-wide.
 inline constexpr int kImgKitDefaultDecodeMemoryLimit = 512;
 void ImgKitSetDecodeMemoryLimit(int megabytes);
 int ImgKitDecodeMemoryLimit();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/thumbnail_store.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 #include "imagekit/photo_metadata.h"
@@ -29,8 +30,8 @@ TEST(JxlDistance, MapsQualityAsCjxlDoes)
         double distance;
     };
     for (const Row& r : {Row{100, 0.0}, Row{120, 0.0}, Row{99, 0.19}, Row{90, 1.0}, Row{75, 2.35}, Row{30, 6.4},
-                         Row{29, 6.4 + std::pow(2.5, 0.2) / 6.25}, Row{20, 7.4}, Row{10, 6.4 + std::pow(2.5, 4.0) / 6.25},
-                         Row{5, 15.0}, Row{0, 15.0}, Row{-3, 15.0}})
+                         Row{29, 6.4 + std::pow(2.5, 0.2) / 6.25}, Row{20, 7.4},
+                         Row{10, 6.4 + std::pow(2.5, 4.0) / 6.25}, Row{5, 15.0}, Row{0, 15.0}, Row{-3, 15.0}})
         EXPECT_NEAR(ImgKitJxlDistance(r.quality), r.distance, 1e-9) << "quality " << r.quality;
 }
 
@@ -130,6 +131,16 @@ TEST(JxlRoundTrip, LossyIsCloseAndSmallerThanLossless)
     EXPECT_LT(fs::file_size(dir / "q90.jxl"), fs::file_size(dir / "lossless.jxl"));
 }
 
+TEST(JxlRoundTrip, BrowserThumbnailIsMade)
+{
+    TempDir dir;
+    ASSERT_TRUE(ImgKitJxlFileSave(dir / "wide.jxl", Smooth(300, 150), "", "", 80));
+    const ImageBlock thumbnail = MakeThumbnailPicture(dir / "wide.jxl");
+    ASSERT_TRUE(thumbnail) << ImgKitLastError();
+    EXPECT_EQ(thumbnail.Width(), kThumbnailSide);
+    EXPECT_EQ(thumbnail.Height(), kThumbnailSide / 2);
+}
+
 // The box types of a file and the profile of its codestream, as libjxl itself reads them.
 struct LibjxlView {
     std::vector<std::string> boxes;
@@ -155,8 +166,8 @@ LibjxlView ViewWithLibjxl(const std::string& bytes)
             view.hasIcc = JxlDecoderGetColorAsEncodedProfile(dec, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL,
                                                              nullptr) != JXL_DEC_SUCCESS;
             std::size_t size = 0;
-            if (view.hasIcc &&
-                JxlDecoderGetICCProfileSize(dec, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, &size) == JXL_DEC_SUCCESS) {
+            if (view.hasIcc && JxlDecoderGetICCProfileSize(dec, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, &size) ==
+                                   JXL_DEC_SUCCESS) {
                 view.icc.resize(size);
                 JxlDecoderGetColorAsICCProfile(dec, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, view.icc.data(), size);
             }
@@ -178,7 +189,8 @@ TEST(JxlMetadata, ExifXmpAndProfileWrittenAndReadBack)
     TempDir dir;
     PhotoMetadata meta;
     meta.exif = MakeExifWithDateTaken("2023:05:06 07:08:09");
-    meta.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+    meta.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
                "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
                "<dc:format>image/jxl</dc:format></rdf:Description></rdf:RDF></x:xmpmeta>";
     meta.icc = MakeAdobeRgbProfile();
@@ -204,7 +216,8 @@ TEST(JxlMetadata, ExifXmpAndProfileWrittenAndReadBack)
     }
     // Stripped: no boxes, the profile stays.
     const fs::path bare = dir / "bare.jxl";
-    ASSERT_TRUE(SavePictureWithMetadata(bare, picture, meta, PictureFileFormat::Jxl, 100, MetadataPolicy::StripAll, "", ""));
+    ASSERT_TRUE(
+        SavePictureWithMetadata(bare, picture, meta, PictureFileFormat::Jxl, 100, MetadataPolicy::StripAll, "", ""));
     const LibjxlView view = ViewWithLibjxl(ReadBytes(bare));
     EXPECT_FALSE(Has(view.boxes, "Exif") || Has(view.boxes, "xml "));
     EXPECT_EQ(view.icc, meta.icc);
@@ -234,7 +247,8 @@ TEST(JxlJpegCarriage, GivesBackTheIdenticalJpeg)
     meta.exif = MakeExifWithDateTaken("2020:01:02 03:04:05");
     meta.icc = MakeAdobeRgbProfile();
     const fs::path jpeg = dir / "camera.jpg";
-    ASSERT_TRUE(SavePictureWithMetadata(jpeg, Noise(50, 34), meta, PictureFileFormat::Jpeg, 88, MetadataPolicy::Keep, "", ""));
+    ASSERT_TRUE(
+        SavePictureWithMetadata(jpeg, Noise(50, 34), meta, PictureFileFormat::Jpeg, 88, MetadataPolicy::Keep, "", ""));
     ASSERT_TRUE(ImgKitJpegFileToJxl(jpeg, dir / "carried.jxl")) << ImgKitLastError();
     EXPECT_LT(fs::file_size(dir / "carried.jxl"), fs::file_size(jpeg));
     ASSERT_EQ(ImgKitJxlFileToJpeg(dir / "carried.jxl", dir / "back.jpg"), 1) << ImgKitLastError();
