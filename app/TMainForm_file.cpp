@@ -346,6 +346,13 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
     case SaveFormat::Jxl: kind = PictureFileFormat::Jxl; break;
     default: return false;
     }
+    // An unchanged JPEG saved as JPEG XL is carried losslessly, so the same JPEG can be had back,
+    // while it is what the window shows: opened upright by its orientation, every tag kept. A
+    // JPEG libjxl cannot carry is saved from its pixels.
+    if (kind == PictureFileFormat::Jxl && !child->Modified() && child->fileInfo.format == "JPEG" &&
+        policy == MetadataPolicy::Keep && s.FollowOrientation != 0 &&
+        ImgKitJpegFileToJxl(PathOf(child->Caption()), PathOf(file), kit::LinkAtTarget::Follow))
+        return true;
     // The user's own file: a link they opened or chose keeps pointing at the saved picture.
     return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
                                    "Kumirona", "画像保存中", kit::LinkAtTarget::Follow);

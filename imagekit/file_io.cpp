@@ -521,7 +521,7 @@ bool ImgKitJxlFileSave(const std::filesystem::path& file, const ImageBlock& imag
         [] { return false; });
 }
 
-bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesystem::path& jxl)
+bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesystem::path& jxl, kit::LinkAtTarget links)
 {
     return kit::OrOutOfMemory(
         [&] {
@@ -529,7 +529,7 @@ bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesyste
             if (!kit::ReadPictureFile(jpeg, data)) return false;
             if (Sniff(data) != Format::Jpeg) return Fail("not a JPEG file");
             std::vector<std::uint8_t> out;
-            return kit::JxlFromJpeg(data, out) && kit::WriteFileAtomically(jxl, out);
+            return kit::JxlFromJpeg(data, out) && kit::WriteFileAtomically(jxl, out, links);
         },
         [] { return false; });
 }

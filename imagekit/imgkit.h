@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "imagekit/ImageBlock.h"
+#include "imagekit/atomic_file.h"
 
 // What ImgKitFileType learns from a file's header. format is "JPEG", "BMP", "TIFF", "GIF", "PNG",
 // "WebP", "HEIF" (HEIC and AVIF) or "JPEG XL".
@@ -124,8 +125,10 @@ inline constexpr int kImgKitDefaultJxlEffort = 7;
 void ImgKitSetJxlEffort(int effort);
 int ImgKitJxlEffort();
 // A JPEG file saved as JPEG XL without decoding it (libjxl's lossless JPEG transcoding): its
-// metadata stays as it was, and ImgKitJxlFileToJpeg gives back the identical file.
-bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesystem::path& jxl);
+// metadata stays as it was, and ImgKitJxlFileToJpeg gives back the identical file. links as for
+// SavePictureWithMetadata.
+bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesystem::path& jxl,
+                         kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 // The JPEG file a JPEG XL file carries: 1 written, 0 the file holds only pixels (nothing
 // written, no error), -1 failed.
 int ImgKitJxlFileToJpeg(const std::filesystem::path& jxl, const std::filesystem::path& jpeg);
