@@ -339,10 +339,6 @@ std::string WithKitReason(std::string what)
     return kit.empty() ? what : what + ": " + kit;
 }
 
-} // namespace
-
-namespace {
-
 // A JPEG converted to JPEG XL with no step on the way (upright by its orientation, every tag kept)
 // is carried losslessly: the same JPEG file can be had back from it.
 bool CarriedAsJpeg(const BatchJob& job, const fs::path& source, const fs::path& output)
