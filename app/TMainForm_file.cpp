@@ -66,11 +66,11 @@ QString Q(const std::string& text)
 // Every format the kit reads comes first; the file system's names are case-sensitive, so both
 // spellings of each extension are listed.
 const QString kOpenFilter = QStringLiteral(
-    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif "
-    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF "
+    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif *.jxl "
+    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF *.JXL "
     "*.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF *.RW2 *.PEF);;全てのファイル (*)");
 const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
-                                           "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp)");
+                                           "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp);;JPEG XL ﾌｧｲﾙ (*.jxl)");
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
 const QString kDamagedFileText =
     QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
@@ -363,8 +363,16 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
     case SaveFormat::Tiff: kind = PictureFileFormat::Tiff; break;
     case SaveFormat::Png: kind = PictureFileFormat::Png; break;
     case SaveFormat::Webp: kind = PictureFileFormat::Webp; break;
+    case SaveFormat::Jxl: kind = PictureFileFormat::Jxl; break;
     default: return false;
     }
+    // An unchanged JPEG saved as JPEG XL is carried losslessly, so the same JPEG can be had back,
+    // while it is what the window shows: opened upright by its orientation, every tag kept. A
+    // JPEG libjxl cannot carry is saved from its pixels.
+    if (kind == PictureFileFormat::Jxl && !child->Modified() && child->fileInfo.format == "JPEG" &&
+        policy == MetadataPolicy::Keep && s.FollowOrientation != 0 &&
+        ImgKitJpegFileToJxl(PathOf(child->Caption()), PathOf(file), kit::LinkAtTarget::Follow))
+        return true;
     // The user's own file: a link they opened or chose keeps pointing at the saved picture.
     return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
                                    "Kumirona", "画像保存中", kit::LinkAtTarget::Follow);
@@ -418,7 +426,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return false;
     PanelDisabledScope busy(this);
-    saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 5);
+    saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 6);
     const QString name = Q(WithFilterExtension(answer.fileName.toStdString(), saveFilterIndex_));
     if (QFileInfo::exists(name) &&
         ShowMessage(this, QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？"), windowTitle(),
@@ -429,7 +437,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
         ShowError(this, QStringLiteral("ファイル名拡張子が未対応のため保存できません"));
         return false;
     }
-    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp) && child->bitDepth != 24) {
+    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp || format == SaveFormat::Jxl) && child->bitDepth != 24) {
         MDIClient->setActiveSubWindow(child);
         MakeFullColour(*this, *child);
     }

@@ -35,6 +35,7 @@ int SaveFilterIndexFor(std::string_view caption, int previous)
     if (ext == ".tif" || ext == ".tiff") return 3;
     if (ext == ".png") return 4;
     if (ext == ".webp") return 5;
+    if (ext == ".jxl") return 6;
     return previous;
 }
 
@@ -85,6 +86,7 @@ std::string WithFilterExtension(const std::string& name, int filterIndex)
     case 3: return name + ".tif";
     case 4: return name + ".png";
     case 5: return name + ".webp";
+    case 6: return name + ".jxl";
     default: return name + ".jpg";
     }
 }
@@ -97,6 +99,7 @@ SaveFormat SaveAsFormat(std::string_view name)
     if (ext == ".tif" || ext == ".tiff") return SaveFormat::Tiff;
     if (ext == ".png") return SaveFormat::Png;
     if (ext == ".webp") return SaveFormat::Webp;
+    if (ext == ".jxl") return SaveFormat::Jxl;
     return SaveFormat::Unsupported;
 }
 
@@ -109,6 +112,7 @@ SaveFormat OverwriteFormat(std::string_view caption)
     if (last == ".tif" || last == "tiff") return SaveFormat::Tiff;
     if (last == ".png") return SaveFormat::Png;
     if (last == "webp") return SaveFormat::Webp;
+    if (last == ".jxl") return SaveFormat::Jxl;
     return SaveFormat::Unsupported;
 }
 

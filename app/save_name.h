@@ -9,9 +9,10 @@
 
 inline constexpr std::string_view kNewImageCaption = "新規画像";
 
-enum class SaveFormat { Jpeg, Bmp, Tiff, Png, Webp, Unsupported };
+enum class SaveFormat { Jpeg, Bmp, Tiff, Png, Webp, Jxl, Unsupported };
 
-// Filter index (1 JPEG, 2 BMP, 3 TIFF, 4 PNG, 5 WebP) for a window caption; other extensions keep previous.
+// Filter index (1 JPEG, 2 BMP, 3 TIFF, 4 PNG, 5 WebP, 6 JPEG XL) for a window caption; other
+// extensions keep previous.
 int SaveFilterIndexFor(std::string_view caption, int previous);
 
 // The name the save dialog proposes: for a new picture "Image" + three digits, the first n from 1
@@ -23,12 +24,12 @@ std::string ApplyDateMark(std::string_view name, std::string_view today);
 // True when folder holds an entry whose name without extension is base.
 bool BaseNameExists(const std::filesystem::path& folder, const std::string& base);
 
-// A name without extension gets .jpg, .bmp, .tif, .png or .webp by the filter index.
+// A name without extension gets .jpg, .bmp, .tif, .png, .webp or .jxl by the filter index.
 std::string WithFilterExtension(const std::string& name, int filterIndex);
-// The writer save as uses, by the extension (.jpg .jpeg, .bmp, .tif .tiff, .png, .webp; any case).
+// The writer save as uses, by the extension (.jpg .jpeg, .bmp, .tif .tiff, .png, .webp, .jxl; any case).
 SaveFormat SaveAsFormat(std::string_view name);
 // The writer the overwrite save uses, by the caption's last four characters (".jpg", "jpeg",
-// ".bmp", ".tif", "tiff", ".png", "webp"); Unsupported sends the command to save as.
+// ".bmp", ".tif", "tiff", ".png", "webp", ".jxl"); Unsupported sends the command to save as.
 SaveFormat OverwriteFormat(std::string_view caption);
 
 enum class JpegCheck { Ok, NeedsFullColour, NeedsGray256 };

@@ -343,6 +343,7 @@ constexpr IntSetting kIntSettings[] = {
     {"RawBrightness", "100", &GlobalSettings::RawBrightness, 25, 400},
     {"RawHighlight", "0", &GlobalSettings::RawHighlight, 0, 2},
     {"RawHalfSize", "0", &GlobalSettings::RawHalfSize, 0, 1},
+    {"JxlEffort", "7", &GlobalSettings::JxlEffort, 1, 9},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };
@@ -501,6 +502,14 @@ void LoadSettings()
     g.UndoDepth = 5;
     ImgKitSetDecodeMemoryLimit(g.DecodeMemoryLimit);
     ApplyRawOptions(g);
+    ImgKitSetJxlEffort(g.JxlEffort);
+}
+
+void ApplyJxlEffort()
+{
+    int effort = 0;
+    if (!TryParseDecimal(PeekSetting("JxlEffort"), effort)) effort = kImgKitDefaultJxlEffort;
+    ImgKitSetJxlEffort(ClampSetting(effort, 1, 9));
 }
 
 void ApplyRawOptions(const GlobalSettings& settings)

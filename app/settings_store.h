@@ -58,6 +58,7 @@ struct GlobalSettings {
     int RawBrightness = 100;          // 25..400 percent
     int RawHighlight = 0;             // 0 clip, 1 blend, 2 rebuild
     int RawHalfSize = 0;              // 0/1: raw files decode at half the size, for speed
+    int JxlEffort = 7;                // 1..9: JPEG XL saves, fastest to smallest
     std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();
@@ -76,13 +77,16 @@ const std::string& ProgramFolder();
 bool IsDefaultPluginFolder(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder);
 std::string PluginFolderFromSetting(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder);
 
-// Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit.
+// Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit
+// and JxlEffort.
 void LoadSettings();
 // DecodeMemoryLimit as stored (512 when missing or not a number), clamped, to the kit, and the raw
 // developing options the same way; never writes.
 void ApplyDecodeMemoryLimit();
 // The raw developing options of the settings to the kit (LoadSettings and the option dialog call it).
 void ApplyRawOptions(const GlobalSettings& settings);
+// JxlEffort as stored (7 when missing or not a number), clamped, to the kit; never writes.
+void ApplyJxlEffort();
 void SaveSettings();  // writes every global except JpegQuality
 int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
 void WriteJpegQuality();

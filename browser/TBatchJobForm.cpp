@@ -163,7 +163,7 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
         RadioGroup3 = Named(new RadioGroup(QStringLiteral("変換後の画像ファイル形式"),
                                            {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("BITMAP (*.bmp)"),
                                             QStringLiteral("TIFF (*.tif)"), QStringLiteral("PNG (*.png)"),
-                                            QStringLiteral("WebP (*.webp)")},
+                                            QStringLiteral("WebP (*.webp)"), QStringLiteral("JPEG XL (*.jxl)")},
                                            Panel_Mode4, 2),
                             "RadioGroup3");
         RadioGroup3->SetItemIndex(0);

@@ -117,7 +117,7 @@ int RotationCode(int item)
 
 std::string ConversionExtension(int item)
 {
-    static constexpr const char* kExtensions[kConversionFormatCount] = {".jpg", ".bmp", ".tif", ".png", ".webp"};
+    static constexpr const char* kExtensions[kConversionFormatCount] = {".jpg", ".bmp", ".tif", ".png", ".webp", ".jxl"};
     return item >= 0 && item < kConversionFormatCount ? kExtensions[item] : ".jpg";
 }
 
@@ -156,6 +156,7 @@ OutputFormat OutputFormatOf(const fs::path& output)
     if (ext == ".tif" || ext == ".tiff") return OutputFormat::Tiff;
     if (ext == ".png") return OutputFormat::Png;
     if (ext == ".webp") return OutputFormat::Webp;
+    if (ext == ".jxl") return OutputFormat::Jxl;
     return OutputFormat::None;
 }
 
@@ -253,8 +254,9 @@ bool BatchChain(const BatchJob& job, int width, int height, int bits, std::vecto
         return false;
     }
     const bool palette = bits <= 8;
-    // JPEG and WebP hold full colour only; the editor converts before such a save too.
-    const bool fullColourFormat = *mode == BatchMode::Convert && (job.formatItem == 0 || job.formatItem == 4);
+    // JPEG, WebP and JPEG XL hold full colour only; the editor converts before such a save too.
+    const bool fullColourFormat =
+        *mode == BatchMode::Convert && (job.formatItem == 0 || job.formatItem == 4 || job.formatItem == 5);
     if (bits == 16 || bits == 32 || (palette && fullColourFormat)) steps.emplace_back("full-colour");
     const int level = FourStepLevel(job.levelItem);
     switch (*mode) {
@@ -322,7 +324,8 @@ bool BatchWrites(const BatchJob& job, OutputFormat format)
     case OutputFormat::Bmp:
     case OutputFormat::Tiff: return true;
     case OutputFormat::Png:
-    case OutputFormat::Webp: return job.mode == static_cast<int>(BatchMode::Convert);
+    case OutputFormat::Webp:
+    case OutputFormat::Jxl: return job.mode == static_cast<int>(BatchMode::Convert);
     case OutputFormat::None: return false;
     }
     return false;
@@ -336,12 +339,31 @@ std::string WithKitReason(std::string what)
     return kit.empty() ? what : what + ": " + kit;
 }
 
+// A JPEG converted to JPEG XL with no step on the way (upright by its orientation, every tag kept)
+// is carried losslessly: the same JPEG file can be had back from it.
+bool CarriedAsJpeg(const BatchJob& job, const fs::path& source, const fs::path& output)
+{
+    if (job.mode != static_cast<int>(BatchMode::Convert) || OutputFormatOf(output) != OutputFormat::Jxl ||
+        job.metadataPolicy != MetadataPolicy::Keep || !job.followOrientation)
+        return false;
+    ImgKitFileInfo info;
+    if (!ImgKitFileType(source, info) || info.format != "JPEG") return false;
+    std::vector<std::string> steps;
+    std::string reason;
+    if (!BatchChain(job, info.width, info.height, info.bitCount, steps, reason) || !steps.empty()) return false;
+    return ImgKitJpegFileToJxl(source, output); // else the ordinary way, which tells why it fails
+}
+
 } // namespace
 
 BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs::path& output,
                           const FallbackDecoder& fallback)
 {
     BatchOutcome outcome;
+    if (CarriedAsJpeg(job, source, output)) {
+        outcome.result = BatchImageResult::Written;
+        return outcome;
+    }
     PhotoMetadata meta;
     ImageBlock picture = LoadPictureWithMetadata(source, meta, job.followOrientation, "", "");
     if (!picture && job.mode == static_cast<int>(BatchMode::Convert) && fallback) {
@@ -368,10 +390,11 @@ BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs:
     case OutputFormat::Tiff: format = PictureFileFormat::Tiff; break;
     case OutputFormat::Png: format = PictureFileFormat::Png; break;
     case OutputFormat::Webp: format = PictureFileFormat::Webp, quality = job.jpegQuality; break;
+    case OutputFormat::Jxl: format = PictureFileFormat::Jxl, quality = job.jpegQuality; break;
     case OutputFormat::None:
         outcome.result = BatchImageResult::NotWritten;
         outcome.noWriter = true;
-        outcome.reason = "its format cannot be written (batch convert writes jpg, bmp, tif, png or webp, the other "
+        outcome.reason = "its format cannot be written (batch convert writes jpg, bmp, tif, png, webp or jxl, the other "
                          "modes jpg, bmp or tif)";
         return outcome;
     }

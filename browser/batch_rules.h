@@ -38,13 +38,13 @@ struct BatchJob {
     int rotationItem = 0;  // mode 2: RadioGroup1
     int resizeWay = 0;     // mode 3: RadioGroup2
     int height = 0, width = 0, longSide = 0, ratio = 0; // mode 3: Edit1..Edit4 as read
-    int formatItem = 0;    // mode 4: 0 JPEG, 1 BMP, 2 TIFF, 3 PNG, 4 WebP
+    int formatItem = 0;    // mode 4: 0 JPEG, 1 BMP, 2 TIFF, 3 PNG, 4 WebP, 5 JPEG XL
     bool blue = false, yellow = false, red = false, green = false; // mode 5
     int correctionWidth = 8; // mode 5: 1..16
     int levelItem = 1;     // modes 6..9: item of the four-step group (-1: none)
     int autoClipA = 3;     // IppatsuAContrast, per mille
     int autoClipB = 4;     // IppatsuBContrast
-    int jpegQuality = 90;  // for ".jpg" and ".webp" outputs (as the editor saves WebP)
+    int jpegQuality = 90;  // for ".jpg", ".webp" and ".jxl" outputs (as the editor saves WebP)
     bool followOrientation = true;                  // FollowOrientation: sources opened upright
     MetadataPolicy metadataPolicy = MetadataPolicy::Keep; // StripMetadataOnSave / StripGpsOnSave
 };
@@ -74,9 +74,9 @@ ImageBlock ResizeTrueColour(const ImageBlock& source, int newWidth, int newHeigh
 int FourStepLevel(int item);
 // ImgKitRotation's code for RadioGroup1's item.
 int RotationCode(int item);
-// ".jpg", ".bmp", ".tif", ".png" or ".webp" for RadioGroup3's item (".jpg" for another).
+// ".jpg", ".bmp", ".tif", ".png", ".webp" or ".jxl" for RadioGroup3's item (".jpg" for another).
 std::string ConversionExtension(int item);
-inline constexpr int kConversionFormatCount = 5;
+inline constexpr int kConversionFormatCount = 6;
 
 struct ColourShift {
     int red = 0, green = 0, blue = 0;
@@ -93,9 +93,9 @@ ColourVariationStep ColourCorrectionStep(const BatchJob& job);
 std::filesystem::path BatchOutputPath(const BatchJob& job, const std::filesystem::path& targetFolder,
                                       const std::filesystem::path& source);
 
-enum class OutputFormat { Jpeg, Bmp, Tiff, Png, Webp, None };
+enum class OutputFormat { Jpeg, Bmp, Tiff, Png, Webp, Jxl, None };
 OutputFormat OutputFormatOf(const std::filesystem::path& output);
-// Whether the job writes results of that format: JPEG, BMP and TIFF always, PNG and WebP only as
+// Whether the job writes results of that format: JPEG, BMP and TIFF always, PNG, WebP and JPEG XL only as
 // the conversion's targets (the other modes pass such results over, as they always have).
 bool BatchWrites(const BatchJob& job, OutputFormat format);
 

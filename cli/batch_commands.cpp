@@ -153,9 +153,9 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
     }
     case BatchMode::Convert:
         if (auto v = o.values.find("--format"); v != o.values.end()) {
-            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}});
+            job.formatItem = Choice(v->second, {{"jpg", "jpeg"}, {"bmp"}, {"tif", "tiff"}, {"png"}, {"webp"}, {"jxl"}});
             if (job.formatItem < 0) {
-                error = "--format needs jpg, bmp, tif, png or webp";
+                error = "--format needs jpg, bmp, tif, png, webp or jxl";
                 return false;
             }
         }

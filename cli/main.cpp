@@ -409,7 +409,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         return UsageError("--format " + *formatText + " cannot be written (use jpeg, bmp, tiff, png or webp)");
     const std::optional<cli::OutputFormat> format = out == kStdio ? streamFormat->written : cli::OutputFormatOf(out);
     if (!format)
-        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png or .webp)");
+        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png, .webp or .jxl)");
     std::string source;
     if (!SourceOf(in, out == kStdio ? nullptr : streamFormat, source, error)) return FileError(in, error);
     const StdoutFile sink;
@@ -457,11 +457,18 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         }
     }
 
+    if (chain.empty() && !qualityText && flags.orientation) {
+        bool failed = false;
+        if (cli::TryLosslessJpegTranscode(in, out, *format, flags.policy, failed, error)) return 0;
+        if (failed) return FileError(out, error);
+    }
+
     PhotoMetadata meta;
     ImageBlock picture = LoadPicture(source, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
     if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
-    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp) && !qualityText)
+    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp || *format == cli::OutputFormat::Jxl) &&
+        !qualityText)
         quality = ReadJpegQuality();
     if (!cli::WritePicture(target, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
     return written();
@@ -638,7 +645,8 @@ const cli::OptionRow kCommandOptions[] = {
     {"--optimize", false, "--optimize",
      "JPEG with optimised Huffman tables: a little smaller, slower to write\n(default: JpegOptimizeCoding of the settings)"},
     {"--quality", true, "--quality N",
-     "JPEG and WebP quality 30..100, WebP 100 lossless (default: JpegQuality of\nthe settings)"},
+     "JPEG, WebP and JPEG XL quality 30..100, WebP and JPEG XL 100 lossless\n(default: JpegQuality of the settings); "
+     "JPEG XL's effort is JxlEffort of the\nsettings, 1..9 (default 7)"},
     {"--keep-metadata", false, "--keep-metadata", "keep the shooting information (the default)"},
     {"--strip-metadata", false, "--strip-metadata", "write no shooting information (the colour profile stays)"},
     {"--strip-gps", false, "--strip-gps", "leave out only the position (GPS)"},
@@ -680,9 +688,12 @@ std::vector<std::string> WithWord(std::string word, const std::vector<std::strin
 
 std::string FormatsHelp()
 {
-    return "\nOutput formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp\n"
-           "  Pictures a JPEG, WebP (or BMP) file cannot hold are converted to 24 bits first.\n"
-           "Input formats: also GIF, HEIC and AVIF.\n";
+    return "\nOutput formats: .jpg .jpeg .jpe (JPEG), .bmp, .tif .tiff (TIFF), .png, .webp, .jxl (JPEG XL)\n"
+           "  Pictures a JPEG, WebP, JPEG XL (or BMP) file cannot hold are converted to 24 bits first.\n"
+           "  convert from JPEG to .jxl carries the JPEG file losslessly (libjxl's JPEG reconstruction),\n"
+           "  and convert of such a .jxl to JPEG gives back the identical file.\n"
+           "Input formats: also GIF, HEIC, AVIF and camera raw files (DNG, CR2, CR3, NEF, ARW, RAF, ORF,\n"
+           "  RW2, PEF; developed as the RAW options of the settings say).\n";
 }
 
 std::string OperationsHelpText()
@@ -710,7 +721,7 @@ const std::vector<cli::CommandRow>& Commands()
          }},
         {"convert", "IN OUT [--quality N]",
          "write IN as OUT, in the format of OUT's extension; the picture is\nopened upright by its EXIF orientation and "
-         "keeps its shooting\ninformation (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF,\nPNG and WebP",
+         "keeps its shooting\ninformation (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF,\nPNG, WebP and JPEG XL",
          {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format",
           "--allow-damaged"},
          false,
@@ -789,7 +800,7 @@ const std::vector<cli::CommandRow>& Commands()
          "resize:  --height H | --width W | --height H --width W |\n"
          "         --long-side L | --ratio P (P in per cent)\n"
          "         [--fit height|width|both|long-side|ratio]\n"
-         "convert: --format jpg|bmp|tif|png|webp (default jpg)\n"
+         "convert: --format jpg|bmp|tif|png|webp|jxl (default jpg)\n"
          "colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]\n         (default 8)\n"
          "gamma, saturation, bright, contrast: --level ++|+|-|--\n         (default +)",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
@@ -898,6 +909,7 @@ int Run(int argc, char** argv)
                            PeekSetting("JpegProgressive") == "1"});
     ApplyDecodeMemoryLimit();
     gAllowDamaged = o.Has("--allow-damaged");
+    ApplyJxlEffort();
     // Loaded only when a file needs them.
     UsePluginFolder(plugins ? *plugins
                             : PluginFolderFromSetting(PeekSetting("SusiePluginPath"), PeekSetting("SetupPath"),

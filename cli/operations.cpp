@@ -31,6 +31,7 @@ std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file)
     if (ext == ".tif" || ext == ".tiff") return OutputFormat::Tiff;
     if (ext == ".png") return OutputFormat::Png;
     if (ext == ".webp") return OutputFormat::Webp;
+    if (ext == ".jxl") return OutputFormat::Jxl;
     return std::nullopt;
 }
 
@@ -82,6 +83,26 @@ std::string LevelsReport(const ImageBlock& picture, int clip)
     return text;
 }
 
+bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out,
+                              OutputFormat format, MetadataPolicy policy, bool& failed, std::string& reason)
+{
+    failed = false;
+    if (policy != MetadataPolicy::Keep || (format != OutputFormat::Jxl && format != OutputFormat::Jpeg)) return false;
+    ImgKitFileInfo info;
+    if (!ImgKitFileType(in, info)) return false; // the ordinary way tells why
+    if (format == OutputFormat::Jxl && info.format == "JPEG") {
+        // A JPEG libjxl cannot carry is written from its pixels instead.
+        return ImgKitJpegFileToJxl(in, out);
+    }
+    if (format == OutputFormat::Jpeg && info.format == "JPEG XL") {
+        const int result = ImgKitJxlFileToJpeg(in, out);
+        failed = result < 0;
+        if (failed) KitFailed(reason, "the JPEG file could not be rebuilt");
+        return result != 0;
+    }
+    return false;
+}
+
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   std::string& reason)
 {
@@ -99,7 +120,7 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
         toFullColour = bits != 24 && !gray8;
     } else if (format == OutputFormat::Bmp) {
         toFullColour = bits == 16 || bits == 32;
-    } else if (format == OutputFormat::Webp) {
+    } else if (format == OutputFormat::Webp || format == OutputFormat::Jxl) {
         toFullColour = bits != 24;
     }
     if (toFullColour) {
@@ -114,6 +135,7 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
     case OutputFormat::Tiff: kind = PictureFileFormat::Tiff; break;
     case OutputFormat::Png: kind = PictureFileFormat::Png; break;
     case OutputFormat::Webp: kind = PictureFileFormat::Webp; break;
+    case OutputFormat::Jxl: kind = PictureFileFormat::Jxl; break;
     }
     const bool saved = SavePictureWithMetadata(file, picture, meta, kind, quality, policy, kCaption, kSaving);
     return saved || KitFailed(reason, "the picture could not be saved");

@@ -13,7 +13,7 @@
 
 namespace cli {
 
-enum class OutputFormat { Jpeg, Bmp, Tiff, Png, Webp };
+enum class OutputFormat { Jpeg, Bmp, Tiff, Png, Webp, Jxl };
 // From the extension, without regard to case; nothing for an extension the tool does not write.
 std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file);
 
@@ -32,6 +32,13 @@ std::string LevelsReport(const ImageBlock& picture, int clip);
 // 32 bits) to 24 bits, then saves. quality is used for JPEG only.
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   std::string& reason);
+// convert without operations between JPEG and JPEG XL, losslessly: a JPEG file written as .jxl is
+// carried with libjxl's JPEG reconstruction (metadata as it was, nothing decoded), and such a
+// .jxl written as JPEG gives back that very file (the codestream keeps the EXIF orientation, so
+// the picture opens upright). Taken only when the metadata is kept whole;
+// false (nothing written, no reason) when it does not apply and the ordinary way must be taken.
+bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out,
+                              OutputFormat format, MetadataPolicy policy, bool& failed, std::string& reason);
 // The same with the shooting information and colour profile of the input (see imagekit/photo_metadata.h).
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason);

@@ -39,7 +39,7 @@ bool Fail(std::string reason)
     return false;
 }
 
-enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png, Webp, Heif, Raw };
+enum class Format { Unknown, Jpeg, Bmp, Tiff, Gif, Png, Webp, Heif, Raw, Jxl };
 
 Format Sniff(kit::Bytes d)
 {
@@ -62,6 +62,7 @@ Format Sniff(kit::Bytes d)
         const std::string_view brand(reinterpret_cast<const char*>(d.data()) + 8, 4);
         if (std::find(std::begin(kBrands), std::end(kBrands), brand) != std::end(kBrands)) return Format::Heif;
     }
+    if (kit::IsJxl(d)) return Format::Jxl;
     return Format::Unknown;
 }
 
@@ -76,6 +77,7 @@ const char* FormatName(Format f)
     case Format::Webp: return "WebP";
     case Format::Heif: return "HEIF";
     case Format::Raw: return "RAW";
+    case Format::Jxl: return "JPEG XL";
     default: return "";
     }
 }
@@ -88,9 +90,15 @@ constexpr std::string_view kGifTypes[] = {"image/gif"};
 constexpr std::string_view kPngTypes[] = {"image/png"};
 constexpr std::string_view kWebpTypes[] = {"image/webp"};
 constexpr std::string_view kHeifTypes[] = {"image/heif", "image/heic", "image/avif"};
+constexpr std::string_view kJxlTypes[] = {"image/jxl"};
+// The shared MIME database's names for the camera formats LibRaw reads.
+constexpr std::string_view kRawTypes[] = {"image/x-adobe-dng",    "image/x-canon-cr2",    "image/x-canon-cr3",
+                                          "image/x-nikon-nef",    "image/x-sony-arw",     "image/x-fuji-raf",
+                                          "image/x-olympus-orf",  "image/x-panasonic-rw2", "image/x-pentax-pef"};
 constexpr ImgKitReadableFormat kReadable[] = {
     {"JPEG", kJpegTypes}, {"BMP", kBmpTypes},   {"TIFF", kTiffTypes}, {"GIF", kGifTypes},
-    {"PNG", kPngTypes},   {"WebP", kWebpTypes}, {"HEIF", kHeifTypes},
+    {"PNG", kPngTypes},   {"WebP", kWebpTypes}, {"HEIF", kHeifTypes}, {"JPEG XL", kJxlTypes},
+    {"RAW", kRawTypes},
 };
 
 // Reads at most limit bytes of a regular file into out; fileSize gets the file's size.
@@ -128,8 +136,9 @@ bool ReadRegularFile(const std::filesystem::path& file, std::size_t limit, std::
 
 bool HeaderMayLieFurther(Format format)
 {
-    // HEIF's item table may follow the picture data.
-    return format == Format::Tiff || format == Format::Jpeg || format == Format::Heif || format == Format::Raw;
+    // HEIF's item table may follow the picture data; JPEG XL's codestream may follow large boxes.
+    return format == Format::Tiff || format == Format::Jpeg || format == Format::Heif || format == Format::Raw ||
+           format == Format::Jxl;
 }
 
 std::uint32_t BigEndian32(const std::uint8_t* p)
@@ -182,6 +191,7 @@ bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
     case Format::Webp: return kit::WebpProbe(d, info);
     case Format::Heif: return kit::HeifProbe(d, info);
     case Format::Raw: return kit::RawProbe(d, info);
+    case Format::Jxl: return kit::OrOutOfMemory([&] { return kit::JxlProbe(d, info); }, [] { return false; });
     default: return Fail("not a picture format the kit reads");
     }
 }
@@ -473,6 +483,8 @@ ImageBlock DecodePicture(Bytes d, KitJob& job, bool heifTransforms, bool rawName
         return kit::OrOutOfMemory([&] { return kit::WebpDecode(d, job); }, [] { return ImageBlock(); });
     case Format::Heif:
         return kit::OrOutOfMemory([&] { return kit::HeifDecode(d, job, heifTransforms); }, [] { return ImageBlock(); });
+    case Format::Jxl:
+        return kit::OrOutOfMemory([&] { return kit::JxlDecode(d, job); }, [] { return ImageBlock(); });
     default: Fail("not a picture format the kit reads"); return {};
     }
 }
@@ -551,4 +563,49 @@ bool ImgKitWebpFileSave(const std::filesystem::path& file, const ImageBlock& ima
                         });
         },
         [] { return false; });
+}
+
+bool ImgKitJxlFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                       std::string_view text, int quality, int)
+{
+    const int q = std::clamp(quality, 0, 100);
+    return kit::OrOutOfMemory(
+        [&] {
+            return Save(file, image, caption, text,
+                        [q](const ImageBlock& img, std::vector<std::uint8_t>& out, kit::KitJob& job) {
+                            return kit::JxlEncode(img, q, {}, out, job);
+                        });
+        },
+        [] { return false; });
+}
+
+bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesystem::path& jxl, kit::LinkAtTarget links)
+{
+    return kit::OrOutOfMemory(
+        [&] {
+            std::vector<std::uint8_t> data;
+            if (!kit::ReadPictureFile(jpeg, data)) return false;
+            if (Sniff(data) != Format::Jpeg) return Fail("not a JPEG file");
+            std::vector<std::uint8_t> out;
+            return kit::JxlFromJpeg(data, out) && kit::WriteFileAtomically(jxl, out, links);
+        },
+        [] { return false; });
+}
+
+int ImgKitJxlFileToJpeg(const std::filesystem::path& jxl, const std::filesystem::path& jpeg)
+{
+    return kit::OrOutOfMemory(
+        [&] {
+            std::vector<std::uint8_t> data;
+            if (!kit::ReadPictureFile(jxl, data)) return -1;
+            if (Sniff(data) != Format::Jxl) return Fail("not a JPEG XL file") ? 0 : -1;
+            std::vector<std::uint8_t> out;
+            switch (kit::JxlToJpeg(data, out)) {
+            case kit::JxlJpegResult::NoJpeg: return 0;
+            case kit::JxlJpegResult::Failed: return -1;
+            case kit::JxlJpegResult::Rebuilt: break;
+            }
+            return kit::WriteFileAtomically(jpeg, out) ? 1 : -1;
+        },
+        [] { return -1; });
 }

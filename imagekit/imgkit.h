@@ -16,9 +16,10 @@
 #include <string_view>
 
 #include "imagekit/ImageBlock.h"
+#include "imagekit/atomic_file.h"
 
 // What ImgKitFileType learns from a file's header. format is "JPEG", "BMP", "TIFF", "GIF", "PNG",
-// "WebP" or "HEIF" (HEIC and AVIF).
+// "WebP", "HEIF" (HEIC and AVIF) or "JPEG XL".
 struct ImgKitFileInfo {
     std::string format;
     int width = 0;
@@ -56,8 +57,8 @@ void ImgKitSetAllocationLimitForTesting(std::size_t bytes);
 
 // The most memory one decode may take, in MiB (DecodeMemoryLimit of the settings, 512 unless set;
 // 0: no limit). Each decoder adds up from the header what it will allocate (the picture, and the
-// coefficients of a progressive JPEG, the working planes of WebP and HEIF) before allocating any
-// of it, and a file above the limit fails as out of memory. Process-wide.
+// coefficients of a progressive JPEG, the working planes of WebP, HEIF and JPEG XL) before
+// allocating any of it, and a file above the limit fails as out of memory. Process-wide.
 inline constexpr int kImgKitDefaultDecodeMemoryLimit = 512;
 void ImgKitSetDecodeMemoryLimit(int megabytes);
 int ImgKitDecodeMemoryLimit();
@@ -94,7 +95,7 @@ struct ImgKitReadableFormat {
 std::span<const ImgKitReadableFormat> ImgKitReadableFormats();
 // Decodes the whole file. Regular files only (a FIFO or a folder is refused without blocking).
 // JPEG, BMP, TIFF (first page), GIF (first frame), PNG, WebP (still), HEIC and AVIF (the primary
-// picture, turned as its file says). Alpha is laid onto white: the result is
+// picture, turned as its file says), JPEG XL (first frame, turned as its codestream says). Alpha is laid onto white: the result is
 // 24 bits for colour and 8-bit grey palette for grey pictures with alpha dropped.
 ImageBlock ImgKitFileLoad(const std::filesystem::path& file, std::string_view caption, std::string_view text);
 // ImgKitFileLoad that keeps what a damaged or cut-short file gives (see ImgKitDamagedFileScope);
@@ -118,6 +119,27 @@ bool ImgKitPngFileSave(const std::filesystem::path& file, const ImageBlock& imag
 // WebP: quality 0..99 lossy, 100 lossless; any depth is written as full colour; at most 16383 a side.
 bool ImgKitWebpFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
                         std::string_view text, int quality, int flags = 0);
+
+// JPEG XL: quality 100 lossless, below it lossy at ImgKitJxlDistance(quality); at most 65535 a side.
+bool ImgKitJxlFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
+                       std::string_view text, int quality, int flags = 0);
+// The Butteraugli distance libjxl is given for a quality, as cjxl maps it: 0 (lossless) at 100,
+// 0.1 + (100 - quality) * 0.09 from 99 down to 30, 6.4 + 2.5^((30 - quality) / 5) / 6.25 below,
+// at most 15 (the largest libjxl 0.7 takes).
+double ImgKitJxlDistance(int quality);
+// The effort of every JPEG XL save of the process, 1 (fastest) to 9 (smallest): JxlEffort of the
+// settings, 7 unless set.
+inline constexpr int kImgKitDefaultJxlEffort = 7;
+void ImgKitSetJxlEffort(int effort);
+int ImgKitJxlEffort();
+// A JPEG file saved as JPEG XL without decoding it (libjxl's lossless JPEG transcoding): its
+// metadata stays as it was, and ImgKitJxlFileToJpeg gives back the identical file. links as for
+// SavePictureWithMetadata.
+bool ImgKitJpegFileToJxl(const std::filesystem::path& jpeg, const std::filesystem::path& jxl,
+                         kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
+// The JPEG file a JPEG XL file carries: 1 written, 0 the file holds only pixels (nothing
+// written, no error), -1 failed.
+int ImgKitJxlFileToJpeg(const std::filesystem::path& jxl, const std::filesystem::path& jpeg);
 
 // How every JPEG save of the process encodes: optimised Huffman tables (a few percent smaller, about
 // three times slower to write) and progressive scans. Both off unless the settings or the command

@@ -175,6 +175,22 @@ struct RawShooting {
     int orientation = 1;
 };
 bool RawShootingInfo(Bytes data, RawShooting& info);
+// JPEG XL (a bare codestream or the container). JxlEncode: quality 100 lossless, below it lossy at
+// ImgKitJxlDistance(quality), at ImgKitJxlEffort(); a profile (RGB) goes into the codestream.
+bool IsJxl(Bytes data);
+bool JxlProbe(Bytes data, ImgKitFileInfo& info);
+ImageBlock JxlDecode(Bytes data, KitJob& job);
+bool JxlEncode(const ImageBlock& image, int quality, const std::vector<std::uint8_t>& icc,
+               std::vector<std::uint8_t>& out, KitJob& job);
+// A JPEG file carried losslessly, with what libjxl needs to give back the same bytes.
+bool JxlFromJpeg(Bytes jpeg, std::vector<std::uint8_t>& out);
+enum class JxlJpegResult { Rebuilt, NoJpeg, Failed };
+// The JPEG file a JxlFromJpeg file carries, byte for byte; NoJpeg for a file of pixels only.
+JxlJpegResult JxlToJpeg(Bytes jxl, std::vector<std::uint8_t>& jpeg);
+// Exif (a TIFF structure) and XMP boxes for a file JxlEncode wrote, in place of any it had; the
+// file becomes a container. False, the file unchanged, when it is not JPEG XL or its boxes are
+// damaged.
+bool JxlAddMetadataBoxes(std::vector<std::uint8_t>& file, Bytes exif, std::string_view xmp);
 
 // Reads a picture file the way ImgKitFileLoad does (regular files only, the header sniffed and
 // probed before the whole file is read) into data.

@@ -31,6 +31,7 @@
 
 namespace kit {
 void HeifReadMetadata(Bytes data, PhotoMetadata& meta);
+void JxlReadMetadata(Bytes data, PhotoMetadata& meta);
 }
 
 namespace {
@@ -764,6 +765,18 @@ bool EmbedInWebp(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif
     return true;
 }
 
+// JPEG XL's boxes are our own to write; its profile lies in the codestream, where the encoder put it.
+bool EmbedInJxl(std::vector<std::uint8_t>& encoded, const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp,
+                const std::string& rawXmp)
+{
+    Exiv2::Blob exifBlob;
+    if (!exif.empty()) Exiv2::ExifParser::encode(exifBlob, Exiv2::littleEndian, exif);
+    std::string packet = rawXmp;
+    if (packet.empty() && !xmp.empty() && Exiv2::XmpParser::encode(packet, xmp) != 0) packet.clear();
+    if (exifBlob.empty() && packet.empty()) return true;
+    return kit::JxlAddMetadataBoxes(encoded, Bytes(exifBlob.data(), exifBlob.size()), packet);
+}
+
 // ImageMagick's text form of a raw profile, as exiv2 writes it: "\n<kind>\n<length>\n" and hex
 // digits, 72 to a line.
 std::string RawProfileText(const char* kind, const std::uint8_t* data, std::size_t size)
@@ -945,8 +958,8 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
         else rawXmp = !stripGps; // a packet we cannot read cannot be cleared of its position either
     }
     const std::string extension = PlaceXmpExtension(meta, format, policy, rawXmp, xmp);
-    if (format == PictureFileFormat::Webp && !iptc.empty()) {
-        // WebP has no IPTC block: the same fields go into XMP, where readers look for them.
+    if ((format == PictureFileFormat::Webp || format == PictureFileFormat::Jxl) && !iptc.empty()) {
+        // WebP and JPEG XL have no IPTC block: the same fields go into XMP, where readers look for them.
         // What XMP says already stays as it is (it is the newer record); IPTC adds only the
         // properties XMP lacks.
         if (!rawXmp) {
@@ -959,6 +972,7 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
     }
     if (exif.empty() && iptc.empty() && xmp.empty() && !rawXmp && icc.empty()) return true;
     if (format == PictureFileFormat::Webp) return EmbedInWebp(encoded, exif, xmp, rawXmp ? meta.xmp : "", icc);
+    if (format == PictureFileFormat::Jxl) return EmbedInJxl(encoded, exif, xmp, rawXmp ? meta.xmp : "");
     if (format == PictureFileFormat::Png) return EmbedInPng(encoded, exif, iptc, xmp, rawXmp ? meta.xmp : "", icc);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -1008,7 +1022,8 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
 }
 
 bool Encode(const ImageBlock& picture, PictureFileFormat format, int quality, std::vector<std::uint8_t>& out,
-            kit::KitJob& job, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
+            kit::KitJob& job, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter,
+            const std::vector<std::uint8_t>& icc)
 {
     switch (format) {
     case PictureFileFormat::Jpeg: return kit::JpegEncode(picture, std::clamp(quality, 30, 100), out, job);
@@ -1016,6 +1031,7 @@ bool Encode(const ImageBlock& picture, PictureFileFormat format, int quality, st
     case PictureFileFormat::Tiff: return kit::TiffEncodeWithDensity(picture, out, job, xPelsPerMeter, yPelsPerMeter);
     case PictureFileFormat::Png: return kit::PngEncode(picture, out, job);
     case PictureFileFormat::Webp: return kit::WebpEncode(picture, std::clamp(quality, 0, 100), out, job);
+    case PictureFileFormat::Jxl: return kit::JxlEncode(picture, std::clamp(quality, 0, 100), icc, out, job);
     }
     return false;
 }
@@ -1056,6 +1072,7 @@ PhotoMetadata ReadMetadata(const void* data, std::size_t size, bool rawName)
         else if (Starts(d, "II*\0"sv) || Starts(d, "MM\0*"sv)) FromTiff(d, meta);
         else if (d.size() >= 12 && Starts(d, "RIFF"sv) && std::memcmp(d.data() + 8, "WEBP", 4) == 0) FromWebp(d, meta);
         else if (kit::IsHeif(d)) kit::HeifReadMetadata(d, meta);
+        else if (kit::IsJxl(d)) kit::JxlReadMetadata(d, meta);
     } catch (const std::bad_alloc&) {
         Note("out of memory");
         return {};
@@ -1133,9 +1150,9 @@ ImageBlock LoadWithMetadata(const void* data, std::size_t size, PhotoMetadata& m
         const bool gray = picture.BitCount() <= 8 && kit::IsGrayTable(picture.ColorTable(), picture.ColorCount());
         if (space != ProfileColourSpace::Rgb && !(space == ProfileColourSpace::Gray && gray)) meta.icc.clear();
     }
-    // HEIF says how to show its picture in its own boxes (applied by the decoder); the EXIF tag
-    // inside only repeats them.
-    if (kit::IsHeif(d)) meta.orientation = 1;
+    // HEIF says how to show its picture in its own boxes, JPEG XL in its codestream (applied by
+    // the decoders); the EXIF tag inside only repeats them.
+    if (kit::IsHeif(d) || kit::IsJxl(d)) meta.orientation = 1;
     // The raw decoder turns its picture itself when asked.
     if (applyOrientation && kit::DecodesAsRaw(d, rawName)) meta.orientation = 1;
     if (applyOrientation && meta.orientation != 1) {
@@ -1227,7 +1244,11 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
             std::vector<std::uint8_t> bytes;
             {
                 kit::KitJob job(caption, text);
-                if (!Encode(picture, format, quality, bytes, job, x, y)) return false;
+                // JPEG XL's encoder takes the profile; every picture it writes is RGB.
+                std::vector<std::uint8_t> icc;
+                if (format == PictureFileFormat::Jxl && ProfileColourSpaceOf(meta.icc) == ProfileColourSpace::Rgb)
+                    icc = meta.icc;
+                if (!Encode(picture, format, quality, bytes, job, x, y, icc)) return false;
             }
             // A picture matters more than its tags: when they cannot be written, it is saved without.
             gLastNote.clear();

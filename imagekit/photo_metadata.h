@@ -1,7 +1,7 @@
 #pragma once
 // A photo's shooting information carried beside its picture: EXIF, IPTC and XMP, the colour
 // profile, and the orientation the camera recorded. Loaded with the picture, kept through edits,
-// written back by every save that can hold it (JPEG, TIFF, PNG, WebP), with the changes an edit
+// written back by every save that can hold it (JPEG, TIFF, PNG, WebP, JPEG XL), with the changes an edit
 // implies: the pixel size, orientation 1, no stale EXIF thumbnail, the software tag.
 //
 // Metadata never stops a picture from opening: a block that is broken (loops, huge counts,
@@ -37,8 +37,8 @@ struct PhotoSummary {
     std::string dateTaken, camera, lens, exposure, profileDescription;
 };
 
-// Finds the metadata blocks of an encoded picture (JPEG, TIFF, PNG, WebP; HEIF/AVIF through the
-// HEIF decoder) without decoding it. Broken blocks are dropped with a note on stderr.
+// Finds the metadata blocks of an encoded picture (JPEG, TIFF, PNG, WebP; HEIF/AVIF and JPEG XL
+// through their decoders) without decoding it. Broken blocks are dropped with a note on stderr.
 PhotoMetadata ReadPhotoMetadata(const void* data, std::size_t size);
 // The same from a file, read as the loader reads it (regular files, the header sniffed first).
 PhotoMetadata ReadPhotoMetadata(const std::filesystem::path& file);
@@ -59,10 +59,11 @@ ImageBlock LoadPictureWithMetadata(const std::filesystem::path& file, PhotoMetad
 ImageBlock LoadPictureWithMetadata(const void* data, std::size_t size, PhotoMetadata& meta, bool applyOrientation,
                                    std::string_view caption, std::string_view text);
 
-enum class PictureFileFormat { Jpeg, Bmp, Tiff, Png, Webp };
+enum class PictureFileFormat { Jpeg, Bmp, Tiff, Png, Webp, Jxl };
 
 // Saves the picture in the format with the metadata updated for it (policy decides what is kept).
-// quality: JPEG 30..100; WebP 30..99 lossy, 100 lossless. BMP carries no metadata. The write is
+// quality: JPEG 30..100; WebP and JPEG XL 30..99 lossy, 100 lossless. BMP carries no metadata.
+// JPEG XL keeps EXIF and XMP in boxes (IPTC joins the XMP) and the profile in its codestream. The write is
 // atomic like every kit save; links says what a symlink at file means (the editor's own save
 // follows it, every generated file replaces it).
 bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
@@ -75,7 +76,8 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                              std::string_view text, std::string& metadataDropped,
                              kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 
-// Adds the metadata to encoded bytes of one of our own encoders (JPEG, TIFF, PNG, WebP). The
+// Adds the metadata to encoded bytes of one of our own encoders (JPEG, TIFF, PNG, WebP; JPEG XL
+// all but the profile, which its encoder is given). The
 // EXIF is updated for a width x height upright picture saved now, with the picture's density
 // (pixels per metre; 0 keeps the EXIF's), and fitted to the format. False (bytes unchanged)
 // when it fails.

@@ -271,6 +271,37 @@ private Q_SLOTS:
         QVERIFY(f_.Messages().isEmpty());
     }
 
+    // An unchanged JPEG saved as JPEG XL is carried losslessly; once edited, its pixels are saved.
+    void unchangedJpegSavedAsJpegXlIsCarried()
+    {
+        const QString jpeg = f_.Dir().filePath(QStringLiteral("p.jpg"));
+        QVERIFY(ImgKitJpegFileSave(jpeg.toStdString(), MakeDib24(12, 8, Rgb{200, 90, 20}), "", "", 90));
+        QVERIFY(f_.Main().OpenImageFile(jpeg));
+        TMDIChild* child = f_.Main().ActiveChild();
+        QVERIFY(child);
+        const QString carried = f_.Dir().filePath(QStringLiteral("p.jxl"));
+        SetFileAnswerer([&](const FileRequest&) { return FileAnswer{carried, 6}; });
+        QVERIFY(f_.Main().SaveAs(child));
+        const std::string back = f_.Dir().filePath(QStringLiteral("back.jpg")).toStdString();
+        QCOMPARE(ImgKitJxlFileToJpeg(carried.toStdString(), back), 1);
+        QCOMPARE(ReadBytes(back), ReadBytes(jpeg.toStdString()));
+
+        // An edited JPEG is saved from its pixels.
+        const QString other = f_.Dir().filePath(QStringLiteral("r.jpg"));
+        QVERIFY(ImgKitJpegFileSave(other.toStdString(), MakeDib24(12, 8, Rgb{20, 90, 200}), "", "", 90));
+        QVERIFY(f_.Main().OpenImageFile(other));
+        child = f_.Main().ActiveChild();
+        QCOMPARE(child->Caption(), other);
+        QVERIFY(child->TakeUndoSnapshot());
+        const QString edited = f_.Dir().filePath(QStringLiteral("q.jxl"));
+        SetFileAnswerer([&](const FileRequest&) { return FileAnswer{edited, 6}; });
+        QVERIFY(f_.Main().SaveAs(child));
+        QCOMPARE(ImgKitJxlFileToJpeg(edited.toStdString(), back), 0);
+        ImgKitFileInfo info;
+        QVERIFY(ImgKitFileType(edited.toStdString(), info));
+        QCOMPARE(QString::fromStdString(info.format), QStringLiteral("JPEG XL"));
+    }
+
     void jpeGoesToSaveAsWhichRefusesIt()
     {
         const QString file = f_.Dir().filePath(QStringLiteral("a.jpe"));

@@ -223,6 +223,7 @@ const IntField kFields[] = {
     {"FollowOrientation", &GlobalSettings::FollowOrientation},
     {"StripMetadataOnSave", &GlobalSettings::StripMetadataOnSave},
     {"StripGpsOnSave", &GlobalSettings::StripGpsOnSave},
+    {"JxlEffort", &GlobalSettings::JxlEffort},
 };
 
 const Values kFreshProfile = {
@@ -234,7 +235,7 @@ const Values kFreshProfile = {
     {"OpenLargeFitted", "1"},
     {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", ""},  // the default folder
     {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
-    {"DecodeMemoryLimit", "512"},
+    {"DecodeMemoryLimit", "512"}, {"JxlEffort", "7"},
     {"RawWhiteBalance", "0"},     {"RawBrightness", "100"},     {"RawHighlight", "0"},
     {"RawHalfSize", "0"},
 };
@@ -270,6 +271,28 @@ TEST_F(SettingsStore, DecodeMemoryLimitReachesTheKitClamped)
     EXPECT_EQ(ImgKitDecodeMemoryLimit(), kImgKitDefaultDecodeMemoryLimit);
     EXPECT_EQ(StoredValues().at("DecodeMemoryLimit"), "lots");
     ImgKitSetDecodeMemoryLimit(kImgKitDefaultDecodeMemoryLimit);
+}
+
+TEST_F(SettingsStore, JxlEffortReachesTheKitClamped)
+{
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    for (const Case& c : {Case{"3", 3}, Case{"0", 1}, Case{"12", 9}, Case{"fast", 1}}) {
+        SCOPED_TRACE(c.stored);
+        WriteSetting("JxlEffort", c.stored);
+        LoadSettings();
+        EXPECT_EQ(ImgKitJxlEffort(), c.expected);
+    }
+    // The command line only peeks, as for the memory limit.
+    WriteSetting("JxlEffort", "9");
+    ApplyJxlEffort();
+    EXPECT_EQ(ImgKitJxlEffort(), 9);
+    WriteSetting("JxlEffort", "slow");
+    ApplyJxlEffort();
+    EXPECT_EQ(ImgKitJxlEffort(), kImgKitDefaultJxlEffort);
+    EXPECT_EQ(StoredValues().at("JxlEffort"), "slow");
 }
 
 TEST_F(SettingsStore, StoredUndoDepthIsUsedAsFive)

@@ -225,6 +225,10 @@ TEST(SaveName, FilterIndexExtensionsAndWriters)
     EXPECT_EQ(SaveAsFormat("/a/photo.WebP"), SaveFormat::Webp);
     EXPECT_EQ(OverwriteFormat("/a/x.png"), SaveFormat::Png);
     EXPECT_EQ(OverwriteFormat("/a/x.webp"), SaveFormat::Webp);
+    EXPECT_EQ(SaveFilterIndexFor("/a/x.JXL", 1), 6);
+    EXPECT_EQ(WithFilterExtension("/a/photo", 6), "/a/photo.jxl");
+    EXPECT_EQ(SaveAsFormat("/a/photo.Jxl"), SaveFormat::Jxl);
+    EXPECT_EQ(OverwriteFormat("/a/x.jxl"), SaveFormat::Jxl);
     EXPECT_EQ(WithFilterExtension("/a/photo", 2), "/a/photo.bmp");
     EXPECT_EQ(WithFilterExtension("/a/photo", 3), "/a/photo.tif");
     EXPECT_EQ(WithFilterExtension("/a/photo.jpe", 2), "/a/photo.jpe");

@@ -293,12 +293,12 @@ private Q_SLOTS:
         QVERIFY(ImgKitFileLoad(folder_ / "b.bmp", "", ""));
     }
 
-    // PNG and WebP among the conversion's formats; a step that fails (here, out of memory while
+    // PNG, WebP and JPEG XL among the conversion's formats; a step that fails (here, out of memory while
     // enlarging) writes nothing, and a result saved without its metadata is written; both are
     // counted in the closing message.
     void newFormatsAndFailedSteps()
     {
-        for (int item : {3, 4}) {
+        for (int item : {3, 4, 5}) {
             TBatchJobForm form(nullptr);
             form.SetupJob(QStringLiteral("画像ファイル形式の変換"), Q(folder_), Q(folder_ / "conv"), files_.mid(0, 1), 4);
             form.RadioGroup3->SetItemIndex(item);
@@ -309,6 +309,8 @@ private Q_SLOTS:
         QCOMPARE(info.format, std::string("PNG"));
         QVERIFY(ImgKitFileType(folder_ / "conv" / "a.webp", info));
         QCOMPARE(info.format, std::string("WebP"));
+        QVERIFY(ImgKitFileType(folder_ / "conv" / "a.jxl", info));
+        QCOMPARE(info.format, std::string("JPEG XL"));
         f_.ClearMessages();
         {
             TBatchJobForm form(nullptr);

@@ -311,4 +311,35 @@ TEST(BatchRules, ConversionToPngAndWebp)
     EXPECT_FALSE(fs::exists(dir / "g.png"));
 }
 
+// JPEG XL among the conversion's formats: pictures are written from their pixels, and a JPEG with
+// no step on the way is carried losslessly, so the very same JPEG can be had back.
+TEST(BatchRules, ConversionToJpegXl)
+{
+    TempDir dir;
+    ASSERT_TRUE(ImgKitBmpFileSave(dir / "a.bmp", MakeDibIndexed(9, 7, 8, {{200, 10, 10}, {10, 10, 200}},
+                                                                [](int x, int) { return x % 2; }),
+                                  "", "", 0));
+    ASSERT_TRUE(ImgKitJpegFileSave(dir / "b.jpg", MakeDib24(12, 8, Rgb{30, 140, 60}), "", "", 85));
+    BatchJob convert = Job(4);
+    convert.formatItem = 5;
+    const fs::path out = BatchOutputPath(convert, dir.path(), dir / "a.bmp");
+    EXPECT_EQ(out.extension(), ".jxl");
+    ASSERT_EQ(RunBatchImage(convert, dir / "a.bmp", out), BatchImageResult::Written);
+    ImgKitFileInfo info;
+    ASSERT_TRUE(ImgKitFileType(out, info));
+    EXPECT_EQ(info.format, "JPEG XL");
+    EXPECT_EQ(info.bitCount, 24);
+
+    ASSERT_EQ(RunBatchImage(convert, dir / "b.jpg", dir / "b.jxl"), BatchImageResult::Written);
+    ASSERT_EQ(ImgKitJxlFileToJpeg(dir / "b.jxl", dir / "back.jpg"), 1);
+    EXPECT_EQ(ReadBytes(dir / "back.jpg"), ReadBytes(dir / "b.jpg"));
+    // Tags to strip mean a new picture: nothing of the JPEG is carried.
+    convert.metadataPolicy = MetadataPolicy::StripAll;
+    ASSERT_EQ(RunBatchImage(convert, dir / "b.jpg", dir / "c.jxl"), BatchImageResult::Written);
+    EXPECT_EQ(ImgKitJxlFileToJpeg(dir / "c.jxl", dir / "none.jpg"), 0);
+    // The other modes pass .jxl names over, as they do PNG and WebP.
+    const BatchOutcome gamma = RunBatchFile(Job(6), dir / "a.bmp", dir / "g.jxl");
+    EXPECT_TRUE(gamma.noWriter);
+}
+
 } // namespace

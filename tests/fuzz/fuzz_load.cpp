@@ -26,6 +26,7 @@ ProbeFn ProbeFor(kit::Bytes d)
     if (starts("\x89PNG\r\n\x1A\n"sv)) return kit::PngProbe;
     if (d.size() >= 12 && starts("RIFF"sv) && std::memcmp(d.data() + 8, "WEBP", 4) == 0) return kit::WebpProbe;
     if (kit::IsHeif(d)) return kit::HeifProbe;
+    if (kit::IsJxl(d)) return kit::JxlProbe;
     return nullptr;
 }
 

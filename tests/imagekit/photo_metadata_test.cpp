@@ -342,6 +342,10 @@ TEST_P(ProfileRoundTrip, AdobeRgbKeptByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ProfileRoundTrip, ::testing::ValuesIn(kWritable),
                          [](const auto& i) { return std::string(i.param.name); });
+// exiv2 does not read JPEG XL, so only the kit's own reading back is shared with the others.
+const WrittenFormat kJpegXl[] = {{"jxl", ".jxl", PictureFileFormat::Jxl}};
+INSTANTIATE_TEST_SUITE_P(JpegXl, ProfileRoundTrip, ::testing::ValuesIn(kJpegXl),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ColourProfile, DisplayConvertsWideGamutButNotSrgb)
 {
