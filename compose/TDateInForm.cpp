@@ -89,12 +89,12 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
     CheckBox2->setGeometry(8, 310, 200, 22);
     CheckBox1->setChecked(FirstPosition(DeclaredParam("date-stamp", "band")) == 1);
     CheckBox2->setChecked(FirstPosition(DeclaredParam("date-stamp", "translucent")) == 1);
-    Image2 = Named(new QPushButton(QStringLiteral("OK"), Panel1), "Image2");
-    Image2->setGeometry(8, 350, 100, 32);
-    Image3 = Named(new QPushButton(QStringLiteral("キャンセル"), Panel1), "Image3");
-    Image3->setGeometry(116, 350, 100, 32);
     cbExifDate = Named(new QCheckBox(QStringLiteral("撮影日は写真の Exif から取る"), Panel1), "cbExifDate");
-    cbExifDate->setGeometry(8, 392, 228, 22);
+    cbExifDate->setGeometry(8, 336, 228, 22);
+    Image2 = Named(new QPushButton(QStringLiteral("OK"), Panel1), "Image2");
+    Image2->setGeometry(8, 376, 100, 32);
+    Image3 = Named(new QPushButton(QStringLiteral("キャンセル"), Panel1), "Image3");
+    Image3->setGeometry(116, 376, 100, 32);
 
     Panel2 = Named(new QFrame(this), "Panel2");
     Panel2->setAutoFillBackground(true);
