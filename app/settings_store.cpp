@@ -337,6 +337,8 @@ constexpr IntSetting kIntSettings[] = {
     {"StripMetadataOnSave", "0", &GlobalSettings::StripMetadataOnSave, 0, 1},
     {"StripGpsOnSave", "0", &GlobalSettings::StripGpsOnSave, 0, 1},
     {"DecodeMemoryLimit", "512", &GlobalSettings::DecodeMemoryLimit, 16, 1048576},
+    {"JpegLossless", "1", &GlobalSettings::JpegLossless, 0, 1},
+    {"JpegLosslessTrim", "0", &GlobalSettings::JpegLosslessTrim, 0, 1},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };

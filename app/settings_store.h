@@ -53,6 +53,8 @@ struct GlobalSettings {
     int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
     int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
     int DecodeMemoryLimit = 512;      // 16..1048576 MiB: the most one picture's decode may take
+    int JpegLossless = 1;             // 0/1: JPEG turns, flips and crops saved as JPEG move the blocks
+    int JpegLosslessTrim = 0;         // 0/1: ... trimming partial edge blocks, else saved the ordinary way
     std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();

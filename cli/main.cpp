@@ -904,6 +904,7 @@ const std::vector<cli::CommandRow>& Commands()
          "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
          "  balance), 2 rotate, 3 resize, 4 convert, 5 colour, 6 gamma,\n  7 saturation, 8 bright, 9 contrast\n"
          "rotate:  --rotation cw|ccw|180|mirror|flip (default cw)\n"
+         "         [--lossless] (a JPEG's blocks moved, as apply --lossless)\n"
          "resize:  --height H | --width W | --height H --width W |\n"
          "         --long-side L | --ratio P (P in per cent)\n"
          "         [--fit height|width|both|long-side|ratio]\n"

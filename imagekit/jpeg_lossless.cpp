@@ -304,6 +304,37 @@ JpegTransformResult TransformJpegFile(const std::filesystem::path& in, const std
     }
 }
 
+JpegTransformResult TurnJpegFile(const std::filesystem::path& in, const std::filesystem::path& out, JpegTurn turn,
+                                 bool followOrientation, JpegPartialBlocks partial, MetadataPolicy policy,
+                                 kit::LinkAtTarget links)
+{
+    try {
+        std::vector<std::uint8_t> source;
+        if (!kit::ReadPictureFile(in, source) || !LooksLikeJpeg(source)) {
+            JpegTransformResult r = NotDone("not a JPEG file");
+            r.notJpeg = true;
+            return r;
+        }
+        int width = 0, height = 0, blockWidth = 0, blockHeight = 0;
+        if (!JpegBlockSize(source, width, height, blockWidth, blockHeight))
+            return NotDone("the JPEG's blocks cannot be read");
+        const PhotoMetadata meta = ReadPhotoMetadata(source.data(), source.size());
+        JpegEdit edit(width, height);
+        if (followOrientation) edit.Turn(TurnOfOrientation(ExifOrientation(meta.exif)));
+        edit.Turn(turn);
+        std::vector<std::uint8_t> bytes;
+        JpegTransformResult r = TransformJpeg(source, edit, partial, meta, policy, bytes);
+        if (r.done && !kit::WriteFileAtomically(out, bytes, links)) {
+            JpegTransformResult failed = NotDone("cannot write the file");
+            failed.writeFailed = true;
+            return failed;
+        }
+        return r;
+    } catch (const std::bad_alloc&) {
+        return NotDone("out of memory");
+    }
+}
+
 JpegTransformResult UprightJpegFile(const std::filesystem::path& file, JpegPartialBlocks partial)
 {
     try {

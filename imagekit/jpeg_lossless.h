@@ -82,6 +82,7 @@ struct JpegTransformResult {
     bool done = false;    // false: not transformed, reason says why (the caller saves otherwise)
     std::string reason;
     bool writeFailed = false; // transformed, but the file could not be written (no fall-back then)
+    bool notJpeg = false;     // the input is not a JPEG file
     bool trimmed = false; // partial edge blocks were cut off
     bool moved = false;   // the crop's corner was moved to the block grid
     int width = 0, height = 0;
@@ -98,6 +99,11 @@ JpegTransformResult TransformJpeg(const std::vector<std::uint8_t>& jpeg, const J
 JpegTransformResult TransformJpegFile(const std::filesystem::path& in, const std::filesystem::path& out,
                                       const JpegEdit& edit, JpegPartialBlocks partial, MetadataPolicy policy,
                                       kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
+// One turn of a JPEG file written to out (atomically): upright first by its EXIF orientation
+// when followOrientation, as the picture is shown. notJpeg when in is no JPEG at all.
+JpegTransformResult TurnJpegFile(const std::filesystem::path& in, const std::filesystem::path& out, JpegTurn turn,
+                                 bool followOrientation, JpegPartialBlocks partial, MetadataPolicy policy,
+                                 kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 // Turns a JPEG file upright by its EXIF orientation and sets the tag to 1, in place. done with
 // no change when it is upright already.
 JpegTransformResult UprightJpegFile(const std::filesystem::path& file, JpegPartialBlocks partial);

@@ -148,4 +148,25 @@ TEST_F(CliLossless, UprightInPlace)
     EXPECT_EQ(Run({"upright"}).status, 2);
 }
 
+// batch rotate --lossless: the same path per file, a note for each that fell back.
+TEST_F(CliLossless, BatchRotate)
+{
+    const fs::path whole = Photo("whole.jpg", 64, 48), odd = Photo("odd.jpg", 61, 45);
+    const fs::path out = dir_ / "out";
+    CliResult r = Run({"batch", "rotate", whole.string(), odd.string(), "--out", out.string(), "--rotation", "ccw",
+                       "--lossless"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find(whole.string() + ":"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(odd.string() + ": fell back to decoding and encoding"), std::string::npos) << r.err;
+    ImgKitFileInfo info;
+    ASSERT_TRUE(ImgKitFileType(out / "odd.jpg", info));
+    EXPECT_EQ(info.width, 45);
+    // Turned back without loss: the very pixels.
+    const fs::path back = dir_ / "back";
+    r = Run({"batch", "rotate", (out / "whole.jpg").string(), "--out", back.string(), "--rotation", "cw", "--lossless"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(SamePixels(Load(whole), Load(back / "whole.jpg")));
+    EXPECT_EQ(Run({"batch", "gamma", whole.string(), "--out", back.string(), "--lossless"}).status, 2);
+}
+
 } // namespace
