@@ -68,6 +68,8 @@ public:
     QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
     QCheckBox* cbStripMetadata; // saves write no shooting information
     QCheckBox* cbStripGps;      // saves leave out only the position
+    QCheckBox* cbJpegLossless;     // JPEG turns, flips and crops saved on the blocks
+    QCheckBox* cbJpegLosslessTrim; // ... trimming partial edge blocks instead of the ordinary save
     QPushButton* bOK;
     QPushButton* bCancel;
 
