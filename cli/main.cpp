@@ -448,6 +448,10 @@ bool TryLossless(const std::string& in, const std::string& source, const std::st
     };
     const PhotoMetadata meta = ReadPhotoMetadata(bytes.data(), bytes.size());
     int width = 0, height = 0, blockWidth = 0, blockHeight = 0;
+    if (!flags.orientation && ExifOrientation(meta.exif) != 1) {
+        note("fell back to decoding and encoding: --no-orientation keeps the EXIF orientation");
+        return false;
+    }
     JpegEdit edit;
     if (!JpegBlockSize(bytes, width, height, blockWidth, blockHeight) ||
         !LosslessEditOf(chain, width, height, flags.orientation ? ExifOrientation(meta.exif) : 1, edit)) {
