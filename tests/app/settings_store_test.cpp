@@ -233,6 +233,7 @@ const Values kFreshProfile = {
     {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", ""},  // the default folder
     {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
     {"DecodeMemoryLimit", "512"},
+    {"JpegLossless", "1"},        {"JpegLosslessTrim", "0"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)
