@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Noise, so that every block and every coefficient is different.
-Bytes MakeJpeg(int width, int height, int subsamp, unsigned seed = 7)
+Bytes MakeJpeg(int width, int height, int subsamp, unsigned seed = 7, int flags = 0)
 {
     std::mt19937 random(seed);
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
@@ -28,7 +28,7 @@ Bytes MakeJpeg(int width, int height, int subsamp, unsigned seed = 7)
     tjhandle h = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    const int fail = tjCompress2(h, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, subsamp, 85, 0);
+    const int fail = tjCompress2(h, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, subsamp, 85, flags);
     tjDestroy(h);
     if (fail) return {};
     Bytes jpeg(out, out + size);
@@ -419,6 +419,26 @@ TEST(JpegLossless, UprightFallsBackOnPartialBlocks)
     EXPECT_TRUE(trimmed.trimmed);
     EXPECT_EQ(trimmed.width, 16); // 30 rows: one whole 16-row block row stays
     EXPECT_EQ(trimmed.height, 48);
+}
+
+// A progressive file stays progressive, its blocks moved as any other's.
+TEST(JpegLossless, ProgressiveStaysProgressive)
+{
+    const Bytes jpeg = MakeJpeg(48, 32, TJSAMP_420, 3, TJFLAG_PROGRESSIVE);
+    JpegEdit edit(48, 32);
+    edit.Turn(JpegTurn::Rot270);
+    Bytes out;
+    const JpegTransformResult r = TransformJpeg(jpeg, edit, JpegPartialBlocks::Refuse, {}, MetadataPolicy::Keep, out);
+    ASSERT_TRUE(r.done) << r.reason;
+    ExpectBlocksMoved(ReadCoefficients(jpeg), ReadCoefficients(out), JpegTurn::Rot270, r.crop);
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr e{};
+    d.err = jpeg_std_error(&e);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, out.data(), static_cast<unsigned long>(out.size()));
+    jpeg_read_header(&d, TRUE);
+    EXPECT_TRUE(d.progressive_mode);
+    jpeg_destroy_decompress(&d);
 }
 
 TEST(JpegLossless, NotAJpegOrWrongSize)
