@@ -31,6 +31,11 @@ void RecordLosslessCrop(LosslessJpegState& state, const JpegRect& rect, const Im
 // True when picture is still what the recorded steps made of the opened file.
 bool LosslessJpegApplies(const LosslessJpegState& state, const ImageBlock& picture);
 
+// The block grid in the picture as it is now, for the crop window: a crop whose top-left corner
+// is origin + a multiple of the step (and not before the origin) stays lossless. False when no
+// lossless save is on hand.
+bool LosslessCropGrid(const LosslessJpegState& state, JpegBlockGrid& grid);
+
 enum class LosslessSave { Saved, NotTaken, WriteFailed };
 // Saves the recorded edit to file when it applies and keeps the picture as shown (a crop whose
 // corner is off the block grid would keep more than the window shows: not taken). metadata is

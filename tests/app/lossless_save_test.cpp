@@ -91,4 +91,22 @@ TEST_F(LosslessSaveTest, AnyOtherChangeGivesItUp)
     EXPECT_EQ(Save(b, dir_ / "b.jpg"), LosslessSave::NotTaken);
 }
 
+// The crop window's grid follows the turns and crops made so far.
+TEST_F(LosslessSaveTest, CropGridOfThePictureNow)
+{
+    JpegBlockGrid grid;
+    Opened o = Open(file_); // 64 x 48, 4:2:0: 16-pixel blocks
+    ASSERT_TRUE(LosslessCropGrid(o.state, grid));
+    EXPECT_EQ(grid.originX, 0);
+    EXPECT_EQ(grid.stepX, 16);
+    o.picture = ImgKitRectCut(std::move(o.picture), "", "", 16, 0, 60, 40); // 45 x 41
+    RecordLosslessCrop(o.state, {16, 0, 45, 41}, o.picture);
+    Turn(o, 4); // mirrored: the 3 columns left of the cut's right edge's block come first
+    ASSERT_TRUE(LosslessCropGrid(o.state, grid));
+    EXPECT_EQ(grid.originX, 13);
+    EXPECT_EQ(grid.originY, 0);
+    LosslessJpegState none;
+    EXPECT_FALSE(LosslessCropGrid(none, grid));
+}
+
 } // namespace
