@@ -73,12 +73,12 @@ bool LosslessCropGrid(const LosslessJpegState& state, JpegBlockGrid& grid)
 {
     int width = 0, height = 0, blockWidth = 0, blockHeight = 0;
     if (state.source.empty() || !JpegBlockSize(state.source, width, height, blockWidth, blockHeight)) return false;
-    const JpegBlockGrid whole = BlockGridAfter(state.edit.turn(), width, height, blockWidth, blockHeight);
-    // The picture now is the rectangle crop() of the turned whole: the grid seen from its corner.
+    const JpegBlockGrid whole = BlockGridAfter(state.edit.WholeTurn(), width, height, blockWidth, blockHeight);
+    // The picture now is the rectangle Kept() of the turned whole: the grid seen from its corner.
     const auto from = [](int origin, int at, int step) {
         return at <= origin ? origin - at : (step - (at - origin) % step) % step;
     };
-    grid = {from(whole.originX, state.edit.crop().x, whole.stepX), from(whole.originY, state.edit.crop().y, whole.stepY),
+    grid = {from(whole.originX, state.edit.Kept().x, whole.stepX), from(whole.originY, state.edit.Kept().y, whole.stepY),
             whole.stepX, whole.stepY};
     return true;
 }

@@ -236,19 +236,19 @@ JpegTransformResult TransformJpeg(const std::vector<std::uint8_t>& jpeg, const J
         if (bytes > static_cast<double>(ImgKitDecodeMemoryLimit()) * 1024 * 1024)
             return NotDone("the picture is too large to transform in memory");
 
-        const JpegBlockGrid grid = BlockGridAfter(edit.turn(), width, height, tjMCUWidth[subsamp], tjMCUHeight[subsamp]);
+        const JpegBlockGrid grid = BlockGridAfter(edit.WholeTurn(), width, height, tjMCUWidth[subsamp], tjMCUHeight[subsamp]);
         JpegTransformResult result;
-        result.crop = edit.crop();
+        result.crop = edit.Kept();
         if (!FitCropToGrid(result.crop, grid, partial))
             return NotDone(partial == JpegPartialBlocks::Refuse
                                ? "the size is not a whole number of blocks, so the turn would move partial blocks"
                                : "nothing is left once the partial blocks are trimmed");
-        const JpegRect& wanted = edit.crop();
+        const JpegRect& wanted = edit.Kept();
         result.trimmed = result.crop.x > wanted.x || result.crop.y > wanted.y;
         result.moved = result.crop.x < wanted.x || result.crop.y < wanted.y;
 
         tjtransform xform{};
-        xform.op = static_cast<int>(edit.turn()); // JpegTurn follows TJXOP's order
+        xform.op = static_cast<int>(edit.WholeTurn()); // JpegTurn follows TJXOP's order
         xform.options = TJXOPT_CROP | TJXOPT_TRIM | TJXOPT_COPYNONE;
         if (IsProgressive(jpeg)) xform.options |= TJXOPT_PROGRESSIVE;
         // TurboJPEG's coordinates leave out the strip of partial blocks before the grid's origin.

@@ -44,9 +44,9 @@ public:
     // not inside the picture.
     bool Crop(const JpegRect& rect);
 
-    JpegTurn turn() const { return turn_; }
-    // The kept rectangle in the coordinates of the whole stored picture turned by turn().
-    const JpegRect& crop() const { return crop_; }
+    JpegTurn WholeTurn() const { return turn_; }
+    // The kept rectangle in the coordinates of the whole stored picture turned by WholeTurn().
+    const JpegRect& Kept() const { return crop_; }
     int SourceWidth() const { return sourceWidth_; }
     int SourceHeight() const { return sourceHeight_; }
     int Width() const { return crop_.width; }

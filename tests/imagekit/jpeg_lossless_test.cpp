@@ -297,11 +297,11 @@ TEST(JpegLossless, EditsCompose)
 {
     JpegEdit e(40, 30);
     e.Turn(JpegTurn::Rot90);
-    EXPECT_EQ(e.crop(), (JpegRect{0, 0, 30, 40}));
+    EXPECT_EQ(e.Kept(), (JpegRect{0, 0, 30, 40}));
     ASSERT_TRUE(e.Crop({2, 3, 10, 5}));
     e.Turn(JpegTurn::FlipH); // a right turn then a mirror is the transpose
-    EXPECT_EQ(e.turn(), JpegTurn::Transpose);
-    EXPECT_EQ(e.crop(), (JpegRect{18, 3, 10, 5}));
+    EXPECT_EQ(e.WholeTurn(), JpegTurn::Transpose);
+    EXPECT_EQ(e.Kept(), (JpegRect{18, 3, 10, 5}));
     EXPECT_EQ(e.Width(), 10);
     EXPECT_FALSE(e.Crop({5, 0, 6, 5})) << "outside the picture as it is now";
     EXPECT_FALSE(e.Crop({0, 0, 0, 5}));
