@@ -314,6 +314,7 @@ void TCutForm::bOKClick()
     const bool cut = ApplyKit(
         [&](ImageBlock& picture, Progress&) {
             picture = CutCropRect(std::move(picture), r);
+            if (picture) RecordLosslessCrop(ImageWindow()->losslessJpeg, {r.x, r.y, r.w, r.h}, picture);
             // The preview area starts again at the top-left corner of the smaller picture.
             ImageWindow()->areaLeft = 0;
             ImageWindow()->areaTop = 0;

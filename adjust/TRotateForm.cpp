@@ -44,8 +44,9 @@ void TRotateForm::bOKClick()
     ApplyOptions options;
     options.openWait = false;   // the kit shows its own progress
     ApplyKit(
-        [code](ImageBlock& picture, Progress&) {
+        [this, code](ImageBlock& picture, Progress&) {
             picture = ImgKitRotation(std::move(picture), "Kumirona", "回転反転処理中", code);
+            if (picture && ImageWindow()) RecordLosslessTurn(ImageWindow()->losslessJpeg, TurnOfRotationMode(code), picture);
             return static_cast<bool>(picture);
         },
         options);

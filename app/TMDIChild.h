@@ -13,6 +13,7 @@
 
 #include <QMdiSubWindow>
 
+#include "app/lossless_save.h"
 #include "app/undo_history.h"
 #include "app/zoom_scale.h"
 #include "core/histograms.h"
@@ -102,6 +103,7 @@ public:
     UndoHistory history;
     ImgKitFileInfo fileInfo;
     PhotoMetadata metadata; // the file's shooting information and colour profile, written back on save
+    LosslessJpegState losslessJpeg; // the opened JPEG and its turns and crops, for a lossless save
     int pictureWidth = 0;
     int pictureHeight = 0;
     int bitDepth = 24;

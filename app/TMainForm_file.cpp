@@ -242,6 +242,9 @@ bool TMainForm::OpenImageFile(const QString& requested)
     // What the decoder gave decides, not the header's promise.
     if (const int bits = child->picture.BitCount(); bits == 16 || bits == 32)
         child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
+    // A damaged file's picture is not its blocks: no lossless save then.
+    if (Settings().JpegLossless != 0 && !damaged)
+        BeginLosslessJpeg(child->losslessJpeg, PathOf(fileName), child->picture, Settings().FollowOrientation != 0);
     child->zoomStep = kDefaultZoomStep;
     child->RefreshImageInfo();
     child->RefreshDisplay();
@@ -373,6 +376,16 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
         policy == MetadataPolicy::Keep && s.FollowOrientation != 0 &&
         ImgKitJpegFileToJxl(PathOf(child->Caption()), PathOf(file), kit::LinkAtTarget::Follow))
         return true;
+    // Turns, flips and crops of the opened JPEG: its blocks moved, no loss.
+    if (kind == PictureFileFormat::Jpeg && s.JpegLossless != 0) {
+        switch (SaveLosslessJpeg(child->losslessJpeg, child->picture, child->metadata,
+                                 s.JpegLosslessTrim != 0 ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse, policy,
+                                 PathOf(file), kit::LinkAtTarget::Follow)) {
+        case LosslessSave::Saved: return true;
+        case LosslessSave::WriteFailed: return false;
+        case LosslessSave::NotTaken: break;
+        }
+    }
     // The user's own file: a link they opened or chose keeps pointing at the saved picture.
     return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
                                    "Kumirona", "画像保存中", kit::LinkAtTarget::Follow);

@@ -105,8 +105,16 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         cbStripGps = Named(new QCheckBox(QStringLiteral("位置情報（GPS）だけを削除"), page), "cbStripGps");
         grid->addWidget(cbStripMetadata, 5, 0, 1, 3);
         grid->addWidget(cbStripGps, 6, 0, 1, 3);
-        grid->setRowStretch(7, 1);
+        // Turns, flips and crops of an opened JPEG saved as JPEG move its blocks instead of re-encoding.
+        cbJpegLossless = Named(new QCheckBox(QStringLiteral("JPEG を無劣化で回転・反転・切り抜き"), page), "cbJpegLossless");
+        cbJpegLosslessTrim =
+            Named(new QCheckBox(QStringLiteral("端の半端なブロックは切り落とす（しないときは通常の保存）"), page),
+                  "cbJpegLosslessTrim");
+        grid->addWidget(cbJpegLossless, 7, 0, 1, 3);
+        grid->addWidget(cbJpegLosslessTrim, 8, 0, 1, 3);
+        grid->setRowStretch(9, 1);
         connect(cbStripMetadata, &QCheckBox::toggled, cbStripGps, &QWidget::setDisabled);
+        connect(cbJpegLossless, &QCheckBox::toggled, cbJpegLosslessTrim, &QWidget::setEnabled);
         PageControl1->addTab(page, QStringLiteral("JPEG"));
         connect(SpeedButton1, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(50); });
         connect(SpeedButton2, &QToolButton::clicked, this, [this] { tbJpegQuality->setValue(75); });
@@ -358,6 +366,9 @@ void TOptionForm::FormShow()
     tbRawBright->setValue(s.RawBrightness);
     rgRawHighlight->SetItemIndex(s.RawHighlight);
     cbRawHalfSize->setChecked(s.RawHalfSize != 0);
+    cbJpegLossless->setChecked(s.JpegLossless != 0);
+    cbJpegLosslessTrim->setChecked(s.JpegLosslessTrim != 0);
+    cbJpegLosslessTrim->setEnabled(cbJpegLossless->isChecked());
     PageControl1->setTabVisible(6, true);
 }
 
@@ -421,6 +432,8 @@ void TOptionForm::bOKClick()
     s.RawHighlight = index(rgRawHighlight);
     s.RawHalfSize = cbRawHalfSize->isChecked() ? 1 : 0;
     ApplyRawOptions(s);
+    s.JpegLossless = cbJpegLossless->isChecked() ? 1 : 0;
+    s.JpegLosslessTrim = cbJpegLosslessTrim->isChecked() ? 1 : 0;
     WriteJpegQuality();
     const ImgKitJpegEncoding encoding{cbJpegOptimize->isChecked(), cbJpegProgressive->isChecked()};
     WriteJpegEncoding(encoding);

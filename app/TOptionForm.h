@@ -74,6 +74,8 @@ public:
     QLabel* stRawBright;
     RadioGroup* rgRawHighlight;    // clip, blend, rebuild
     QCheckBox* cbRawHalfSize;
+    QCheckBox* cbJpegLossless;     // JPEG turns, flips and crops saved on the blocks
+    QCheckBox* cbJpegLosslessTrim; // ... trimming partial edge blocks instead of the ordinary save
     QPushButton* bOK;
     QPushButton* bCancel;
 

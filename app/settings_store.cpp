@@ -344,6 +344,8 @@ constexpr IntSetting kIntSettings[] = {
     {"RawHighlight", "0", &GlobalSettings::RawHighlight, 0, 2},
     {"RawHalfSize", "0", &GlobalSettings::RawHalfSize, 0, 1},
     {"JxlEffort", "7", &GlobalSettings::JxlEffort, 1, 9},
+    {"JpegLossless", "1", &GlobalSettings::JpegLossless, 0, 1},
+    {"JpegLosslessTrim", "0", &GlobalSettings::JpegLosslessTrim, 0, 1},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };

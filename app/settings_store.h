@@ -59,6 +59,8 @@ struct GlobalSettings {
     int RawHighlight = 0;             // 0 clip, 1 blend, 2 rebuild
     int RawHalfSize = 0;              // 0/1: raw files decode at half the size, for speed
     int JxlEffort = 7;                // 1..9: JPEG XL saves, fastest to smallest
+    int JpegLossless = 1;             // 0/1: JPEG turns, flips and crops saved as JPEG move the blocks
+    int JpegLosslessTrim = 0;         // 0/1: ... trimming partial edge blocks, else saved the ordinary way
     std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();

@@ -309,6 +309,8 @@ BatchJob TBatchJobForm::JobFromControls() const
     job.mode = mode_;
     const GlobalSettings& settings = Settings();
     job.followOrientation = settings.FollowOrientation != 0;
+    job.losslessJpeg = settings.JpegLossless != 0;
+    job.losslessTrim = settings.JpegLosslessTrim != 0;
     job.metadataPolicy = SaveMetadataPolicy(settings);
     job.rotationItem = RadioGroup1->ItemIndex();
     job.resizeWay = RadioGroup2->ItemIndex();
@@ -384,7 +386,7 @@ void TBatchJobForm::OKButtonClick()
                               kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
                   QMessageBox::Yes;
 
-    int handled = 0, notSaved = 0, skipped = 0, notProcessed = 0, withoutMetadata = 0;
+    int handled = 0, notSaved = 0, skipped = 0, notProcessed = 0, withoutMetadata = 0, fellBack = 0;
     bool aborted = false;
     for (int i = 0; i < n; ++i) {
         QCoreApplication::processEvents();
@@ -407,6 +409,7 @@ void TBatchJobForm::OKButtonClick()
             if (outcome.result == BatchImageResult::NotWritten && !outcome.noWriter)
                 ++notProcessed;
             if (outcome.result == BatchImageResult::Written && !outcome.metadataDropped.empty()) ++withoutMetadata;
+            if (outcome.result == BatchImageResult::Written && !outcome.fellBack.empty()) ++fellBack;
         }
         handled = i + 1;
         Q_EMIT ImageDone(i);
@@ -421,6 +424,7 @@ void TBatchJobForm::OKButtonClick()
     if (withoutMetadata > 0)
         text += QStringLiteral("\n撮影情報を書き込めずに保存した画像が %1 枚あります").arg(withoutMetadata);
     if (skipped > 0) text += QStringLiteral("\n処理しなかった画像が %1 枚あります").arg(skipped);
+    if (fellBack > 0) text += QStringLiteral("\n無劣化で回転できず再圧縮して保存した JPEG が %1 枚あります").arg(fellBack);
     ShowMessage(this, text);
     running_ = false;
     SetIdle(true);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
@@ -54,6 +55,7 @@
 #include "browser/trash.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/jpeg_lossless.h"
 
 namespace fs = std::filesystem;
 
@@ -354,6 +356,7 @@ void TBrowser::BuildMenu()
     item(file, "mDeleteFiles", QStringLiteral("選択された画像を削除(&D)"), "Del", [this] { mDeleteFilesClick(); });
     item(file, "mRename", QStringLiteral("選択された画像をﾘﾈｰﾑ(&N)"), "Ctrl+N", [this] { mRenameClick(); });
     item(file, "R2", QStringLiteral("選択された画像を連番化(&R)"), "Ctrl+R", [this] { R2Click(); });
+    item(file, "mUpright", QStringLiteral("選択された画像に回転情報を適用(&O)"), nullptr, [this] { mUprightClick(); });
     QMenu* select = bar->addMenu(QStringLiteral("選択(&S)"));
     item(select, "mAll", QStringLiteral("全画像を選択(&A)"), "F5", [this] { mAllClick(); });
     item(select, "mNone", QStringLiteral("選択を解除(&R)"), "F6", [this] { mNoneClick(); });
@@ -1299,6 +1302,25 @@ void TBrowser::R2Click()
 {
     if (building_) return;
     if (SerialRename(main_, SelectedFiles(), SelectedThumbnails(), CurrentFolder(), this)) Relist();
+}
+
+void TBrowser::mUprightClick()
+{
+    if (building_) return;
+    const QStringList images = SelectedFiles();
+    if (images.isEmpty()) {
+        ShowMessage(this, kNothingSelected);
+        return;
+    }
+    const JpegPartialBlocks partial =
+        Settings().JpegLosslessTrim != 0 ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse;
+    QStringList kept;
+    for (const QString& image : images)
+        if (!UprightJpegFile(PathOf(image), partial).done) kept << QFileInfo(image).fileName();
+    if (!kept.isEmpty())
+        ShowMessage(this, QStringLiteral("次の画像は無劣化で回転情報を適用できなかったため、そのままです：\n") +
+                              kept.join(QLatin1Char('\n')));
+    RunBuild(); // the turned files get new thumbnails
 }
 
 void TBrowser::mMakeAlbumClick()

@@ -72,6 +72,7 @@ public:
     void mMoveFilesClick();
     void mDeleteFilesClick();
     void mRenameClick();
+    void mUprightClick();             // the selected JPEGs turned upright by their orientation, losslessly
     void pmSorvaneClick();
     void mbPreviewClick();
     void pmCopyClick();

@@ -11,6 +11,7 @@
 #include "browser/rename_rule.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/jpeg_lossless.h"
 #include "imagekit/photo_metadata.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +364,23 @@ BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs:
     if (CarriedAsJpeg(job, source, output)) {
         outcome.result = BatchImageResult::Written;
         return outcome;
+    }
+    if (job.losslessJpeg && job.mode == static_cast<int>(BatchMode::Rotate) &&
+        OutputFormatOf(output) == OutputFormat::Jpeg) {
+        const JpegTransformResult r =
+            TurnJpegFile(source, output, TurnOfRotationMode(RotationCode(job.rotationItem)), job.followOrientation,
+                         job.losslessTrim ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse, job.metadataPolicy);
+        if (r.done) {
+            outcome.result = BatchImageResult::Written;
+            outcome.trimmed = r.trimmed;
+            return outcome;
+        }
+        if (r.writeFailed) {
+            outcome.result = BatchImageResult::WriteFailed;
+            outcome.reason = output.string() + " cannot be written";
+            return outcome;
+        }
+        if (!r.notJpeg) outcome.fellBack = r.reason;
     }
     PhotoMetadata meta;
     ImageBlock picture = LoadPictureWithMetadata(source, meta, job.followOrientation, "", "");

@@ -47,6 +47,8 @@ struct BatchJob {
     int jpegQuality = 90;  // for ".jpg", ".webp" and ".jxl" outputs (as the editor saves WebP)
     bool followOrientation = true;                  // FollowOrientation: sources opened upright
     MetadataPolicy metadataPolicy = MetadataPolicy::Keep; // StripMetadataOnSave / StripGpsOnSave
+    bool losslessJpeg = false; // JpegLossless: mode 2 turns a JPEG into a JPEG on its blocks
+    bool losslessTrim = false; // JpegLosslessTrim: partial edge blocks trimmed, else the ordinary way
 };
 
 // A field as the batch window reads it: the number at the start of the text, 0 without digits.
@@ -142,6 +144,8 @@ struct BatchOutcome {
     std::string reason;           // why, when not Written ("cannot be read: ...", "rotate: ...")
     std::string metadataDropped;  // Written without its shooting information, for this reason
     bool noWriter = false;        // NotWritten because the job writes no file of the output's format
+    std::string fellBack;         // mode 2 with losslessJpeg: why the JPEG was decoded and encoded after all
+    bool trimmed = false;         // turned without loss, its partial edge blocks trimmed
 };
 
 // Loads source, runs the job's chain and writes output (by its extension; others are processed

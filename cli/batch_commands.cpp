@@ -103,7 +103,7 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
     static constexpr Owner kOwners[] = {
         {"--rotation", 2, 2}, {"--fit", 3, 3}, {"--height", 3, 3}, {"--width", 3, 3},  {"--long-side", 3, 3},
         {"--ratio", 3, 3},    {"--format", 4, 4}, {"--blue", 5, 5}, {"--yellow", 5, 5}, {"--red", 5, 5},
-        {"--green", 5, 5},    {"--amount", 5, 5}, {"--level", 6, 9}};
+        {"--green", 5, 5},    {"--amount", 5, 5}, {"--level", 6, 9}, {"--lossless", 2, 2}};
     for (const Owner& w : kOwners)
         if (has(w.option) && (job.mode < w.modeFirst || job.mode > w.modeLast)) {
             error = std::string(w.option) + " is not an option of mode " + kModeNames[job.mode];
@@ -199,7 +199,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
                        {"--settings", true},  {"--rotation", true}, {"--fit", true},      {"--height", true},
                        {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
                        {"--blue", false},     {"--yellow", false},  {"--red", false},     {"--green", false},
-                       {"--amount", true},    {"--level", true}},
+                       {"--amount", true},    {"--level", true},    {"--lossless", false}},
                       o, error) ||
         !ApplyGlobals(o, error))
         return UsageError(error);
@@ -221,6 +221,8 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     job.autoClipA = Settings().IppatsuAContrast;
     job.autoClipB = Settings().IppatsuBContrast;
     if (!o.values.count("--quality")) job.jpegQuality = ReadJpegQuality();
+    job.losslessJpeg = o.Has("--lossless");
+    job.losslessTrim = Settings().JpegLosslessTrim != 0;
 
     const fs::path target(out->second);
     {
@@ -241,6 +243,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
         enum class State { ToRun, Done, Kept, Failed } state = State::ToRun;
         std::string reason;
         std::string metadataDropped;
+        std::string fellBack;
     };
     std::vector<FileRecord> records(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -264,6 +267,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
                 outcome.result == BatchImageResult::Written ? FileRecord::State::Done : FileRecord::State::Failed;
             record.reason = std::move(outcome.reason);
             record.metadataDropped = std::move(outcome.metadataDropped);
+            record.fellBack = std::move(outcome.fellBack);
         }
     });
     progress.End();
@@ -280,6 +284,8 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
             ++kept;
             break;
         case FileRecord::State::Done:
+            if (!record.fellBack.empty())
+                FileFailure(files[i], "fell back to decoding and encoding: " + record.fellBack);
             if (!record.metadataDropped.empty()) {
                 FileFailure(files[i],
                             outputs[i].string() + " written without its photo metadata: " + record.metadataDropped);

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -38,6 +40,7 @@
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "cli/text_command.h"
+#include "adjust/resize.h"
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
@@ -45,6 +48,7 @@
 #include "core/operation.h"
 #include "core/parallel.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/jpeg_lossless.h"
 #include "imagekit/jpeg_pipeline.h"
 #include "imagekit/photo_metadata.h"
 
@@ -345,6 +349,7 @@ int Info(const std::vector<std::string>& files, const std::optional<std::string>
 struct MetadataFlags {
     MetadataPolicy policy = MetadataPolicy::Keep;
     bool orientation = true;
+    bool lossless = false; // turns and crops of a JPEG written as JPEG move its DCT blocks
 };
 
 int Histogram(const std::string& file, const std::optional<std::string>& clipText)
@@ -389,6 +394,87 @@ bool EndsWith(std::string_view text, std::string_view end)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+// What the partial edge blocks of a lossless turn come to: JpegLosslessTrim of the settings.
+JpegPartialBlocks PartialBlocksSetting()
+{
+    return PeekSetting("JpegLosslessTrim") == "1" ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse;
+}
+
+// The chain as one lossless edit of a width x height stored picture, turned upright first by
+// orientation; false when an operation is not a turn or crop (or its rectangle does not fit,
+// which the ordinary way reports).
+bool LosslessEditOf(const std::vector<ParsedOperation>& chain, int width, int height, int orientation, JpegEdit& edit)
+{
+    edit = JpegEdit(width, height);
+    edit.Turn(TurnOfOrientation(orientation));
+    for (const ParsedOperation& op : chain) {
+        const std::string_view name = op.operation->name;
+        const OperationArgs& a = op.args;
+        if (name == "rotate") {
+            edit.Turn(TurnOfRotationMode(a.Int("code")));
+        } else if (name == "cut") {
+            const int right = std::min(a.Int("right"), edit.Width() - 1);
+            const int bottom = std::min(a.Int("bottom"), edit.Height() - 1);
+            if (!edit.Crop({a.Int("left"), a.Int("top"), right - a.Int("left") + 1, bottom - a.Int("top") + 1}))
+                return false;
+        } else if (name == "crop") {
+            if (a.Int("width") > edit.Width() || a.Int("height") > edit.Height()) return false;
+            const CropRect r = AnchorCrop(edit.Width(), edit.Height(), a.Int("width"), a.Int("height"), a.Int("anchor"));
+            if (!edit.Crop({r.x, r.y, r.w, r.h})) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// apply --lossless: true when the JPEG was written by moving its blocks; false (with a note
+// when it was a JPEG) to go the ordinary way.
+bool TryLossless(const std::string& in, const std::string& source, const std::string& target,
+                 const std::vector<ParsedOperation>& chain, const MetadataFlags& flags, bool& writeFailed)
+{
+    writeFailed = false;
+    std::vector<std::uint8_t> bytes;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source, ec)) return false; // the ordinary way says why
+    {
+        std::ifstream file(source, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (!file.eof() && file.fail()) return false;
+    }
+    if (!LooksLikeJpeg(bytes)) return false;
+    const auto note = [&](const std::string& text) {
+        std::fprintf(stderr, "kumirona-cli: %s: %s\n", in.c_str(), text.c_str());
+    };
+    const PhotoMetadata meta = ReadPhotoMetadata(bytes.data(), bytes.size());
+    int width = 0, height = 0, blockWidth = 0, blockHeight = 0;
+    if (!flags.orientation && ExifOrientation(meta.exif) != 1) {
+        note("fell back to decoding and encoding: --no-orientation keeps the EXIF orientation");
+        return false;
+    }
+    JpegEdit edit;
+    if (!JpegBlockSize(bytes, width, height, blockWidth, blockHeight) ||
+        !LosslessEditOf(chain, width, height, flags.orientation ? ExifOrientation(meta.exif) : 1, edit)) {
+        note("fell back to decoding and encoding: not only turns and crops of a JPEG TurboJPEG reads");
+        return false;
+    }
+    std::vector<std::uint8_t> out;
+    const JpegTransformResult r = TransformJpeg(bytes, edit, PartialBlocksSetting(), meta, flags.policy, out);
+    if (!r.done) {
+        note("fell back to decoding and encoding: " + r.reason);
+        return false;
+    }
+    if (r.trimmed) note("the partial edge blocks were trimmed: " + std::to_string(r.width) + " x " + std::to_string(r.height));
+    if (r.moved)
+        note("the crop's corner moved to the block grid: " + std::to_string(r.crop.width) + " x " +
+             std::to_string(r.crop.height) + " kept");
+    if (!kit::WriteFileAtomically(target, out)) {
+        writeFailed = true;
+        return false;
+    }
+    return true;
+}
+
 // convert (no operations) and apply. IN and OUT may be "-": standard input and output, in the
 // format given with --format (output) or told by the bytes (input).
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
@@ -429,6 +515,12 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (std::any_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return DrawsText(op.operation); })) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    }
+
+    if (flags.lossless && *format == cli::OutputFormat::Jpeg && !gui) {
+        bool writeFailed = false;
+        if (TryLossless(in, source, target, chain, flags, writeFailed)) return written();
+        if (writeFailed) return FileError(out, "the picture could not be saved");
     }
 
     // A JPEG written as JPEG through operations that treat each row alone is decoded, processed and
@@ -472,6 +564,22 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         quality = ReadJpegQuality();
     if (!cli::WritePicture(target, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
     return written();
+}
+
+int Upright(const std::vector<std::string>& files)
+{
+    int status = 0;
+    for (const std::string& file : files) {
+        const JpegTransformResult r = UprightJpegFile(file, PartialBlocksSetting());
+        if (!r.done) {
+            status = FileError(file, r.writeFailed ? r.reason : "kept as it was: " + r.reason);
+            continue;
+        }
+        if (r.trimmed)
+            std::fprintf(stderr, "kumirona-cli: %s: the partial edge blocks were trimmed: %d x %d\n", file.c_str(),
+                         r.width, r.height);
+    }
+    return status;
 }
 
 // ---- thumbs and archive ----------------------------------------------------------------------
@@ -651,6 +759,10 @@ const cli::OptionRow kCommandOptions[] = {
     {"--strip-metadata", false, "--strip-metadata", "write no shooting information (the colour profile stays)"},
     {"--strip-gps", false, "--strip-gps", "leave out only the position (GPS)"},
     {"--no-orientation", false, "--no-orientation", "leave the picture as stored, ignoring its EXIF orientation"},
+    {"--lossless", false, "--lossless",
+     "a JPEG written as JPEG through rotate, cut and crop only: the stored blocks\nare moved, without loss "
+     "(a crop's corner goes back to the 8- or 16-pixel\nblock grid); otherwise, or when partial edge blocks would "
+     "move, it is\ndecoded and encoded as usual, and a note says so"},
     {"--allow-damaged", false, "--allow-damaged",
      "read a file that is cut short or damaged part-way: what could not be read\nis grey, and a warning says so"},
     {"--clip", true, "--clip C", "thousandths of the pixels left out at each end, 0..499 (default 3)"},
@@ -675,6 +787,7 @@ MetadataFlags MetadataFlagsOf(const cli::Options& o)
         else if (flag == "--strip-metadata") flags.policy = MetadataPolicy::StripAll;
         else if (flag == "--strip-gps") flags.policy = MetadataPolicy::StripGps;
         else if (flag == "--no-orientation") flags.orientation = false;
+        else if (flag == "--lossless") flags.lossless = true;
     }
     return flags;
 }
@@ -731,9 +844,9 @@ const std::vector<cli::CommandRow>& Commands()
              return Transform(c.words[0], c.words[1], {}, ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options),
                               ValueOf(c.options, "--format"), c.progress);
          }},
-        {"apply", "IN OUT OP... [--quality N]", "run the operations in order, then write OUT as convert does",
+        {"apply", "IN OUT OP... [--quality N] [--lossless]", "run the operations in order, then write OUT as convert does",
          {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format",
-          "--allow-damaged"},
+          "--allow-damaged", "--lossless"},
          false,
          ApplyHelp,
          [](const cli::CommandCall& c) {
@@ -741,6 +854,15 @@ const std::vector<cli::CommandRow>& Commands()
              return Transform(c.words[0], c.words[1], {c.words.begin() + 2, c.words.end()},
                               ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options), ValueOf(c.options, "--format"),
                               c.progress);
+         }},
+        {"upright", "FILE...",
+         "turn each JPEG upright by its EXIF orientation without loss (its\nblocks are moved) and set the "
+         "orientation to 1, in place; a file\nwhose partial edge blocks would move is kept as it was\n"
+         "(JpegLosslessTrim=1 in the settings trims them instead)",
+         {}, false, nullptr,
+         [](const cli::CommandCall& c) {
+             if (c.words.empty()) return UsageError("upright needs at least one FILE");
+             return Upright(c.words);
          }},
         {"histogram", "FILE [--clip C]",
          "the automatic levels of the brightness, red, green and blue\nhistograms, one line each: NAME low=L high=H",
@@ -797,6 +919,7 @@ const std::vector<cli::CommandRow>& Commands()
          "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
          "  balance), 2 rotate, 3 resize, 4 convert, 5 colour, 6 gamma,\n  7 saturation, 8 bright, 9 contrast\n"
          "rotate:  --rotation cw|ccw|180|mirror|flip (default cw)\n"
+         "         [--lossless] (a JPEG's blocks moved, as apply --lossless)\n"
          "resize:  --height H | --width W | --height H --width W |\n"
          "         --long-side L | --ratio P (P in per cent)\n"
          "         [--fit height|width|both|long-side|ratio]\n"

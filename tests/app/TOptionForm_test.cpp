@@ -81,6 +81,24 @@ private Q_SLOTS:
         ImgKitSetRawOptions({});
     }
 
+    // Lossless JPEG turns are on by default; trimming is offered only with them, and both are kept.
+    void losslessJpegBoxes()
+    {
+        TOptionForm form(nullptr);
+        form.FormShow();
+        QVERIFY(form.cbJpegLossless->isChecked());
+        QVERIFY(!form.cbJpegLosslessTrim->isChecked());
+        QVERIFY(form.cbJpegLosslessTrim->isEnabled());
+        QCOMPARE(form.cbJpegLossless->text(), QStringLiteral("JPEG を無劣化で回転・反転・切り抜き"));
+        form.cbJpegLosslessTrim->setChecked(true);
+        form.cbJpegLossless->setChecked(false);
+        QVERIFY(!form.cbJpegLosslessTrim->isEnabled());
+        form.bOKClick();
+        QCOMPARE(ReadSetting("JpegLossless", ""), std::string("0"));
+        QCOMPARE(ReadSetting("JpegLosslessTrim", ""), std::string("1"));
+        QCOMPARE(Settings().JpegLossless, 0);
+    }
+
     // The wallpaper page shows and keeps the command the wallpaper message sends the user to.
     void wallpaperPageHoldsTheWallpaperCommand()
     {

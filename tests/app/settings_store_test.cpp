@@ -238,6 +238,7 @@ const Values kFreshProfile = {
     {"DecodeMemoryLimit", "512"}, {"JxlEffort", "7"},
     {"RawWhiteBalance", "0"},     {"RawBrightness", "100"},     {"RawHighlight", "0"},
     {"RawHalfSize", "0"},
+    {"JpegLossless", "1"},        {"JpegLosslessTrim", "0"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)

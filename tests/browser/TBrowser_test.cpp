@@ -34,6 +34,8 @@
 #include "browser/TRenameRule.h"
 #include "browser/batch_commands.h"
 #include "browser/TfBrowserOption.h"
+#include "imagekit/photo_metadata.h"
+#include "tests/support/test_exif.h"
 #include "browser/browser_settings.h"
 #include "browser/file_ops.h"
 #include "browser/full_screen_geometry.h"
@@ -842,6 +844,34 @@ private Q_SLOTS:
         QCOMPARE(FileCount(photos_ / "レタッチ後"), 2);
         QCOMPARE(b.FileListBox1->count(), 4);
         QCOMPARE(Flags(b), QStringLiteral("0101"));
+    }
+
+    // The selected JPEGs turned upright by their EXIF orientation, in place; one that cannot be
+    // turned without loss is named and kept.
+    void uprightTheSelection()
+    {
+        const ImageBlock picture = MakeDib24(64, 48, Rgb{200, 100, 50});
+        PhotoMetadata meta;
+        meta.exif = MakeExifWithDateTaken("2024:05:01 10:00:00");
+        meta.orientation = 6;
+        QVERIFY(SavePictureWithMetadata(photos_ / "a.jpg", picture, meta, PictureFileFormat::Jpeg, 90,
+                                        MetadataPolicy::Keep, "", ""));
+        QVERIFY(SavePictureWithMetadata(photos_ / "b.jpg", MakeDib24(61, 45, Rgb{1, 2, 3}), meta,
+                                        PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep, "", ""));
+        const std::string keptBytes = ReadBytes(photos_ / "b.jpg");
+        TBrowser& b = Open();
+        SizeArea(b, 680, 400);
+        b.SpeedButton2Click();
+        b.View().CellPressed(0, Qt::LeftButton, {});
+        b.View().CellPressed(1, Qt::LeftButton, {});
+        b.Action(QStringLiteral("mUpright"))->trigger();
+        QCOMPARE(ui_.Messages(),
+                 QStringList({"次の画像は無劣化で回転情報を適用できなかったため、そのままです：\nb.jpg|Kumirona"}));
+        ImgKitFileInfo info;
+        QVERIFY(ImgKitFileType(photos_ / "a.jpg", info));
+        QCOMPARE(info.width, 48);
+        QCOMPARE(ExifOrientation(ReadPhotoMetadata(photos_ / "a.jpg").exif), 1);
+        QCOMPARE(ReadBytes(photos_ / "b.jpg"), keptBytes);
     }
 
     // Serial renaming of the selection takes the thumbnails along and relists the folder.

@@ -983,7 +983,7 @@ TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
 // that is none of them is answered with all of them.
 TEST_F(Cli, EveryCommandHasItsHelpAndIsNamedWhenAWordIsUnknown)
 {
-    const std::vector<std::string> commands = {"info",  "convert", "apply",  "histogram", "thumbs",
+    const std::vector<std::string> commands = {"info",  "convert", "apply", "upright",  "histogram", "thumbs",
                                                "archive", "text",  "template-decode", "template-encode",
                                                "print", "scan",    "date",   "batch",     "rename", "catalogue"};
     const CliResult help = Run({"--help"});
