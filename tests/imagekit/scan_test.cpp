@@ -206,11 +206,11 @@ TEST_F(ScanTest, BatchFromAFlatbedIsOnePage)
     EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", NoScanMonitor()), 1);
 }
 
-// SANE's test backend stops its reader thread on a cancel with an asynchronous pthread_cancel,
-// which can end the thread while it holds the C library's loader lock; whatever needs that lock
-// next (the first thread_local of a thread, dlopen, a normal exit) then waits for ever. The
-// cancel cases therefore run in a process of their own with a time limit, so that such a hang
-// costs seconds and fails one case with a message instead of stopping the whole run.
+// SANE's backends stop their reader thread on a cancel with an asynchronous pthread_cancel, which
+// could end it while it held the C library's loader locks (the kit now loads the unwinder first,
+// see scan.cpp); whatever needs those locks next then waits for ever. The cancel cases run in a
+// process of their own with a time limit, so that a hang costs seconds and fails one case with a
+// message instead of stopping the whole run. A case takes well under a second.
 enum class ChildEnd { Passed, Failed, Hung };
 
 ChildEnd RunInChild(const std::function<void()>& body, std::chrono::seconds limit)
@@ -228,7 +228,7 @@ ChildEnd RunInChild(const std::function<void()>& body, std::chrono::seconds limi
         if (__lsan_do_leak_check) __lsan_do_leak_check();
         std::fflush(stdout);
         std::fflush(stderr);
-        std::_Exit(failed ? 1 : 0); // no exit handlers: they may need the lock left held
+        std::_Exit(failed ? 1 : 0); // no exit handlers: they may need a lock left held
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
@@ -250,27 +250,19 @@ ChildEnd RunInChild(const std::function<void()>& body, std::chrono::seconds limi
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Passed : ChildEnd::Failed;
 }
 
-// The hang is the backend's and comes by chance (a few runs in a hundred under load), so a case
-// that hangs runs once more; our own hang would come again and fail it. A case takes well under
-// a second; ten seconds leave room for a loaded machine.
+// No second try after a hang: the hang came by chance, and a retry would hide its return.
 void RunCancelCase(const std::function<void()>& body)
 {
     constexpr std::chrono::seconds kLimit{10};
-    for (int attempt = 1;; ++attempt) {
-        switch (RunInChild(body, kLimit)) {
-        case ChildEnd::Passed:
-            return;
-        case ChildEnd::Failed:
-            ADD_FAILURE() << "the cancel case failed in its own process (its messages are above)";
-            return;
-        case ChildEnd::Hung:
-            if (attempt == 2) {
-                ADD_FAILURE() << "the scanner backend hung on cancel (twice, " << kLimit.count() << " s each)";
-                return;
-            }
-            std::printf("the scanner backend hung on cancel; the case runs once more\n");
-            break;
-        }
+    switch (RunInChild(body, kLimit)) {
+    case ChildEnd::Passed:
+        break;
+    case ChildEnd::Failed:
+        ADD_FAILURE() << "the cancel case failed in its own process (its messages are above)";
+        break;
+    case ChildEnd::Hung:
+        ADD_FAILURE() << "the scanner backend hung on cancel (stopped after " << kLimit.count() << " s)";
+        break;
     }
 }
 
@@ -310,8 +302,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libsane-test.so\n";
 }
 
-// A scan cancelled in the test backend can leave a lock of the C library held by its stopped
-// reader thread, and the normal exit then waits on it for ever: the leak check runs here and the
+// A scan cancelled in a backend could leave a lock of the C library held by its stopped reader
+// thread, and the normal exit would then wait on it for ever: the leak check runs here and the
 // process ends without the exit handlers.
 int main(int argc, char** argv)
 {
