@@ -43,11 +43,11 @@ bool Fail(const std::string& reason)
     return false;
 }
 
-// SANE's backends stop their reader thread with an asynchronous pthread_cancel. The first thread
-// of a process to end or be cancelled makes the C library load its unwinder (libgcc_s), holding
+// SANE's backends stop their reader thread with an asynchronous pthread_cancel. The first
+// pthread_exit or cancel of a process makes the C library load its unwinder (libgcc_s), holding
 // the loader's locks meanwhile; a reader cancelled during that load dies with them held, and the
-// next thread start, first thread_local or exit waits for ever. A thread ended once before SANE
-// starts leaves the unwinder loaded for every later reader.
+// next thread start, first thread_local or exit waits for ever. One thread ended with
+// pthread_exit before SANE starts leaves the unwinder loaded for every later reader.
 void LoadThreadUnwinder()
 {
     pthread_t thread;
