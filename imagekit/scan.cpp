@@ -1,5 +1,6 @@
 #include "imagekit/scan.h"
 
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -42,6 +43,18 @@ bool Fail(const std::string& reason)
     return false;
 }
 
+// SANE's backends stop their reader thread with an asynchronous pthread_cancel. The first
+// pthread_exit or cancel of a process makes the C library load its unwinder (libgcc_s), holding
+// the loader's locks meanwhile; a reader cancelled during that load dies with them held, and the
+// next thread start, first thread_local or exit waits for ever. One thread ended with
+// pthread_exit before SANE starts leaves the unwinder loaded for every later reader.
+void LoadThreadUnwinder()
+{
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, [](void*) -> void* { pthread_exit(nullptr); }, nullptr) == 0)
+        pthread_join(thread, nullptr);
+}
+
 // SANE started once for the process (backends are slow to start, and SANE reads its
 // configuration folder only once); one call at a time; an opened device is closed with the call.
 class Session {
@@ -49,6 +62,7 @@ public:
     Session() : lock_(SaneMutex())
     {
         static const bool started = [] {
+            LoadThreadUnwinder();
             SANE_Int version = 0;
             return sane_init(&version, nullptr) == SANE_STATUS_GOOD;
         }();

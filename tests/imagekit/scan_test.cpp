@@ -3,19 +3,28 @@
 // is 80 x 100 mm of solid black; its feeder is empty after 10 pages.
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
-
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "imagekit/imgkit.h"
 #include "imagekit/scan.h"
 #include "tests/support/dib_builders.h"
+
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 namespace {
 
@@ -197,28 +206,90 @@ TEST_F(ScanTest, BatchFromAFlatbedIsOnePage)
     EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", NoScanMonitor()), 1);
 }
 
+// SANE's backends stop their reader thread on a cancel with an asynchronous pthread_cancel, which
+// could end it while it held the C library's loader locks (the kit now loads the unwinder first,
+// see scan.cpp); whatever needs those locks next then waits for ever. The cancel cases run in a
+// process of their own with a time limit, so that a hang costs seconds and fails one case with a
+// message instead of stopping the whole run. A case takes well under a second.
+enum class ChildEnd { Passed, Failed, Hung };
+
+ChildEnd RunInChild(const std::function<void()>& body, std::chrono::seconds limit)
+{
+    std::fflush(stdout); // nothing buffered is written twice
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed: " << std::strerror(errno);
+        return ChildEnd::Failed;
+    }
+    if (child == 0) {
+        body();
+        const bool failed = ::testing::Test::HasFailure(); // the failures were printed as they came
+        if (__lsan_do_leak_check) __lsan_do_leak_check();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(failed ? 1 : 0); // no exit handlers: they may need a lock left held
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) {
+            ADD_FAILURE() << "waitpid failed: " << std::strerror(errno);
+            return ChildEnd::Failed;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return ChildEnd::Hung;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Passed : ChildEnd::Failed;
+}
+
+// No second try after a hang: the hang came by chance, and a retry would hide its return.
+void RunCancelCase(const std::function<void()>& body)
+{
+    constexpr std::chrono::seconds kLimit{10};
+    switch (RunInChild(body, kLimit)) {
+    case ChildEnd::Passed:
+        break;
+    case ChildEnd::Failed:
+        ADD_FAILURE() << "the cancel case failed in its own process (its messages are above)";
+        break;
+    case ChildEnd::Hung:
+        ADD_FAILURE() << "the scanner backend hung on cancel (stopped after " << kLimit.count() << " s)";
+        break;
+    }
+}
+
 TEST_F(ScanTest, CancelMidScan)
 {
-    ScanSettings s = Full();
-    s.mode = "colour";
-    s.resolution = 100; // 315 x 393 x 3 bytes: many reads
-    CancelAfter cancel(0, 1);
-    EXPECT_FALSE(ImgKitScan("test:0", s, cancel));
-    EXPECT_TRUE(ImgKitScanCancelled());
-    EXPECT_EQ(cancel.calls, 1);
+    RunCancelCase([this] {
+        ScanSettings s = Full();
+        s.mode = "colour";
+        s.resolution = 100; // 315 x 393 x 3 bytes: many reads
+        CancelAfter cancel(0, 1);
+        EXPECT_FALSE(ImgKitScan("test:0", s, cancel));
+        EXPECT_TRUE(ImgKitScanCancelled());
+        EXPECT_EQ(cancel.calls, 1);
 
-    // A batch cancelled on its second page keeps the first.
-    s.source = "Automatic Document Feeder";
-    s.pages = 3;
-    CancelAfter second(1, 1);
-    EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", second), 1);
-    EXPECT_TRUE(ImgKitScanCancelled());
-    EXPECT_FALSE(fs::exists(ScanPageFile(dir_.path(), "page", 1)));
+        // A batch cancelled on its second page keeps the first.
+        s.source = "Automatic Document Feeder";
+        s.pages = 3;
+        CancelAfter second(1, 1);
+        EXPECT_EQ(ImgKitScanMulti("test:0", s, dir_.path(), "page", second), 1);
+        EXPECT_TRUE(ImgKitScanCancelled());
+        EXPECT_FALSE(fs::exists(ScanPageFile(dir_.path(), "page", 1)));
 
-    // The device is usable again afterwards.
-    s.pages = 0;
-    EXPECT_TRUE(ImgKitScan("test:0", s, NoScanMonitor()));
-    EXPECT_FALSE(ImgKitScanCancelled());
+        // The device is usable again afterwards.
+        s.pages = 0;
+        EXPECT_TRUE(ImgKitScan("test:0", s, NoScanMonitor()));
+        EXPECT_FALSE(ImgKitScanCancelled());
+    });
 }
 
 } // namespace
@@ -231,11 +302,9 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libsane-test.so\n";
 }
 
-// A scan cancelled in the test backend can leave a lock of the C library held by its stopped
-// reader thread, and the normal exit then waits on it for ever: the leak check runs here and the
+// A scan cancelled in a backend could leave a lock of the C library held by its stopped reader
+// thread, and the normal exit would then wait on it for ever: the leak check runs here and the
 // process ends without the exit handlers.
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
-
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
