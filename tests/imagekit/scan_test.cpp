@@ -302,15 +302,10 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libsane-test.so\n";
 }
 
-// A scan cancelled in a backend could leave a lock of the C library held by its stopped reader
-// thread, and the normal exit would then wait on it for ever: the leak check runs here and the
-// process ends without the exit handlers.
+// The cancel cases run in children of their own; this process ends normally, so the SANE folder
+// of the run (a static TempDir) is removed.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    if (__lsan_do_leak_check) __lsan_do_leak_check();
-    std::fflush(stdout); // each stream on its own: the lock of them all may be the one left held
-    std::fflush(stderr);
-    std::_Exit(status);
+    return RUN_ALL_TESTS();
 }
