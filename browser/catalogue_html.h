@@ -35,8 +35,6 @@ ThumbSize CatalogueThumbnailSize(int width, int height, int side);
 // Text and attribute escaping (& < > " '); bytes that are not UTF-8 and control characters become
 // U+FFFD, so the page stays valid UTF-8.
 std::string EscapeHtml(std::string_view text);
-// A link: every byte but letters, digits, "-._~/" as %XX.
-std::string PercentEncode(std::string_view text);
 
 // The whole page, lines ended by CR LF.
 std::string BuildCataloguePage(const std::vector<CatalogueItem>& items, const CatalogueOptions& options);

@@ -75,3 +75,7 @@ public:
     // False when the file could not be trashed (it then stays where it was); reason says why.
     virtual bool MoveToTrash(const std::filesystem::path& file, std::string& reason) = 0;
 };
+
+// A path for a URL (catalogue links, the trash's Path=): every byte but letters, digits, "-._~"
+// and "/" as %XX.
+std::string PercentEncode(std::string_view text);

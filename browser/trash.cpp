@@ -110,24 +110,6 @@ bool WriteAll(int fd, const std::string& text)
 
 } // namespace
 
-std::string EscapeTrashPath(std::string_view path)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~' || c == '/') {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string TrashInfoText(std::string_view escapedPath, std::time_t deleted)
 {
     std::tm local {};
@@ -208,7 +190,7 @@ TrashOutcome FreedesktopTrash::Trash(const fs::path& file) const
         recorded = absolute.lexically_relative(volume.topdir).string();
         if (recorded.empty() || recorded.starts_with("..")) recorded = absolute.string();
     }
-    const std::string info = TrashInfoText(EscapeTrashPath(recorded), std::time(nullptr));
+    const std::string info = TrashInfoText(PercentEncode(recorded), std::time(nullptr));
     const std::string name = absolute.filename().string();
     for (int n = 1; n <= 1000; ++n) {
         const std::string entry = TrashName(name, n);

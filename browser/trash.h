@@ -14,9 +14,6 @@
 
 #include "browser/file_ops.h"
 
-// Path= of a .trashinfo: the bytes as they are for letters, digits, "-._~" and "/", every other
-// byte as %XX, as URLs escape them.
-std::string EscapeTrashPath(std::string_view path);
 // The whole .trashinfo text; deleted is written as local time "YYYY-MM-DDThh:mm:ss".
 std::string TrashInfoText(std::string_view escapedPath, std::time_t deleted);
 

@@ -61,8 +61,8 @@ protected:
 
 TEST(TrashInfo, PathIsEscapedAndDateIsLocalTime)
 {
-    EXPECT_EQ(EscapeTrashPath("/home/u/写真 100%.jpg"), "/home/u/%E5%86%99%E7%9C%9F%20100%25.jpg");
-    EXPECT_EQ(EscapeTrashPath("a-b_c.d~/e\nf#g?"), "a-b_c.d~/e%0Af%23g%3F");
+    EXPECT_EQ(PercentEncode("/home/u/写真 100%.jpg"), "/home/u/%E5%86%99%E7%9C%9F%20100%25.jpg");
+    EXPECT_EQ(PercentEncode("a-b_c.d~/e\nf#g?"), "a-b_c.d~/e%0Af%23g%3F");
     std::tm t{};
     t.tm_year = 2027 - 1900;
     t.tm_mon = 0;
@@ -87,7 +87,7 @@ TEST_F(Trash, HomeTrashIsMadeWhereMissingAndNamesStayUnique)
         EXPECT_EQ(r.trashed.parent_path(), home / "files");
         EXPECT_EQ(ReadBytes(r.trashed), "photo " + std::to_string(round));
         const std::string info = ReadBytes(home / "info" / (r.trashed.filename().string() + ".trashinfo"));
-        EXPECT_NE(info.find("Path=" + EscapeTrashPath((root_ / "photos" / "a b.jpg").string()) + "\n"),
+        EXPECT_NE(info.find("Path=" + PercentEncode((root_ / "photos" / "a b.jpg").string()) + "\n"),
                   std::string::npos)
             << info;
         EXPECT_NE(info.find("\nDeletionDate=20"), std::string::npos);
