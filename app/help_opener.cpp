@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QChildEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -12,6 +11,7 @@
 
 #include "app/data_folder.h"
 #include "app/message_box.h"
+#include "app/window_key_watch.h"
 
 namespace {
 
@@ -26,36 +26,19 @@ QString HelpFile()
     return QString::fromStdString(DataFolder()) + QStringLiteral("index.html");
 }
 
-class HelpKeyWatcher : public QObject {
+class HelpKeyWatcher : public WindowKeyWatch {
 public:
-    HelpKeyWatcher(QWidget* window, std::function<int()> topic)
-        : QObject(window), window_(window), topic_(std::move(topic))
-    {
-        Watch(window);
-    }
+    HelpKeyWatcher(QWidget* window, std::function<int()> topic) : WindowKeyWatch(window), topic_(std::move(topic)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool KeyPressed(QWidget*, QKeyEvent* key) override
     {
-        if (event->type() == QEvent::ChildAdded) {
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) Watch(child);
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != window_) return false; // a window of its own has its own help
-        OpenHelp(window_, topic_ ? topic_() : 0);
+        if (key->key() != Qt::Key_F1) return false;
+        OpenHelp(Window(), topic_ ? topic_() : 0);
         return true;
     }
 
 private:
-    void Watch(QWidget* widget)
-    {
-        widget->installEventFilter(this);
-        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) Watch(child);
-    }
-
-    QWidget* window_;
     std::function<int()> topic_;
 };
 
