@@ -442,3 +442,127 @@ std::vector<bool> RepeatedOutputs(const std::vector<fs::path>& outputs)
         repeated[i] = !seen.insert(outputs[i].lexically_normal()).second;
     return repeated;
 }
+
+std::uint64_t BatchPathHash(std::string_view path)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : path) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+int BatchShardOf(std::string_view path, int parts)
+{
+    return parts <= 1 ? 0 : static_cast<int>(BatchPathHash(path) % static_cast<std::uint64_t>(parts));
+}
+
+bool ParseBatchShard(std::string_view text, int& part, int& parts)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    const auto whole = [](std::string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 7) return false;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return ec == std::errc() && end == digits.data() + digits.size() && value >= 0;
+    };
+    int k = 0, n = 0;
+    if (!whole(text.substr(0, slash), k) || !whole(text.substr(slash + 1), n) || n < 1 || n > 1000000 || k >= n)
+        return false;
+    part = k;
+    parts = n;
+    return true;
+}
+
+std::vector<std::string> SplitBatchFileList(std::string_view text)
+{
+    const char separator = text.find('\0') != std::string_view::npos ? '\0' : '\n';
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        const std::size_t end = text.find(separator);
+        const std::string_view name = text.substr(0, end);
+        if (!name.empty()) names.emplace_back(name);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return names;
+}
+
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int more = 0;
+        unsigned lo = 0x80, hi = 0xbf;
+        if (b < 0x80) more = 0;
+        else if (b >= 0xc2 && b <= 0xdf) more = 1;
+        else if (b == 0xe0) more = 2, lo = 0xa0;
+        else if (b == 0xed) more = 2, hi = 0x9f;
+        else if (b >= 0xe1 && b <= 0xef) more = 2;
+        else if (b == 0xf0) more = 3, lo = 0x90;
+        else if (b >= 0xf1 && b <= 0xf3) more = 3;
+        else if (b == 0xf4) more = 3, hi = 0x8f;
+        else return false;
+        if (i + static_cast<std::size_t>(more) >= s.size() && more > 0) return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xbf)) return false;
+        }
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+void AppendJsonString(std::string& out, std::string_view s)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            out += "\\u00";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+std::string BatchProgressJson(std::string_view name, std::string_view result, double seconds)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line = "{";
+    if (IsUtf8(name)) {
+        line += "\"name\":";
+        AppendJsonString(line, name);
+    } else {
+        line += "\"name_bytes\":\"";
+        for (const char c : name) {
+            line += kHex[static_cast<unsigned char>(c) >> 4];
+            line += kHex[static_cast<unsigned char>(c) & 15];
+        }
+        line += '"';
+    }
+    line += ",\"result\":";
+    AppendJsonString(line, result);
+    // to_chars: a decimal point whatever the locale.
+    char number[32];
+    const auto written = std::to_chars(number, number + sizeof number, seconds < 0 ? 0.0 : seconds,
+                                       std::chars_format::fixed, 3);
+    line += ",\"seconds\":";
+    line.append(number, written.ptr);
+    line += "}\n";
+    return line;
+}

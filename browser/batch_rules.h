@@ -4,6 +4,7 @@
 // operation that loads, runs the chain and writes one image. The batch window, the browser's quick
 // retouch and `kumirona-cli batch` all run images through RunBatchFile.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -157,3 +158,20 @@ BatchImageResult RunBatchImage(const BatchJob& job, const std::filesystem::path&
 // The same on a picture already loaded (the tests use it); returns the processed picture, or an
 // empty block when a step failed.
 ImageBlock ApplyBatchJob(const BatchJob& job, ImageBlock picture);
+
+// --- batches shared out over many processes or machines ---------------------------------------
+
+// FNV-1a 64 of the path's bytes exactly as given (no normalising): the same part on every
+// machine and in every run, whatever the order of the list.
+std::uint64_t BatchPathHash(std::string_view path);
+// The part, 0 to parts - 1, a file belongs to when a list is split into parts (parts >= 1).
+int BatchShardOf(std::string_view path, int parts);
+// "K/N" with 0 <= K < N and N from 1 to 1000000; false for anything else.
+bool ParseBatchShard(std::string_view text, int& part, int& parts);
+// A list of file names: NUL-separated when it holds a NUL byte, else one a line (a CR before the
+// newline is kept: it may be part of a name). Empty entries are left out.
+std::vector<std::string> SplitBatchFileList(std::string_view text);
+// One line of --progress json, newline included: {"name":"...","result":"...","seconds":0.123}.
+// A name that is not valid UTF-8 goes as "name_bytes", its bytes in lower-case hex, instead of
+// "name", so that no byte is lost or replaced.
+std::string BatchProgressJson(std::string_view name, std::string_view result, double seconds);

@@ -3,9 +3,14 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -190,6 +195,19 @@ bool Exists(const fs::path& file)
     return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// The whole of a --files-from list ("-": standard input), bytes as they are.
+bool ReadFileList(const std::string& from, std::string& text)
+{
+    if (from == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 int Batch(const std::vector<std::string>& args, Progress& progress)
 {
     Options o;
@@ -199,7 +217,8 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
                        {"--settings", true},  {"--rotation", true}, {"--fit", true},      {"--height", true},
                        {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
                        {"--blue", false},     {"--yellow", false},  {"--red", false},     {"--green", false},
-                       {"--amount", true},    {"--level", true},    {"--lossless", false}},
+                       {"--amount", true},    {"--level", true},    {"--lossless", false},
+                       {"--files-from", true}, {"--shard", true},   {"--resume", false},  {"--progress", true}},
                       o, error) ||
         !ApplyGlobals(o, error))
         return UsageError(error);
@@ -210,11 +229,24 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
         return UsageError("unknown batch mode \"" + o.words[0] +
                           "\" (0..9, auto1, auto2, rotate, resize, convert, colour, gamma, saturation, bright, "
                           "contrast)");
-    const std::vector<std::string> files(o.words.begin() + 1, o.words.end());
-    if (files.empty()) return UsageError("batch needs at least one FILE");
+    std::vector<std::string> files(o.words.begin() + 1, o.words.end());
+    const auto from = o.values.find("--files-from");
+    if (from != o.values.end() && from->second.empty()) return UsageError("--files-from needs a FILE or -");
+    // A list may be empty (a part of a big job may have nothing to do); a command line may not.
+    if (files.empty() && from == o.values.end()) return UsageError("batch needs at least one FILE");
     const auto out = o.values.find("--out");
     if (out == o.values.end() || out->second.empty()) return UsageError("batch needs --out DIR");
     if (!ReadModeOptions(o, job, error)) return UsageError(error);
+    int part = 0, parts = 1;
+    if (auto sh = o.values.find("--shard"); sh != o.values.end() && !ParseBatchShard(sh->second, part, parts))
+        return UsageError("--shard needs K/N, N from 1 to 1000000 and K from 0 to N - 1");
+    const bool resume = o.Has("--resume");
+    if (resume && o.Has("--replace")) return UsageError("--resume and --replace cannot be used together");
+    bool json = false;
+    if (auto p = o.values.find("--progress"); p != o.values.end()) {
+        if (p->second != "json") return UsageError("--progress needs json");
+        json = true;
+    }
     if (auto q = o.values.find("--quality"); q != o.values.end())
         if (!ParseQuality(q->second, job.jpegQuality, error)) return UsageError(error);
     LoadSettings();
@@ -223,6 +255,15 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     if (!o.values.count("--quality")) job.jpegQuality = ReadJpegQuality();
     job.losslessJpeg = o.Has("--lossless");
     job.losslessTrim = Settings().JpegLosslessTrim != 0;
+
+    if (from != o.values.end()) {
+        std::string list;
+        if (!ReadFileList(from->second, list)) {
+            FileFailure(from->second, "cannot be read");
+            return kFailed;
+        }
+        for (std::string& f : SplitBatchFileList(list)) files.push_back(std::move(f));
+    }
 
     const fs::path target(out->second);
     {
@@ -236,11 +277,37 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     const bool replace = o.Has("--replace");
     std::vector<fs::path> outputs;
     for (const std::string& f : files) outputs.push_back(BatchOutputPath(job, target, f));
-    const std::vector<bool> repeated = RepeatedOutputs(outputs);
+    std::vector<bool> repeated = RepeatedOutputs(outputs);
+    // The clashes are found in the whole list, before it is cut: every part fails the same files
+    // as one run over all of it would.
+    if (parts > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (BatchShardOf(files[i], parts) == part) {
+                if (kept != i) {
+                    files[kept] = std::move(files[i]);
+                    outputs[kept] = std::move(outputs[i]);
+                    repeated[kept] = repeated[i];
+                }
+                ++kept;
+            }
+        files.resize(kept);
+        outputs.resize(kept);
+        repeated.resize(kept);
+    }
+    // --progress json: one line per file on standard output, flushed as each file ends.
+    std::mutex printing;
+    const auto report = [&](const std::string& name, const char* result, double seconds) {
+        if (!json) return;
+        const std::string line = BatchProgressJson(name, result, seconds);
+        const std::lock_guard lock(printing);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    };
 
     // Each file is one task with a record of its own, printed in the order given.
     struct FileRecord {
-        enum class State { ToRun, Done, Kept, Failed } state = State::ToRun;
+        enum class State { ToRun, Done, Kept, Existed, Failed } state = State::ToRun;
         std::string reason;
         std::string metadataDropped;
         std::string fellBack;
@@ -252,9 +319,16 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
             records[i].reason =
                 "its result would be written to " + outputs[i].string() + " like an earlier file's; skipped";
         } else if (!replace && Exists(outputs[i])) {
-            records[i].state = FileRecord::State::Kept;
+            // Results are written whole or not at all, so one that exists is one a run finished.
+            records[i].state = resume ? FileRecord::State::Existed : FileRecord::State::Kept;
             records[i].reason = outputs[i].string() + " exists (--replace replaces it); kept";
         }
+        if (records[i].state != FileRecord::State::ToRun)
+            report(files[i],
+                   records[i].state == FileRecord::State::Failed ? "failed"
+                   : records[i].state == FileRecord::State::Kept ? "kept"
+                                                                 : "existed",
+                   0.0);
     }
     progress.Begin("Kumirona", "batch", static_cast<int>(files.size()));
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 30, progress, [&](int first, int last) {
@@ -262,9 +336,12 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
             const std::size_t k = static_cast<std::size_t>(i);
             FileRecord& record = records[k];
             if (record.state != FileRecord::State::ToRun) continue;
+            const auto start = std::chrono::steady_clock::now();
             BatchOutcome outcome = RunBatchFile(job, files[k], outputs[k], PluginPicture);
             record.state =
                 outcome.result == BatchImageResult::Written ? FileRecord::State::Done : FileRecord::State::Failed;
+            report(files[k], record.state == FileRecord::State::Done ? "done" : "failed",
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             record.reason = std::move(outcome.reason);
             record.metadataDropped = std::move(outcome.metadataDropped);
             record.fellBack = std::move(outcome.fellBack);
@@ -292,6 +369,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
                 ++withoutMetadata;
             }
             break;
+        case FileRecord::State::Existed:
         case FileRecord::State::ToRun: break;
         }
     }

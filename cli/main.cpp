@@ -913,7 +913,8 @@ const std::vector<cli::CommandRow>& Commands()
          [](const cli::CommandCall& c) { return cli::ScanCommand(c.words); }},
         {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
-        {"batch", "MODE FILE... --out DIR [--replace] [--quality N] [mode options]",
+        {"batch", "MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
+                  "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]",
          "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
          "missing); an\nexisting result is kept (not a failure) unless --replace\n"
          "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
@@ -925,7 +926,14 @@ const std::vector<cli::CommandRow>& Commands()
          "         [--fit height|width|both|long-side|ratio]\n"
          "convert: --format jpg|bmp|tif|png|webp|jxl (default jpg)\n"
          "colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]\n         (default 8)\n"
-         "gamma, saturation, bright, contrast: --level ++|+|-|--\n         (default +)",
+         "gamma, saturation, bright, contrast: --level ++|+|-|--\n         (default +)\n"
+         "--files-from LIST: the FILEs also from LIST (- standard input),\n"
+         "  NUL-separated when it holds a NUL byte, else one a line\n"
+         "--shard K/N: only the files of part K (0..N-1) of N, by the\n"
+         "  FNV-1a 64 hash of each name as given, modulo N\n"
+         "--resume: existing results count as done, silently\n"
+         "--progress json: a JSON line per file on standard output\n"
+         "  (name, result, seconds; see docs/batch-at-scale.md)",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
         {"rename", "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
          "rename the files in order to P followed by N, N+1, ... with at\nleast D digits (defaults ImageFile, 1, 3), "

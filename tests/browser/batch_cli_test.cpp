@@ -2,8 +2,12 @@
 // are the batch job's own (whatever the thread count), one line per failed file with the others
 // still done, existing results kept unless --replace, wrong command lines refused before any file
 // is touched, renames that never replace a file, and a full catalogue with the default storage.
+// A batch cut into parts (--shard) run side by side, killed and resumed, or under GNU parallel,
+// gives exactly the results of one run.
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@ protected:
     fs::path operator/(const std::string& name) const { return dir_ / name; }
 
     CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    fs::path dir() const { return dir_.path(); }
 
     // n pictures in folder "in", different in size and content.
     std::vector<std::string> Pictures(int n, const std::string& ext)
@@ -233,6 +238,13 @@ TEST_F(BatchCli, WrongCommandLinesTouchNothing)
         {"batch", "colour", files[0], "--out", out, "--amount", "17"},
         {"rename", files[0], "--prefix", "a/b"},
         {"rename", files[0], "--digits", "5"},
+        {"batch", "gamma", files[0], "--out", out, "--shard", "4/4"},
+        {"batch", "gamma", files[0], "--out", out, "--shard", "1"},
+        {"batch", "gamma", files[0], "--out", out, "--shard", "-1/2"},
+        {"batch", "gamma", files[0], "--out", out, "--shard", "0/0"},
+        {"batch", "gamma", files[0], "--out", out, "--progress", "text"},
+        {"batch", "gamma", files[0], "--out", out, "--resume", "--replace"},
+        {"batch", "gamma", "--out", out, "--files-from", ""},
         {"catalogue"},
     };
     for (const auto& c : cases) {
@@ -295,6 +307,183 @@ TEST_F(BatchCli, CatalogueOfAFolder)
     r = Run({"catalogue", (*this / "album").string(), "--out", site.string(), "--name", "new", "--size", "20"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(site / "new.html"));
+}
+
+TEST(BatchShards, HashListAndProgressLines)
+{
+    // FNV-1a 64 as published: the parts are the same on every machine.
+    EXPECT_EQ(BatchPathHash(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(BatchPathHash("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(BatchPathHash("foobar"), 0x85944171f73967e8ull);
+    EXPECT_EQ(BatchShardOf("foobar", 7), static_cast<int>(0x85944171f73967e8ull % 7));
+    EXPECT_EQ(BatchShardOf("foobar", 1), 0);
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> lists = {
+        {"a.jpg\nb c.jpg\n\nd.jpg", {"a.jpg", "b c.jpg", "d.jpg"}},
+        {"a\r\n", {"a\r"}}, // a CR may be part of a name
+        {std::string("x\ny.jpg\0z.jpg\0\0", 14), {"x\ny.jpg", "z.jpg"}}, // a NUL anywhere: NUL-separated
+        {"", {}},
+    };
+    for (const auto& [text, names] : lists) EXPECT_EQ(SplitBatchFileList(text), names) << text;
+
+    int k = -1, n = -1;
+    EXPECT_TRUE(ParseBatchShard("0/1", k, n));
+    EXPECT_TRUE(ParseBatchShard("99/100", k, n));
+    EXPECT_EQ(k, 99);
+    EXPECT_EQ(n, 100);
+    for (const char* wrong : {"1/1", "100/100", "-1/4", "+1/4", "1/", "/4", "1/4x", "1 /4", "0/1000001", "1"})
+        EXPECT_FALSE(ParseBatchShard(wrong, k, n)) << wrong;
+
+    EXPECT_EQ(BatchProgressJson("写真/a \"b\"\\c\t.jpg", "done", 1.23456),
+              "{\"name\":\"写真/a \\\"b\\\"\\\\c\\u0009.jpg\",\"result\":\"done\",\"seconds\":1.235}\n");
+    // Not UTF-8 (a Latin-1 byte, an overlong slash, a surrogate, a cut-off sequence): every byte in hex.
+    const std::vector<std::pair<std::string, std::string>> raw = {
+        {"a\xe9", "61e9"}, {"\xc0\xaf", "c0af"}, {"\xed\xa0\x80", "eda080"}, {"x\xe5\x86", "78e586"}};
+    for (const auto& [name, hex] : raw)
+        EXPECT_EQ(BatchProgressJson(name, "failed", 0), "{\"name_bytes\":\"" + hex + "\",\"result\":\"failed\",\"seconds\":0.000}\n");
+}
+
+// Names and results of --progress json lines (valid UTF-8 names only).
+std::map<std::string, std::string> ProgressResults(const std::string& text, int& lines)
+{
+    std::map<std::string, std::string> results;
+    lines = 0;
+    std::size_t at = 0;
+    while ((at = text.find("{\"name\":\"", at)) != std::string::npos) {
+        at += 9;
+        const std::size_t end = text.find("\",\"result\":\"", at);
+        const std::size_t resultEnd = text.find('"', end + 12);
+        results[text.substr(at, end - at)] = text.substr(end + 12, resultEnd - end - 12);
+        ++lines;
+    }
+    return results;
+}
+
+class BatchAtScale : public BatchCli {
+protected:
+    // n pictures in "in", listed one a line in "list.txt"; one with a name another one's result
+    // would take (in/sub/p0.bmp), which every part must fail as one run does.
+    std::vector<std::string> Listed(int n)
+    {
+        std::vector<std::string> files = Pictures(n, ".bmp");
+        fs::create_directories(*this / "in" / "sub");
+        fs::copy_file(files[1], *this / "in" / "sub" / "p0.bmp");
+        files.push_back((*this / "in" / "sub" / "p0.bmp").string());
+        std::string list;
+        for (const std::string& f : files) list += f + "\n";
+        WriteBytes(*this / "list.txt", list);
+        return files;
+    }
+    std::string Cli() const { return ShellQuote(KUMIRONA_CLI) + " --settings " + ShellQuote((*this / "settings").string()); }
+
+    // Every result of one run is in `other` with the same bytes, and nothing else is there.
+    void ExpectSameResults(const fs::path& one, const fs::path& other)
+    {
+        std::set<std::string> a, b;
+        for (const auto& e : fs::directory_iterator(one)) a.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(other)) b.insert(e.path().filename().string());
+        EXPECT_EQ(a, b);
+        for (const std::string& name : a) EXPECT_EQ(ReadBytes(one / name), ReadBytes(other / name)) << name;
+    }
+};
+
+TEST_F(BatchAtScale, FourShardsSideBySideGiveOneRunsResults)
+{
+    const std::vector<std::string> files = Listed(12);
+    const std::string list = (*this / "list.txt").string();
+    CliResult r = Run({"batch", "contrast", "--files-from", list, "--out", (*this / "one").string()});
+    EXPECT_EQ(r.status, 1); // the clash
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    ASSERT_EQ(FileCount(*this / "one"), 12);
+
+    std::string command;
+    for (int k = 0; k < 4; ++k)
+        command += "timeout 120 " + Cli() + " batch contrast --files-from - --shard " + std::to_string(k) +
+                   "/4 --progress json --out " + ShellQuote((*this / "four").string()) + " < " + ShellQuote(list) +
+                   " > " + ShellQuote((*this / ("part" + std::to_string(k))).string()) + " 2>&1 &\n";
+    r = RunShell(command + "wait", dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectSameResults(*this / "one", *this / "four");
+    // Each file in exactly one part's lines; the clash failed there, the others done.
+    std::map<std::string, int> seen;
+    for (int k = 0; k < 4; ++k) {
+        int lines = 0;
+        for (const auto& [name, result] : ProgressResults(ReadBytes(*this / ("part" + std::to_string(k))), lines)) {
+            ++seen[name];
+            EXPECT_EQ(result, name == files.back() ? "failed" : "done") << name;
+            EXPECT_EQ(BatchShardOf(name, 4), k) << name;
+        }
+    }
+    EXPECT_EQ(seen.size(), files.size());
+    for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;
+}
+
+// Killed once its first file is done, then resumed: every file once, none half-written, no
+// temporary file left, the bytes of an uninterrupted run; the resumed run is silent about the
+// results it found.
+TEST_F(BatchAtScale, KilledShardResumedFinishesCleanly)
+{
+    constexpr int kFiles = 30;
+    std::vector<std::string> files;
+    fs::create_directories(*this / "big");
+    std::string list;
+    for (int i = 0; i < kFiles; ++i) {
+        const fs::path file = *this / "big" / ("b" + std::to_string(i) + ".jpg");
+        WriteJpegPicture(file, 640 + i, 480);
+        files.push_back(file.string());
+        list += file.string() + '\0';
+    }
+    WriteBytes(*this / "list0", list);
+    const std::string list0 = (*this / "list0").string();
+    CliResult r = Run({"batch", "resize", "--files-from", list0, "--width", "300", "--out", (*this / "one").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string progress = ShellQuote((*this / "killed.json").string());
+    r = RunShell(Cli() + " --threads 1 batch resize --width 300 --progress json --files-from " + ShellQuote(list0) +
+                     " --out " + ShellQuote((*this / "out").string()) + " > " + progress + " 2>/dev/null &\n"
+                     "pid=$!; n=0\n"
+                     "while [ ! -s " + progress + " ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\n"
+                     "kill -9 $pid; wait $pid; exit 0",
+                 dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    int killedLines = 0;
+    const auto before = ProgressResults(ReadBytes(*this / "killed.json"), killedLines);
+    ASSERT_GE(killedLines, 1);
+
+    r = Run({"batch", "resize", "--files-from", list0, "--width", "300", "--out", (*this / "out").string(), "--resume",
+             "--progress", "json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("kumirona-cli:"), std::string::npos) << r.err;
+    int lines = 0;
+    const auto after = ProgressResults(r.out, lines);
+    EXPECT_EQ(lines, kFiles);
+    for (const std::string& f : files) {
+        ASSERT_TRUE(after.count(f)) << f;
+        EXPECT_EQ(after.at(f), before.count(f) ? "existed" : "done") << f;
+    }
+    for (const auto& e : fs::directory_iterator(*this / "out"))
+        EXPECT_EQ(e.path().filename().string().find(".kumirona-"), std::string::npos) << e.path();
+    ExpectSameResults(*this / "one", *this / "out");
+}
+
+// The recipe of docs/batch-at-scale.md with two local workers (":" is this machine).
+TEST_F(BatchAtScale, GnuParallelRunsTheRecipe)
+{
+    if (RunShell("command -v parallel", dir()).status != 0)
+        GTEST_SKIP() << "GNU parallel is not installed (Debian package parallel)";
+    Listed(10);
+    const std::string list = (*this / "list.txt").string();
+    CliResult r = Run({"batch", "gamma", "--files-from", list, "--out", (*this / "one").string()});
+    EXPECT_EQ(r.status, 1);
+    r = RunShell("timeout 120 parallel --will-cite --sshlogin 2/: --halt never " + Cli() +
+                     " batch gamma --files-from " + ShellQuote(list) + " --shard {}/4 --resume --progress json --out " +
+                     ShellQuote((*this / "par").string()) + " ::: 0 1 2 3",
+                 dir());
+    EXPECT_EQ(r.status, 1) << r.err; // one part failed: the clash
+    int lines = 0;
+    EXPECT_EQ(ProgressResults(r.out, lines).size(), 11u);
+    EXPECT_EQ(lines, 11);
+    ExpectSameResults(*this / "one", *this / "par");
 }
 
 } // namespace
