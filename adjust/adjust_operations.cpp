@@ -507,7 +507,7 @@ std::vector<Operation> MakeTable()
              if (CorrectRedEye(p, rect)) return OperationDone();
              return OperationFailed("the rectangle lies outside the " + SizeText(p.Width(), p.Height()) + " picture");
          },
-         .examples = {"x=10,y=10,width=40,height=30"}},
+         .examples = {"x=2,y=2,width=8,height=6"}},
         {.name = "auto1",
          .help = "automatic brightness and contrast: the brightness levels stretched to 0..255, clip in thousandths "
                  "of the pixels; then the settings' gamma and colour offsets when they are ticked",
