@@ -106,6 +106,7 @@ std::string UnknownPrefixField(std::string_view prefix)
 RenameFields RenameFieldsOf(const fs::path& image)
 {
     RenameFields f;
+    if (image.empty()) return f;
     f.name = ReplaceExtension(image.filename().string(), "");
     const PhotoSummary summary = SummarisePhoto(ReadPhotoMetadata(image));
     f.camera = SafeForName(summary.camera);
