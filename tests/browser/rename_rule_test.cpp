@@ -6,7 +6,10 @@
 
 #include <ctime>
 
+#include <exiv2/exiv2.hpp>
+
 #include "browser/file_ops.h"
+#include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
 #include "tests/support/dib_builders.h"
 #include "tests/support/test_exif.h"
@@ -177,6 +180,27 @@ TEST_F(SerialRename, FieldsFromThePhotoAndTheFile)
     EXPECT_TRUE(fs::exists(images[0]));
     EXPECT_EQ(out[1].result, FileOpResult::Done);
     EXPECT_EQ(ReadBytes(dir_ / (std::string(date) + "_scan_002.bmp")), "not really a picture");
+}
+
+TEST_F(SerialRename, CameraFieldIsSafeInANameAndKeepsTheDate)
+{
+    const fs::path photo = dir_ / "DSC_1.jpg";
+    ASSERT_TRUE(ImgKitJpegFileSave(photo, MakeDib24(8, 8), "", "", 90));
+    auto image = Exiv2::ImageFactory::open(photo.string());
+    image->readMetadata();
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = std::string("ACME");
+    exif["Exif.Image.Model"] = std::string("Zoom/Pro: 2*");
+    exif["Exif.Photo.DateTimeOriginal"] = std::string("2026:12:31 23:59:58");
+    image->setExifData(exif);
+    image->writeMetadata();
+    const RenameFields f = RenameFieldsOf(photo);
+    EXPECT_EQ(f.camera, "ACME Zoom_Pro_ 2_");
+    EXPECT_EQ(f.date, "2026-12-31");
+    EXPECT_EQ(f.time, "235958");
+    RenameRuleValues rule;
+    rule.prefix = "{camera}-";
+    EXPECT_EQ(RenamePreview(rule, photo), "ACME Zoom_Pro_ 2_-001.jpg");
 }
 
 TEST(FileOps, NoReplaceRenameMoveCopy)
