@@ -13,6 +13,7 @@
 #include "adjust/median.h"
 #include "adjust/noise.h"
 #include "adjust/one_step.h"
+#include "adjust/red_eye.h"
 #include "adjust/resize.h"
 #include "adjust/sharpen.h"
 #include "adjust/soften.h"
@@ -495,6 +496,18 @@ std::vector<Operation> MakeTable()
              });
          },
          .examples = {"", "mode=1,threshold=40"}},
+        {.name = "red-eye",
+         .help = "red-eye correction inside the rectangle x, y, width x height: pixels whose red is at least 40 and "
+                 "more than 1.5 times the mean of green and blue take that mean as their red, softly at the "
+                 "rectangle's border and for the barely red; makes the picture full colour first",
+         .params = {Int("x", 0, 65535), Int("y", 0, 65535), Int("width", 1, 65535), Int("height", 1, 65535)},
+         .fullColourFirst = true,
+         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
+             const RedEyeRect rect{a.Int("x"), a.Int("y"), a.Int("width"), a.Int("height")};
+             if (CorrectRedEye(p, rect)) return OperationDone();
+             return OperationFailed("the rectangle lies outside the " + SizeText(p.Width(), p.Height()) + " picture");
+         },
+         .examples = {"x=2,y=2,width=8,height=6"}},
         {.name = "auto1",
          .help = "automatic brightness and contrast: the brightness levels stretched to 0..255, clip in thousandths "
                  "of the pixels; then the settings' gamma and colour offsets when they are ticked",

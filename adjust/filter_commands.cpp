@@ -6,6 +6,7 @@
 
 #include "adjust/TCutForm.h"
 #include "adjust/TMedianForm.h"
+#include "adjust/TRedEyeForm.h"
 #include "adjust/TResizeForm.h"
 #include "adjust/TSharpenForm.h"
 #include "adjust/TSoftenForm.h"
@@ -110,6 +111,16 @@ void mSmallClick(CommandHost& main, QObject*)
     RunToolCommand<TCutForm>(main, *child);
 }
 
+// The red-eye window works on the full-colour picture it shows.
+void mRedEyeClick(CommandHost& main, QObject*)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child || !child->picture) return;
+    MakeFullColour(main, *child);
+    if (child->picture.BitCount() != 24) return;
+    RunToolCommand<TRedEyeForm>(main, *child);
+}
+
 CommandTable Commands()
 {
     return {
@@ -125,6 +136,7 @@ CommandTable Commands()
         {.name = "mHQLarge", .caption = "高画質拡大/縮小 [2次元線形補間](&L)", .tools = {"SpeedButton4"}, .handler = mHQLargeClick},
         {.name = "m54", .caption = "4:3画面用画像を5:4画面用に補正(&1)", .handler = m54Click},
         {.name = "m43", .caption = "5:4画面用画像を4:3画面用に補正(&2)", .handler = m43Click},
+        {.name = "mRedEye", .caption = "赤目補正(&Y)...", .handler = mRedEyeClick},
         {.name = "mSmall", .caption = "切取(&U)", .tools = {"SpeedButton25"}, .panel = {"Image6"}, .handler = mSmallClick},
     };
 }

@@ -18,6 +18,7 @@ void mHQLargeClick(CommandHost& main, QObject* sender = nullptr);
 void m54Click(CommandHost& main, QObject* sender = nullptr);
 void m43Click(CommandHost& main, QObject* sender = nullptr);
 void mSmallClick(CommandHost& main, QObject* sender = nullptr);
+void mRedEyeClick(CommandHost& main, QObject* sender = nullptr);
 
 // The rows of these commands for the main window.
 CommandTable Commands();

@@ -237,6 +237,7 @@ const MenuRow kMenu[] = {
     {Item, "mExp", "mAuto2"},
     {Item, "mExp", "BS1"},
     {Item, "mExp", "mScanNoise"},
+    {Item, "mExp", "mRedEye"},
     {Item, "mExp", "S3", "絵画・イラスト調画像の作成(&S)"},
     {Item, "mExp", "mAutoCustom"},
     {Sub, nullptr, "mArtist", "ｱｰﾃｨｽﾄ(&A)"},

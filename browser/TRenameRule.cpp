@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kMemory = "RenameRule";
 
+// The fields make each name differ, so the dialog shows the first few.
+constexpr int kPreviewCount = 3;
+
 } // namespace
 
 TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
@@ -29,6 +32,7 @@ TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("共通部分"), this), 0, 0);
     Edit = new QLineEdit(QStringLiteral("ImageFile"), this);
     Edit->setObjectName(QStringLiteral("Edit"));
+    Edit->setToolTip(QStringLiteral("{date} 撮影日、{time} 撮影時刻、{name} 元の名前、{camera} カメラ名を入れられます"));
     grid->addWidget(Edit, 0, 1);
     RadioGroup = new ::RadioGroup(QStringLiteral("連番の桁数"),
                                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
@@ -75,7 +79,12 @@ TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
 
 void TRenameRule::SetFirstImage(const QString& image)
 {
-    firstImage_ = image;
+    SetImages({image});
+}
+
+void TRenameRule::SetImages(const QStringList& images)
+{
+    images_ = images.mid(0, kPreviewCount);
     UpdatePreview();
 }
 
@@ -96,8 +105,17 @@ void TRenameRule::UpdatePreview()
         Preview->setText(QString::fromStdString(refusal));
         return;
     }
-    const std::string first = RenamePreview(v, BytesOfName(firstImage_));
-    Preview->setText(QStringLiteral("最初の画像の新しい名前: ") + DisplayName(NameFromBytes(first)));
+    std::vector<std::filesystem::path> images;
+    for (const QString& image : images_) images.emplace_back(BytesOfName(image));
+    if (images.empty()) images.emplace_back();
+    const std::vector<std::string> names = RenamePreviews(v, images, static_cast<std::size_t>(kPreviewCount));
+    QString text = QStringLiteral("最初の画像の新しい名前: ") + DisplayName(NameFromBytes(names.front()));
+    if (names.size() > 1) {
+        QStringList rest;
+        for (std::size_t i = 1; i < names.size(); ++i) rest << DisplayName(NameFromBytes(names[i]));
+        text += QStringLiteral("\n続く名前: ") + rest.join(QStringLiteral("、"));
+    }
+    Preview->setText(text);
 }
 
 void TRenameRule::Store()

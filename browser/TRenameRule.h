@@ -1,11 +1,12 @@
 #pragma once
 // The serial renaming rule dialog: a common part, the number's digits and the start number, with
-// a preview of the first new name. It keeps its values in the dialog memory "RenameRule" (loaded
+// a preview of the first new names (the common part's fields filled from each image). It keeps its values in the dialog memory "RenameRule" (loaded
 // when it opens, stored when either button closes it). A common part that cannot be part of a
 // file name is refused with a message and the dialog stays open.
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "browser/rename_rule.h"
 
@@ -22,6 +23,8 @@ public:
 
     // The image whose new name the preview shows (its extension is kept).
     void SetFirstImage(const QString& image);
+    // The images in renaming order; the preview shows the names of the first few.
+    void SetImages(const QStringList& images);
     RenameRuleValues Values() const;
 
     void Button1Click();
@@ -42,5 +45,5 @@ protected:
 
 private:
     void Store();
-    QString firstImage_;
+    QStringList images_;
 };

@@ -107,7 +107,7 @@ bool SerialRename(CommandHost& main, const QStringList& images, const QStringLis
     RenameRuleValues rule;
     {
         TRenameRule dialog(main.Frame());
-        dialog.SetFirstImage(images.front());
+        dialog.SetImages(images);
         if (ShowModal(dialog) != QDialog::Accepted) return false;
         rule = dialog.Values();
     }

@@ -4,7 +4,12 @@
 #include <climits>
 #include <cstdio>
 
+#include <ctime>
+
+#include <sys/stat.h>
+
 #include "browser/thumbnail_store.h"
+#include "imagekit/photo_metadata.h"
 
 namespace fs = std::filesystem;
 
@@ -52,12 +57,127 @@ std::string RenameRuleRefusal(const RenameRuleValues& rule)
     if (rule.prefix.find('\0') != std::string::npos) return "共通部分に使えない文字が含まれています";
     // "." or ".." followed by the number would hide every renamed photo from the folder's listing.
     if (rule.prefix.starts_with('.')) return "共通部分を「.」で始めると隠しファイルになるため使えません";
+    if (const std::string field = UnknownPrefixField(rule.prefix); !field.empty())
+        return "共通部分の「" + field + "」は使えません（使えるのは {date} {time} {name} {camera} です）";
     return {};
+}
+
+namespace {
+
+constexpr std::string_view kFieldNames[] = {"date", "time", "name", "camera"};
+
+bool AllDigits(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Characters other programs and file systems refuse or treat specially become "_".
+std::string SafeForName(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool unsafe = u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        out += unsafe ? '_' : c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool PrefixHasFields(std::string_view prefix)
+{
+    return prefix.find('{') != std::string_view::npos;
+}
+
+std::string UnknownPrefixField(std::string_view prefix)
+{
+    for (std::size_t open = prefix.find('{'); open != std::string_view::npos; open = prefix.find('{', open + 1)) {
+        const std::size_t close = prefix.find('}', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view name = prefix.substr(open + 1, close - open - 1);
+        if (std::find(std::begin(kFieldNames), std::end(kFieldNames), name) == std::end(kFieldNames))
+            return std::string(prefix.substr(open, close - open + 1));
+        open = close;
+    }
+    return {};
+}
+
+RenameFields RenameFieldsOf(const fs::path& image)
+{
+    RenameFields f;
+    if (image.empty()) return f;
+    f.name = ReplaceExtension(image.filename().string(), "");
+    const PhotoSummary summary = SummarisePhoto(ReadPhotoMetadata(image));
+    f.camera = SafeForName(summary.camera);
+    // EXIF writes "2027:01:04 15:30:12".
+    const std::string& taken = summary.dateTaken;
+    if (taken.size() >= 19 && AllDigits(taken.substr(0, 4)) && AllDigits(taken.substr(5, 2)) &&
+        AllDigits(taken.substr(8, 2)) && AllDigits(taken.substr(11, 2)) && AllDigits(taken.substr(14, 2)) &&
+        AllDigits(taken.substr(17, 2)) && taken.substr(0, 4) != "0000") {
+        f.date = taken.substr(0, 4) + "-" + taken.substr(5, 2) + "-" + taken.substr(8, 2);
+        f.time = taken.substr(11, 2) + taken.substr(14, 2) + taken.substr(17, 2);
+        return f;
+    }
+    struct stat st{};
+    std::tm tm{};
+    if (::stat(image.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &tm)) return f;
+    char date[16], time[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", std::clamp(tm.tm_year + 1900, 0, 9999), tm.tm_mon + 1, tm.tm_mday);
+    std::snprintf(time, sizeof time, "%02d%02d%02d", tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59));
+    f.date = date;
+    f.time = time;
+    return f;
+}
+
+std::string ExpandPrefix(std::string_view prefix, const RenameFields& fields)
+{
+    std::string out;
+    bool fromField = false; // whether the text so far came from fields alone
+    for (std::size_t i = 0; i < prefix.size();) {
+        const std::size_t close = prefix[i] == '{' ? prefix.find('}', i) : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            const std::string_view name = prefix.substr(i + 1, close - i - 1);
+            const std::string* value = name == "date"   ? &fields.date
+                                       : name == "time" ? &fields.time
+                                       : name == "name" ? &fields.name
+                                       : name == "camera" ? &fields.camera
+                                                          : nullptr;
+            if (value) {
+                if (out.empty()) fromField = true;
+                out += *value;
+                i = close + 1;
+                continue;
+            }
+        }
+        out += prefix[i++];
+    }
+    if (fromField && out.starts_with('.')) out[0] = '_';
+    return out;
+}
+
+std::string SerialBaseNameFor(std::string_view prefix, const fs::path& image, int digits, long long number)
+{
+    if (!PrefixHasFields(prefix)) return SerialBaseName(prefix, digits, number);
+    return SerialBaseName(ExpandPrefix(prefix, RenameFieldsOf(image)), digits, number);
 }
 
 std::string RenamePreview(const RenameRuleValues& rule, const fs::path& firstImage)
 {
-    return SerialBaseName(rule.prefix, rule.digitItem + 1, LeadingNumber(rule.startText)) + ExtensionOf(firstImage);
+    return SerialBaseNameFor(rule.prefix, firstImage, rule.digitItem + 1, LeadingNumber(rule.startText)) +
+           ExtensionOf(firstImage);
+}
+
+std::vector<std::string> RenamePreviews(const RenameRuleValues& rule, const std::vector<fs::path>& images,
+                                        std::size_t count)
+{
+    std::vector<std::string> names;
+    const long long start = LeadingNumber(rule.startText);
+    const int digits = std::clamp(rule.digitItem, 0, 3) + 1;
+    for (std::size_t i = 0; i < images.size() && i < count; ++i)
+        names.push_back(SerialBaseNameFor(rule.prefix, images[i], digits, start + static_cast<long long>(i)) +
+                        ExtensionOf(images[i]));
+    return names;
 }
 
 namespace {
@@ -96,7 +216,8 @@ std::vector<RenameOutcome> RunSerialRename(const std::vector<RenameItem>& items,
     const long long start = LeadingNumber(rule.startText);
     const int digits = std::clamp(rule.digitItem, 0, 3) + 1;
     for (std::size_t i = 0; i < items.size(); ++i)
-        outcomes.push_back(RenameTo(items[i], folder, SerialBaseName(rule.prefix, digits, start + static_cast<long long>(i))));
+        outcomes.push_back(RenameTo(items[i], folder,
+                                    SerialBaseNameFor(rule.prefix, items[i].image, digits, start + static_cast<long long>(i))));
     return outcomes;
 }
 

@@ -27,11 +27,34 @@ std::string ExtensionOf(const std::filesystem::path& file);
 // name with its extension replaced by extension ("a.txt", ".jpg" gives "a.jpg"; "a" gives "a.jpg").
 std::string ReplaceExtension(std::string_view name, std::string_view extension);
 
-// Why the rule cannot be used (a common part holding "/" or a NUL, or starting with "." so that
-// the names would be hidden files); empty when it can.
+// The fields a common part may hold, each written in braces: {date} the shooting date (else the
+// file's time) as 2027-01-04, {time} as 153012, {name} the old name without its extension,
+// {camera} the camera's make and model with characters unsafe in names as "_". Empty texts when
+// the file gives none.
+struct RenameFields {
+    std::string date, time, name, camera;
+};
+// True when prefix holds "{"; a common part without fields is used as it is, no file read.
+bool PrefixHasFields(std::string_view prefix);
+// The fields of one image (its photo metadata read when it has any).
+RenameFields RenameFieldsOf(const std::filesystem::path& image);
+// prefix with each field replaced; a "{" without its "}" stays as typed. A leading "." the fields
+// bring is written "_", so that no name becomes a hidden file.
+std::string ExpandPrefix(std::string_view prefix, const RenameFields& fields);
+// The first field in prefix that is not one of the four ("{size}"); empty when there is none.
+std::string UnknownPrefixField(std::string_view prefix);
+// The base name the rule gives to image at number: the common part, its fields filled from image.
+std::string SerialBaseNameFor(std::string_view prefix, const std::filesystem::path& image, int digits,
+                              long long number);
+
+// Why the rule cannot be used (a common part holding "/" or a NUL, starting with "." so that
+// the names would be hidden files, or holding an unknown field); empty when it can.
 std::string RenameRuleRefusal(const RenameRuleValues& rule);
 // The first new name the rule gives to an image (shown as a preview in the dialog).
 std::string RenamePreview(const RenameRuleValues& rule, const std::filesystem::path& firstImage);
+// The new names of the first `count` images, in order.
+std::vector<std::string> RenamePreviews(const RenameRuleValues& rule, const std::vector<std::filesystem::path>& images,
+                                        std::size_t count);
 
 struct RenameItem {
     std::filesystem::path image;

@@ -397,9 +397,12 @@ int Rename(const std::vector<std::string>& args)
     if (o.words.empty()) return UsageError("rename needs at least one FILE");
     RenameRuleValues rule;
     if (auto p = o.values.find("--prefix"); p != o.values.end()) rule.prefix = p->second;
-    if (!RenameRuleRefusal(rule).empty())
+    if (!RenameRuleRefusal(rule).empty()) {
+        if (const std::string field = UnknownPrefixField(rule.prefix); !field.empty())
+            return UsageError("--prefix: unknown field " + field + " (the fields are {date}, {time}, {name} and {camera})");
         return UsageError(rule.prefix.starts_with('.') ? "--prefix cannot start with \".\" (the names would be hidden)"
                                                        : "--prefix cannot hold \"/\"");
+    }
     int start = 1, digits = 3;
     if (auto s = o.values.find("--start"); s != o.values.end())
         if (!ParseWholeNumber("--start", s->second, 0, 2147483647, start, error)) return UsageError(error);
@@ -420,7 +423,8 @@ int Rename(const std::vector<std::string>& args)
         std::set<fs::path> vacated, created;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const fs::path& image = items[i].image;
-            const std::string base = SerialBaseName(rule.prefix, digits, static_cast<long long>(start) + static_cast<long long>(i));
+            const std::string base =
+                SerialBaseNameFor(rule.prefix, image, digits, static_cast<long long>(start) + static_cast<long long>(i));
             const fs::path to = image.parent_path() / (base + ExtensionOf(image));
             const bool present = Exists(image) && !vacated.count(image);
             const bool taken = to != image && ((Exists(to) && !vacated.count(to)) || created.count(to));

@@ -937,7 +937,8 @@ const std::vector<cli::CommandRow>& Commands()
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
         {"rename", "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
          "rename the files in order to P followed by N, N+1, ... with at\nleast D digits (defaults ImageFile, 1, 3), "
-         "extensions kept; a\ntaken name is never replaced (that file is skipped)",
+         "extensions kept; a\ntaken name is never replaced (that file is skipped); P may hold {date}\n(shooting date, else "
+         "the file's, as 2027-01-04), {time} (153012),\n{name} (the old name) and {camera}",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::RenameCommand(WithWord("rename", c.words)); }},
         {"catalogue", "DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
                       "            [--new-thumbnails] [--size S]",

@@ -16,9 +16,11 @@
 #include "browser/batch_rules.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 #include "tests/browser/browser_support.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/test_exif.h"
 
 namespace {
 
@@ -281,6 +283,27 @@ TEST_F(BatchCli, RenameToASeries)
     EXPECT_EQ(ReadBytes(*this / "r" / "y.JPG"), "y.JPG");
     EXPECT_TRUE(fs::exists(*this / "r" / "y.sam")); // its thumbnail stays with it
     EXPECT_EQ(ReadBytes(*this / "r" / "Trip100.bmp"), "z.bmp");
+}
+
+TEST_F(BatchCli, RenameWithFieldsFromThePhoto)
+{
+    fs::create_directory(*this / "f");
+    PhotoMetadata meta;
+    meta.exif = MakeExifWithDateTaken("2027:01:04 09:05:07");
+    const fs::path photo = *this / "f" / "IMG_3.jpg";
+    ASSERT_TRUE(SavePictureWithMetadata(photo, MakeDib24(8, 8), meta, PictureFileFormat::Jpeg, 90,
+                                        MetadataPolicy::Keep, "", ""));
+    CliResult r = Run({"rename", photo.string(), "--prefix", "{x}_"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown field {x}"), std::string::npos) << r.err;
+    r = Run({"rename", photo.string(), "--prefix", "{date}_{time}_{name}_", "--digits", "1", "--dry-run"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, photo.string() + " -> " + (*this / "f" / "2027-01-04_090507_IMG_3_1.jpg").string() + "\n");
+    EXPECT_TRUE(fs::exists(photo));
+    r = Run({"rename", photo.string(), "--prefix", "{date}_", "--digits", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(*this / "f" / "2027-01-04_1.jpg"));
+    EXPECT_FALSE(fs::exists(photo));
 }
 
 // With the default storage (the folder's archive), the catalogue takes the thumbnails the build

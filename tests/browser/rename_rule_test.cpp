@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
+#include <ctime>
+
+#include <exiv2/exiv2.hpp>
+
 #include "browser/file_ops.h"
+#include "imagekit/imgkit.h"
+#include "imagekit/photo_metadata.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/test_exif.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +104,103 @@ TEST_F(SerialRename, OneImageByTypedName)
         EXPECT_EQ(r.result, FileOpResult::Failed) << bad;
         EXPECT_TRUE(fs::exists(dir_ / "holiday.JPG"));
     }
+}
+
+TEST(RenameRule, PrefixFields)
+{
+    const RenameFields f{"2027-01-04", "153012", "IMG_0042", "Canon EOS R5"};
+    struct Case {
+        const char* prefix;
+        const char* expanded;
+    } const cases[] = {
+        {"ImageFile", "ImageFile"},
+        {"{date}_", "2027-01-04_"},
+        {"{date}_{time}_", "2027-01-04_153012_"},
+        {"{name}-", "IMG_0042-"},
+        {"{camera} {date} ", "Canon EOS R5 2027-01-04 "},
+        {"trip{", "trip{"},          // no closing brace: as typed
+        {"{date}{date}", "2027-01-042027-01-04"},
+        {"}{name", "}{name"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExpandPrefix(c.prefix, f), c.expanded) << c.prefix;
+    // A hidden old name does not make a hidden new one.
+    EXPECT_EQ(ExpandPrefix("{name}", RenameFields{"", "", ".secret", ""}), "_secret");
+    EXPECT_EQ(ExpandPrefix("{camera}_", RenameFields{}), "_");
+
+    RenameRuleValues rule;
+    for (const char* unknown : {"{size}_", "{date}{Date}", "{}", "a{name}{x}"}) {
+        rule.prefix = unknown;
+        EXPECT_NE(RenameRuleRefusal(rule).find("は使えません"), std::string::npos) << unknown;
+    }
+    EXPECT_EQ(UnknownPrefixField("{date}{Date}"), "{Date}");
+    for (const char* known : {"{date}_{time}_{name}_{camera}", "no fields", "open{"}) {
+        rule.prefix = known;
+        EXPECT_TRUE(RenameRuleRefusal(rule).empty()) << known;
+    }
+}
+
+TEST_F(SerialRename, FieldsFromThePhotoAndTheFile)
+{
+    PhotoMetadata meta;
+    meta.exif = MakeExifWithDateTaken("2027:01:04 15:30:12");
+    ASSERT_TRUE(SavePictureWithMetadata(dir_ / "IMG_7.jpg", MakeDib24(8, 8), meta, PictureFileFormat::Jpeg, 90,
+                                        MetadataPolicy::Keep, "", ""));
+    // No EXIF: the file's own time, in local time.
+    WriteBytes(dir_ / "scan.bmp", "not really a picture");
+    const std::time_t when = 1700000000;
+    const struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimes((dir_ / "scan.bmp").c_str(), times), 0);
+    std::tm local{};
+    ASSERT_TRUE(::localtime_r(&when, &local));
+    char date[16], time[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    std::strftime(time, sizeof time, "%H%M%S", &local);
+
+    const RenameFields photo = RenameFieldsOf(dir_ / "IMG_7.jpg");
+    EXPECT_EQ(photo.date, "2027-01-04");
+    EXPECT_EQ(photo.time, "153012");
+    EXPECT_EQ(photo.name, "IMG_7");
+    const RenameFields scan = RenameFieldsOf(dir_ / "scan.bmp");
+    EXPECT_EQ(scan.date, date);
+    EXPECT_EQ(scan.time, time);
+    EXPECT_EQ(scan.camera, "");
+
+    RenameRuleValues rule;
+    rule.prefix = "{date}_{name}_";
+    const std::vector<fs::path> images = {dir_ / "IMG_7.jpg", dir_ / "scan.bmp"};
+    EXPECT_EQ(RenamePreviews(rule, images, 5),
+              (std::vector<std::string>{"2027-01-04_IMG_7_001.jpg", std::string(date) + "_scan_002.bmp"}));
+    EXPECT_EQ(RenamePreview(rule, images[0]), "2027-01-04_IMG_7_001.jpg");
+    // A taken name is still never replaced.
+    WriteBytes(dir_ / "2027-01-04_IMG_7_001.jpg", "someone else");
+    const auto out = RunSerialRename({{images[0], {}}, {images[1], {}}}, dir_.path(), rule);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].result, FileOpResult::Exists);
+    EXPECT_EQ(ReadBytes(dir_ / "2027-01-04_IMG_7_001.jpg"), "someone else");
+    EXPECT_TRUE(fs::exists(images[0]));
+    EXPECT_EQ(out[1].result, FileOpResult::Done);
+    EXPECT_EQ(ReadBytes(dir_ / (std::string(date) + "_scan_002.bmp")), "not really a picture");
+}
+
+TEST_F(SerialRename, CameraFieldIsSafeInANameAndKeepsTheDate)
+{
+    const fs::path photo = dir_ / "DSC_1.jpg";
+    ASSERT_TRUE(ImgKitJpegFileSave(photo, MakeDib24(8, 8), "", "", 90));
+    auto image = Exiv2::ImageFactory::open(photo.string());
+    image->readMetadata();
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = std::string("ACME");
+    exif["Exif.Image.Model"] = std::string("Zoom/Pro: 2*");
+    exif["Exif.Photo.DateTimeOriginal"] = std::string("2026:12:31 23:59:58");
+    image->setExifData(exif);
+    image->writeMetadata();
+    const RenameFields f = RenameFieldsOf(photo);
+    EXPECT_EQ(f.camera, "ACME Zoom_Pro_ 2_");
+    EXPECT_EQ(f.date, "2026-12-31");
+    EXPECT_EQ(f.time, "235958");
+    RenameRuleValues rule;
+    rule.prefix = "{camera}-";
+    EXPECT_EQ(RenamePreview(rule, photo), "ACME Zoom_Pro_ 2_-001.jpg");
 }
 
 TEST(FileOps, NoReplaceRenameMoveCopy)

@@ -1,0 +1,152 @@
+#include "adjust/TRedEyeForm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/TMDIChild.h"
+
+namespace {
+
+constexpr int kAreaSide = 360;
+
+// A 24-bit picture as a Qt image (rows top first, blue-green-red pixels).
+QImage ImageOf(const ImageBlock& picture)
+{
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB888);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint8_t* row = picture.PictureRow(y);
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            out[3 * x] = row[3 * x + 2];
+            out[3 * x + 1] = row[3 * x + 1];
+            out[3 * x + 2] = row[3 * x];
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+RedEyeArea::RedEyeArea(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Area"));
+    setCursor(Qt::CrossCursor);
+}
+
+void RedEyeArea::SetPicture(const ImageBlock& picture, int side)
+{
+    pictureWidth_ = picture.Width();
+    pictureHeight_ = picture.Height();
+    selected_ = dragging_ = false;
+    if (!picture || picture.BitCount() != 24) {
+        shown_ = QImage();
+        return;
+    }
+    scale_ = std::min(1.0, static_cast<double>(side) / std::max(pictureWidth_, pictureHeight_));
+    const int w = std::max(1, static_cast<int>(std::lround(pictureWidth_ * scale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(pictureHeight_ * scale_)));
+    shown_ = ImageOf(picture).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    setFixedSize(w, h);
+    update();
+}
+
+QPoint RedEyeArea::PicturePoint(QPoint areaPoint) const
+{
+    const int x = static_cast<int>(std::floor(areaPoint.x() / scale_));
+    const int y = static_cast<int>(std::floor(areaPoint.y() / scale_));
+    return {std::clamp(x, 0, std::max(0, pictureWidth_ - 1)), std::clamp(y, 0, std::max(0, pictureHeight_ - 1))};
+}
+
+QPoint RedEyeArea::AreaPoint(QPoint picturePoint) const
+{
+    return {static_cast<int>(std::lround(picturePoint.x() * scale_)),
+            static_cast<int>(std::lround(picturePoint.y() * scale_))};
+}
+
+RedEyeRect RedEyeArea::Selection() const
+{
+    if (!selected_) return {};
+    const int x0 = std::min(anchor_.x(), corner_.x()), x1 = std::max(anchor_.x(), corner_.x());
+    const int y0 = std::min(anchor_.y(), corner_.y()), y1 = std::max(anchor_.y(), corner_.y());
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void RedEyeArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, shown_);
+    if (!selected_) return;
+    const RedEyeRect r = Selection();
+    const QPoint from = AreaPoint({r.x, r.y}), to = AreaPoint({r.x + r.width, r.y + r.height});
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(from, to - QPoint(1, 1)));
+}
+
+void RedEyeArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || shown_.isNull()) return;
+    anchor_ = corner_ = PicturePoint(event->position().toPoint());
+    dragging_ = selected_ = true;
+    update();
+    Q_EMIT SelectionChanged();
+}
+
+void RedEyeArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_) return;
+    corner_ = PicturePoint(event->position().toPoint());
+    update();
+    Q_EMIT SelectionChanged();
+}
+
+void RedEyeArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragging_ || event->button() != Qt::LeftButton) return;
+    corner_ = PicturePoint(event->position().toPoint());
+    dragging_ = false;
+    update();
+    Q_EMIT SelectionChanged();
+}
+
+TRedEyeForm::TRedEyeForm(QWidget* parent) : ToolForm(parent)
+{
+    setObjectName(QStringLiteral("RedEyeForm"));
+    setWindowTitle(QStringLiteral("赤目補正"));
+    SetUsesPreview(false);
+    Label1 = new QLabel(QStringLiteral("目の周りをドラッグして範囲を囲んでください"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 8, kAreaSide, 20);
+    Area = new RedEyeArea(this);
+    Area->move(8, 32);
+    CreateOkCancel();
+    bOK->setEnabled(false);
+    connect(Area, &RedEyeArea::SelectionChanged, this, [this] { bOK->setEnabled(Area->Selection().width > 0); });
+}
+
+void TRedEyeForm::Setup(TMDIChild* child)
+{
+    setupDone_ = false;
+    ToolForm::Setup(child);
+    if (child) Area->SetPicture(child->picture, kAreaSide);
+    bOK->setEnabled(false);
+    const int bottom = 32 + std::max(Area->height(), 40) + 8;
+    bOK->setGeometry(8 + kAreaSide - 168, bottom, 76, 28);
+    bCancel->setGeometry(8 + kAreaSide - 84, bottom, 84, 28);
+    setFixedSize(kAreaSide + 16, bottom + 36);
+    setupDone_ = true;
+}
+
+void TRedEyeForm::bOKClick()
+{
+    const RedEyeRect rect = Area->Selection();
+    if (rect.width <= 0) return;
+    ApplyOptions options;
+    options.openWait = false; // one quick pass over a small rectangle
+    ApplyKit([rect](ImageBlock& picture, Progress&) { return CorrectRedEye(picture, rect); }, options);
+}
