@@ -1,9 +1,11 @@
 // Recovery copies through the main window: copies taken of modified pictures and removed when
 // they are saved or closed, and the pictures of a program that ended abnormally offered back.
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
+#include <QProcess>
 #include <QTest>
 
 #include "app/TMDIChild.h"
@@ -157,6 +159,58 @@ private Q_SLOTS:
         f_.Main().StartRecovery(folder_);
         QVERIFY(f_.Messages().isEmpty());
     }
+
+#ifdef KUMIRONA_GUI
+    // The real program takes a dead program's copies over (it is held at the offer here), a test
+    // process then finds nothing to take while it runs, and after a kill -9 the copies come back
+    // whole to the next start.
+    void copiesSurviveAKillOfTheProgramThatTookThem()
+    {
+        fs::create_directories(folder_);
+        std::vector<ImageBlock> pictures;
+        for (int i = 0; i < 3; ++i) {
+            pictures.push_back(Colourful(50 + i, 20, i));
+            QVERIFY(kit::WriteFileAtomically(
+                folder_ / ("999997-" + std::to_string(i + 1) + ".kmr"),
+                EncodeRecoveryCopy({"/x/p" + std::to_string(i) + ".bmp", "p.bmp", 2, true}, pictures.back(), true)));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), f_.Dir().filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("KUMIRONA_SETTINGS_DIR"), f_.Dir().filePath(QStringLiteral("program")));
+        env.insert(QStringLiteral("KUMIRONA_INSTANCE_NAME"), f_.Dir().filePath(QStringLiteral("instance")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), f_.Dir().filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(KUMIRONA_GUI), QStringList{});
+        QVERIFY(program.waitForStarted(5000));
+        const std::string mine = std::to_string(program.processId()) + "-";
+        const auto taken = [&] {
+            int n = 0;
+            for (const auto& entry : fs::directory_iterator(folder_))
+                if (entry.path().filename().string().starts_with(mine)) ++n;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(taken(), 3, 30000);
+        std::vector<std::string> failures;
+        {
+            RecoveryStore other(folder_);
+            QVERIFY(other.ClaimLeftovers(failures).empty()); // the running program's
+        }
+        program.kill();
+        QVERIFY(program.waitForFinished(10000));
+        RecoveryStore next(folder_);
+        auto back = next.ClaimLeftovers(failures);
+        QVERIFY(failures.empty());
+        QCOMPARE(back.size(), pictures.size());
+        std::sort(back.begin(), back.end(),
+                  [](const LeftoverCopy& a, const LeftoverCopy& b) { return a.copy.record.path < b.copy.record.path; });
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            QCOMPARE(back[i].copy.record.path, "/x/p" + std::to_string(i) + ".bmp");
+            QVERIFY(SameBlock(back[i].copy.picture, pictures[i]));
+        }
+    }
+#endif
 
 private:
     UiFixture f_;
