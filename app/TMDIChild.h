@@ -121,6 +121,8 @@ public:
     bool busy = false;
     bool closeWithoutAsking = false;
     bool directPaint = false;
+    int recoverySerial = 0;          // the window's recovery copy, 0 until it has a serial
+    qint64 recoveryCountFrom = -1;   // when the picture was last copied or became modified; -1 unmodified
     Histograms histograms; // filled by ComputeHistograms
 
 protected:

@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "app/recovery_store.h"
 
 #include <algorithm>
 

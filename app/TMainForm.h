@@ -8,12 +8,15 @@
 //
 // TMainForm.cpp: creation, image windows, command states, start and end;
 // TMainForm_menu.cpp: the menu layout, tool rows and panel, and binding the command tables;
-// TMainForm_file.cpp: file commands; TMainForm_window.cpp: undo, zoom, preview and window commands.
+// TMainForm_file.cpp: file commands; TMainForm_window.cpp: undo, zoom, preview and window commands;
+// TMainForm_recovery.cpp: recovery copies of modified pictures.
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -37,7 +40,9 @@ class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolButton;
+class RecoveryStore;
 class TAboutBox;
 class TMDIChild;
 
@@ -50,6 +55,15 @@ class TMainForm : public QMainWindow, public CommandHost {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Keeps recovery copies of modified pictures in folder from now on (main gives the user's
+    // folder, tests their own), after offering back the pictures of a program that ended
+    // abnormally. A normal end removes this program's copies.
+    void StartRecovery(const std::filesystem::path& folder);
+    // One round of the recovery timer: a copy of each picture modified for RecoveryInterval
+    // since its last one; the copies of saved, unmodified and closed windows removed.
+    void RecoveryTick();
+    RecoveryStore* Recovery() const { return recovery_.get(); }
 
     // Names given on the command line, opened when the frame is first shown.
     void SetCommandLineFiles(const QStringList& files) { commandLineFiles_ = files; }
@@ -226,6 +240,10 @@ private:
     std::vector<std::pair<QStringList, bool>> pendingNames_;
     bool pendingScheduled_ = false;
     int opening_ = 0; // OpenImageFile calls in progress
+    std::unique_ptr<RecoveryStore> recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    QElapsedTimer recoveryClock_;
+    QSet<int> recoveryWritten_; // serials with a copy on disk (or on its way)
 };
 
 // The running main window (nullptr when there is none).

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/TMainForm.h"
+#include "app/recovery_store.h"
 #include "app/data_folder.h"
 #include "app/file_names.h"
 #include "app/message_box.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     mainForm.SetCommandLineFiles(files);
     QObject::connect(&server, &InstanceServer::FilesHandedOver, &mainForm, &TMainForm::OpenHandedOverFiles);
     mainForm.show();
+    mainForm.StartRecovery(DefaultRecoveryFolder());
     StartScreenshotTourIfAsked(mainForm);
     return app.exec();
 }

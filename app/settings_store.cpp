@@ -346,6 +346,7 @@ constexpr IntSetting kIntSettings[] = {
     {"JxlEffort", "7", &GlobalSettings::JxlEffort, 1, 9},
     {"JpegLossless", "1", &GlobalSettings::JpegLossless, 0, 1},
     {"JpegLosslessTrim", "0", &GlobalSettings::JpegLosslessTrim, 0, 1},
+    {"RecoveryInterval", "120", &GlobalSettings::RecoveryInterval, 1, 86400},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };

@@ -4,6 +4,7 @@
 // kUndoSlots), and the modification count (+1 per snapshot, 0 after a save; undo and redo leave
 // it as it is). Copies are made with ImgKitCopy; nothing is written to disk.
 
+#include <algorithm>
 #include <deque>
 
 #include "imagekit/ImageBlock.h"
@@ -39,6 +40,8 @@ public:
     bool Redo(ImageBlock& picture, int depth);
     void Clear();
     void MarkSaved() { modifications_ = 0; }
+    // A picture brought back from a recovery copy: unsaved, with nothing to undo.
+    void MarkModified() { modifications_ = std::max(modifications_, 1); }
 
     int UndoCount() const { return undo_.Count(); }
     int RedoCount() const { return redo_.Count(); }

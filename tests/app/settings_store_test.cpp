@@ -239,6 +239,7 @@ const Values kFreshProfile = {
     {"RawWhiteBalance", "0"},     {"RawBrightness", "100"},     {"RawHighlight", "0"},
     {"RawHalfSize", "0"},
     {"JpegLossless", "1"},        {"JpegLosslessTrim", "0"},
+    {"RecoveryInterval", "120"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)
