@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QDir>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,10 +35,12 @@ public:
         savedCache_ = qgetenv("XDG_CACHE_HOME");
         hadCache_ = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", (dir_->path() + QStringLiteral("/cache")).toLocal8Bit());
-        // And the data folder, where the desktop's recent-files list is written.
+        // And the data folder, where the desktop's recent-files list is written, unless the test
+        // already chose a temporary one of its own.
         savedData_ = qgetenv("XDG_DATA_HOME");
         hadData_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", (dir_->path() + QStringLiteral("/data")).toLocal8Bit());
+        if (!hadData_ || !QString::fromLocal8Bit(savedData_).startsWith(QDir::tempPath() + QLatin1Char('/')))
+            qputenv("XDG_DATA_HOME", (dir_->path() + QStringLiteral("/data")).toLocal8Bit());
         Settings() = GlobalSettings{};
         ImgKitSetSystemPaletteForTesting(0);
         messages_.clear();
