@@ -209,6 +209,7 @@ private:
     // The "»" button at the right end of a row too long for the frame, with the cut-off buttons.
     void PlaceOverflow(ToolbarRow row);
     void RebuildWindowList();
+    void RebuildRecentMenu();
     bool SaveTo(TMDIChild* child, const QString& file, int format);
 
     QHash<QString, QAction*> actions_;
@@ -223,6 +224,7 @@ private:
     QToolButton* speedMore_ = nullptr;
     QToolButton* toolMore_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QList<QAction*> windowList_;
     ScreenLayout screen_ = ScreenLayout::Start;
     QHash<QString, const Command*> panelCommands_;      // picture name -> its click

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -31,6 +32,7 @@
 
 #include "app/TMDIChild.h"
 #include "app/TOptionForm.h"
+#include "app/recent_files.h"
 #include "app/ToolForm.h"
 #include "app/command_support.h"
 #include "app/data_folder.h"
@@ -261,6 +263,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         }
     }
     --opening_;
+    NoteRecentFile(BytesOfName(fileName));
     if (damaged) ShowMessage(this, kDamagedFileText, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     return true;
 }
@@ -413,6 +416,7 @@ bool TMainForm::SaveOverwrite(TMDIChild* child)
         return false;
     }
     child->MarkSaved();
+    NoteRecentFile(BytesOfName(child->Caption()));
     return true;
 }
 
@@ -462,6 +466,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
     child->SetCaption(name);
     child->MarkSaved();
     ImgKitFileType(PathOf(name), child->fileInfo);
+    NoteRecentFile(BytesOfName(name));
     return true;
 }
 
@@ -594,4 +599,27 @@ void TMainForm::OpenPendingNames()
     if (handedOver) OpenHandedOverNow(names);
     else DropFilesNow(names);
     if (!pendingNames_.empty()) SchedulePendingNames(0);
+}
+
+void TMainForm::RebuildRecentMenu()
+{
+    recentMenu_->clear();
+    const std::vector<std::string> files = ReadRecentFiles();
+    for (const std::string& file : files) {
+        const QString name = NameFromBytes(file);
+        QAction* item = recentMenu_->addAction(DisplayName(name));
+        // A picture moved or deleted since stays listed, greyed, so the list does not shift.
+        item->setEnabled(NameExists(name));
+        connect(item, &QAction::triggered, this, [this, name] {
+            if (CommandRunning()) return;
+            PanelDisabledScope busy(this);
+            OpenImageFile(name);
+            UpdateMenuItems();
+        });
+    }
+    if (!files.empty()) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(QStringLiteral("履歴を消去"));
+    clear->setObjectName(QStringLiteral("mClearRecentFiles"));
+    clear->setEnabled(!files.empty());
+    connect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });
 }

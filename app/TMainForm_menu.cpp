@@ -601,6 +601,14 @@ void TMainForm::BuildMenu()
         previewGroup_->addAction(a);
     }
     actions_.value(QStringLiteral("mSambNail"))->setChecked(true);
+    // The pictures last opened or saved, looked up each time the menu opens (a file may have gone).
+    if (QMenu* file = menus.value(QStringLiteral("File1"))) {
+        recentMenu_ = new QMenu(QStringLiteral("最近使ったファイル"), file);
+        recentMenu_->setObjectName(QStringLiteral("mRecentFiles"));
+        recentMenu_->menuAction()->setObjectName(QStringLiteral("mRecentFiles"));
+        file->insertMenu(actions_.value(QStringLiteral("mDeleteFile")), recentMenu_);
+        connect(recentMenu_, &QMenu::aboutToShow, this, &TMainForm::RebuildRecentMenu);
+    }
     windowMenu_ = menus.value(QStringLiteral("Window1"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowList);
     BindCommands();

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "app/PictureButton.h"
 #include "app/RadioGroup.h"
@@ -28,6 +29,7 @@
 #include "app/TOptionForm.h"
 #include "app/TfWaitMess.h"
 #include "app/message_box.h"
+#include "app/recent_files.h"
 #include "app/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
@@ -176,6 +178,40 @@ private Q_SLOTS:
         QVERIFY(!panelWasEnabled_);
         QVERIFY(f_.Main().Panel4->isEnabled());
         QCOMPARE(Q(ReadSetting("LastOpenPath", "")), f_.Dir().path());
+    }
+
+    void recentFilesListOpenedPicturesNewestFirstGreyMissingAndClear()
+    {
+        const QString a = Picture("a.bmp", MakeDib24(6, 4, Gray(9)));
+        const QString b = Picture("b.bmp", MakeDib24(6, 4, Gray(9)));
+        QVERIFY(f_.Main().OpenImageFile(a));
+        QVERIFY(f_.Main().OpenImageFile(b));
+        QCOMPARE(ReadRecentFiles(), (std::vector<std::string>{b.toStdString(), a.toStdString()}));
+        // The desktop's list, in the test's own data folder.
+        QFile xbel(f_.Dir().path() + QStringLiteral("/data/recently-used.xbel"));
+        QVERIFY(xbel.open(QIODevice::ReadOnly));
+        QVERIFY(xbel.readAll().contains(QUrl::fromLocalFile(b).toEncoded()));
+        f_.Main().CloseAllLoop();
+        QVERIFY(QFile::remove(a));
+        auto* menu = f_.Main().findChild<QMenu*>(QStringLiteral("mRecentFiles"));
+        QVERIFY(menu);
+        Q_EMIT menu->aboutToShow();
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 4);  // b, a, a separator, the clearing item
+        QVERIFY(items[0]->isEnabled());
+        QVERIFY(!items[1]->isEnabled());
+        items[0]->trigger();
+        QCOMPARE(f_.Main().Children().size(), 1);
+        QCOMPARE(f_.Main().ActiveChild()->Caption(), b);
+        Q_EMIT menu->aboutToShow();
+        QAction* clear = menu->findChild<QAction*>(QStringLiteral("mClearRecentFiles"));
+        QVERIFY(clear && clear->isEnabled());
+        QCOMPARE(clear->text(), QStringLiteral("履歴を消去"));
+        clear->trigger();
+        QVERIFY(ReadRecentFiles().empty());
+        Q_EMIT menu->aboutToShow();
+        QCOMPARE(menu->actions().size(), 1);
+        QVERIFY(!menu->actions()[0]->isEnabled());
     }
 
     void eachNewWindowCascadesFromTheTopLeftAtAUsableSize()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QDir>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,6 +35,12 @@ public:
         savedCache_ = qgetenv("XDG_CACHE_HOME");
         hadCache_ = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", (dir_->path() + QStringLiteral("/cache")).toLocal8Bit());
+        // And the data folder, where the desktop's recent-files list is written, unless the test
+        // already chose a temporary one of its own.
+        savedData_ = qgetenv("XDG_DATA_HOME");
+        hadData_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        if (!hadData_ || !QString::fromLocal8Bit(savedData_).startsWith(QDir::tempPath() + QLatin1Char('/')))
+            qputenv("XDG_DATA_HOME", (dir_->path() + QStringLiteral("/data")).toLocal8Bit());
         Settings() = GlobalSettings{};
         ImgKitSetSystemPaletteForTesting(0);
         messages_.clear();
@@ -65,6 +72,8 @@ public:
         drive_ = {};
         if (hadCache_) qputenv("XDG_CACHE_HOME", savedCache_);
         else qunsetenv("XDG_CACHE_HOME");
+        if (hadData_) qputenv("XDG_DATA_HOME", savedData_);
+        else qunsetenv("XDG_DATA_HOME");
     }
 
     TMDIChild* Make(ImageBlock picture)
@@ -106,6 +115,8 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray savedCache_;
     bool hadCache_ = false;
+    QByteArray savedData_;
+    bool hadData_ = false;
     std::unique_ptr<TMainForm> main_;
     std::function<int(QDialog&)> drive_;
     QStringList shownNames_;
