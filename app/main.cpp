@@ -41,7 +41,7 @@ void PrintHelp()
 // The program's own options, read before any window or display is needed: --help and --version
 // print and end, "--" ends the options. Returns the exit code to end with, or -1 to go on; argv
 // then holds the rest (Qt's own options, such as -platform, stay for QApplication to take).
-int ReadOwnOptions(int& argc, char** argv)
+int ReadOwnOptions(int& argc, char** argv, bool& browser)
 {
     int kept = 1;
     bool ended = false;
@@ -59,6 +59,10 @@ int ReadOwnOptions(int& argc, char** argv)
             std::printf("kumirona %.*s\n", static_cast<int>(kProgramVersion.size()), kProgramVersion.data());
             return 0;
         }
+        if (!ended && arg == "--browser") {
+            browser = true;
+            continue;
+        }
         argv[kept++] = argv[i];
     }
     argv[kept] = nullptr;
@@ -75,7 +79,8 @@ int main(int argc, char** argv)
     // A scanner driver's reader thread writes into a pipe that a cancelled scan has closed: the
     // write must fail, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
-    if (const int exitCode = ReadOwnOptions(argc, argv); exitCode >= 0) return exitCode;
+    bool browser = false;
+    if (const int exitCode = ReadOwnOptions(argc, argv, browser); exitCode >= 0) return exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
     // The Wayland app id and the desktop entry's name: the shell finds the entry's icon and name.
@@ -111,6 +116,9 @@ int main(int argc, char** argv)
     mainForm.SetCommandLineFiles(files);
     QObject::connect(&server, &InstanceServer::FilesHandedOver, &mainForm, &TMainForm::OpenHandedOverFiles);
     mainForm.show();
+    if (browser)
+        QMetaObject::invokeMethod(&mainForm, [&mainForm] { mainForm.RunCommand(QStringLiteral("mBrowse")); },
+                                  Qt::QueuedConnection);
     StartScreenshotTourIfAsked(mainForm);
     return app.exec();
 }

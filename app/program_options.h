@@ -13,5 +13,6 @@ inline constexpr std::string_view kProgramVersion = "0.1";
 inline constexpr ProgramOption kProgramOptions[] = {
     {"--help", "this text"},
     {"--version", "the program's version"},
+    {"--browser", "open the browser once the window is up"},
     {"--", "every later argument is a file name, even one that begins with \"--\""},
 };

@@ -1,0 +1,12 @@
+# Writes the manual pages and completions that kumirona-cli makes from its own tables.
+# -DCLI=program -DOUT=folder
+file(MAKE_DIRECTORY ${OUT})
+foreach(job "kumirona-cli.1;--print-man;kumirona-cli" "kumirona.1;--print-man;kumirona"
+            "kumirona-cli.bash;--print-completion;bash" "_kumirona-cli;--print-completion;zsh")
+  list(POP_FRONT job file)
+  execute_process(COMMAND ${CLI} ${job} OUTPUT_FILE ${OUT}/${file}.new RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "kumirona-cli ${job} failed: ${status}")
+  endif()
+  file(RENAME ${OUT}/${file}.new ${OUT}/${file})
+endforeach()
