@@ -10,3 +10,11 @@ foreach(job "kumirona-cli.1;--print-man;kumirona-cli" "kumirona.1;--print-man;ku
   endif()
   file(RENAME ${OUT}/${file}.new ${OUT}/${file})
 endforeach()
+# The pages as Debian keeps them: gzip -9 without a name or time stamp, so builds are the same.
+foreach(page kumirona-cli.1 kumirona.1)
+  execute_process(COMMAND gzip -9n -c ${OUT}/${page} OUTPUT_FILE ${OUT}/${page}.gz.new RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip ${page} failed: ${status}")
+  endif()
+  file(RENAME ${OUT}/${page}.gz.new ${OUT}/${page}.gz)
+endforeach()

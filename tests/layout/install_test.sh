@@ -13,7 +13,7 @@ desktop=share/applications/org.ostrel.Kumirona.desktop
 for f in bin/kumirona-cli share/kumirona/index.html share/kumirona/icons/kumirona.svg \
          $desktop share/icons/hicolor/scalable/apps/kumirona.svg share/icons/hicolor/16x16/apps/kumirona.png \
          share/icons/hicolor/256x256/apps/kumirona.png share/metainfo/org.ostrel.Kumirona.metainfo.xml \
-         share/man/man1/kumirona-cli.1 share/man/man1/kumirona.1 share/bash-completion/completions/kumirona-cli \
+         share/man/man1/kumirona-cli.1.gz share/man/man1/kumirona.1.gz share/bash-completion/completions/kumirona-cli \
          share/zsh/vendor-completions/_kumirona-cli; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
