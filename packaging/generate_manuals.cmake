@@ -1,5 +1,5 @@
 # Writes the manual pages and completions that kumirona-cli makes from its own tables.
-# -DCLI=program -DOUT=folder
+# -DCLI=program -DOUT=folder -DCHANGELOG=file
 file(MAKE_DIRECTORY ${OUT})
 foreach(job "kumirona-cli.1;--print-man;kumirona-cli" "kumirona.1;--print-man;kumirona"
             "kumirona-cli.bash;--print-completion;bash" "_kumirona-cli;--print-completion;zsh")
@@ -11,7 +11,9 @@ foreach(job "kumirona-cli.1;--print-man;kumirona-cli" "kumirona.1;--print-man;ku
   file(RENAME ${OUT}/${file}.new ${OUT}/${file})
 endforeach()
 # The pages as Debian keeps them: gzip -9 without a name or time stamp, so builds are the same.
-foreach(page kumirona-cli.1 kumirona.1)
+# The package's changelog is kept the same way.
+file(COPY_FILE ${CHANGELOG} ${OUT}/changelog)
+foreach(page kumirona-cli.1 kumirona.1 changelog)
   execute_process(COMMAND gzip -9n -c ${OUT}/${page} OUTPUT_FILE ${OUT}/${page}.gz.new RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "gzip ${page} failed: ${status}")
