@@ -93,13 +93,20 @@ std::string OperationWords(const ManualTables& t)
     return out;
 }
 
-std::string Bash(const ManualTables& t)
+// "--settings|--threads|...": the options that take a value, as a case pattern.
+std::string ValuedOptions(const ManualTables& t)
 {
     std::string valued;
     for (const OptionRow& o : t.globalOptions)
         if (o.takesValue) valued += (valued.empty() ? "" : "|") + std::string(o.name);
     for (const OptionRow& o : t.commandOptions)
         if (o.takesValue) valued += "|" + std::string(o.name);
+    return valued;
+}
+
+std::string Bash(const ManualTables& t)
+{
+    const std::string valued = ValuedOptions(t);
     return "# bash completion for kumirona-cli, made from its command tables\n"
            "_kumirona_cli()\n{\n"
            "    local cur prev i command=\n"
@@ -163,7 +170,7 @@ std::string Zsh(const ManualTables& t)
            "local i command=\n"
            "for ((i = 2; i < CURRENT; i++)); do\n"
            "  case $words[i] in\n"
-           "  --settings|--threads|--plugins|--quality|--clip|--store|--format) ((i++)) ;;\n"
+           "  " + ValuedOptions(t) + ") ((i++)) ;;\n"
            "  -*) ;;\n"
            "  *) command=$words[i]; break ;;\n"
            "  esac\n"
