@@ -14,6 +14,7 @@
 #include "app/recovery_store.h"
 #include "app/data_folder.h"
 #include "app/file_names.h"
+#include "app/program_options.h"
 #include "app/message_box.h"
 #include "app/screenshot_tour.h"
 #include "app/settings_store.h"
@@ -29,20 +30,19 @@ bool KitWorks()
     return probe && ImgKitCopy(probe, "", "");
 }
 
-constexpr const char* kHelp =
-    "Usage: kumirona [FILE...]\n"
-    "Opens the pictures in the running Kumirona, or starts it with them.\n"
-    "\n"
-    "  --help     this text\n"
-    "  --version  the program's version\n"
-    "  --         every later argument is a file name, even one that begins with \"--\"\n"
-    "\n"
-    "Headless work on pictures: kumirona-cli --help\n";
+void PrintHelp()
+{
+    std::fputs("Usage: kumirona [FILE...]\nOpens the pictures in the running Kumirona, or starts it with them.\n\n", stdout);
+    for (const ProgramOption& option : kProgramOptions)
+        std::printf("  %-9.*s  %.*s\n", static_cast<int>(option.name.size()), option.name.data(),
+                    static_cast<int>(option.help.size()), option.help.data());
+    std::fputs("\nHeadless work on pictures: kumirona-cli --help\n", stdout);
+}
 
 // The program's own options, read before any window or display is needed: --help and --version
 // print and end, "--" ends the options. Returns the exit code to end with, or -1 to go on; argv
 // then holds the rest (Qt's own options, such as -platform, stay for QApplication to take).
-int ReadOwnOptions(int& argc, char** argv)
+int ReadOwnOptions(int& argc, char** argv, bool& browser)
 {
     int kept = 1;
     bool ended = false;
@@ -53,12 +53,16 @@ int ReadOwnOptions(int& argc, char** argv)
             continue;
         }
         if (!ended && arg == "--help") {
-            std::fputs(kHelp, stdout);
+            PrintHelp();
             return 0;
         }
         if (!ended && arg == "--version") {
-            std::puts("kumirona 0.1");
+            std::printf("kumirona %.*s\n", static_cast<int>(kProgramVersion.size()), kProgramVersion.data());
             return 0;
+        }
+        if (!ended && arg == "--browser") {
+            browser = true;
+            continue;
         }
         argv[kept++] = argv[i];
     }
@@ -76,9 +80,12 @@ int main(int argc, char** argv)
     // A scanner driver's reader thread writes into a pipe that a cancelled scan has closed: the
     // write must fail, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
-    if (const int exitCode = ReadOwnOptions(argc, argv); exitCode >= 0) return exitCode;
+    bool browser = false;
+    if (const int exitCode = ReadOwnOptions(argc, argv, browser); exitCode >= 0) return exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
+    // The Wayland app id and the desktop entry's name: the shell finds the entry's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.Kumirona"));
     QApplication::setWindowIcon(QIcon(QString::fromStdString(DataFolder()) + QStringLiteral("icons/kumirona.svg")));
     // The names as the file system's bytes: QApplication::arguments() would decode them lossily.
     // QApplication has already taken its own options out of argv.
@@ -111,6 +118,9 @@ int main(int argc, char** argv)
     QObject::connect(&server, &InstanceServer::FilesHandedOver, &mainForm, &TMainForm::OpenHandedOverFiles);
     mainForm.show();
     mainForm.StartRecovery(DefaultRecoveryFolder());
+    if (browser)
+        QMetaObject::invokeMethod(&mainForm, [&mainForm] { mainForm.RunCommand(QStringLiteral("mBrowse")); },
+                                  Qt::QueuedConnection);
     StartScreenshotTourIfAsked(mainForm);
     return app.exec();
 }

@@ -29,6 +29,7 @@
 
 #include "app/data_folder.h"
 #include "app/operation_list.h"
+#include "app/program_options.h"
 #include "app/settings_store.h"
 #include "app/spi_loader.h"
 #include "cli/batch_commands.h"
@@ -37,6 +38,7 @@
 #include "browser/thumbnail_build.h"
 #include "browser/thumbnail_store.h"
 #include "cli/device_commands.h"
+#include "cli/manual.h"
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "cli/text_command.h"
@@ -989,8 +991,50 @@ bool AsksForHelp(const std::vector<std::string>& args)
     return false;
 }
 
+cli::ManualTables Tables()
+{
+    cli::ManualTables t{Commands(), kGlobalOptions, kCommandOptions, {}, kVersion.substr(kVersion.rfind(' ') + 1)};
+    for (const Operation* op : CliOperations()) {
+        cli::ManualOperation entry{std::string(op->name), std::string(op->help), {}, {}};
+        for (const ParamDecl& p : op->params) entry.keys.emplace_back(p.key);
+        // The keys' line of --help, without its indent.
+        const std::string help = OperationsHelp(std::span<const Operation* const>(&op, 1));
+        if (const std::size_t line = help.find('\n'); line + 1 < help.size()) {
+            const std::size_t start = help.find_first_not_of(' ', line + 1);
+            entry.keysText = help.substr(start, help.size() - start - 1);
+        }
+        t.operations.push_back(std::move(entry));
+    }
+    return t;
+}
+
+// The build makes the manual pages and completions with these (not shown by --help):
+// --print-man [kumirona-cli|kumirona], --print-completion bash|zsh. -1: not one of them.
+int PrintGenerated(const std::vector<std::string>& args)
+{
+    if (args.empty() || (args[0] != "--print-man" && args[0] != "--print-completion")) return -1;
+    if (args[0] == "--print-man") {
+        const std::string page = args.size() == 1 || args[1] == "kumirona-cli" ? "kumirona-cli" : args[1];
+        if (args.size() > 2 || (page != "kumirona-cli" && page != "kumirona"))
+            return UsageError("--print-man takes kumirona-cli or kumirona");
+        if (page == "kumirona-cli") {
+            std::fputs(cli::CliManPage(Tables()).c_str(), stdout);
+        } else {
+            std::vector<cli::OptionRow> rows;
+            for (const ProgramOption& o : kProgramOptions) rows.push_back({o.name, false, o.name, o.help});
+            std::fputs(cli::GuiManPage(rows, kProgramVersion).c_str(), stdout);
+        }
+        return 0;
+    }
+    const std::string text = args.size() == 2 ? cli::Completion(Tables(), args[1]) : std::string();
+    if (text.empty()) return UsageError("--print-completion takes bash or zsh");
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
+    if (const int generated = PrintGenerated({argv + 1, argv + argc}); generated >= 0) return generated;
     const std::vector<std::string> all(argv + 1, argv + argc);
     const std::vector<cli::CommandRow>& commands = Commands();
     std::vector<cli::OptionDef> known;

@@ -9,12 +9,16 @@ prefix=$work/prefix
 fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+desktop=share/applications/org.ostrel.Kumirona.desktop
 for f in bin/kumirona-cli share/kumirona/index.html share/kumirona/icons/kumirona.svg \
-         share/applications/kumirona.desktop share/icons/hicolor/scalable/apps/kumirona.svg; do
+         $desktop share/icons/hicolor/scalable/apps/kumirona.svg share/icons/hicolor/16x16/apps/kumirona.png \
+         share/icons/hicolor/256x256/apps/kumirona.png share/metainfo/org.ostrel.Kumirona.metainfo.xml \
+         share/man/man1/kumirona-cli.1.gz share/man/man1/kumirona.1.gz share/bash-completion/completions/kumirona-cli \
+         share/zsh/vendor-completions/_kumirona-cli; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 [ -d "$prefix/lib/kumirona/plugins" ] || fail "no plug-in folder"
-grep -q '^MimeType=.*image/jpeg' "$prefix/share/applications/kumirona.desktop" || fail "desktop entry without MIME types"
+grep -q '^MimeType=.*image/jpeg' "$prefix/$desktop" || fail "desktop entry without MIME types"
 [ ! -e "$prefix/share/kumirona/kumirona.desktop" ] || fail "desktop entry copied into the data folder"
 
 # The installed program must not lean on the build tree: no environment override, and run from
