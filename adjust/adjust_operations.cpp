@@ -20,7 +20,7 @@
 #include "app/settings_store.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "bench/bench_support.h"
 #include "compose/combine.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "effects/distort.h"
 #include "effects/painting.h"
 

@@ -19,8 +19,8 @@
 #include "browser/thumbnail_build.h"
 #include "cli/operations.h"
 #include "cli/options.h"
-#include "core/Progress.h"
-#include "core/parallel.h"
+#include "base/Progress.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace fs = std::filesystem;

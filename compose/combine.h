@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 inline constexpr int kCombineMethods = 10;

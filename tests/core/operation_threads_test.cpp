@@ -13,7 +13,7 @@
 #include "app/operation_list.h"
 #include "app/settings_store.h"
 #include "core/operation.h"
-#include "core/simd.h"
+#include "base/simd.h"
 #include "tests/core/core_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 
 // workPerRow: a rough count of the bytes or operations one row costs; below about a million in
 // all the job stays on one thread.

@@ -1,10 +1,10 @@
-#include "core/lut_rows.h"
+#include "base/lut_rows.h"
 
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "core/simd.h"
+#include "base/simd.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

@@ -1,6 +1,6 @@
-#include "core/parallel.h"
+#include "base/parallel.h"
 
-#include "core/parallel_pvt.h"
+#include "base/parallel_pvt.h"
 
 #include <sched.h>
 

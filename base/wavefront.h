@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 
 inline constexpr int kWavefrontChunk = 128;
 inline constexpr int kWavefrontRowsInFlight = 32;

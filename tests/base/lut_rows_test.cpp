@@ -13,8 +13,8 @@
 #include "adjust/auto_levels.h"
 #include "core/TMDIB.h"
 #include "core/histograms.h"
-#include "core/lut_rows.h"
-#include "core/simd.h"
+#include "base/lut_rows.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Inside core: the worker pool behind ParallelRows, for the other schedulers of the folder
-// (core/wavefront.cpp).
+// (base/wavefront.cpp).
 
 namespace parallel_pvt {
 

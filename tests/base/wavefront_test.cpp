@@ -1,4 +1,4 @@
-#include "core/wavefront.h"
+#include "base/wavefront.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Progress.h"
+#include "base/Progress.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/wavefront.h"
+#include "base/wavefront.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "core/parallel.h"
-#include "core/parallel_pvt.h"
+#include "base/parallel.h"
+#include "base/parallel_pvt.h"
 
 namespace {
 

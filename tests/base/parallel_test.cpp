@@ -1,4 +1,4 @@
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/simd.h"
+#include "base/simd.h"
 #include "tests/core/core_support.h"
 
 namespace {
