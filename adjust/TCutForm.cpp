@@ -18,7 +18,7 @@
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
-#include "app/zoom_table.h"
+#include "services/zoom_table.h"
 #include "imagekit/imgkit.h"
 
 namespace {

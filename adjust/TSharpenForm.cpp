@@ -9,7 +9,7 @@
 
 #include "adjust/sharpen.h"
 #include "app/RadioGroup.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "adjust/sharpen.h"
 #include "adjust/soften.h"
 #include "adjust/variations.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
 #include "base/parallel.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "adjust/auto_levels.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/histograms.h"
 #include "base/lut_rows.h"
 #include "base/parallel.h"

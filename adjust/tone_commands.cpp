@@ -28,7 +28,7 @@
 #include "app/ToolForm.h"
 #include "app/RadioGroup.h"
 #include "app/TfWaitMess.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "imagekit/imgkit.h"
 
 namespace tone_commands {

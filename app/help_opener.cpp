@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/message_box.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 
 #include "app/RadioGroup.h"
-#include "app/file_names.h"
+#include "services/file_names.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/batch_commands.h"
 
 namespace fs = std::filesystem;

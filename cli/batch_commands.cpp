@@ -10,8 +10,8 @@
 #include <set>
 #include <system_error>
 
-#include "app/settings_store.h"
-#include "app/spi_loader.h"
+#include "services/settings_store.h"
+#include "services/spi_loader.h"
 #include "browser/batch_rules.h"
 #include "browser/browser_settings.h"
 #include "browser/catalogue_html.h"

@@ -27,10 +27,10 @@
 
 #include <QGuiApplication>
 
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/operation_list.h"
-#include "app/settings_store.h"
-#include "app/spi_loader.h"
+#include "services/settings_store.h"
+#include "services/spi_loader.h"
 #include "cli/batch_commands.h"
 #include "browser/archive.h"
 #include "browser/browser_settings.h"

@@ -22,7 +22,7 @@
 #include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"

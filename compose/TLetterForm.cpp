@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"

@@ -17,7 +17,7 @@
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/ToolForm.h"
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"

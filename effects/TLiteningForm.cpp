@@ -13,7 +13,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "app/image_transfer.h"
 #include "effects/colour_choice.h"

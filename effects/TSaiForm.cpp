@@ -20,7 +20,7 @@
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/command_support.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/help_opener.h"
 #include "imagekit/imgkit.h"
 

@@ -16,7 +16,7 @@
 #include "adjust/tone_commands.h"
 #include "app/PictureButton.h"
 #include "app/TOptionForm.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

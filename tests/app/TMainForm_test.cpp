@@ -28,7 +28,7 @@
 #include "app/TOptionForm.h"
 #include "app/TfWaitMess.h"
 #include "app/message_box.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

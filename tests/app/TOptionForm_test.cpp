@@ -9,7 +9,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/TOptionForm.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "imagekit/raw_decode.h"
 
 class TOptionFormTest : public QObject {

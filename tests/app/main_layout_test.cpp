@@ -20,7 +20,7 @@
 #include "app/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TOptionForm.h"
-#include "app/zoom_table.h"
+#include "services/zoom_table.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/GuideScreen.h"
 #include "app/PictureButton.h"
 #include "app/TTBar.h"
-#include "app/toolbar_layout.h"
+#include "services/toolbar_layout.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

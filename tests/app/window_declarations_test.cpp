@@ -28,7 +28,7 @@
 #include "adjust/TSoftenForm.h"
 #include "adjust/TYUV_Form.h"
 #include "app/RadioGroup.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/operation_list.h"
 #include "app/param_controls.h"
 #include "compose/TBubble.h"

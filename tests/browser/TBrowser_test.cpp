@@ -25,7 +25,7 @@
 
 #include "app/RadioGroup.h"
 #include "app/folder_picker.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/CImageView.h"
 #include "browser/TAlbumForm.h"
 #include "browser/TBatchJobForm.h"

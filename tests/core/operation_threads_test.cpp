@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 
 #include "app/operation_list.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/operation.h"
 #include "base/simd.h"
 #include "tests/core/core_support.h"

@@ -1,11 +1,13 @@
 # The folders' include order, checked over every source file (cmake -P, run by CTest):
-#   base < imagekit < core < adjust effects compose browser print < app;  cli on the kit and kumirona_text.
+#   base < imagekit < core < services < adjust effects compose browser print < app;
+#   cli on the kit and kumirona_text.
 # - base/ includes only base/.
 # - imagekit/ includes only base/ and imagekit/.
 # - core/ includes only base/, imagekit/ and core/.
-# - The tool folders' pure files (kumirona_kit) include base/, imagekit/, core/, tool folders and the
-#   base files of app/ (the settings store, file helpers, data folder), which include only base/,
-#   imagekit/ and core/; the tools' window files may include all of app/ but the main window (app/TMainForm.h),
+# - services/ (the shell's pure files: settings store, file functions, hand-over, undo history...)
+#   includes only base/, imagekit/, core/ and services/, and all of it is kumirona_kit.
+# - The tool folders' pure files (kumirona_kit) include base/, imagekit/, core/, services/ and tool
+#   folders; the tools' window files may include all of app/ but the main window (app/TMainForm.h),
 #   which they reach through app/command_host.h.
 # - Nothing includes another folder's private header (*_pvt.h), and only tests include cli/.
 # - Files of kumirona_kit include no Qt header beyond Qt Core; files of kumirona_text none beyond
@@ -15,9 +17,6 @@
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCES_FILE})
 set(tools adjust effects compose browser print)
-# The settings store, the file helpers and the data folder: kit files in app/ that include nothing
-# above base/, imagekit/ and core/, so the tools' pure files may read them.
-set(app_base app/settings_store.h app/file_helpers.h app/data_folder.h)
 # Known breaks still to be moved out (file:header); an entry that no longer breaks fails the check.
 set(known_breaks "")
 set(known_seen "")
@@ -50,7 +49,7 @@ function(qt_module header out)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/base/*.cpp
+  ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/services/*.h ${SOURCE_DIR}/services/*.cpp
   ${SOURCE_DIR}/imagekit/*.h ${SOURCE_DIR}/imagekit/*.cpp ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp
   ${SOURCE_DIR}/adjust/*.h ${SOURCE_DIR}/adjust/*.cpp ${SOURCE_DIR}/effects/*.h ${SOURCE_DIR}/effects/*.cpp
   ${SOURCE_DIR}/compose/*.h ${SOURCE_DIR}/compose/*.cpp ${SOURCE_DIR}/browser/*.h ${SOURCE_DIR}/browser/*.cpp
@@ -62,7 +61,7 @@ foreach(rel IN LISTS files)
   string(REGEX MATCH "^[a-z]+" folder ${rel})
   stem_in_list(${file} KIT_SOURCES pure)
   stem_in_list(${file} TEXT_SOURCES text)
-  if(folder STREQUAL "base" OR folder STREQUAL "imagekit" OR folder STREQUAL "core")
+  if(folder MATCHES "^(base|imagekit|core|services)$")
     set(pure TRUE)
   endif()
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
@@ -80,15 +79,14 @@ foreach(rel IN LISTS files)
         set(why "base/ may include only base/")
       elseif(folder STREQUAL "imagekit" AND NOT to STREQUAL "base" AND NOT to STREQUAL "imagekit")
         set(why "imagekit/ may include only base/ and imagekit/")
-      elseif(rel MATCHES "^app/(settings_store|file_helpers|data_folder)\\.(h|cpp)$" AND NOT to STREQUAL "base"
-             AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core" AND NOT header IN_LIST app_base)
-        set(why "the base files of app/ include only base/, imagekit/, core/ and one another")
-      elseif(folder STREQUAL "core" AND NOT to STREQUAL "base" AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core")
+      elseif(folder STREQUAL "core" AND NOT to MATCHES "^(base|imagekit|core)$")
         set(why "core/ may include only base/, imagekit/ and core/")
+      elseif(folder STREQUAL "services" AND NOT to MATCHES "^(base|imagekit|core|services)$")
+        set(why "services/ may include only base/, imagekit/, core/ and services/")
       elseif(folder IN_LIST tools AND header STREQUAL "app/TMainForm.h")
         set(why "the tool folders reach the shell through app/command_host.h")
-      elseif(folder IN_LIST tools AND pure AND to STREQUAL "app" AND NOT header IN_LIST app_base)
-        set(why "a pure file of a tool folder may include only the base files of app/")
+      elseif(folder IN_LIST tools AND pure AND to STREQUAL "app")
+        set(why "a pure file of a tool folder includes nothing of app/")
       elseif(folder IN_LIST tools AND text AND NOT to STREQUAL "base" AND NOT to STREQUAL "imagekit"
              AND NOT to STREQUAL "core" AND NOT to IN_LIST tools)
         set(why "text drawing may include only base/, imagekit/, core/ and the tool folders")

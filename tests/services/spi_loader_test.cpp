@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/spi_loader.h"
+#include "services/spi_loader.h"
 #include "tests/plugins/liar.h"
 #include "tests/support/dib_builders.h"
 

@@ -1,4 +1,4 @@
-#include "app/zoom_table.h"
+#include "services/zoom_table.h"
 
 #include <algorithm>
 #include <cmath>

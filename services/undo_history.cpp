@@ -1,4 +1,4 @@
-#include "app/undo_history.h"
+#include "services/undo_history.h"
 
 #include <algorithm>
 

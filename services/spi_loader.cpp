@@ -1,4 +1,4 @@
-#include "app/spi_loader.h"
+#include "services/spi_loader.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -24,7 +24,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "imagekit/unique_fd.h"
 
 namespace {

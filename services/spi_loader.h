@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/susie_plugin.h"
+#include "services/susie_plugin.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
 

@@ -1,4 +1,4 @@
-#include "app/file_names.h"
+#include "services/file_names.h"
 
 #include <QUrl>
 

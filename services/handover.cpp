@@ -1,4 +1,4 @@
-#include "app/handover.h"
+#include "services/handover.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

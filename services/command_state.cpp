@@ -1,4 +1,4 @@
-#include "app/command_state.h"
+#include "services/command_state.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 
 namespace {
 

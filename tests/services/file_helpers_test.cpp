@@ -1,4 +1,4 @@
-#include "app/file_helpers.h"
+#include "services/file_helpers.h"
 
 #include <gtest/gtest.h>
 

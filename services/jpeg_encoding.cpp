@@ -1,6 +1,6 @@
-#include "app/jpeg_encoding.h"
+#include "services/jpeg_encoding.h"
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 
 ImgKitJpegEncoding ReadJpegEncoding()
 {

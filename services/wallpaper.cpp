@@ -1,4 +1,4 @@
-#include "app/wallpaper.h"
+#include "services/wallpaper.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lossless_save.h"
+#include "services/lossless_save.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

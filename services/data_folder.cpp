@@ -1,4 +1,4 @@
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/handover_failures.h"
+#include "services/handover_failures.h"
 
 namespace {
 

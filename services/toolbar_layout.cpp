@@ -1,10 +1,10 @@
-#include "app/toolbar_layout.h"
+#include "services/toolbar_layout.h"
 
 #include <numeric>
 #include <string>
 
-#include "app/dialog_memory.h"
-#include "app/settings_store.h"
+#include "services/dialog_memory.h"
+#include "services/settings_store.h"
 
 namespace {
 

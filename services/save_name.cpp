@@ -1,4 +1,4 @@
-#include "app/save_name.h"
+#include "services/save_name.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "app/new_sheet.h"
+#include "services/new_sheet.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "tests/support/dib_builders.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/file_helpers.h"
+#include "services/file_helpers.h"
 
 #include <dirent.h>
 #include <fcntl.h>

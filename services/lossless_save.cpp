@@ -1,4 +1,4 @@
-#include "app/lossless_save.h"
+#include "services/lossless_save.h"
 
 #include <cstring>
 #include <fstream>

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/file_names.h"
-#include "app/handover.h"
-#include "app/handover_failures.h"
+#include "services/file_names.h"
+#include "services/handover.h"
+#include "services/handover_failures.h"
 #include "tests/support/dib_builders.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 // that fits a large picture whole into its window, the preview-area marker, and the preview
 // image's size. Divisions truncate.
 
-#include "app/zoom_scale.h"
+#include "services/zoom_scale.h"
 
 inline constexpr int kZoomSteps = 7;
 inline constexpr int kDefaultZoomStep = 2;
