@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "core/dib_create.h"
 #include "base/parallel.h"
 #include "effects/distort.h"

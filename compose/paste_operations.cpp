@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "services/data_folder.h"
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "adjust/median.h"
 #include "adjust/sharpen.h"
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "core/TMDIB.h"
 #include "base/parallel.h"
 #include "base/wavefront.h"

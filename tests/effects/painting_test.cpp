@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "base/parallel.h"
 #include "effects/painting.h"
 #include "imagekit/imgkit.h"

@@ -1,4 +1,4 @@
-#include "compose/combine.h"
+#include "core/combine.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
