@@ -15,7 +15,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "services/zoom_table.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "adjust/colour_depth.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"

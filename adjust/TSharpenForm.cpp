@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "adjust/sharpen.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"
 

@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "adjust/soften.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"

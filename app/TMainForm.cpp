@@ -26,7 +26,7 @@
 #include <QShortcut>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"

@@ -21,7 +21,7 @@
 #include <span>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/app_commands.h"
 #include "services/command_state.h"

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"
 #include "app/ToolForm.h"

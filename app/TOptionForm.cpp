@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/folder_picker.h"
 #include "services/jpeg_encoding.h"
 #include "app/named_widget.h"

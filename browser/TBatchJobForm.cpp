@@ -18,7 +18,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "services/file_names.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "services/dialog_memory.h"
 #include "services/file_names.h"
 #include "app/message_box.h"

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "app/PictureView.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/ToolForm.h"

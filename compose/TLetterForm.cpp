@@ -14,7 +14,7 @@
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "compose/text_render.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 
 namespace {
 

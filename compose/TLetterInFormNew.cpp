@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/ToolForm.h"
@@ -26,7 +26,7 @@
 #include "compose/text_render.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 #include "imagekit/imgkit.h"
 
 namespace {

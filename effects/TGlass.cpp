@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "effects/TWave.h"

@@ -16,7 +16,7 @@
 #include <QTabWidget>
 
 #include "adjust/tone_commands.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/command_support.h"

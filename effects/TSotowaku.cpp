@@ -12,7 +12,7 @@
 #include "app/TMDIChild.h"
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "adjust/TDitherForm.h"
 #include "adjust/colour_commands.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "services/dialog_memory.h"
 #include "tests/support/ui_fixture.h"
 

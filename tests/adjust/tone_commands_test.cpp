@@ -14,7 +14,7 @@
 #include "adjust/TKidoForm.h"
 #include "adjust/TSaidoForm.h"
 #include "adjust/tone_commands.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TOptionForm.h"
 #include "services/settings_store.h"
 #include "tests/support/ui_fixture.h"

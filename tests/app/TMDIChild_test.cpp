@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"

@@ -21,8 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/PictureButton.h"
-#include "app/RadioGroup.h"
+#include "widgets/PictureButton.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/TOptionForm.h"

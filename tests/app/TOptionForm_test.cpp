@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TOptionForm.h"
 #include "services/settings_store.h"
 #include "imagekit/raw_decode.h"

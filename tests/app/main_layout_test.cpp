@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TOptionForm.h"
 #include "services/zoom_table.h"

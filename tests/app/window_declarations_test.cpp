@@ -27,7 +27,7 @@
 #include "adjust/TShikisouForm.h"
 #include "adjust/TSoftenForm.h"
 #include "adjust/TYUV_Form.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "services/dialog_memory.h"
 #include "app/operation_list.h"
 #include "app/param_controls.h"

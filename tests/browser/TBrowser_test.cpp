@@ -23,7 +23,7 @@
 #include <QRegularExpression>
 #include <QApplication>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/folder_picker.h"
 #include "services/settings_store.h"
 #include "browser/CImageView.h"

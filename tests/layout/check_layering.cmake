@@ -1,11 +1,13 @@
 # The folders' include order, checked over every source file (cmake -P, run by CTest):
-#   base < imagekit < core < services < adjust effects compose browser print < app;
+#   base < imagekit < core < services < widgets < adjust effects compose browser print < app;
 #   cli on the kit and kumirona_text.
 # - base/ includes only base/.
 # - imagekit/ includes only base/ and imagekit/.
 # - core/ includes only base/, imagekit/ and core/.
 # - services/ (the shell's pure files: settings store, file functions, hand-over, undo history...)
 #   includes only base/, imagekit/, core/ and services/, and all of it is kumirona_kit.
+# - widgets/ (the shared widgets of kumirona_ui) includes only base/, imagekit/, core/, services/
+#   and widgets/; no file of kumirona_kit or kumirona_text includes it.
 # - The tool folders' pure files (kumirona_kit) include base/, imagekit/, core/, services/ and tool
 #   folders; the tools' window files may include all of app/ but the main window (app/TMainForm.h),
 #   which they reach through app/command_host.h.
@@ -50,6 +52,7 @@ endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/services/*.h ${SOURCE_DIR}/services/*.cpp
+  ${SOURCE_DIR}/widgets/*.h ${SOURCE_DIR}/widgets/*.cpp
   ${SOURCE_DIR}/imagekit/*.h ${SOURCE_DIR}/imagekit/*.cpp ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp
   ${SOURCE_DIR}/adjust/*.h ${SOURCE_DIR}/adjust/*.cpp ${SOURCE_DIR}/effects/*.h ${SOURCE_DIR}/effects/*.cpp
   ${SOURCE_DIR}/compose/*.h ${SOURCE_DIR}/compose/*.cpp ${SOURCE_DIR}/browser/*.h ${SOURCE_DIR}/browser/*.cpp
@@ -83,6 +86,10 @@ foreach(rel IN LISTS files)
         set(why "core/ may include only base/, imagekit/ and core/")
       elseif(folder STREQUAL "services" AND NOT to MATCHES "^(base|imagekit|core|services)$")
         set(why "services/ may include only base/, imagekit/, core/ and services/")
+      elseif(folder STREQUAL "widgets" AND NOT to MATCHES "^(base|imagekit|core|services|widgets)$")
+        set(why "widgets/ may include only base/, imagekit/, core/, services/ and widgets/")
+      elseif((pure OR text) AND to STREQUAL "widgets")
+        set(why "widgets/ belongs to the windows")
       elseif(folder IN_LIST tools AND header STREQUAL "app/TMainForm.h")
         set(why "the tool folders reach the shell through app/command_host.h")
       elseif(folder IN_LIST tools AND pure AND to STREQUAL "app")

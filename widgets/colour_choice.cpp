@@ -1,4 +1,4 @@
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 
 #include <utility>
 
