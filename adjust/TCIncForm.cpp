@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "adjust/colour_depth.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/TfWaitMess.h"
 #include "imagekit/imgkit.h"

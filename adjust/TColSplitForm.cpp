@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "adjust/HueCircle.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "core/TMDIB.h"
 

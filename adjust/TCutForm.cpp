@@ -15,10 +15,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
-#include "app/zoom_table.h"
+#include "services/zoom_table.h"
 #include "imagekit/imgkit.h"
 
 namespace {

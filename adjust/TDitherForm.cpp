@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "adjust/colour_depth.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "adjust/resize.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/message_box.h"
 

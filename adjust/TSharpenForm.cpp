@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "adjust/sharpen.h"
-#include "app/RadioGroup.h"
-#include "app/dialog_memory.h"
+#include "widgets/RadioGroup.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 #include "adjust/soften.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 

@@ -18,10 +18,10 @@
 #include "adjust/sharpen.h"
 #include "adjust/soften.h"
 #include "adjust/variations.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {

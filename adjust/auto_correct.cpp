@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "adjust/auto_levels.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/histograms.h"
-#include "core/lut_rows.h"
-#include "core/parallel.h"
+#include "base/lut_rows.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 AutoCorrectionOptions AutoCorrectionFromSettings(const GlobalSettings& settings, AutoCorrection kind)

@@ -8,7 +8,7 @@
 
 #include <span>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 struct GlobalSettings;

@@ -11,7 +11,7 @@
 #include "adjust/TSharpenForm.h"
 #include "adjust/TSoftenForm.h"
 #include "adjust/resize.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_support.h"
 #include "app/operation_list.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 
 namespace {
 

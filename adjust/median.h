@@ -6,7 +6,7 @@
 // src. Progress steps once per picture row. False, with dst untouched, for another depth or
 // pictures of different sizes.
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 bool MedianFilter(TMDIB& dst, const TMDIB& src, int mode, int threshold, Progress& progress = NoProgress());

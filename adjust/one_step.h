@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "adjust/colour_balance.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 inline constexpr int kSepiaSteps = 130;

@@ -16,8 +16,8 @@
 #endif
 
 #include "core/TMDIB.h"
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 // Fills the already-sized 24-bit destination from the 24-bit source by linear interpolation in

@@ -7,8 +7,8 @@
 #include <immintrin.h>
 #endif
 
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 
 namespace {
 

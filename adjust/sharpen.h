@@ -5,7 +5,7 @@
 // src. Progress steps once per picture row. False, with dst untouched, for another depth, a type
 // outside 0..2 or pictures of different sizes.
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 bool Sharpen(TMDIB& dst, const TMDIB& src, int type, int strength, Progress& progress = NoProgress());

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/parallel.h"
-#include "core/wavefront.h"
+#include "base/parallel.h"
+#include "base/wavefront.h"
 #include "imagekit/imgkit.h"
 
 bool InPlaneSmooth(ImageBlock& dst, const ImageBlock& src, int area, int radius, int shape, int threshold,

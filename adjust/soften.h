@@ -12,7 +12,7 @@
 //
 // Soften: the soften window's OK on a 24-bit picture, either method, into a new picture.
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 #include "imagekit/ImageBlock.h"
 

@@ -6,7 +6,7 @@
 // above 300. Colour variations keep offsets U and V within -50..50 and move them by the step.
 
 #include "adjust/colour_balance.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 enum class ToneVariation { Gamma = 0, Saturation = 1, Brightness = 2, Contrast = 3 };

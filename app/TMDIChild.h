@@ -13,9 +13,9 @@
 
 #include <QMdiSubWindow>
 
-#include "app/lossless_save.h"
-#include "app/undo_history.h"
-#include "app/zoom_scale.h"
+#include "services/lossless_save.h"
+#include "services/undo_history.h"
+#include "services/zoom_scale.h"
 #include "core/histograms.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"

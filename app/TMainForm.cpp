@@ -1,5 +1,5 @@
 #include "app/TMainForm.h"
-#include "app/recovery_store.h"
+#include "services/recovery_store.h"
 
 #include <algorithm>
 
@@ -27,23 +27,23 @@
 #include <QShortcut>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"
 #include "app/TTBar.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
-#include "app/command_state.h"
-#include "app/data_folder.h"
-#include "app/jpeg_encoding.h"
-#include "app/file_helpers.h"
-#include "app/file_names.h"
-#include "app/handover_failures.h"
+#include "services/command_state.h"
+#include "services/data_folder.h"
+#include "services/jpeg_encoding.h"
+#include "services/file_helpers.h"
+#include "services/file_names.h"
+#include "services/handover_failures.h"
 #include "app/single_instance.h"
 #include "app/message_box.h"
-#include "app/settings_store.h"
-#include "app/zoom_table.h"
+#include "services/settings_store.h"
+#include "services/zoom_table.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "app/TfWaitMess.h"
 #include "app/command_host.h"
 #include "app/command_table.h"
-#include "app/toolbar_layout.h"
-#include "app/zoom_scale.h"
+#include "services/toolbar_layout.h"
+#include "services/zoom_scale.h"
 
 class PictureButton;
 class GuideScreen;

@@ -21,12 +21,12 @@
 #include <span>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/app_commands.h"
-#include "app/command_state.h"
-#include "app/data_folder.h"
-#include "app/zoom_table.h"
+#include "services/command_state.h"
+#include "services/data_folder.h"
+#include "services/zoom_table.h"
 
 namespace {
 

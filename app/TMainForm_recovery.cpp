@@ -7,11 +7,11 @@
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
-#include "app/file_names.h"
+#include "services/file_names.h"
 #include "app/message_box.h"
-#include "app/recovery_store.h"
-#include "app/settings_store.h"
-#include "app/zoom_table.h"
+#include "services/recovery_store.h"
+#include "services/settings_store.h"
+#include "services/zoom_table.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include <algorithm>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"
 #include "app/ToolForm.h"
-#include "app/command_state.h"
+#include "services/command_state.h"
 #include "app/help_opener.h"
-#include "app/zoom_table.h"
+#include "services/zoom_table.h"
 
 void TMainForm::Undo1Click()
 {

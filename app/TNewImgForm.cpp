@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/message_box.h"
 #include "imagekit/ImageBlock.h"
 

@@ -16,12 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/folder_picker.h"
-#include "app/jpeg_encoding.h"
+#include "services/jpeg_encoding.h"
 #include "app/named_widget.h"
-#include "app/settings_store.h"
-#include "app/spi_loader.h"
+#include "services/settings_store.h"
+#include "services/spi_loader.h"
 
 namespace {
 

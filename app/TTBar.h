@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "app/toolbar_layout.h"
+#include "services/toolbar_layout.h"
 
 class QListWidget;
 class QPushButton;

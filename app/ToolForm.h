@@ -17,7 +17,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 #include "imagekit/ImageBlock.h"
 

@@ -10,8 +10,8 @@
 #include "app/clipboard_transfer.h"
 #include "app/command_support.h"
 #include "app/message_box.h"
-#include "app/new_sheet.h"
-#include "app/settings_store.h"
+#include "services/new_sheet.h"
+#include "services/settings_store.h"
 #include "imagekit/imgkit.h"
 
 TMDIChild* PasteAsNew(CommandHost& main, ImageBlock picture)

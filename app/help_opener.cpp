@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/message_box.h"
 #include "app/window_key_watch.h"
 

@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "app/TMainForm.h"
-#include "app/recovery_store.h"
-#include "app/data_folder.h"
-#include "app/file_names.h"
-#include "app/program_options.h"
+#include "services/data_folder.h"
+#include "services/file_names.h"
+#include "services/program_options.h"
+#include "services/recovery_store.h"
 #include "app/message_box.h"
 #include "app/screenshot_tour.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 

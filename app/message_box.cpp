@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include <QInputDialog>
 #include <QLineEdit>
 

@@ -9,7 +9,7 @@
 #include <QAbstractSlider>
 #include <QSpinBox>
 
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/operation_list.h"
 
 namespace {

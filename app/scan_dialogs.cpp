@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/named_widget.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 
 namespace {
 

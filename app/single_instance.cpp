@@ -13,9 +13,9 @@
 
 #include <cstdio>
 
-#include "app/file_names.h"
-#include "app/handover.h"
-#include "app/handover_failures.h"
+#include "services/file_names.h"
+#include "services/handover.h"
+#include "services/handover_failures.h"
 #include "app/message_box.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // One running program per user. The first start listens on a local socket named after
-// "Pelvarin" and the user, in a folder of our own (app/handover.h: owned by the user, mode 0700,
+// "Pelvarin" and the user, in a folder of our own (services/handover.h: owned by the user, mode 0700,
 // never the shared temporary folder); a second start finds it, sends its file names and ends.
 // Each connection's peer must run as the same user; slow, oversized or malformed clients are
 // dropped without opening anything.
@@ -17,7 +17,7 @@ class QWidget;
 QString InstanceServerName(QString* error = nullptr);
 
 // True when a running program of this user answered; names (may be empty; file-name strings of
-// app/file_names.h) were then handed to it.
+// services/file_names.h) were then handed to it.
 bool HandToRunningInstance(const QString& serverName, const QStringList& names);
 
 class InstanceServer : public QObject {
@@ -49,7 +49,7 @@ private:
 // showing why.
 int BecomeFirstOrHandOver(InstanceServer& server, const QStringList& names);
 
-// Shows what the opens since the last call could not open (app/handover_failures.h), as one
+// Shows what the opens since the last call could not open (services/handover_failures.h), as one
 // message; while that message is open, later calls add to the next one instead of opening
 // another box.
 void ReportOpenFailures(QWidget* parent);

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 ImageBlock MakeBenchPhoto(int width, int height)
 {

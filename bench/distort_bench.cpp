@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "effects/distort.h"
 #include "effects/painting.h"
 

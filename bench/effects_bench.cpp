@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "effects/effect_kinds.h"
 #include "effects/outer_frame.h"
 

@@ -16,7 +16,7 @@
 #include "bench/bench_support.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "bench/bench_support.h"
 #include "core/operation.h"
 #include "core/histograms.h"
-#include "core/lut_rows.h"
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/lut_rows.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/recovery_store.h"
+#include "services/recovery_store.h"
 #include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"
 

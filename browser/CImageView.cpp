@@ -13,7 +13,7 @@
 #include <QRubberBand>
 
 #include "app/command_host.h"
-#include "app/file_names.h"
+#include "services/file_names.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "browser/TBrowser.h"

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/TfWaitMess.h"
-#include "app/file_names.h"
+#include "services/file_names.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"
 #include "browser/batch_commands.h"

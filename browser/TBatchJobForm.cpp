@@ -18,11 +18,11 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/RadioGroup.h"
-#include "app/file_names.h"
+#include "widgets/RadioGroup.h"
+#include "services/file_names.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/batch_commands.h"
 
 namespace fs = std::filesystem;

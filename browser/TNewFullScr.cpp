@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/image_transfer.h"
-#include "app/settings_store.h"
-#include "app/spi_loader.h"
+#include "services/settings_store.h"
+#include "services/spi_loader.h"
 #include "browser/full_screen_geometry.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"

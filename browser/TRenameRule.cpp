@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/RadioGroup.h"
-#include "app/dialog_memory.h"
-#include "app/file_names.h"
+#include "widgets/RadioGroup.h"
+#include "services/dialog_memory.h"
+#include "services/file_names.h"
 #include "app/message_box.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "browser/browser_settings.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/command_host.h"
 #include "app/ToolForm.h"
-#include "app/file_names.h"
-#include "app/spi_loader.h"
+#include "services/file_names.h"
+#include "services/spi_loader.h"
 #include "app/folder_picker.h"
 #include "app/message_box.h"
 #include "browser/TAlbumForm.h"

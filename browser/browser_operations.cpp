@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/batch_rules.h"
 #include "core/TMDIB.h"
 

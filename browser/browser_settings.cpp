@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/file_helpers.h"
+#include "services/file_helpers.h"
 #include "browser/file_ops.h"
 #include "browser/folder_listing.h"
 #include "browser/rename_rule.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/file_helpers.h"
+#include "services/file_helpers.h"
 #include "browser/file_ops.h"
 #include "browser/thumbnail_store.h"
 

@@ -5,7 +5,7 @@
 #include "app/ToolForm.h"
 #include "app/clipboard_commands.h"
 #include "app/image_transfer.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/TFullScreenView.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"

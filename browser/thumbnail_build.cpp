@@ -13,7 +13,7 @@
 #include "browser/archive.h"
 #include "browser/file_ops.h"
 #include "browser/folder_listing.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,8 @@
 #include <set>
 #include <system_error>
 
-#include "app/settings_store.h"
-#include "app/spi_loader.h"
+#include "services/settings_store.h"
+#include "services/spi_loader.h"
 #include "browser/batch_rules.h"
 #include "browser/browser_settings.h"
 #include "browser/catalogue_html.h"
@@ -24,8 +24,8 @@
 #include "browser/thumbnail_build.h"
 #include "cli/operations.h"
 #include "cli/options.h"
-#include "core/Progress.h"
-#include "core/parallel.h"
+#include "base/Progress.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "imagekit/imgkit.h"

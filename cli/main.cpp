@@ -27,11 +27,11 @@
 
 #include <QGuiApplication>
 
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/operation_list.h"
-#include "app/program_options.h"
-#include "app/settings_store.h"
-#include "app/spi_loader.h"
+#include "services/program_options.h"
+#include "services/settings_store.h"
+#include "services/spi_loader.h"
 #include "cli/batch_commands.h"
 #include "browser/archive.h"
 #include "browser/browser_settings.h"
@@ -46,9 +46,9 @@
 #include "compose/text_operations.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/operation.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_lossless.h"
 #include "imagekit/jpeg_pipeline.h"

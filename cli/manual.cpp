@@ -1,6 +1,6 @@
 #include "cli/manual.h"
 
-#include "app/program_options.h"
+#include "services/program_options.h"
 
 namespace cli {
 namespace {

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "compose/letter_render.h"

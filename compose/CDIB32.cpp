@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/TMDIB.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 bool CDIB32::CreateBlank(int newWidth, int newHeight)
 {

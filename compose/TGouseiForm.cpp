@@ -17,12 +17,12 @@
 #include <QToolButton>
 
 #include "app/PictureView.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "imagekit/ImageBlock.h"
 
 class PictureView;

@@ -9,12 +9,12 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "compose/text_render.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 
 namespace {
 

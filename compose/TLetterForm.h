@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QFont>
 
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "compose/letter_render.h"
 #include "imagekit/ImageBlock.h"
 

@@ -13,11 +13,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/ToolForm.h"
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
@@ -26,7 +26,7 @@
 #include "compose/text_render.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 #include "imagekit/imgkit.h"
 
 namespace {

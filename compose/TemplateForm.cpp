@@ -14,7 +14,7 @@
 #include <QSpinBox>
 
 #include "app/TMDIChild.h"
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "app/param_controls.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_folder.h"
+#include "services/data_folder.h"
 #include "compose/template_compose.h"
 #include "compose/template_file.h"
 

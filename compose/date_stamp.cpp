@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 std::string DateStampText(std::string_view comment, std::string_view date)
 {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 // The size list of the direct tool: '+500%' ... '+100%', '+90%' ... '+10%', '標準', '-10%' ... '-90%'.

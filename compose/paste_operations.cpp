@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/data_folder.h"
-#include "compose/combine.h"
+#include "services/data_folder.h"
+#include "core/combine.h"
 #include "imagekit/imgkit.h"
 
 namespace {

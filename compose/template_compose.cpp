@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {

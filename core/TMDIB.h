@@ -8,13 +8,13 @@
 // table of 1, 4 and 8-bit pictures (at most 2, 16 or 256 entries; pixels and progress untouched).
 // Smoothing and EmphasizeHue take 24-bit pictures only and leave others as they are. Pixel
 // operations step progress once per row they visit; the tone operations and ResampleAreaAverage
-// spread rows over threads (core/parallel.h), the smoothing sweeps run in order on one thread.
+// spread rows over threads (base/parallel.h), the smoothing sweeps run in order on one thread.
 // A 12-byte core header (16-bit sizes, three-byte table entries) is read as well.
 
 #include <cstdint>
 #include <vector>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 class TMDIB {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 const std::array<std::uint32_t, 256>& Histograms::Channel(int channel) const
 {

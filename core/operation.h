@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 enum class ParamType {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/TMDIB.h"
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 
 #if defined(__x86_64__)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/TMDIB.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "core/tmdib_pvt.h"
 
 // The sweeps work in place in the order given (forward: top row first, left to right; backward:

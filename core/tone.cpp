@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "core/TMDIB.h"
-#include "core/lut_rows.h"
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/lut_rows.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 #include "core/tmdib_pvt.h"
 
 #if defined(__x86_64__)

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/image_transfer.h"
 #include "imagekit/imgkit.h"
 

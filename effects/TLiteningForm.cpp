@@ -11,12 +11,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "app/image_transfer.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "effects/distort.h"
 

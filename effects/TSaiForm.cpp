@@ -16,11 +16,11 @@
 #include <QTabWidget>
 
 #include "adjust/tone_commands.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/command_support.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/help_opener.h"
 #include "imagekit/imgkit.h"
 

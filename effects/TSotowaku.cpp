@@ -10,9 +10,9 @@
 #include <QRadioButton>
 
 #include "app/TMDIChild.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/RadioGroup.h"
-#include "app/dialog_memory.h"
+#include "widgets/RadioGroup.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "effects/TWave.h"
 #include "effects/distort.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "effects/distort.h"
 

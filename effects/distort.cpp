@@ -5,7 +5,7 @@
 
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 // Ripple: strength 5..15, frequency 10..20, centre x and y in per cent of width and height.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 inline constexpr int kEffectKinds = 11;

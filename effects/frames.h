@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 // A band of border per cent of the width (1..11) fading from the colour at the edge to the picture.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 
 void Lighting(TMDIB& picture, int lightKind, int x, int y, int area, Progress& progress)
 {

@@ -5,7 +5,7 @@
 // sets the lit radius (100: half the diagonal). Other depths, other kinds and a picture so small
 // that the squared radius is 0 are left as they are. Progress: one step per row; rows in parallel.
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 void Lighting(TMDIB& picture, int lightKind, int x, int y, int area, Progress& progress = NoProgress());

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 // kind 0 random noise (each byte + strength * (-10..9)), 1 brightness noise (each pixel

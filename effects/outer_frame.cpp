@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
 bool OuterFrameSize(int width, int height, const FrameWidths& widths, std::int64_t& newWidth, std::int64_t& newHeight)

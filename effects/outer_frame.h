@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
 struct FrameWidths {

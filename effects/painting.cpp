@@ -7,10 +7,10 @@
 
 #include "adjust/median.h"
 #include "adjust/sharpen.h"
-#include "compose/combine.h"
+#include "core/combine.h"
 #include "core/TMDIB.h"
-#include "core/parallel.h"
-#include "core/wavefront.h"
+#include "base/parallel.h"
+#include "base/wavefront.h"
 #include "imagekit/imgkit.h"
 
 namespace {

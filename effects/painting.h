@@ -29,7 +29,7 @@ ImageBlock LevelsCopy(const ImageBlock& picture, int lowPercent, int highPercent
 // Grey, stored at 24 bits.
 ImageBlock GreyCopy(const ImageBlock& picture);
 ImageBlock InvertCopy(const ImageBlock& picture);
-// (CombineCopy, the combination methods, is in compose/combine.h.)
+// (CombineCopy, the combination methods, is in core/combine.h.)
 
 // The levels where the running brightness histogram first passes the two per cents (-1: never).
 struct LevelMarks {

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "core/parallel.h"
-#include "core/wavefront.h"
+#include "base/parallel.h"
+#include "base/wavefront.h"
 #include "effects/row_random_pvt.h"
 
 SpotGeometry SpotRing(int width, int height, int diameter)

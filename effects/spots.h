@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/TMDIB.h"
 
 // The circle and ring for a w x h picture: inside d <= inner2, ring inner2 < d < outer2, outside

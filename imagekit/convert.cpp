@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/parallel.h"
-#include "core/simd.h"
-#include "core/wavefront.h"
+#include "base/parallel.h"
+#include "base/simd.h"
+#include "base/wavefront.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 

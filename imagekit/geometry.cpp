@@ -11,8 +11,8 @@
 #include <immintrin.h>
 #endif
 
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 

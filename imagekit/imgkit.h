@@ -8,7 +8,7 @@
 // Failures return an empty block or false; ImgKitLastError() tells why (per thread).
 //
 // Every call takes a caption and a text for the kit's progress display: two empty texts show
-// nothing (previews), otherwise the calling thread's kit sink (core/Progress.h) gets Begin/Step/End.
+// nothing (previews), otherwise the calling thread's kit sink (base/Progress.h) gets Begin/Step/End.
 
 #include <filesystem>
 #include <span>

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/Progress.h"
-#include "core/parallel.h"
+#include "base/Progress.h"
+#include "base/parallel.h"
 #include "imagekit/jpeg_pvt.h"
 #include "imagekit/kit_pvt.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/Progress.h"
-#include "core/parallel.h"
+#include "base/Progress.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/lut_rows.h"
-#include "core/parallel.h"
+#include "base/lut_rows.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 

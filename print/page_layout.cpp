@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 
 namespace {
 

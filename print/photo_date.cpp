@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "print/shooting_date.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "adjust/TColSplitForm.h"
 #include "adjust/balance_commands.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "tests/support/ui_fixture.h"
 
 class TColSplitFormTest : public QObject {

@@ -11,7 +11,7 @@
 
 #include "adjust/TCutForm.h"
 #include "adjust/filter_commands.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

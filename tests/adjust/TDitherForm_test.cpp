@@ -7,8 +7,8 @@
 
 #include "adjust/TDitherForm.h"
 #include "adjust/colour_commands.h"
-#include "app/RadioGroup.h"
-#include "app/dialog_memory.h"
+#include "widgets/RadioGroup.h"
+#include "services/dialog_memory.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

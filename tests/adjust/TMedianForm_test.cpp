@@ -8,7 +8,7 @@
 #include "adjust/TMedianForm.h"
 #include "adjust/filter_commands.h"
 #include "adjust/median.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

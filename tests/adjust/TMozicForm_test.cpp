@@ -7,7 +7,7 @@
 
 #include "adjust/TMozicForm.h"
 #include "adjust/colour_commands.h"
-#include "app/dialog_memory.h"
+#include "services/dialog_memory.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

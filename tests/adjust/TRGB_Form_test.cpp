@@ -7,7 +7,7 @@
 
 #include "adjust/TRGB_Form.h"
 #include "adjust/balance_commands.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
 class TRGB_FormTest : public QObject {

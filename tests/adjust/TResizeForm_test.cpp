@@ -9,7 +9,7 @@
 #include "adjust/TResizeForm.h"
 #include "adjust/filter_commands.h"
 #include "adjust/resize.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
 #include "tests/support/ui_fixture.h"

@@ -7,8 +7,8 @@
 
 #include "adjust/TRotateForm.h"
 #include "adjust/colour_commands.h"
-#include "app/PictureButton.h"
-#include "app/RadioGroup.h"
+#include "widgets/PictureButton.h"
+#include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "adjust/TSharpenForm.h"
 #include "adjust/filter_commands.h"
 #include "adjust/sharpen.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

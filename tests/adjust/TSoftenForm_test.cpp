@@ -9,7 +9,7 @@
 #include "adjust/TSoftenForm.h"
 #include "adjust/filter_commands.h"
 #include "adjust/soften.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "adjust/TCIncForm.h"
 #include "adjust/colour_commands.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TfWaitMess.h"
 #include "tests/support/ui_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "app/operation_list.h"
 #include "core/TMDIB.h"
 #include "core/operation.h"
-#include "core/simd.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

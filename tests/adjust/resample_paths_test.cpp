@@ -8,8 +8,8 @@
 #include "adjust/resize.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
-#include "core/simd.h"
+#include "base/parallel.h"
+#include "base/simd.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

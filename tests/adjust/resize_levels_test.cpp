@@ -4,7 +4,7 @@
 #include "adjust/noise.h"
 #include "adjust/resize.h"
 #include "core/dib_create.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "tests/support/dib_builders.h"
 
 TEST(ResampleBilinear, TwoToFourColumns)

@@ -14,9 +14,9 @@
 #include "adjust/TKidoForm.h"
 #include "adjust/TSaidoForm.h"
 #include "adjust/tone_commands.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TOptionForm.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

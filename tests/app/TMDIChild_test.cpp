@@ -10,16 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/ToolForm.h"
-#include "app/command_state.h"
+#include "services/command_state.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
-#include "app/settings_store.h"
-#include "app/zoom_table.h"
+#include "services/settings_store.h"
+#include "services/zoom_table.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 #include "tests/support/ui_fixture.h"

@@ -22,15 +22,15 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/PictureButton.h"
-#include "app/RadioGroup.h"
+#include "widgets/PictureButton.h"
+#include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
 #include "app/TOptionForm.h"
 #include "app/TfWaitMess.h"
 #include "app/message_box.h"
-#include "app/recent_files.h"
-#include "app/settings_store.h"
+#include "services/recent_files.h"
+#include "services/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/TOptionForm.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "imagekit/raw_decode.h"
 
 class TOptionFormTest : public QObject {

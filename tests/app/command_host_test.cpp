@@ -12,7 +12,7 @@
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/command_support.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

@@ -16,7 +16,7 @@
 #include "app/GuideScreen.h"
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
-#include "app/command_state.h"
+#include "services/command_state.h"
 #include "app/command_table.h"
 #include "tests/support/dib_builders.h"
 #include "tests/support/ui_fixture.h"

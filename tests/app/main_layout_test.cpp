@@ -17,10 +17,10 @@
 #include <QTest>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/PictureView.h"
 #include "app/TOptionForm.h"
-#include "app/zoom_table.h"
+#include "services/zoom_table.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
-#include "app/recovery_store.h"
-#include "app/settings_store.h"
-#include "app/zoom_table.h"
+#include "services/recovery_store.h"
+#include "services/settings_store.h"
+#include "services/zoom_table.h"
 #include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

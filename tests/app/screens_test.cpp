@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include "app/GuideScreen.h"
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "app/TTBar.h"
-#include "app/toolbar_layout.h"
+#include "services/toolbar_layout.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {

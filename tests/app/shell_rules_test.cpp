@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_state.h"
-#include "app/handover.h"
-#include "app/save_name.h"
-#include "app/undo_history.h"
-#include "app/zoom_table.h"
+#include "services/command_state.h"
+#include "services/handover.h"
+#include "services/save_name.h"
+#include "services/undo_history.h"
+#include "services/zoom_table.h"
 #include "tests/support/dib_builders.h"
 
 namespace {

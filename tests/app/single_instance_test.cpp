@@ -19,10 +19,10 @@
 
 #include "app/TMDIChild.h"
 #include "app/TMainForm.h"
-#include "app/file_names.h"
-#include "app/handover.h"
+#include "services/file_names.h"
+#include "services/handover.h"
 #include "app/message_box.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "app/single_instance.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

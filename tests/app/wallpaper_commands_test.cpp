@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "app/TKabegamiForm.h"
-#include "app/wallpaper.h"
+#include "services/wallpaper.h"
 #include "app/wallpaper_commands.h"
 #include "tests/support/test_profiles.h"
 #include "tests/support/ui_fixture.h"

@@ -15,7 +15,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "browser/TBatchJobForm.h"
 #include "browser/batch_commands.h"
 #include "imagekit/imgkit.h"

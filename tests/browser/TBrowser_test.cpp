@@ -23,9 +23,9 @@
 #include <QRegularExpression>
 #include <QApplication>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/folder_picker.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/CImageView.h"
 #include "browser/TAlbumForm.h"
 #include "browser/TBatchJobForm.h"

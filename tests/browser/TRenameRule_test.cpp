@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QTest>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "browser/TRenameRule.h"
 #include "browser/batch_commands.h"
 #include "tests/browser/browser_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "browser/folder_listing.h"
 #include "tests/support/dib_builders.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "imagekit/imgkit.h"
 #include "tests/plugins/liar.h"
 #include "tests/support/cli_runner.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/operation_list.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/operation.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/cli_runner.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/photo_metadata.h"
 #include "tests/support/cli_runner.h"

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "compose/TDateInForm.h"
 #include "compose/TDateSetForm.h"
 #include "compose/compose_commands.h"

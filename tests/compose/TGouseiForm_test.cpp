@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/PictureView.h"
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/clipboard_transfer.h"
 #include "browser/TFullScreenView.h"
 #include "compose/TGouseiForm.h"

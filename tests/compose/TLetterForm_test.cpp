@@ -8,7 +8,7 @@
 
 #include "compose/TGouseiForm.h"
 #include "compose/TLetterForm.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 #include "tests/support/ui_fixture.h"
 
 class TLetterFormTest : public QObject {

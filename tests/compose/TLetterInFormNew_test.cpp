@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "compose/TLetterInFormNew.h"
 #include "compose/letter_layout.h"
 #include "compose/text_render.h"

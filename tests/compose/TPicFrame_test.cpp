@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "compose/TBubble.h"
 #include "compose/TPicFrame.h"
 #include "compose/compose_commands.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <thread>
 
-#include "core/Progress.h"
-#include "core/parallel.h"
+#include "base/Progress.h"
+#include "base/parallel.h"
 #include "imagekit/ImageBlock.h"
 #include "tests/support/dib_builders.h"
 

@@ -11,9 +11,9 @@
 #include <QGuiApplication>
 
 #include "app/operation_list.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/operation.h"
-#include "core/simd.h"
+#include "base/simd.h"
 #include "tests/core/core_support.h"
 
 namespace {

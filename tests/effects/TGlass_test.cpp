@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "effects/TGlass.h"
 #include "effects/distort.h"
 #include "tests/support/ui_fixture.h"

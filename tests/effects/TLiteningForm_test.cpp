@@ -10,10 +10,10 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/PictureButton.h"
-#include "app/RadioGroup.h"
+#include "widgets/PictureButton.h"
+#include "widgets/RadioGroup.h"
 #include "effects/TLiteningForm.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 #include "effects/effect_kinds.h"
 #include "effects/effects_commands.h"
 #include "tests/support/ui_fixture.h"

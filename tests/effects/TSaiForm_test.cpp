@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "effects/TSaiForm.h"
 #include "effects/distort_commands.h"
 #include "effects/painting.h"

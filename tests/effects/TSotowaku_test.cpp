@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "effects/TSotowaku.h"
-#include "effects/colour_choice.h"
+#include "widgets/colour_choice.h"
 #include "effects/effects_commands.h"
 #include "tests/support/ui_fixture.h"
 

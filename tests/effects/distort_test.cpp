@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "effects/distort.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TMDIB.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compose/combine.h"
-#include "core/parallel.h"
+#include "core/combine.h"
+#include "base/parallel.h"
 #include "effects/painting.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/ImageBlock.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"

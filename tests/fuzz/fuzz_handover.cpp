@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/handover.h"
+#include "services/handover.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

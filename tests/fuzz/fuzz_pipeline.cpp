@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/atomic_file.h"
 #include "imagekit/jpeg_pipeline.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

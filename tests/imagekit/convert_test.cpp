@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 #include "tests/support/dib_builders.h"

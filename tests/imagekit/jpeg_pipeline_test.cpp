@@ -21,7 +21,7 @@
 
 #include "app/operation_list.h"
 #include "core/operation.h"
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_pipeline.h"
 #include "imagekit/photo_metadata.h"

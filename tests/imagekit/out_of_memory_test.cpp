@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

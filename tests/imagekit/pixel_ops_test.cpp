@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/parallel.h"
+#include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
 

@@ -1,12 +1,15 @@
 # The folders' include order, checked over every source file (cmake -P, run by CTest):
-#   imagekit < core < adjust effects compose browser print < app;  cli on the kit and kumirona_text.
-# - imagekit/ includes only imagekit/ and the base headers core/Progress.h, core/parallel.h,
-#   core/simd.h, core/lut_rows.h and core/wavefront.h (which include nothing of imagekit/ or core/
-#   beyond these).
-# - core/ includes only imagekit/ and core/.
-# - The tool folders' pure files (kumirona_kit) include imagekit/, core/, tool folders and the base
-#   files of app/ (the settings store, file helpers, data folder), which include only imagekit/ and
-#   core/; the tools' window files may include all of app/ but the main window (app/TMainForm.h),
+#   base < imagekit < core < services < widgets < adjust effects compose browser print < app;
+#   cli on the kit and kumirona_text.
+# - base/ includes only base/.
+# - imagekit/ includes only base/ and imagekit/.
+# - core/ includes only base/, imagekit/ and core/.
+# - services/ (the shell's pure files: settings store, file functions, hand-over, undo history...)
+#   includes only base/, imagekit/, core/ and services/, and all of it is kumirona_kit.
+# - widgets/ (the shared widgets of kumirona_ui) includes only base/, imagekit/, core/, services/
+#   and widgets/; no file of kumirona_kit or kumirona_text includes it.
+# - The tool folders' pure files (kumirona_kit) include base/, imagekit/, core/, services/ and tool
+#   folders; the tools' window files may include all of app/ but the main window (app/TMainForm.h),
 #   which they reach through app/command_host.h.
 # - Nothing includes another folder's private header (*_pvt.h), and only tests include cli/.
 # - Files of kumirona_kit include no Qt header beyond Qt Core; files of kumirona_text none beyond
@@ -16,9 +19,6 @@
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCES_FILE})
 set(tools adjust effects compose browser print)
-# The settings store, the file helpers and the data folder: kit files in app/ that include nothing
-# above imagekit/ and core/, so the tools' pure files may read them.
-set(app_base app/settings_store.h app/file_helpers.h app/data_folder.h)
 # Known breaks still to be moved out (file:header); an entry that no longer breaks fails the check.
 set(known_breaks "")
 set(known_seen "")
@@ -51,6 +51,8 @@ function(qt_module header out)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/services/*.h ${SOURCE_DIR}/services/*.cpp
+  ${SOURCE_DIR}/widgets/*.h ${SOURCE_DIR}/widgets/*.cpp
   ${SOURCE_DIR}/imagekit/*.h ${SOURCE_DIR}/imagekit/*.cpp ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp
   ${SOURCE_DIR}/adjust/*.h ${SOURCE_DIR}/adjust/*.cpp ${SOURCE_DIR}/effects/*.h ${SOURCE_DIR}/effects/*.cpp
   ${SOURCE_DIR}/compose/*.h ${SOURCE_DIR}/compose/*.cpp ${SOURCE_DIR}/browser/*.h ${SOURCE_DIR}/browser/*.cpp
@@ -62,7 +64,7 @@ foreach(rel IN LISTS files)
   string(REGEX MATCH "^[a-z]+" folder ${rel})
   stem_in_list(${file} KIT_SOURCES pure)
   stem_in_list(${file} TEXT_SOURCES text)
-  if(folder STREQUAL "imagekit" OR folder STREQUAL "core")
+  if(folder MATCHES "^(base|imagekit|core|services)$")
     set(pure TRUE)
   endif()
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
@@ -76,23 +78,25 @@ foreach(rel IN LISTS files)
         set(why "the private header of another folder")
       elseif(to STREQUAL "cli" AND NOT folder STREQUAL "cli")
         set(why "cli/ is above every folder")
-      elseif(folder STREQUAL "imagekit" AND NOT to STREQUAL "imagekit"
-             AND NOT header STREQUAL "core/Progress.h" AND NOT header STREQUAL "core/parallel.h"
-             AND NOT header STREQUAL "core/simd.h" AND NOT header STREQUAL "core/lut_rows.h"
-             AND NOT header STREQUAL "core/wavefront.h")
-        set(why "imagekit/ may include only imagekit/ and the base headers of core/")
-      elseif(rel MATCHES "^app/(settings_store|file_helpers|data_folder)\\.(h|cpp)$" AND NOT to STREQUAL "imagekit"
-             AND NOT to STREQUAL "core" AND NOT header IN_LIST app_base)
-        set(why "the base files of app/ include only imagekit/, core/ and one another")
-      elseif(folder STREQUAL "core" AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core")
-        set(why "core/ may include only imagekit/ and core/")
+      elseif(folder STREQUAL "base" AND NOT to STREQUAL "base")
+        set(why "base/ may include only base/")
+      elseif(folder STREQUAL "imagekit" AND NOT to STREQUAL "base" AND NOT to STREQUAL "imagekit")
+        set(why "imagekit/ may include only base/ and imagekit/")
+      elseif(folder STREQUAL "core" AND NOT to MATCHES "^(base|imagekit|core)$")
+        set(why "core/ may include only base/, imagekit/ and core/")
+      elseif(folder STREQUAL "services" AND NOT to MATCHES "^(base|imagekit|core|services)$")
+        set(why "services/ may include only base/, imagekit/, core/ and services/")
+      elseif(folder STREQUAL "widgets" AND NOT to MATCHES "^(base|imagekit|core|services|widgets)$")
+        set(why "widgets/ may include only base/, imagekit/, core/, services/ and widgets/")
+      elseif((pure OR text) AND to STREQUAL "widgets")
+        set(why "widgets/ belongs to the windows")
       elseif(folder IN_LIST tools AND header STREQUAL "app/TMainForm.h")
         set(why "the tool folders reach the shell through app/command_host.h")
-      elseif(folder IN_LIST tools AND pure AND to STREQUAL "app" AND NOT header IN_LIST app_base)
-        set(why "a pure file of a tool folder may include only the base files of app/")
-      elseif(folder IN_LIST tools AND text AND NOT to STREQUAL "imagekit" AND NOT to STREQUAL "core"
-             AND NOT to IN_LIST tools)
-        set(why "text drawing may include only imagekit/, core/ and the tool folders")
+      elseif(folder IN_LIST tools AND pure AND to STREQUAL "app")
+        set(why "a pure file of a tool folder includes nothing of app/")
+      elseif(folder IN_LIST tools AND text AND NOT to STREQUAL "base" AND NOT to STREQUAL "imagekit"
+             AND NOT to STREQUAL "core" AND NOT to IN_LIST tools)
+        set(why "text drawing may include only base/, imagekit/, core/ and the tool folders")
       elseif(folder STREQUAL "cli")
         stem_in_list(${SOURCE_DIR}/${header} UI_SOURCES ui)
         if(ui)
@@ -102,7 +106,7 @@ foreach(rel IN LISTS files)
     elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z0-9_/.]*)>")
       qt_module(${CMAKE_MATCH_1} module)
       set(header "<${CMAKE_MATCH_1}>")
-      if((pure OR folder STREQUAL "imagekit" OR folder STREQUAL "core") AND NOT module STREQUAL "QtCore")
+      if(pure AND NOT module STREQUAL "QtCore")
         set(why "files of kumirona_kit use Qt Core only")
       elseif(text AND NOT module STREQUAL "QtCore" AND NOT module STREQUAL "QtGui")
         set(why "kumirona_text uses Qt Core and Qt Gui only")

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/susie_plugin.h"
+#include "services/susie_plugin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/susie_plugin.h"
+#include "services/susie_plugin.h"
 
 extern "C" {
 

@@ -2,6 +2,6 @@
 
 #include <cstdint>
 
-#include "app/susie_plugin.h"
+#include "services/susie_plugin.h"
 
 extern "C" __attribute__((visibility("default"))) int IsSupported(const char*, intptr_t) { return 1; }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/susie_plugin.h"
+#include "services/susie_plugin.h"
 #include "tests/plugins/liar.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "print/page_layout.h"
 #include "tests/support/dib_builders.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "print/photo_date.h"
 #include "print/shooting_date.h"
 #include "tests/support/dib_builders.h"

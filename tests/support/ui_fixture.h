@@ -20,7 +20,7 @@
 #include "app/TfWaitMess.h"
 #include "app/ToolForm.h"
 #include "app/message_box.h"
-#include "app/settings_store.h"
+#include "services/settings_store.h"
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"

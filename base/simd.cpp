@@ -1,0 +1,55 @@
+#include "base/simd.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+SimdLevel FromEnvironment(SimdLevel machine)
+{
+    const char* text = std::getenv("KUMIRONA_SIMD");
+    if (!text) return machine;
+    if (std::strcmp(text, "scalar") == 0) return SimdLevel::Scalar;
+    if (std::strcmp(text, "sse2") == 0) return std::min(machine, SimdLevel::Sse2);
+    return machine;
+}
+
+// The scope's limit; Avx2 (the highest) when none is set.
+std::atomic<int> gLimit{static_cast<int>(SimdLevel::Avx2)};
+
+} // namespace
+
+SimdLevel MachineSimdLevel()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const SimdLevel level = __builtin_cpu_supports("avx2") ? SimdLevel::Avx2 : SimdLevel::Sse2;
+    return level;
+#else
+    return SimdLevel::Scalar;
+#endif
+}
+
+SimdLevel ActiveSimdLevel()
+{
+    static const SimdLevel fromEnvironment = FromEnvironment(MachineSimdLevel());
+    return std::min(fromEnvironment, static_cast<SimdLevel>(gLimit.load(std::memory_order_relaxed)));
+}
+
+SimdLimitScope::SimdLimitScope(SimdLevel limit) : old_(gLimit.exchange(static_cast<int>(limit))) {}
+
+SimdLimitScope::~SimdLimitScope()
+{
+    gLimit.store(old_);
+}
+
+const char* SimdLevelName(SimdLevel level)
+{
+    switch (level) {
+    case SimdLevel::Scalar: return "scalar";
+    case SimdLevel::Sse2: return "sse2";
+    case SimdLevel::Avx2: return "avx2";
+    }
+    return "?";
+}
