@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "browser/thumbnail_store.h"
+#include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/raw_decode.h"
 #include "tests/support/dng_builder.h"
@@ -23,11 +24,10 @@ struct BigDng {
     fs::path folder, file;
     BigDng()
     {
-        std::string pattern = (fs::temp_directory_path() / "kumirona-raw-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = kit::MakeTemporaryFolder("kumirona-raw-bench-");
+        if (folder.empty()) std::abort();
         file = folder / "big.dng";
-        DngSpec s;
+        DngLayout s;
         s.width = 6000;
         s.height = 4000;
         s.scene = [](int x, int y) { return Rgb{(x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256}; };

@@ -122,7 +122,7 @@ RenameFields RenameFieldsOf(const fs::path& image)
     struct stat st{};
     std::tm tm{};
     if (::stat(image.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &tm)) return f;
-    char date[16], time[16];
+    char date[40], time[40]; // room for any int the compiler cannot rule out
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", std::clamp(tm.tm_year + 1900, 0, 9999), tm.tm_mon + 1, tm.tm_mday);
     std::snprintf(time, sizeof time, "%02d%02d%02d", tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59));
     f.date = date;

@@ -49,6 +49,7 @@
 #include "base/Progress.h"
 #include "core/operation.h"
 #include "base/parallel.h"
+#include "imagekit/atomic_file.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_lossless.h"
 #include "imagekit/jpeg_pipeline.h"
@@ -253,9 +254,7 @@ class StdoutFile {
 public:
     StdoutFile()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kumirona-stdout-XXXXXX";
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
+        folder_ = kit::MakeTemporaryFolder("kumirona-stdout-");
     }
     ~StdoutFile()
     {

@@ -23,7 +23,7 @@ private Q_SLOTS:
     void rawOpensAndSavingAsksForANewName()
     {
         const QString raw = f_.Dir().filePath(QStringLiteral("IMG_0001.DNG"));
-        DngSpec s;
+        DngLayout s;
         s.orientation = 6;
         QVERIFY(WriteDng(raw.toStdString(), s));
         const std::string before = ReadBytes(raw.toStdString());

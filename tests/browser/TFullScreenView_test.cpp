@@ -246,7 +246,7 @@ private Q_SLOTS:
     void rawFilesShowTheirPreviewWhenItFillsTheScreen()
     {
         TempDir dir;
-        DngSpec s;
+        DngLayout s;
         s.width = 400;
         s.height = 300;
         s.scene = [](int, int) { return Rgb{40, 40, 200}; };

@@ -86,7 +86,7 @@ TEST(ThumbnailMaker, JpegReducedToExactSize)
 TEST(ThumbnailMaker, RawFilesUseTheirPreviewWhenLargeEnough)
 {
     TempDir dir;
-    DngSpec s;
+    DngLayout s;
     s.width = 300;
     s.height = 200;
     s.scene = [](int, int) { return Rgb{40, 40, 200}; };

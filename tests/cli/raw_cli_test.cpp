@@ -25,7 +25,7 @@ protected:
     // 64 x 48 stored, turned right: red on the left half as stored, on the top once upright.
     fs::path Dng()
     {
-        DngSpec s;
+        DngLayout s;
         s.width = 64;
         s.height = 48;
         s.orientation = 6;

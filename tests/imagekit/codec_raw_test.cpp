@@ -30,9 +30,9 @@ Rgb Patches(int x, int y, int width, int height)
     return {120, 120, 120};
 }
 
-DngSpec PatchDng(int width, int height, int orientation = 1)
+DngLayout PatchDng(int width, int height, int orientation = 1)
 {
-    DngSpec s;
+    DngLayout s;
     s.width = width;
     s.height = height;
     s.orientation = orientation;
@@ -243,7 +243,7 @@ TEST(RawReduced, EmbeddedPreviewWhenLargeEnoughElseHalfSize)
 {
     TempDir dir;
     const auto file = dir / "preview.dng";
-    DngSpec s = PatchDng(64, 48, 6);
+    DngLayout s = PatchDng(64, 48, 6);
     s.previewWidth = 160;
     s.previewHeight = 120;
     s.previewColour = {10, 200, 10}; // unlike any developed patch layout

@@ -17,7 +17,7 @@ void SetCommon(TIFF* t, int width, int height, int orientation)
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(height));
 }
 
-void SetRawTags(TIFF* t, const DngSpec& s)
+void SetRawTags(TIFF* t, const DngLayout& s)
 {
     SetCommon(t, s.width, s.height, s.orientation);
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
@@ -31,7 +31,7 @@ void SetRawTags(TIFF* t, const DngSpec& s)
     TIFFSetField(t, TIFFTAG_WHITELEVEL, 1, &white);
 }
 
-bool WriteRawStrip(TIFF* t, const DngSpec& s)
+bool WriteRawStrip(TIFF* t, const DngLayout& s)
 {
     std::vector<std::uint16_t> row(static_cast<std::size_t>(s.width));
     for (int y = 0; y < s.height; ++y) {
@@ -47,7 +47,7 @@ bool WriteRawStrip(TIFF* t, const DngSpec& s)
 
 } // namespace
 
-bool WriteDng(const std::filesystem::path& file, const DngSpec& s)
+bool WriteDng(const std::filesystem::path& file, const DngLayout& s)
 {
     TIFF* t = TIFFOpen(file.c_str(), "w");
     if (!t) return false;

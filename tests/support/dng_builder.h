@@ -10,7 +10,7 @@
 
 #include "tests/support/dib_builders.h"
 
-struct DngSpec {
+struct DngLayout {
     int width = 64, height = 48;
     std::function<Rgb(int x, int y)> scene = [](int, int) { return Rgb{128, 128, 128}; }; // 0..255
     int orientation = 1;
@@ -22,4 +22,4 @@ struct DngSpec {
 };
 
 // Writes the file; false when libtiff fails.
-bool WriteDng(const std::filesystem::path& file, const DngSpec& spec);
+bool WriteDng(const std::filesystem::path& file, const DngLayout& layout);
