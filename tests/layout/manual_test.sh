@@ -53,9 +53,11 @@ complete_words() {
 }
 [ "$(cd "$work" && complete_words kumirona-cli --threads 4 con | sort | tr '\n' ' ')" = "convert " ] ||
   fail "the first word after --threads 4 is not completed as a command"
-(cd "$work" && complete_words kumirona-cli apply in.jpg out.jpg rot) | grep -qx 'rotate' ||
-  fail "apply does not complete operations"
-(cd "$work" && complete_words kumirona-cli apply in.jpg out.jpg rotate:) | grep -qx 'rotate:code=' ||
-  fail "apply does not complete an operation's keys"
+# The words are taken whole before they are looked at: grep -q stops reading at its first match,
+# and under pipefail the writer's broken pipe would fail the check now and then.
+offered=$(cd "$work" && complete_words kumirona-cli apply in.jpg out.jpg rot)
+grep -qx 'rotate' <<<"$offered" || fail "apply does not complete operations"
+offered=$(cd "$work" && complete_words kumirona-cli apply in.jpg out.jpg rotate: 2>/dev/null)
+grep -qx 'rotate:code=' <<<"$offered" || fail "apply does not complete an operation's keys"
 if command -v zsh >/dev/null; then zsh -n "$work/zsh" || fail "the zsh completion does not parse"; fi
 echo "manual pages and completions name every command, option and operation"
