@@ -19,6 +19,7 @@
 #include "app/message_box.h"
 #include "services/save_name.h"
 #include "services/settings_store.h"
+#include "services/undo_budget.h"
 #include "services/zoom_table.h"
 #include "core/TMDIB.h"
 #include "core/picture_depth.h"
@@ -256,9 +257,55 @@ void TMDIChild::ComputeHistograms()
     histograms = ::ComputeHistograms(picture);
 }
 
+namespace {
+
+bool undoMemoryNoticeShown = false;
+
+UndoStackSizes StackSizes(const UndoStack& stack)
+{
+    UndoStackSizes sizes;
+    for (int i = stack.Count(); i >= 1; --i) sizes.push_back({stack.Slot(i).size(), stack.Stamp(i)});
+    return sizes;
+}
+
+// Every window's copies together stay within the memory budget: the oldest steps anywhere go first.
+void KeepUndoWithinBudget(TMDIChild* self, CommandHost* host)
+{
+    QList<TMDIChild*> windows;
+    if (host) windows = host->Children();
+    if (!windows.contains(self)) windows.append(self);
+    std::vector<UndoStackSizes> stacks;
+    for (TMDIChild* w : windows) {
+        stacks.push_back(StackSizes(w->history.UndoEntries()));
+        stacks.push_back(StackSizes(w->history.RedoEntries()));
+    }
+    const std::vector<int> drop =
+        UndoEntriesToDrop(stacks, UndoMemoryBudget(Settings().UndoMemoryLimit, PhysicalMemoryBytes()));
+    bool dropped = false;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const int undoDrop = drop[static_cast<std::size_t>(2 * i)];
+        const int redoDrop = drop[static_cast<std::size_t>(2 * i + 1)];
+        if (undoDrop + redoDrop == 0) continue;
+        windows[i]->history.DropOldest(undoDrop, redoDrop);
+        dropped = true;
+    }
+    if (!dropped || undoMemoryNoticeShown) return;
+    undoMemoryNoticeShown = true;
+    ShowMessage(host ? host->Frame() : self,
+                QStringLiteral("メモリーを節約するため、古い元に戻す手順を削除しました。"));
+}
+
+}  // namespace
+
+void TMDIChild::ResetUndoMemoryNotice()
+{
+    undoMemoryNoticeShown = false;
+}
+
 bool TMDIChild::TakeUndoSnapshot()
 {
-    const bool kept = history.TakeSnapshot(picture, Settings().UndoDepth);
+    const bool kept = history.TakeSnapshot(picture, EffectiveUndoDepth(Settings()));
+    if (kept) KeepUndoWithinBudget(this, Host());
     if (CommandHost* main = Host()) main->UpdateMenuItems();
     return kept;
 }
@@ -280,14 +327,16 @@ void TMDIChild::PictureChanged()
 
 void TMDIChild::UndoLast()
 {
-    if (!history.Undo(picture, Settings().UndoDepth)) return;
+    if (!history.Undo(picture, EffectiveUndoDepth(Settings()))) return;
+    KeepUndoWithinBudget(this, Host());
     PictureChanged();
     if (CommandHost* main = Host()) main->UpdateMenuItems();
 }
 
 void TMDIChild::RedoLast()
 {
-    if (!history.Redo(picture, Settings().UndoDepth)) return;
+    if (!history.Redo(picture, EffectiveUndoDepth(Settings()))) return;
+    KeepUndoWithinBudget(this, Host());
     PictureChanged();
     if (CommandHost* main = Host()) main->UpdateMenuItems();
 }

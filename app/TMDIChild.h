@@ -72,6 +72,8 @@ public:
     void UndoLast();
     void RedoLast();
     void ClearUndo();
+    // The message about old steps dropped for memory is shown once per run; tests start afresh.
+    static void ResetUndoMemoryNotice();
     int UndoCount() const { return history.UndoCount(); }
     int RedoCount() const { return history.RedoCount(); }
 

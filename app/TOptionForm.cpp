@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -220,6 +221,15 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
             grid->setHorizontalSpacing(14);
         }
         box->addWidget(rgUndo);
+        auto* steps = new QHBoxLayout;
+        auto* stepsCaption = new QLabel(QStringLiteral("元に戻す回数（最大50）"), page);
+        seUndoSteps = Named(new QSpinBox(page), "seUndoSteps");
+        seUndoSteps->setRange(5, 50);
+        stepsCaption->setBuddy(seUndoSteps);
+        steps->addWidget(stepsCaption);
+        steps->addWidget(seUndoSteps);
+        steps->addStretch(1);
+        box->addLayout(steps);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("元に戻す"));
     }
@@ -352,6 +362,7 @@ void TOptionForm::FormShow()
     tbIPG->setValue(s.ColorInIppatsuG);
     tbIPB->setValue(s.ColorInIppatsuB);
     rgUndo->SetItemIndex(s.UndoDepth);
+    seUndoSteps->setValue(s.UndoSteps);
     rgClip->SetItemIndex(s.AutoPaste);
     RadioGroup1->SetItemIndex(s.WallPaperPalette);
     RadioGroup2->SetItemIndex(s.StartScreenPalette);
@@ -418,6 +429,7 @@ void TOptionForm::bOKClick()
     s.ColorInIppatsuG = tbIPG->value();
     s.ColorInIppatsuB = tbIPB->value();
     s.UndoDepth = index(rgUndo);
+    s.UndoSteps = seUndoSteps->value();
     s.AutoPaste = index(rgClip);
     s.WallPaperPalette = index(RadioGroup1);
     s.StartScreenPalette = index(RadioGroup2);

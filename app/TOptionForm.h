@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class RadioGroup;
@@ -58,6 +59,7 @@ public:
     QLabel* stIPG;
     QLabel* stIPB;
     RadioGroup* rgUndo;
+    QSpinBox* seUndoSteps; // UndoSteps, 5..50: the deeper undo beside the 0..9 choice
     RadioGroup* rgClip;
     RadioGroup* RadioGroup1;
     RadioGroup* RadioGroup2;

@@ -15,6 +15,7 @@
 #include "imagekit/imgkit.h"
 #include "imagekit/raw_decode.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -329,6 +330,8 @@ constexpr IntSetting kIntSettings[] = {
     {"ColorInIppatsuG", "0", &GlobalSettings::ColorInIppatsuG, -20, 20},
     {"ColorInIppatsuB", "0", &GlobalSettings::ColorInIppatsuB, -20, 20},
     {"UndoDepth", "5", &GlobalSettings::UndoDepth, 0, 9},
+    {"UndoSteps", "5", &GlobalSettings::UndoSteps, 5, 50},
+    {"UndoMemoryLimit", "0", &GlobalSettings::UndoMemoryLimit, 0, 1048576},
     {"AutoPaste", "0", &GlobalSettings::AutoPaste, 0, 1},
     {"FullScrHighQuality", "0", &GlobalSettings::FullScrHighQuality, 0, 1},
     {"OpenLargeFitted", "1", &GlobalSettings::OpenLargeFitted, 0, 1},
@@ -506,6 +509,11 @@ void LoadSettings()
     ImgKitSetDecodeMemoryLimit(g.DecodeMemoryLimit);
     ApplyRawOptions(g);
     ImgKitSetJxlEffort(g.JxlEffort);
+}
+
+int EffectiveUndoDepth(const GlobalSettings& settings)
+{
+    return std::max(settings.UndoDepth, settings.UndoSteps);
 }
 
 void ApplyJxlEffort()

@@ -44,6 +44,8 @@ struct GlobalSettings {
     int ColorInIppatsuG = 0;
     int ColorInIppatsuB = 0;
     int UndoDepth = 5;                // 0..9
+    int UndoSteps = 5;                // 5..50: the deeper undo; the larger of the two applies
+    int UndoMemoryLimit = 0;          // 0..1048576 MiB for every window's undo copies; 0 automatic
     int AutoPaste = 0;                // 0/1
     int FullScrHighQuality = 0;       // 0/1
     int OpenLargeFitted = 1;          // 0/1: a picture larger than its window opens whole (the fit step)
@@ -65,6 +67,8 @@ struct GlobalSettings {
     std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();
+// How many steps each picture can undo: the larger of UndoDepth and UndoSteps.
+int EffectiveUndoDepth(const GlobalSettings& settings);
 // What a save keeps of a picture's shooting information (StripMetadataOnSave, StripGpsOnSave).
 MetadataPolicy SaveMetadataPolicy(const GlobalSettings& settings);
 

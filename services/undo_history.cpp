@@ -1,20 +1,26 @@
 #include "services/undo_history.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "imagekit/imgkit.h"
+
+namespace {
+std::atomic<std::uint64_t> nextStamp{1};
+}
 
 bool UndoStack::Push(const ImageBlock& picture, int depth)
 {
     depth = std::clamp(depth, 0, kUndoSlots);
     if (depth == 0) {
-        slots_.clear();
+        Clear();
         return false;
     }
-    while (Count() >= depth) slots_.pop_back();
+    while (Count() >= depth) DropOldest(1);
     ImageBlock copy = ImgKitCopy(picture, "", "");
     if (!copy) return false;
     slots_.push_front(std::move(copy));
+    stamps_.push_front(nextStamp++);
     return true;
 }
 
@@ -23,7 +29,16 @@ ImageBlock UndoStack::Pop()
     if (slots_.empty()) return {};
     ImageBlock newest = std::move(slots_.front());
     slots_.pop_front();
+    stamps_.pop_front();
     return newest;
+}
+
+void UndoStack::DropOldest(int count)
+{
+    for (; count > 0 && !slots_.empty(); --count) {
+        slots_.pop_back();
+        stamps_.pop_back();
+    }
 }
 
 bool UndoHistory::TakeSnapshot(const ImageBlock& picture, int depth)

@@ -430,6 +430,33 @@ private Q_SLOTS:
         QVERIFY(f_.Main().PanelButton(QStringLiteral("Image38"))->Live());
     }
 
+    void oldStepsGoAcrossWindowsWithinTheMemoryBudgetAndTheUserIsToldOnce()
+    {
+        TMDIChild::ResetUndoMemoryNotice();
+        QStringList told;
+        MessageAnswerer previous = SetMessageAnswerer([&](const MessageRequest& r) {
+            told << r.text;
+            return QMessageBox::Ok;
+        });
+        Settings().UndoMemoryLimit = 2;  // MiB: two copies of 512x512 fit, three do not
+        TMDIChild* a = Make(MakeDib24(512, 512, Gray(1)));
+        TMDIChild* b = Make(MakeDib24(512, 512, Gray(2)));
+        a->TakeUndoSnapshot();
+        a->TakeUndoSnapshot();
+        QCOMPARE(a->UndoCount(), 2);
+        QVERIFY(told.isEmpty());
+        b->TakeUndoSnapshot();  // the oldest step is in the other window
+        QCOMPARE(a->UndoCount(), 1);
+        QCOMPARE(b->UndoCount(), 1);
+        QCOMPARE(told, QStringList{QStringLiteral("メモリーを節約するため、古い元に戻す手順を削除しました。")});
+        b->TakeUndoSnapshot();  // a's newest step stays, b's older one goes; no second message
+        b->TakeUndoSnapshot();
+        QCOMPARE(a->UndoCount(), 1);
+        QCOMPARE(b->UndoCount(), 1);
+        QCOMPARE(told.size(), 1);
+        SetMessageAnswerer(previous);
+    }
+
     void closeQuestionForANewPicture()
     {
         TMDIChild* child = f_.Main().CreateImageWindow(QStringLiteral("新規画像"));

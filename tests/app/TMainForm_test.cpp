@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMenu>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QClipboard>
 #include <QDir>
@@ -530,7 +531,19 @@ private Q_SLOTS:
         form.rgUndo->SetItemIndex(3);
         form.bOKClick();
         for (int i = 0; i < 6; ++i) child->TakeUndoSnapshot();
-        QCOMPARE(child->UndoCount(), 3);
+        QCOMPARE(child->UndoCount(), 5);  // UndoSteps (at least 5) is the larger
+        form.FormShow();
+        QCOMPARE(form.seUndoSteps->value(), 5);
+        form.rgUndo->SetItemIndex(9);
+        form.bOKClick();
+        for (int i = 0; i < 12; ++i) child->TakeUndoSnapshot();
+        QCOMPARE(child->UndoCount(), 9);
+        form.FormShow();
+        form.seUndoSteps->setValue(30);
+        form.bOKClick();
+        for (int i = 0; i < 40; ++i) child->TakeUndoSnapshot();
+        QCOMPARE(child->UndoCount(), 30);
+        QCOMPARE(ReadSetting("UndoSteps", ""), std::string("30"));
     }
 
     void secondStartHandsOverThreeNamesInOrder()

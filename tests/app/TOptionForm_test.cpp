@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,7 @@ private Q_SLOTS:
         form.FormShow();
         form.tbJpegQuality->setValue(55);
         form.rgUndo->SetItemIndex(7);
+        form.seUndoSteps->setValue(40);
         form.cbColor->setChecked(true);
         form.cbColorClick();
         form.tbIPR->setValue(-12);
@@ -46,6 +48,7 @@ private Q_SLOTS:
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(Settings().UndoDepth, 7);
         QCOMPARE(ReadSetting("UndoDepth", ""), std::string("7"));
+        QCOMPARE(ReadSetting("UndoSteps", ""), std::string("40"));
         QCOMPARE(ReadSetting("JpegQuality", ""), std::string("55"));
         QCOMPARE(ReadSetting("ColorInIppatsu", ""), std::string("1"));
         QCOMPARE(ReadSetting("ColorInIppatsuR", ""), std::string("-12"));

@@ -214,6 +214,8 @@ const IntField kFields[] = {
     {"ColorInIppatsuG", &GlobalSettings::ColorInIppatsuG},
     {"ColorInIppatsuB", &GlobalSettings::ColorInIppatsuB},
     {"UndoDepth", &GlobalSettings::UndoDepth},
+    {"UndoSteps", &GlobalSettings::UndoSteps},
+    {"UndoMemoryLimit", &GlobalSettings::UndoMemoryLimit},
     {"AutoPaste", &GlobalSettings::AutoPaste},
     {"FullScrHighQuality", &GlobalSettings::FullScrHighQuality},
     {"OpenLargeFitted", &GlobalSettings::OpenLargeFitted},
@@ -240,6 +242,7 @@ const Values kFreshProfile = {
     {"RawHalfSize", "0"},
     {"JpegLossless", "1"},        {"JpegLosslessTrim", "0"},
     {"RecoveryInterval", "120"},
+    {"UndoSteps", "5"},           {"UndoMemoryLimit", "0"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)
@@ -306,6 +309,33 @@ TEST_F(SettingsStore, StoredUndoDepthIsUsedAsFive)
     Settings().UndoDepth = 7;                     // chosen in the option dialog
     SaveSettings();
     EXPECT_EQ(StoredValues()["UndoDepth"], "7");
+}
+
+TEST_F(SettingsStore, UndoStepsIsRememberedClampedAndTheLargerDepthApplies)
+{
+    struct Case {
+        const char* stored;
+        int steps;
+    };
+    for (const Case& c : {Case{"2", 5}, Case{"5", 5}, Case{"30", 30}, Case{"50", 50}, Case{"51", 50}, Case{"x", 5}}) {
+        WriteSetting("UndoSteps", c.stored);
+        LoadSettings();
+        EXPECT_EQ(Settings().UndoSteps, c.steps) << c.stored;
+    }
+    WriteSetting("UndoSteps", "20");
+    LoadSettings();
+    EXPECT_EQ(EffectiveUndoDepth(Settings()), 20);  // UndoDepth is forced to 5 on load
+    Settings().UndoDepth = 9;
+    Settings().UndoSteps = 5;
+    EXPECT_EQ(EffectiveUndoDepth(Settings()), 9);
+    Settings().UndoDepth = 0;
+    EXPECT_EQ(EffectiveUndoDepth(Settings()), 5);
+    Settings().UndoSteps = 12;
+    SaveSettings();
+    EXPECT_EQ(StoredValues()["UndoSteps"], "12");
+    WriteSetting("UndoMemoryLimit", "-3");
+    LoadSettings();
+    EXPECT_EQ(Settings().UndoMemoryLimit, 0);
 }
 
 TEST_F(SettingsStore, SaveWritesEverythingButJpegQuality)
