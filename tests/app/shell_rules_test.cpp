@@ -88,6 +88,25 @@ TEST(UndoHistory, LoweringTheDepthTrimsAtTheNextPush)
     EXPECT_EQ(StateOf(h.UndoEntries().Slot(3)), 7);
 }
 
+TEST(UndoHistory, DroppingOldestKeepsTheNewerStepsInOrderAndStampsGrow)
+{
+    UndoHistory h;
+    ImageBlock picture = State(0);
+    for (int edit = 1; edit <= 30; ++edit) {  // deeper than the 0..9 choice
+        h.TakeSnapshot(picture, 50);
+        picture = State(edit);
+    }
+    ASSERT_EQ(h.UndoCount(), 30);
+    EXPECT_GT(h.UndoEntries().Stamp(1), h.UndoEntries().Stamp(30));
+    h.Undo(picture, 50);
+    h.DropOldest(27, 5);  // more than the redo stack holds
+    ASSERT_EQ(h.UndoCount(), 2);
+    EXPECT_EQ(h.RedoCount(), 0);
+    EXPECT_EQ(StateOf(h.UndoEntries().Slot(1)), 28);
+    EXPECT_EQ(StateOf(h.UndoEntries().Slot(2)), 27);
+    EXPECT_EQ(StateOf(picture), 29);
+}
+
 TEST(UndoHistory, DepthZeroKeepsNothingAndClearEmptiesBoth)
 {
     UndoHistory h;
