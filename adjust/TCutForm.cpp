@@ -1,5 +1,6 @@
 #include "adjust/TCutForm.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -18,6 +19,8 @@
 #include "widgets/RadioGroup.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
+#include "services/lossless_save.h"
+#include "services/settings_store.h"
 #include "services/zoom_table.h"
 #include "imagekit/imgkit.h"
 
@@ -126,6 +129,12 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     Shape->setPalette(outline);
     Shape->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    GridNote = new QLabel(this);
+    GridNote->setObjectName(QStringLiteral("GridNote"));
+    GridNote->setGeometry(8, 246, 196, 44);
+    GridNote->setWordWrap(true);
+    GridNote->hide();
+
     CreateOkCancel();
     bOK->setGeometry(340, 292, 76, 28);
     bCancel->setGeometry(424, 292, 84, 28);
@@ -152,6 +161,21 @@ void TCutForm::Setup(TMDIChild* child)
     scale_ = preview && pictureWidth_ > 0 ? preview.Width() * 1000 / pictureWidth_ : 1000;
     SetShownPreview(std::move(preview));
     SetPreviewFrame(kFrame, kFrameSide);
+
+    gridX_ = gridY_ = 0;
+    gridStepX_ = gridStepY_ = 1;
+    JpegBlockGrid grid;
+    if (Settings().JpegLossless != 0 && LosslessJpegApplies(child->losslessJpeg, child->picture) &&
+        LosslessCropGrid(child->losslessJpeg, grid) && (grid.stepX > 1 || grid.stepY > 1)) {
+        gridX_ = grid.originX;
+        gridY_ = grid.originY;
+        gridStepX_ = grid.stepX;
+        gridStepY_ = grid.stepY;
+        GridNote->setText(QStringLiteral("JPEG のブロック境界 (%1 ピクセル) に合わせます").arg(std::max(grid.stepX, grid.stepY)));
+        GridNote->show();
+    } else {
+        GridNote->hide();
+    }
 
     RadioButton3->setChecked(true);
     RadioGroup1->SetItemIndex(0);
@@ -298,6 +322,8 @@ void TCutForm::CalcRect()
         h = FieldInt(Edit2);
     }
     rect_ = AnchorCrop(pictureWidth_, pictureHeight_, w, h, anchor_);
+    if (gridStepX_ > 1 || gridStepY_ > 1)
+        rect_ = SnapCropCorner(rect_, pictureWidth_, pictureHeight_, gridX_, gridY_, gridStepX_, gridStepY_);
     const QPoint p = PreviewPosition();
     Shape->setGeometry(p.x() + rect_.x * scale_ / 1000, p.y() + rect_.y * scale_ / 1000, rect_.w * scale_ / 1000 + 1,
                        rect_.h * scale_ / 1000 + 1);

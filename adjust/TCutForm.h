@@ -7,6 +7,7 @@
 #include "app/ToolForm.h"
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -51,6 +52,7 @@ public:
     QToolButton* SpeedButton8;
     QToolButton* SpeedButton9;
     QFrame* Shape;
+    QLabel* GridNote; // shown when the corner keeps to a JPEG's block grid
 
 private:
     void CalcRect();
@@ -66,4 +68,6 @@ private:
     int scale_ = 1000; // preview width x 1000 / picture width
     CropRect rect_;
     bool guard_ = false;
+    // The block grid the corner keeps to (step 1: none), so that the crop stays lossless.
+    int gridX_ = 0, gridY_ = 0, gridStepX_ = 1, gridStepY_ = 1;
 };

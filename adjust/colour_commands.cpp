@@ -1,5 +1,6 @@
 #include "adjust/colour_commands.h"
 
+#include <filesystem>
 #include <utility>
 
 #include <QAbstractButton>
@@ -19,6 +20,10 @@
 #include "app/command_host.h"
 #include "app/command_support.h"
 #include "app/TfWaitMess.h"
+#include "app/message_box.h"
+#include "imagekit/jpeg_lossless.h"
+#include "services/command_state.h"
+#include "services/settings_store.h"
 #include "imagekit/imgkit.h"
 
 namespace colour_commands {
@@ -95,6 +100,30 @@ void tb01Click(CommandHost& main, QObject* sender)
     });
     child->RefreshImageInfo();
     main.FitImageWindow(child);
+}
+
+// Turns the window's JPEG file upright on its blocks and shows it again: only an unchanged
+// picture, so that nothing shown is lost by the reload.
+void mApplyOrientationClick(CommandHost& main, QObject*)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child || child->Modified() || !IsJpegFileName(child->Caption().toStdString())) return;
+    const QString caption = child->Caption();
+    const JpegTransformResult r =
+        UprightJpegFile(std::filesystem::path(caption.toStdString()),
+                        Settings().JpegLosslessTrim != 0 ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse);
+    if (r.writeFailed) {
+        ShowError(main.Frame(), QStringLiteral("ファイルに書き込めませんでした: %1").arg(QString::fromStdString(r.reason)));
+        return;
+    }
+    if (!r.done) {
+        ShowMessage(main.Frame(), QStringLiteral("ファイルはそのままです: %1").arg(QString::fromStdString(r.reason)));
+        return;
+    }
+    child->closeWithoutAsking = true;
+    child->close();
+    main.OpenImageFile(caption);
+    main.UpdateMenuItems();
 }
 
 void mDitherClick(CommandHost& main, QObject*)
@@ -221,6 +250,9 @@ CommandTable Commands()
         {.name = "mGray", .caption = "ｸﾞﾚｰｽｹｰﾙ化(G)", .tools = {"SpeedButton22"}, .panel = {"Image2"}, .handler = mGrayClick},
         {.name = "mSepia", .caption = "ｾﾋﾟｱ色化(&S)", .tools = {"SpeedButton26"}, .panel = {"Image4"}, .handler = mSepiaClick},
         {.name = "mRotate", .caption = "回転／反転(&R)", .handler = mRotateClick},
+        {.name = "mApplyOrientation", .caption = "回転情報を適用(&O)", .menu = "mRotateMain",
+         .handler = mApplyOrientationClick,
+         .hint = "JPEG ファイルを回転情報どおりに無劣化で回転して保存します（変更していない画像に使えます）"},
         {.name = "mDither", .caption = "減色処理(&D)", .tools = {"SpeedButton34"}, .handler = mDitherClick},
         {.name = "tb15", .tools = {"tb15"}, .handler = tb15Click},
         {.name = "mIncColor", .caption = "ﾊﾟﾚｯﾄ色数を増加(I)", .tools = {"SpeedButton35"}, .handler = mIncColorClick},

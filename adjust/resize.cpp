@@ -303,6 +303,21 @@ CropRect AnchorCrop(int pictureWidth, int pictureHeight, int w, int h, int ancho
     return r;
 }
 
+CropRect SnapCropCorner(const CropRect& r, int pictureWidth, int pictureHeight, int originX, int originY, int stepX,
+                        int stepY)
+{
+    const auto snap = [](int at, int origin, int step) {
+        if (step <= 1) return at;
+        return at <= origin ? origin : origin + (at - origin) / step * step;
+    };
+    CropRect out = r;
+    out.x = snap(r.x, originX, stepX);
+    out.y = snap(r.y, originY, stepY);
+    out.w = std::min(r.w, pictureWidth - out.x);
+    out.h = std::min(r.h, pictureHeight - out.y);
+    return out;
+}
+
 ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, Progress& progress)
 {
     if (!picture || width <= 0 || height <= 0 || !ResizeAllowed(width, height)) return picture;

@@ -51,6 +51,11 @@ struct CropRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 CropRect AnchorCrop(int pictureWidth, int pictureHeight, int w, int h, int anchor);
+// The rectangle with its top-left corner moved back to origin + a multiple of step (forward to
+// the origin when it lies before it), its size kept as far as the picture allows: a JPEG crop
+// whose corner is on the block grid is saved without encoding again.
+CropRect SnapCropCorner(const CropRect& r, int pictureWidth, int pictureHeight, int originX, int originY, int stepX,
+                        int stepY);
 
 // The crop window's OK: the rectangle r cut out of the picture (the picture itself when the kit
 // refuses).

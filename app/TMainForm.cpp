@@ -324,6 +324,7 @@ void TMainForm::UpdateMenuItems(QObject*)
         in.areaVisible = child->AreaMode();
         in.width = child->pictureWidth;
         in.height = child->pictureHeight;
+        in.unchangedJpegFile = !child->Modified() && IsJpegFileName(child->Caption().toStdString());
     }
     const CommandStates states = ComputeCommandStates(in);
     for (const auto& [name, on] : states.enabled) {

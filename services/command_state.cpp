@@ -1,5 +1,6 @@
 #include "services/command_state.h"
 
+#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 
@@ -59,10 +60,20 @@ const char* ZoomItemName(int step)
     return step >= 0 && step <= 6 ? kZoomItems[step] : kZoomItems[2];
 }
 
+bool IsJpegFileName(const std::string& name)
+{
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif";
+}
+
 CommandStates ComputeCommandStates(const CommandInputs& in)
 {
     CommandStates s;
     const bool any = in.windowCount > 0;
+    s.enabled["mApplyOrientation"] = any && in.unchangedJpegFile;
 
     // 1. Base rule.
     SetAll(s, kBaseItems, any);

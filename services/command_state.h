@@ -17,7 +17,11 @@ struct CommandInputs {
     bool clipboardHasBitmap = false;
     int width = 0;
     int height = 0;
+    bool unchangedJpegFile = false; // the picture is its JPEG file's, unchanged
 };
+
+// True for a file name with a JPEG extension (.jpg .jpeg .jpe .jfif, any case).
+bool IsJpegFileName(const std::string& name);
 
 struct CommandStates {
     std::map<std::string, bool> enabled;   // control name -> enabled

@@ -1,7 +1,11 @@
 // The crop window and its command: anchors, fixed sizes and the ratio rules as a user meets
 // them, the outline on the preview, OK cutting exactly the rectangle, and sizes it refuses.
 
+#include <algorithm>
+#include <filesystem>
+
 #include <QFrame>
+#include <QLabel>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QObject>
@@ -11,6 +15,9 @@
 
 #include "adjust/TCutForm.h"
 #include "adjust/filter_commands.h"
+#include "imagekit/imgkit.h"
+#include "services/lossless_save.h"
+#include "services/settings_store.h"
 #include "widgets/RadioGroup.h"
 #include "tests/support/ui_fixture.h"
 
@@ -207,6 +214,50 @@ private Q_SLOTS:
         QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("CutForm")});
         QCOMPARE(child_->picture.Width(), 640);
         QCOMPARE(child_->UndoCount(), 0);
+    }
+
+    // With the lossless option on, a JPEG's crop keeps its corner on the block grid, the window
+    // says so, and the save afterwards moves the blocks; with it off the corner stays.
+    void jpegCropCornerKeepsToTheBlockGrid()
+    {
+        const std::filesystem::path file = (f_.Dir().path() + QStringLiteral("/photo.jpg")).toStdString();
+        QVERIFY(ImgKitJpegFileSave(file, Picture(100, 80), "", "", 90));
+        for (const int option : {1, 0}) {
+            Settings().JpegLossless = option;
+            PhotoMetadata meta;
+            TMDIChild* child = f_.Make(LoadPictureWithMetadata(file, meta, true, "", ""));
+            BeginLosslessJpeg(child->losslessJpeg, file, child->picture, true);
+            JpegBlockGrid grid;
+            QVERIFY(LosslessCropGrid(child->losslessJpeg, grid));
+            QVERIFY(grid.stepX >= 8 && grid.stepY >= 8);
+            TCutForm form(&f_.Main());
+            form.Setup(child);
+            QCOMPARE(form.GridNote->isVisibleTo(&form), option == 1);
+            if (option == 1)
+                QCOMPARE(form.GridNote->text(),
+                         QStringLiteral("JPEG のブロック境界 (%1 ピクセル) に合わせます").arg(std::max(grid.stepX, grid.stepY)));
+            Type(form.Edit1, QStringLiteral("50"));
+            Type(form.Edit2, QStringLiteral("30"));
+            const CropRect r = form.Rect(); // centred: 25, 25 before the grid
+            QCOMPARE(r.w, 50);
+            QCOMPARE(r.h, 30);
+            if (option == 0) {
+                QCOMPARE(r.x, 25);
+                QCOMPARE(r.y, 25);
+                continue;
+            }
+            QCOMPARE((r.x - grid.originX) % grid.stepX, 0);
+            QCOMPARE((r.y - grid.originY) % grid.stepY, 0);
+            QVERIFY(r.x <= 25 && r.x > 25 - grid.stepX);
+            QVERIFY(r.y <= 25 && r.y > 25 - grid.stepY);
+            form.bOKClick();
+            QCOMPARE(child->picture.Width(), 50);
+            QCOMPARE(child->picture.Height(), 30);
+            const std::filesystem::path out = (f_.Dir().path() + QStringLiteral("/cut.jpg")).toStdString();
+            QCOMPARE(SaveLosslessJpeg(child->losslessJpeg, child->picture, meta, JpegPartialBlocks::Refuse,
+                                      MetadataPolicy::Keep, out, kit::LinkAtTarget::Follow),
+                     LosslessSave::Saved);
+        }
     }
 
 private:

@@ -9,6 +9,8 @@
 #include "adjust/colour_commands.h"
 #include "widgets/RadioGroup.h"
 #include "app/TfWaitMess.h"
+#include "services/settings_store.h"
+#include "tests/support/test_exif.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -16,6 +18,11 @@ namespace {
 ImageBlock Colour24()
 {
     return MakeDib24(10, 8, [](int x, int y) { return Rgb{x * 25, y * 30, 200 - x * 10}; });
+}
+
+ImageBlock Colour24Sized(int w, int h)
+{
+    return MakeDib24(w, h, [](int x, int y) { return Rgb{(x * 7) % 256, (y * 5) % 256, 90}; });
 }
 
 ImageBlock Colour8()
@@ -226,6 +233,57 @@ private Q_SLOTS:
             QVERIFY2(hint.contains(QStringLiteral("グレー256色")) && hint.contains(QStringLiteral("8ビット")),
                      qPrintable(hint));
         }
+    }
+
+    // A JPEG shown as stored (orientation 6): the command turns the file upright on its blocks and
+    // shows it again; one that cannot be turned without loss is kept and the user told why; a
+    // changed picture greys the command.
+    void applyOrientationTurnsTheFileAndShowsIt()
+    {
+        Settings().FollowOrientation = 0;
+        PhotoMetadata meta;
+        meta.exif = MakeExifWithDateTaken("2024:05:01 10:00:00");
+        meta.orientation = 6;
+        const std::filesystem::path dir = f_.Dir().path().toStdString();
+        QVERIFY(SavePictureWithMetadata(dir / "a.jpg", Colour24Sized(64, 48), meta, PictureFileFormat::Jpeg, 90,
+                                        MetadataPolicy::Keep, "", ""));
+        QVERIFY(SavePictureWithMetadata(dir / "b.jpg", Colour24Sized(61, 45), meta, PictureFileFormat::Jpeg, 90,
+                                        MetadataPolicy::Keep, "", ""));
+        const QString a = QString::fromStdString((dir / "a.jpg").string());
+        QVERIFY(f_.Main().OpenImageFile(a));
+        QCOMPARE(f_.Main().ActiveChild()->picture.Width(), 64);
+        f_.Main().UpdateMenuItems();
+        QAction* action = f_.Main().Action(QStringLiteral("mApplyOrientation"));
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("回転情報を適用(&O)"));
+        QVERIFY(action->isEnabled());
+        f_.ClearMessages();
+        action->trigger();
+        QCOMPARE(f_.Messages(), QStringList());
+        ImgKitFileInfo info;
+        QVERIFY(ImgKitFileType(dir / "a.jpg", info));
+        QCOMPARE(info.width, 48);
+        QCOMPARE(info.height, 64);
+        QCOMPARE(ExifOrientation(ReadPhotoMetadata(dir / "a.jpg").exif), 1);
+        TMDIChild* shown = f_.Main().ActiveChild();
+        QVERIFY(shown);
+        QCOMPARE(f_.Main().Children().size(), 1);
+        QCOMPARE(shown->Caption(), a);
+        QCOMPARE(shown->picture.Width(), 48);
+        QCOMPARE(shown->picture.Height(), 64);
+
+        QVERIFY(f_.Main().OpenImageFile(QString::fromStdString((dir / "b.jpg").string())));
+        const std::string kept = ReadBytes(dir / "b.jpg");
+        f_.Main().UpdateMenuItems();
+        action->trigger();
+        QCOMPARE(f_.Messages().size(), 1);
+        QVERIFY(f_.Messages()[0].startsWith(QStringLiteral("ファイルはそのままです: ")));
+        QCOMPARE(ReadBytes(dir / "b.jpg"), kept);
+
+        colour_commands::mReverseClick(f_.Main(), nullptr);
+        QVERIFY(f_.Main().ActiveChild()->Modified());
+        f_.Main().UpdateMenuItems();
+        QVERIFY(!action->isEnabled());
     }
 
 private:

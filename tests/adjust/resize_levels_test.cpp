@@ -60,6 +60,31 @@ TEST(ResizeRules, CropAnchors)
     EXPECT_EQ(tl.y, 0);
 }
 
+// The corner moves back to the grid (forward to an origin after it), the size stays as far as
+// the picture allows; step 1 leaves the rectangle alone.
+TEST(ResizeRules, CropCornerSnapsToTheBlockGrid)
+{
+    struct Case {
+        CropRect in;
+        int originX, originY, step;
+        CropRect out;
+    } cases[] = {
+        {{25, 25, 50, 30}, 0, 0, 16, {16, 16, 50, 30}},
+        {{25, 25, 50, 30}, 0, 0, 8, {24, 24, 50, 30}},
+        {{32, 16, 10, 10}, 0, 0, 16, {32, 16, 10, 10}},
+        {{5, 3, 10, 10}, 11, 7, 8, {11, 7, 10, 10}},
+        {{2, 2, 97, 77}, 6, 6, 8, {6, 6, 94, 74}}, // forward to the origin: cut at the picture's edge
+        {{25, 25, 50, 30}, 0, 0, 1, {25, 25, 50, 30}},
+    };
+    for (const Case& c : cases) {
+        const CropRect r = SnapCropCorner(c.in, 100, 80, c.originX, c.originY, c.step, c.step);
+        EXPECT_EQ(r.x, c.out.x) << c.in.x << "," << c.in.y << " step " << c.step;
+        EXPECT_EQ(r.y, c.out.y) << c.in.x << "," << c.in.y << " step " << c.step;
+        EXPECT_EQ(r.w, c.out.w) << c.in.x << "," << c.in.y << " step " << c.step;
+        EXPECT_EQ(r.h, c.out.h) << c.in.x << "," << c.in.y << " step " << c.step;
+    }
+}
+
 TEST(AutoLevels, HistogramsCountTableColoursForPalettePictures)
 {
     ImageBlock img = MakeDibIndexed(3, 1, 4, {{30, 60, 90}, {255, 0, 0}}, [](int x, int) { return x == 2 ? 1 : 0; });
