@@ -936,7 +936,7 @@ const std::vector<cli::CommandRow>& Commands()
          [](const cli::CommandCall& c) { return cli::ScanCommand(c.words); }},
         {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
-        {"batch", "MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
+        {"batch", "MODE FILE... --out DIR [--replace] [--quality N | --target-size KB] [mode options]\n"
                   "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]",
          "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
          "missing); an\nexisting result is kept (not a failure) unless --replace\n"
@@ -950,6 +950,8 @@ const std::vector<cli::CommandRow>& Commands()
          "convert: --format jpg|bmp|tif|png|webp|jxl (default jpg)\n"
          "colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]\n         (default 8)\n"
          "gamma, saturation, bright, contrast: --level ++|+|-|--\n         (default +)\n"
+         "--target-size KB: JPEG and WebP results at the highest quality whose\n"
+         "  file is at most KB (1024 bytes), as convert --target-size\n"
          "--files-from LIST: the FILEs also from LIST (- standard input),\n"
          "  NUL-separated when it holds a NUL byte, else one a line\n"
          "--shard K/N: only the files of part K (0..N-1) of N, by the\n"

@@ -85,4 +85,40 @@ TEST_F(CliTargetSize, WrongCombinationsAreRefused)
     }
 }
 
+TEST_F(CliTargetSize, BatchWritesJpegAndWebpResultsToTheSize)
+{
+    const fs::path in = Photo();
+    for (const char* format : {"jpg", "webp"}) {
+        SCOPED_TRACE(format);
+        const fs::path out = dir_ / (std::string("out-") + format);
+        const CliResult r =
+            Run({"batch", "convert", in.string(), "--format", format, "--out", out.string(), "--target-size", "20"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const fs::path result = out / (std::string("in.") + format);
+        ASSERT_TRUE(fs::exists(result));
+        EXPECT_LE(fs::file_size(result), 20u * 1024);
+        EXPECT_GT(fs::file_size(result), 10u * 1024) << "a quality well below the highest that fits";
+    }
+    // A mode that keeps JPEG results, with a target no quality reaches: written, with the warning.
+    const fs::path jpeg = dir_ / "in.jpg";
+    ASSERT_EQ(Run({"convert", in.string(), jpeg.string()}).status, 0);
+    const fs::path out = dir_ / "out-gamma";
+    const CliResult r = Run({"batch", "gamma", jpeg.string(), "--out", out.string(), "--target-size", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find((out / "in.jpg").string() + ": even quality 30 gives "), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(out / "in.jpg"));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--format", "png", "--target-size", "20"},
+          std::vector<std::string>{"--target-size", "20", "--quality", "80"},
+          std::vector<std::string>{"--target-size", "-5"}}) {
+        std::vector<std::string> command{"batch", "convert", in.string(), "--out", (dir_ / "refused").string()};
+        command.insert(command.end(), args.begin(), args.end());
+        const CliResult refused = Run(command);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find("--target-size"), std::string::npos) << refused.err;
+    }
+}
+
 } // namespace
