@@ -417,6 +417,21 @@ BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs:
         return outcome;
     }
     // The results keep the shooting information and the profile, as the image window's saves do.
+    if (job.targetSizeKb > 0 && (format == PictureFileFormat::Jpeg || format == PictureFileFormat::Webp)) {
+        const TargetSizeResult r = EncodeForTargetSize(picture, meta, format, std::uint64_t(job.targetSizeKb) * 1024,
+                                                       job.metadataPolicy, "", "");
+        if (!r.encoded || !kit::WriteFileAtomically(output, r.bytes)) {
+            outcome.result = BatchImageResult::WriteFailed;
+            outcome.reason = WithKitReason(output.string() + " cannot be written");
+            return outcome;
+        }
+        outcome.metadataDropped = r.metadataDropped;
+        if (!r.fits)
+            outcome.aboveTarget = "even quality " + std::to_string(r.quality) + " gives " +
+                                  std::to_string((r.bytes.size() + 1023) / 1024) + " KB, above the target";
+        outcome.result = BatchImageResult::Written;
+        return outcome;
+    }
     if (!SavePictureWithMetadata(output, picture, meta, format, quality, job.metadataPolicy, "", "",
                                  outcome.metadataDropped)) {
         outcome.result = BatchImageResult::WriteFailed;

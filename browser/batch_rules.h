@@ -46,6 +46,7 @@ struct BatchJob {
     int autoClipA = 3;     // IppatsuAContrast, per mille
     int autoClipB = 4;     // IppatsuBContrast
     int jpegQuality = 90;  // for ".jpg", ".webp" and ".jxl" outputs (as the editor saves WebP)
+    int targetSizeKb = 0;  // above 0: ".jpg" and ".webp" at the highest quality whose file fits (KB of 1024 bytes)
     bool followOrientation = true;                  // FollowOrientation: sources opened upright
     MetadataPolicy metadataPolicy = MetadataPolicy::Keep; // StripMetadataOnSave / StripGpsOnSave
     bool losslessJpeg = false; // JpegLossless: mode 2 turns a JPEG into a JPEG on its blocks
@@ -147,6 +148,7 @@ struct BatchOutcome {
     bool noWriter = false;        // NotWritten because the job writes no file of the output's format
     std::string fellBack;         // mode 2 with losslessJpeg: why the JPEG was decoded and encoded after all
     bool trimmed = false;         // turned without loss, its partial edge blocks trimmed
+    std::string aboveTarget;      // Written at the lowest quality, still above targetSizeKb: says so
 };
 
 // Loads source, runs the job's chain and writes output (by its extension; others are processed

@@ -213,7 +213,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     Options o;
     std::string error;
     if (!ParseOptions(std::span(args).subspan(1), args[0],
-                      {{"--out", true},       {"--quality", true},  {"--replace", false}, {"--threads", true},
+                      {{"--out", true},       {"--quality", true},  {"--target-size", true},  {"--replace", false}, {"--threads", true},
                        {"--settings", true},  {"--rotation", true}, {"--fit", true},      {"--height", true},
                        {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
                        {"--blue", false},     {"--yellow", false},  {"--red", false},     {"--green", false},
@@ -254,6 +254,14 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     job.autoClipB = Settings().IppatsuBContrast;
     if (!o.values.count("--quality")) job.jpegQuality = ReadJpegQuality();
     job.losslessJpeg = o.Has("--lossless");
+    if (auto t = o.values.find("--target-size"); t != o.values.end()) {
+        if (o.values.count("--quality")) return UsageError("--target-size and --quality cannot be given together");
+        if (job.losslessJpeg) return UsageError("--target-size and --lossless cannot be given together");
+        // Convert names its output format; the other modes write JPEG results to the size, the rest as usual.
+        if (job.mode == static_cast<int>(BatchMode::Convert) && job.formatItem != 0 && job.formatItem != 4)
+            return UsageError("--target-size is for JPEG and WebP output");
+        if (!ParseTargetSize(t->second, job.targetSizeKb, error)) return UsageError(error);
+    }
     job.losslessTrim = Settings().JpegLosslessTrim != 0;
 
     if (from != o.values.end()) {
@@ -311,6 +319,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
         std::string reason;
         std::string metadataDropped;
         std::string fellBack;
+        std::string aboveTarget;
     };
     std::vector<FileRecord> records(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -345,6 +354,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
             record.reason = std::move(outcome.reason);
             record.metadataDropped = std::move(outcome.metadataDropped);
             record.fellBack = std::move(outcome.fellBack);
+            record.aboveTarget = std::move(outcome.aboveTarget);
         }
     });
     progress.End();
@@ -363,6 +373,7 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
         case FileRecord::State::Done:
             if (!record.fellBack.empty())
                 FileFailure(files[i], "fell back to decoding and encoding: " + record.fellBack);
+            if (!record.aboveTarget.empty()) FileFailure(outputs[i].string(), record.aboveTarget);
             if (!record.metadataDropped.empty()) {
                 FileFailure(files[i],
                             outputs[i].string() + " written without its photo metadata: " + record.metadataDropped);

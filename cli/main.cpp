@@ -480,7 +480,8 @@ bool TryLossless(const std::string& in, const std::string& source, const std::st
 // format given with --format (output) or told by the bytes (input).
 int Transform(const std::string& in, const std::string& out, const std::vector<std::string>& ops,
               const std::optional<std::string>& qualityText, const MetadataFlags& flags,
-              const std::optional<std::string>& formatText, Progress& progress)
+              const std::optional<std::string>& formatText, Progress& progress,
+              const std::optional<std::string>& targetSizeText = std::nullopt)
 {
     std::string error;
     std::vector<ParsedOperation> chain(ops.size());
@@ -497,6 +498,13 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     const std::optional<cli::OutputFormat> format = out == kStdio ? streamFormat->written : cli::OutputFormatOf(out);
     if (!format)
         return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png, .webp or .jxl)");
+    int targetKb = 0;
+    if (targetSizeText) {
+        if (qualityText) return UsageError("--target-size and --quality cannot be given together");
+        if (*format != cli::OutputFormat::Jpeg && *format != cli::OutputFormat::Webp)
+            return UsageError("--target-size is for JPEG and WebP output");
+        if (!cli::ParseTargetSize(*targetSizeText, targetKb, error)) return UsageError(error);
+    }
     std::string source;
     if (!SourceOf(in, out == kStdio ? nullptr : streamFormat, source, error)) return FileError(in, error);
     const StdoutFile sink;
@@ -518,7 +526,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
     }
 
-    if (flags.lossless && *format == cli::OutputFormat::Jpeg && !gui) {
+    if (flags.lossless && *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText) {
         bool writeFailed = false;
         if (TryLossless(in, source, target, chain, flags, writeFailed)) return written();
         if (writeFailed) return FileError(out, "the picture could not be saved");
@@ -527,7 +535,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     // A JPEG written as JPEG through operations that treat each row alone is decoded, processed and
     // encoded in one overlapped pass; the same file results. Anything it does not take, including
     // every file it cannot read, goes the ordinary way below.
-    if (*format == cli::OutputFormat::Jpeg && !gui &&
+    if (*format == cli::OutputFormat::Jpeg && !gui && !targetSizeText &&
         std::all_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return op.operation->rowLocal; })) {
         JpegPipelineJob job{.in = source,
                             .out = target,
@@ -550,7 +558,7 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         }
     }
 
-    if (chain.empty() && !qualityText && flags.orientation) {
+    if (chain.empty() && !qualityText && !targetSizeText && flags.orientation) {
         bool failed = false;
         if (cli::TryLosslessJpegTranscode(in, out, *format, flags.policy, failed, error)) return 0;
         if (failed) return FileError(out, error);
@@ -560,6 +568,16 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     ImageBlock picture = LoadPicture(source, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
     if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
+    if (targetSizeText) {
+        cli::TargetSizeWritten sized;
+        if (!cli::WritePictureToSize(target, picture, *format, targetKb, meta, flags.policy, sized, error))
+            return FileError(out, error);
+        // Still a finished save: the smallest file there is, with a warning.
+        if (!sized.fits)
+            std::fprintf(stderr, "kumirona-cli: %s: even quality %d gives %zu KB, above the target\n", out.c_str(),
+                         sized.quality, (sized.bytes + 1023) / 1024);
+        return written();
+    }
     if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp || *format == cli::OutputFormat::Jxl) &&
         !qualityText)
         quality = ReadJpegQuality();
@@ -756,6 +774,9 @@ const cli::OptionRow kCommandOptions[] = {
     {"--quality", true, "--quality N",
      "JPEG, WebP and JPEG XL quality 30..100, WebP and JPEG XL 100 lossless\n(default: JpegQuality of the settings); "
      "JPEG XL's effort is JxlEffort of the\nsettings, 1..9 (default 7)"},
+    {"--target-size", true, "--target-size KB",
+     "JPEG and WebP at the highest quality (30..100, WebP 30..99) whose file is\nat most KB kilobytes (1024 bytes), "
+     "not with --quality; when even 30 is\nlarger, the file at 30 is written with a warning"},
     {"--keep-metadata", false, "--keep-metadata", "keep the shooting information (the default)"},
     {"--strip-metadata", false, "--strip-metadata", "write no shooting information (the colour profile stays)"},
     {"--strip-gps", false, "--strip-gps", "leave out only the position (GPS)"},
@@ -833,28 +854,29 @@ const std::vector<cli::CommandRow>& Commands()
              if (c.words.empty()) return UsageError("info needs at least one FILE");
              return Info(c.words, ValueOf(c.options, "--format"));
          }},
-        {"convert", "IN OUT [--quality N]",
+        {"convert", "IN OUT [--quality N | --target-size KB]",
          "write IN as OUT, in the format of OUT's extension; the picture is\nopened upright by its EXIF orientation and "
          "keeps its shooting\ninformation (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF,\nPNG, WebP and JPEG XL",
-         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format",
-          "--allow-damaged"},
+         {"--quality", "--target-size", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps",
+          "--no-orientation", "--format", "--allow-damaged"},
          false,
          FormatsHelp,
          [](const cli::CommandCall& c) {
              if (c.words.size() != 2) return UsageError("convert needs IN and OUT");
              return Transform(c.words[0], c.words[1], {}, ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options),
-                              ValueOf(c.options, "--format"), c.progress);
+                              ValueOf(c.options, "--format"), c.progress, ValueOf(c.options, "--target-size"));
          }},
-        {"apply", "IN OUT OP... [--quality N] [--lossless]", "run the operations in order, then write OUT as convert does",
-         {"--quality", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps", "--no-orientation", "--format",
-          "--allow-damaged", "--lossless"},
+        {"apply", "IN OUT OP... [--quality N | --target-size KB] [--lossless]",
+         "run the operations in order, then write OUT as convert does",
+         {"--quality", "--target-size", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps",
+          "--no-orientation", "--format", "--allow-damaged", "--lossless"},
          false,
          ApplyHelp,
          [](const cli::CommandCall& c) {
              if (c.words.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
              return Transform(c.words[0], c.words[1], {c.words.begin() + 2, c.words.end()},
                               ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options), ValueOf(c.options, "--format"),
-                              c.progress);
+                              c.progress, ValueOf(c.options, "--target-size"));
          }},
         {"upright", "FILE...",
          "turn each JPEG upright by its EXIF orientation without loss (its\nblocks are moved) and set the "
@@ -914,7 +936,7 @@ const std::vector<cli::CommandRow>& Commands()
          [](const cli::CommandCall& c) { return cli::ScanCommand(c.words); }},
         {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
-        {"batch", "MODE FILE... --out DIR [--replace] [--quality N] [mode options]\n"
+        {"batch", "MODE FILE... --out DIR [--replace] [--quality N | --target-size KB] [mode options]\n"
                   "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]",
          "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
          "missing); an\nexisting result is kept (not a failure) unless --replace\n"
@@ -928,6 +950,8 @@ const std::vector<cli::CommandRow>& Commands()
          "convert: --format jpg|bmp|tif|png|webp|jxl (default jpg)\n"
          "colour:  [--blue] [--yellow] [--red] [--green] [--amount 1..16]\n         (default 8)\n"
          "gamma, saturation, bright, contrast: --level ++|+|-|--\n         (default +)\n"
+         "--target-size KB: JPEG and WebP results at the highest quality whose\n"
+         "  file is at most KB (1024 bytes), as convert --target-size\n"
          "--files-from LIST: the FILEs also from LIST (- standard input),\n"
          "  NUL-separated when it holds a NUL byte, else one a line\n"
          "--shard K/N: only the files of part K (0..N-1) of N, by the\n"

@@ -109,8 +109,10 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
     return WritePicture(file, picture, format, quality, PhotoMetadata{}, MetadataPolicy::StripAll, reason);
 }
 
-bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
-                  const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason)
+namespace {
+
+// Converts what the chosen writer refuses to 24 bits; the kit's kind of file for the format.
+bool PrepareForWriting(ImageBlock& picture, OutputFormat format, PictureFileFormat& kind, std::string& reason)
 {
     const int bits = picture.BitCount();
     bool toFullColour = false;
@@ -127,8 +129,6 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
         picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, kCaption, "フルカラー変換中");
         if (!picture || picture.BitCount() != 24) return KitFailed(reason, "conversion to 24 bits failed");
     }
-    constexpr std::string_view kSaving = "画像保存中";
-    PictureFileFormat kind = PictureFileFormat::Jpeg;
     switch (format) {
     case OutputFormat::Jpeg: kind = PictureFileFormat::Jpeg; break;
     case OutputFormat::Bmp: kind = PictureFileFormat::Bmp; break;
@@ -137,8 +137,39 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
     case OutputFormat::Webp: kind = PictureFileFormat::Webp; break;
     case OutputFormat::Jxl: kind = PictureFileFormat::Jxl; break;
     }
+    return true;
+}
+
+constexpr std::string_view kSaving = "画像保存中";
+
+} // namespace
+
+bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
+                  const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason)
+{
+    PictureFileFormat kind = PictureFileFormat::Jpeg;
+    if (!PrepareForWriting(picture, format, kind, reason)) return false;
     const bool saved = SavePictureWithMetadata(file, picture, meta, kind, quality, policy, kCaption, kSaving);
     return saved || KitFailed(reason, "the picture could not be saved");
+}
+
+bool ParseTargetSize(std::string_view text, int& kilobytes, std::string& error)
+{
+    return ParseOptionInt("--target-size", text, 1, kMaxTargetSizeKb, kilobytes, error);
+}
+
+bool WritePictureToSize(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int kilobytes,
+                        const PhotoMetadata& meta, MetadataPolicy policy, TargetSizeWritten& written,
+                        std::string& reason)
+{
+    PictureFileFormat kind = PictureFileFormat::Jpeg;
+    if (!PrepareForWriting(picture, format, kind, reason)) return false;
+    const TargetSizeResult r = EncodeForTargetSize(picture, meta, kind, std::uint64_t(kilobytes) * 1024, policy,
+                                                   kCaption, kSaving);
+    if (!r.encoded) return KitFailed(reason, "the picture could not be saved");
+    if (!kit::WriteFileAtomically(file, r.bytes)) return KitFailed(reason, "the picture could not be saved");
+    written = {.quality = r.quality, .fits = r.fits, .bytes = r.bytes.size()};
+    return true;
 }
 
 } // namespace cli

@@ -43,4 +43,21 @@ bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesy
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason);
 
+
+// --target-size KB (1 KB = 1024 bytes): a whole number 1..kMaxTargetSizeKb.
+inline constexpr int kMaxTargetSizeKb = 1000000;
+bool ParseTargetSize(std::string_view text, int& kilobytes, std::string& error);
+// What a save to a size chose: the quality, whether the file fits, its size in bytes.
+struct TargetSizeWritten {
+    int quality = 0;
+    bool fits = false;
+    std::size_t bytes = 0;
+};
+// Writes a JPEG or WebP at the highest quality whose file is at most kilobytes (see
+// EncodeForTargetSize); when even the lowest quality is larger, that file is written and
+// written.fits is false, for the caller to warn.
+bool WritePictureToSize(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int kilobytes,
+                        const PhotoMetadata& meta, MetadataPolicy policy, TargetSizeWritten& written,
+                        std::string& reason);
+
 } // namespace cli

@@ -1218,11 +1218,12 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
     return SavePictureWithMetadata(file, picture, meta, format, quality, policy, caption, text, dropped, links);
 }
 
-bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
-                             PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
-                             std::string_view text, std::string& metadataDropped, kit::LinkAtTarget links)
+bool EncodePictureWithMetadata(const ImageBlock& picture, const PhotoMetadata& meta, PictureFileFormat format,
+                               int quality, MetadataPolicy policy, std::string_view caption, std::string_view text,
+                               std::vector<std::uint8_t>& bytes, std::string& metadataDropped)
 {
     metadataDropped.clear();
+    bytes.clear();
     if (!picture || picture.size() < sizeof(BitmapInfoHeader)) {
         ImgKitSetLastError("no picture");
         return false;
@@ -1241,7 +1242,6 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                     x = y = 0;
                 }
             }
-            std::vector<std::uint8_t> bytes;
             {
                 kit::KitJob job(caption, text);
                 // JPEG XL's encoder takes the profile; every picture it writes is RGB.
@@ -1254,9 +1254,61 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
             gLastNote.clear();
             if (!EmbedPhotoMetadata(bytes, format, meta, picture.Width(), picture.Height(), policy, x, y))
                 metadataDropped = gLastNote.empty() ? std::string("it could not be written") : gLastNote;
-            return kit::WriteFileAtomically(file, bytes, links);
+            return true;
         },
         [] { return false; });
+}
+
+bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock& picture, const PhotoMetadata& meta,
+                             PictureFileFormat format, int quality, MetadataPolicy policy, std::string_view caption,
+                             std::string_view text, std::string& metadataDropped, kit::LinkAtTarget links)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!EncodePictureWithMetadata(picture, meta, format, quality, policy, caption, text, bytes, metadataDropped))
+        return false;
+    return kit::OrOutOfMemory([&] { return kit::WriteFileAtomically(file, bytes, links); }, [] { return false; });
+}
+
+TargetSizeResult EncodeForTargetSize(const ImageBlock& picture, const PhotoMetadata& meta, PictureFileFormat format,
+                                     std::uint64_t targetBytes, MetadataPolicy policy, std::string_view caption,
+                                     std::string_view text)
+{
+    TargetSizeResult r;
+    if (format != PictureFileFormat::Jpeg && format != PictureFileFormat::Webp) {
+        ImgKitSetLastError("a target size is for JPEG and WebP only");
+        return r;
+    }
+    // WebP's 100 is lossless, a different kind of file: the search stays among the lossy qualities.
+    int low = kTargetSizeLowestQuality, high = format == PictureFileFormat::Jpeg ? 100 : 99;
+    std::vector<std::uint8_t> bytes;
+    std::string dropped;
+    // The lowest quality first: when even it is too large, it is what gets written.
+    if (!EncodePictureWithMetadata(picture, meta, format, low, policy, caption, text, bytes, dropped)) return r;
+    r.encoded = true;
+    r.quality = low;
+    r.bytes = std::move(bytes);
+    r.metadataDropped = dropped;
+    if (r.bytes.size() > targetBytes) return r;
+    r.fits = true;
+    // The file grows with the quality (near enough for a search): the largest quality that fits
+    // lies in (low, high]; low always fits.
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (!EncodePictureWithMetadata(picture, meta, format, mid, policy, caption, text, bytes, dropped)) {
+            r = {};
+            return r;
+        }
+        if (bytes.size() <= targetBytes) {
+            low = mid;
+            r.quality = mid;
+            r.bytes = std::move(bytes);
+            r.metadataDropped = dropped;
+            bytes = {};
+        } else {
+            high = mid - 1;
+        }
+    }
+    return r;
 }
 
 PhotoSummary SummarisePhoto(const PhotoMetadata& meta)

@@ -76,6 +76,28 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                              std::string_view text, std::string& metadataDropped,
                              kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 
+// The file SavePictureWithMetadata would write, in memory (metadataDropped as there).
+bool EncodePictureWithMetadata(const ImageBlock& picture, const PhotoMetadata& meta, PictureFileFormat format,
+                               int quality, MetadataPolicy policy, std::string_view caption, std::string_view text,
+                               std::vector<std::uint8_t>& bytes, std::string& metadataDropped);
+
+// Saving to a size: the highest quality (30..100 for JPEG, 30..99 lossy for WebP) whose whole file,
+// metadata included, is at most targetBytes, found by a binary search on encodes in memory. bytes
+// is that file, ready to be written. When even quality 30 is larger, fits is false and bytes is
+// the file at 30. encoded is false (ImgKitLastError) when an encode failed or the format is
+// neither JPEG nor WebP.
+inline constexpr int kTargetSizeLowestQuality = 30;
+struct TargetSizeResult {
+    bool encoded = false;
+    bool fits = false;
+    int quality = 0;
+    std::vector<std::uint8_t> bytes;
+    std::string metadataDropped;
+};
+TargetSizeResult EncodeForTargetSize(const ImageBlock& picture, const PhotoMetadata& meta, PictureFileFormat format,
+                                     std::uint64_t targetBytes, MetadataPolicy policy, std::string_view caption,
+                                     std::string_view text);
+
 // Adds the metadata to encoded bytes of one of our own encoders (JPEG, TIFF, PNG, WebP; JPEG XL
 // all but the profile, which its encoder is given). The
 // EXIF is updated for a width x height upright picture saved now, with the picture's density
