@@ -341,18 +341,23 @@ std::string WithKitReason(std::string what)
 }
 
 // A JPEG converted to JPEG XL with no step on the way (upright by its orientation, every tag kept)
-// is carried losslessly: the same JPEG file can be had back from it.
-bool CarriedAsJpeg(const BatchJob& job, const fs::path& source, const fs::path& output)
+// is carried losslessly, and such a JPEG XL converted back to JPEG gives the same JPEG file again.
+// 1 written, 0 not taken (the ordinary way then runs and tells why it fails), -1 failed.
+int CarriedAsJpeg(const BatchJob& job, const fs::path& source, const fs::path& output)
 {
-    if (job.mode != static_cast<int>(BatchMode::Convert) || OutputFormatOf(output) != OutputFormat::Jxl ||
-        job.metadataPolicy != MetadataPolicy::Keep || !job.followOrientation)
-        return false;
+    const OutputFormat format = OutputFormatOf(output);
+    if (job.mode != static_cast<int>(BatchMode::Convert) ||
+        (format != OutputFormat::Jxl && format != OutputFormat::Jpeg) || job.metadataPolicy != MetadataPolicy::Keep ||
+        !job.followOrientation || job.targetSizeKb > 0)
+        return 0;
     ImgKitFileInfo info;
-    if (!ImgKitFileType(source, info) || info.format != "JPEG") return false;
+    if (!ImgKitFileType(source, info)) return 0;
+    if (format == OutputFormat::Jpeg) return info.format == "JPEG XL" ? ImgKitJxlFileToJpeg(source, output) : 0;
+    if (info.format != "JPEG") return 0;
     std::vector<std::string> steps;
     std::string reason;
-    if (!BatchChain(job, info.width, info.height, info.bitCount, steps, reason) || !steps.empty()) return false;
-    return ImgKitJpegFileToJxl(source, output); // else the ordinary way, which tells why it fails
+    if (!BatchChain(job, info.width, info.height, info.bitCount, steps, reason) || !steps.empty()) return 0;
+    return ImgKitJpegFileToJxl(source, output) ? 1 : 0;
 }
 
 } // namespace
@@ -361,8 +366,9 @@ BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs:
                           const FallbackDecoder& fallback)
 {
     BatchOutcome outcome;
-    if (CarriedAsJpeg(job, source, output)) {
-        outcome.result = BatchImageResult::Written;
+    if (const int carried = CarriedAsJpeg(job, source, output); carried != 0) {
+        outcome.result = carried > 0 ? BatchImageResult::Written : BatchImageResult::WriteFailed;
+        if (carried < 0) outcome.reason = WithKitReason(output.string() + ": the JPEG file could not be rebuilt");
         return outcome;
     }
     if (job.losslessJpeg && job.mode == static_cast<int>(BatchMode::Rotate) &&

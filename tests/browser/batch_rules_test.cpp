@@ -333,6 +333,13 @@ TEST(BatchRules, ConversionToJpegXl)
     ASSERT_EQ(RunBatchImage(convert, dir / "b.jpg", dir / "b.jxl"), BatchImageResult::Written);
     ASSERT_EQ(ImgKitJxlFileToJpeg(dir / "b.jxl", dir / "back.jpg"), 1);
     EXPECT_EQ(ReadBytes(dir / "back.jpg"), ReadBytes(dir / "b.jpg"));
+    // The batch's way back gives the same file too; a JPEG XL of pixels only is encoded as usual.
+    BatchJob toJpeg = Job(4);
+    ASSERT_EQ(RunBatchImage(toJpeg, dir / "b.jxl", dir / "batch-back.jpg"), BatchImageResult::Written);
+    EXPECT_EQ(ReadBytes(dir / "batch-back.jpg"), ReadBytes(dir / "b.jpg"));
+    ASSERT_EQ(RunBatchImage(toJpeg, out, dir / "pixels.jpg"), BatchImageResult::Written);
+    ASSERT_TRUE(ImgKitFileType(dir / "pixels.jpg", info));
+    EXPECT_EQ(info.format, "JPEG");
     // Tags to strip mean a new picture: nothing of the JPEG is carried.
     convert.metadataPolicy = MetadataPolicy::StripAll;
     ASSERT_EQ(RunBatchImage(convert, dir / "b.jpg", dir / "c.jxl"), BatchImageResult::Written);
