@@ -77,6 +77,16 @@ JpegTransformResult NotDone(std::string reason)
     return r;
 }
 
+// A transform's bytes written to out when it was done; a failed write is a result of its own.
+JpegTransformResult WriteTransformed(JpegTransformResult r, const std::filesystem::path& out,
+                                     const std::vector<std::uint8_t>& bytes, kit::LinkAtTarget links)
+{
+    if (!r.done || kit::WriteFileAtomically(out, bytes, links)) return r;
+    JpegTransformResult failed = NotDone("cannot write the file");
+    failed.writeFailed = true;
+    return failed;
+}
+
 bool HeaderOf(tjhandle h, const std::vector<std::uint8_t>& jpeg, int& width, int& height, int& subsamp,
               int* colourspaceOut = nullptr)
 {
@@ -291,14 +301,7 @@ JpegTransformResult TransformJpegFile(const std::filesystem::path& in, const std
             return NotDone(ImgKitLastError().empty() ? "cannot read the file" : ImgKitLastError());
         const PhotoMetadata meta = ReadPhotoMetadata(source.data(), source.size());
         std::vector<std::uint8_t> bytes;
-        JpegTransformResult r = TransformJpeg(source, edit, partial, meta, policy, bytes);
-        if (!r.done) return r;
-        if (!kit::WriteFileAtomically(out, bytes, links)) {
-            JpegTransformResult failed = NotDone("cannot write the file");
-            failed.writeFailed = true;
-            return failed;
-        }
-        return r;
+        return WriteTransformed(TransformJpeg(source, edit, partial, meta, policy, bytes), out, bytes, links);
     } catch (const std::bad_alloc&) {
         return NotDone("out of memory");
     }
@@ -323,13 +326,7 @@ JpegTransformResult TurnJpegFile(const std::filesystem::path& in, const std::fil
         if (followOrientation) edit.Turn(TurnOfOrientation(ExifOrientation(meta.exif)));
         edit.Turn(turn);
         std::vector<std::uint8_t> bytes;
-        JpegTransformResult r = TransformJpeg(source, edit, partial, meta, policy, bytes);
-        if (r.done && !kit::WriteFileAtomically(out, bytes, links)) {
-            JpegTransformResult failed = NotDone("cannot write the file");
-            failed.writeFailed = true;
-            return failed;
-        }
-        return r;
+        return WriteTransformed(TransformJpeg(source, edit, partial, meta, policy, bytes), out, bytes, links);
     } catch (const std::bad_alloc&) {
         return NotDone("out of memory");
     }
@@ -356,13 +353,8 @@ JpegTransformResult UprightJpegFile(const std::filesystem::path& file, JpegParti
         JpegEdit edit(width, height);
         edit.Turn(TurnOfOrientation(ExifOrientation(meta.exif)));
         std::vector<std::uint8_t> bytes;
-        r = TransformJpeg(source, edit, partial, meta, MetadataPolicy::Keep, bytes);
-        if (r.done && !kit::WriteFileAtomically(file, bytes, kit::LinkAtTarget::Follow)) {
-            JpegTransformResult failed = NotDone("cannot write the file");
-            failed.writeFailed = true;
-            return failed;
-        }
-        return r;
+        return WriteTransformed(TransformJpeg(source, edit, partial, meta, MetadataPolicy::Keep, bytes), file, bytes,
+                                kit::LinkAtTarget::Follow);
     } catch (const std::bad_alloc&) {
         return NotDone("out of memory");
     }
