@@ -34,11 +34,6 @@ struct OptionsFree {
 using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleFree>;
 
-std::uint8_t OnWhite(int c, int a)
-{
-    return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
-}
-
 // ---- the coded size --------------------------------------------------------------------------
 // A file's ispe box says how large its picture is, but libheif decodes whatever the coded stream
 // holds. The stream's own header (the HEVC sequence parameter set in hvcC, the AV1 sequence header
@@ -483,11 +478,7 @@ ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms)
         const std::uint8_t* s = plane + static_cast<std::ptrdiff_t>(y) * stride;
         std::uint8_t* d = out.PictureRow(y);
         if (alpha) {
-            for (int x = 0; x < w; ++x, s += 4, d += 3) {
-                d[0] = OnWhite(s[2], s[3]);
-                d[1] = OnWhite(s[1], s[3]);
-                d[2] = OnWhite(s[0], s[3]);
-            }
+            RgbaRowOnWhite(s, d, w);
         } else {
             for (int x = 0; x < w; ++x, s += 3, d += 3) {
                 d[0] = s[2];

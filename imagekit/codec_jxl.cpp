@@ -113,11 +113,6 @@ bool IsSrgb(const JxlColorEncoding& c)
            (c.color_space == JXL_COLOR_SPACE_GRAY || c.primaries == JXL_PRIMARIES_SRGB);
 }
 
-std::uint8_t OnWhite(int c, int a)
-{
-    return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
-}
-
 // Runs the encoder to its end, appending the file to out.
 bool DrainEncoder(JxlEncoder* enc, std::vector<std::uint8_t>& out)
 {
@@ -238,11 +233,7 @@ ImageBlock JxlDecode(Bytes data, KitJob& job)
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* s = rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         std::uint8_t* d = out.PictureRow(y);
-        for (int x = 0; x < w; ++x, s += 4, d += 3) {
-            d[0] = OnWhite(s[2], s[3]);
-            d[1] = OnWhite(s[1], s[3]);
-            d[2] = OnWhite(s[0], s[3]);
-        }
+        RgbaRowOnWhite(s, d, w);
         job.Step();
     }
     return out;

@@ -11,15 +11,6 @@
 
 namespace kit {
 
-namespace {
-
-std::uint8_t OnWhite(int c, int a)
-{
-    return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
-}
-
-} // namespace
-
 bool WebpProbe(Bytes data, ImgKitFileInfo& info)
 {
     WebPBitstreamFeatures features;
@@ -51,17 +42,17 @@ ImageBlock WebpDecode(Bytes data, KitJob& job)
         return {};
     }
     const int w = info.width, h = info.height;
-    // Our BGRA buffer and block; a lossless stream is decoded into a whole picture of its own first.
+    // Our RGBA buffer and block; a lossless stream is decoded into a whole picture of its own first.
     WebPBitstreamFeatures features;
     const bool lossless = WebPGetFeatures(data.data(), data.size(), &features) == VP8_STATUS_OK && features.format == 2;
     const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
     if (!DecodeBudgetAllows(pixels * (lossless ? 8 : 4) + DibBytes(w, h, 24, 0))) return {};
-    std::vector<std::uint8_t> bgra = Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    config.output.colorspace = MODE_BGRA;
+    std::vector<std::uint8_t> rgba = Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = bgra.data();
+    config.output.u.RGBA.rgba = rgba.data();
     config.output.u.RGBA.stride = w * 4;
-    config.output.u.RGBA.size = bgra.size();
+    config.output.u.RGBA.size = rgba.size();
     const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
@@ -72,13 +63,9 @@ ImageBlock WebpDecode(Bytes data, KitJob& job)
     if (!out) return {};
     job.Start(h);
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* s = bgra.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        const std::uint8_t* s = rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         std::uint8_t* d = out.PictureRow(y);
-        for (int x = 0; x < w; ++x, s += 4, d += 3) {
-            d[0] = OnWhite(s[0], s[3]);
-            d[1] = OnWhite(s[1], s[3]);
-            d[2] = OnWhite(s[2], s[3]);
-        }
+        RgbaRowOnWhite(s, d, w);
         job.Step();
     }
     return out;

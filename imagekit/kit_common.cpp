@@ -129,6 +129,15 @@ bool BlockMatchesHeader(const ImageBlock& image, std::string_view format)
     return true;
 }
 
+void RgbaRowOnWhite(const std::uint8_t* rgba, std::uint8_t* bgr, int width)
+{
+    for (int x = 0; x < width; ++x, rgba += 4, bgr += 3) {
+        bgr[0] = OnWhite(rgba[2], rgba[3]);
+        bgr[1] = OnWhite(rgba[1], rgba[3]);
+        bgr[2] = OnWhite(rgba[0], rgba[3]);
+    }
+}
+
 } // namespace kit
 
 const std::string& ImgKitLastError()

@@ -45,6 +45,12 @@ bool DecodeBudgetAllows(std::uint64_t bytes);
 // An encoder's check before it reads a row: a plain 40-byte header of an allowed size, and a block
 // holding the colour table and rows that header names. False with the reason (naming format) when not.
 bool BlockMatchesHeader(const ImageBlock& image, std::string_view format);
+// A colour c under alpha a laid onto white, rounded; a row of RGBA so laid as the block's BGR.
+inline std::uint8_t OnWhite(int c, int a)
+{
+    return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
+}
+void RgbaRowOnWhite(const std::uint8_t* rgba, std::uint8_t* bgr, int width);
 // Bytes of a block NewDib makes.
 std::uint64_t DibBytes(std::int64_t width, std::int64_t height, int bitCount, int colorCount);
 
