@@ -33,47 +33,36 @@
 #include "effects/TRotateAngle.h"
 #include "effects/TSotowaku.h"
 #include "effects/TWave.h"
+#include "tests/support/tool_window_openers.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
 
 constexpr int kNoResult = -1;
 
-using Open = std::function<std::unique_ptr<QDialog>(QWidget* owner, TMDIChild* child)>;
-
-template <class Form>
-Open SetUp()
-{
-    return [](QWidget* owner, TMDIChild* child) {
-        auto form = std::make_unique<Form>(owner);
-        form->Setup(child);
-        return std::unique_ptr<QDialog>(std::move(form));
-    };
-}
-
 struct Row {
     const char* window;
-    Open open;
+    OpenToolWindow open;
 };
 
 std::vector<Row> Rows()
 {
     return {
-        {"brightness", SetUp<TKidoForm>()},
-        {"sharpen", SetUp<TSharpenForm>()},
-        {"resize", SetUp<TResizeForm>()},
-        {"histogram correction", SetUp<THistFuncForm>()},
-        {"ripple", SetUp<TWave>()},
-        {"rotation by angle", SetUp<TRotateAngle>()},
-        {"outer frame", SetUp<TSotowaku>()},
+        {"brightness", WindowSetUp<TKidoForm>()},
+        {"sharpen", WindowSetUp<TSharpenForm>()},
+        {"resize", WindowSetUp<TResizeForm>()},
+        {"histogram correction", WindowSetUp<THistFuncForm>()},
+        {"ripple", WindowSetUp<TWave>()},
+        {"rotation by angle", WindowSetUp<TRotateAngle>()},
+        {"outer frame", WindowSetUp<TSotowaku>()},
         {"lighting",
          [](QWidget* owner, TMDIChild* child) {
              auto form = std::make_unique<TLiteningForm>(owner);
              form->Prepare(child, 0);
              return std::unique_ptr<QDialog>(std::move(form));
          }},
-        {"date stamp", SetUp<TDateInForm>()},
-        {"text", SetUp<TLetterInFormNew>()},
+        {"date stamp", WindowSetUp<TDateInForm>()},
+        {"text", WindowSetUp<TLetterInFormNew>()},
         {"paste",
          [](QWidget* owner, TMDIChild* child) {
              auto form = std::make_unique<TGouseiForm>(owner);

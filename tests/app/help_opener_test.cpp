@@ -23,34 +23,14 @@
 #include "effects/TUzu.h"
 #include "effects/TWave.h"
 #include "effects/distort_commands.h"
+#include "tests/support/tool_window_openers.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
 
-using Open = std::function<std::unique_ptr<QDialog>(QWidget* owner, TMDIChild* child)>;
-
-template <class Form>
-Open SetUp()
-{
-    return [](QWidget* owner, TMDIChild* child) {
-        auto form = std::make_unique<Form>(owner);
-        form->Setup(child);
-        return std::unique_ptr<QDialog>(std::move(form));
-    };
-}
-
-Open Effect(int kind)
-{
-    return [kind](QWidget* owner, TMDIChild* child) {
-        auto form = std::make_unique<TLiteningForm>(owner);
-        form->Prepare(child, kind);
-        return std::unique_ptr<QDialog>(std::move(form));
-    };
-}
-
 struct Row {
     const char* window;
-    Open open;
+    OpenToolWindow open;
     int topic;
 };
 
@@ -79,11 +59,11 @@ private Q_SLOTS:
     void f1OpensEachWindowsTopicWhereverTheFocusIs()
     {
         const std::vector<Row> rows = {
-            {"brightness", SetUp<TKidoForm>(), 0},  {"rotation by angle", SetUp<TRotateAngle>(), 74},
-            {"ripple", SetUp<TWave>(), 75},         {"swirl", SetUp<TUzu>(), 75},
-            {"glass", SetUp<TGlass>(), 75},         {"lighting", Effect(0), 56},
-            {"translucent frame", Effect(2), 57},   {"dust spot", Effect(4), 60},
-            {"texture", Effect(8), 61},
+            {"brightness", WindowSetUp<TKidoForm>(), 0},  {"rotation by angle", WindowSetUp<TRotateAngle>(), 74},
+            {"ripple", WindowSetUp<TWave>(), 75},         {"swirl", WindowSetUp<TUzu>(), 75},
+            {"glass", WindowSetUp<TGlass>(), 75},         {"lighting", LightingWindow(0), 56},
+            {"translucent frame", LightingWindow(2), 57},   {"dust spot", LightingWindow(4), 60},
+            {"texture", LightingWindow(8), 61},
         };
         QFile page(HelpUrl(0).toLocalFile());
         QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));

@@ -42,42 +42,21 @@
 #include "effects/TSotowaku.h"
 #include "effects/TUzu.h"
 #include "effects/TWave.h"
+#include "tests/support/tool_window_openers.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
 
-using Open = std::function<std::unique_ptr<QDialog>(QWidget* owner, TMDIChild* child)>;
-
-template <class Form>
-Open SetUp()
-{
-    return [](QWidget* owner, TMDIChild* child) {
-        auto form = std::make_unique<Form>(owner);
-        form->Setup(child);
-        return std::unique_ptr<QDialog>(std::move(form));
-    };
-}
-
-// The lighting-effect window prepared for one kind: its first use.
-Open Effect(int kind)
-{
-    return [kind](QWidget* owner, TMDIChild* child) {
-        auto form = std::make_unique<TLiteningForm>(owner);
-        form->Prepare(child, kind);
-        return std::unique_ptr<QDialog>(std::move(form));
-    };
-}
-
 // Made only: these windows set their controls when they are built.
 template <class Form>
-Open Made()
+OpenToolWindow Made()
 {
     return [](QWidget* owner, TMDIChild*) { return std::unique_ptr<QDialog>(std::make_unique<Form>(owner)); };
 }
 
 struct Row {
     const char* window;
-    Open open;
+    OpenToolWindow open;
     std::vector<std::pair<const char*, const char*>> controls; // object name, declared key
     const char* operation;
 };
@@ -85,50 +64,50 @@ struct Row {
 std::vector<Row> Rows()
 {
     return {
-        {"brightness", SetUp<TKidoForm>(), {{"TrackBar", "factor"}}, "bright"},
-        {"contrast", SetUp<TContrastForm>(), {{"TrackBar", "amount"}}, "contrast"},
-        {"gamma", SetUp<TGammaForm>(), {{"TrackBar", "value"}}, "gamma"},
-        {"saturation", SetUp<TSaidoForm>(), {{"TrackBar", "amount"}}, "saturation"},
-        {"mosaic", SetUp<TMozicForm>(), {{"TrackBar", "size"}}, "mosaic"},
-        {"rgb", SetUp<TRGB_Form>(), {{"TrackBarR", "r"}, {"TrackBarG", "g"}, {"TrackBarB", "b"}, {"rgKido", "keep"}},
+        {"brightness", WindowSetUp<TKidoForm>(), {{"TrackBar", "factor"}}, "bright"},
+        {"contrast", WindowSetUp<TContrastForm>(), {{"TrackBar", "amount"}}, "contrast"},
+        {"gamma", WindowSetUp<TGammaForm>(), {{"TrackBar", "value"}}, "gamma"},
+        {"saturation", WindowSetUp<TSaidoForm>(), {{"TrackBar", "amount"}}, "saturation"},
+        {"mosaic", WindowSetUp<TMozicForm>(), {{"TrackBar", "size"}}, "mosaic"},
+        {"rgb", WindowSetUp<TRGB_Form>(), {{"TrackBarR", "r"}, {"TrackBarG", "g"}, {"TrackBarB", "b"}, {"rgKido", "keep"}},
          "rgb-balance"},
-        {"yuv", SetUp<TYUV_Form>(), {{"TrackBarY", "y"}, {"TrackBarU", "u"}, {"TrackBarV", "v"}}, "yuv"},
-        {"hue", SetUp<TShikisouForm>(), {{"TrackBar", "degrees"}}, "hue"},
-        {"hue emphasis", SetUp<TColSplitForm>(), {{"tb1", "center"}, {"tb2", "width"}, {"tb3", "in"}, {"tb4", "out"}},
+        {"yuv", WindowSetUp<TYUV_Form>(), {{"TrackBarY", "y"}, {"TrackBarU", "u"}, {"TrackBarV", "v"}}, "yuv"},
+        {"hue", WindowSetUp<TShikisouForm>(), {{"TrackBar", "degrees"}}, "hue"},
+        {"hue emphasis", WindowSetUp<TColSplitForm>(), {{"tb1", "center"}, {"tb2", "width"}, {"tb3", "in"}, {"tb4", "out"}},
          "emphasize-hue"},
-        {"sharpen", SetUp<TSharpenForm>(), {{"RadioGroup", "type"}, {"TrackBar", "strength"}}, "sharpen"},
-        {"median", SetUp<TMedianForm>(), {{"RadioGroup", "mode"}, {"tbIki", "threshold"}}, "median"},
-        {"soften", SetUp<TSoftenForm>(),
+        {"sharpen", WindowSetUp<TSharpenForm>(), {{"RadioGroup", "type"}, {"TrackBar", "strength"}}, "sharpen"},
+        {"median", WindowSetUp<TMedianForm>(), {{"RadioGroup", "mode"}, {"tbIki", "threshold"}}, "median"},
+        {"soften", WindowSetUp<TSoftenForm>(),
          {{"rgArea", "area"}, {"RadioGroup", "direction"}, {"TrackBar", "degree"}, {"tbIki", "threshold"},
           {"rgMethod", "method"}},
          "soften"},
-        {"ripple", SetUp<TWave>(), {{"TrackBar", "strength"}, {"tbFreq", "frequency"}, {"tbX", "x"}, {"tbY", "y"}},
+        {"ripple", WindowSetUp<TWave>(), {{"TrackBar", "strength"}, {"tbFreq", "frequency"}, {"tbX", "x"}, {"tbY", "y"}},
          "ripple"},
-        {"swirl", SetUp<TUzu>(), {{"TrackBar", "amount"}, {"rgDir", "direction"}, {"tbX", "x"}, {"tbY", "y"}}, "swirl"},
-        {"glass", SetUp<TGlass>(), {{"tb1", "depth"}, {"tb2", "width"}, {"rgDir", "direction"}}, "glass"},
-        {"rotation by angle", SetUp<TRotateAngle>(), {{"TrackBar", "angle"}}, "rotate-angle"},
-        {"lighting", Effect(0), {{"RadioGroup1", "kind"}, {"TBX", "x"}, {"TBY", "y"}, {"TBArea", "area"}}, "lighting"},
-        {"fade-out frame", Effect(1), {{"tbBorder", "border"}}, "fade-frame"},
-        {"translucent frame", Effect(2), {{"tbBorder", "border"}, {"tbTransparent", "transparency"}},
+        {"swirl", WindowSetUp<TUzu>(), {{"TrackBar", "amount"}, {"rgDir", "direction"}, {"tbX", "x"}, {"tbY", "y"}}, "swirl"},
+        {"glass", WindowSetUp<TGlass>(), {{"tb1", "depth"}, {"tb2", "width"}, {"rgDir", "direction"}}, "glass"},
+        {"rotation by angle", WindowSetUp<TRotateAngle>(), {{"TrackBar", "angle"}}, "rotate-angle"},
+        {"lighting", LightingWindow(0), {{"RadioGroup1", "kind"}, {"TBX", "x"}, {"TBY", "y"}, {"TBArea", "area"}}, "lighting"},
+        {"fade-out frame", LightingWindow(1), {{"tbBorder", "border"}}, "fade-frame"},
+        {"translucent frame", LightingWindow(2), {{"tbBorder", "border"}, {"tbTransparent", "transparency"}},
          "translucent-frame"},
-        {"wave frame", Effect(3), {{"tbBorder", "border"}, {"tbTransparent", "wavelength"}}, "wave-frame"},
-        {"dust spot", Effect(4), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "dust-spot"},
-        {"soft spot", Effect(5), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "soft-spot"},
-        {"white spot", Effect(6), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "white-spot"},
-        {"noise", Effect(7), {{"rgNoiz", "kind"}, {"tbNoiz", "strength"}}, "add-noise"},
-        {"texture", Effect(8), {{"rgTex", "pattern"}, {"tbTex", "strength"}}, "texture"},
-        {"3-D frame", Effect(9), {{"tbBorder", "border"}, {"tbTransparent", "strength"}}, "frame-3d"},
-        {"ellipse frame", Effect(10), {{"tbBorder", "border"}, {"tbTransparent", "transparency"}}, "ellipse-frame"},
-        {"outer frame", SetUp<TSotowaku>(),
+        {"wave frame", LightingWindow(3), {{"tbBorder", "border"}, {"tbTransparent", "wavelength"}}, "wave-frame"},
+        {"dust spot", LightingWindow(4), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "dust-spot"},
+        {"soft spot", LightingWindow(5), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "soft-spot"},
+        {"white spot", LightingWindow(6), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "white-spot"},
+        {"noise", LightingWindow(7), {{"rgNoiz", "kind"}, {"tbNoiz", "strength"}}, "add-noise"},
+        {"texture", LightingWindow(8), {{"rgTex", "pattern"}, {"tbTex", "strength"}}, "texture"},
+        {"3-D frame", LightingWindow(9), {{"tbBorder", "border"}, {"tbTransparent", "strength"}}, "frame-3d"},
+        {"ellipse frame", LightingWindow(10), {{"tbBorder", "border"}, {"tbTransparent", "transparency"}}, "ellipse-frame"},
+        {"outer frame", WindowSetUp<TSotowaku>(),
          {{"Edit1", "width"}, {"Edit2", "top"}, {"Edit3", "bottom"}, {"Edit4", "left"}, {"Edit5", "right"}},
          "outer-frame"},
         {"paste", Made<TGouseiForm>(),
          {{"GouseiHouhou", "method"}, {"TrackBar", "transparency"}, {"Toumeika", "key"}}, "combine"},
         {"frame", Made<TPicFrame>(), {{"UpDown1", "size"}}, "frame"},
         {"bubble", Made<TBubble>(), {{"UpDown1", "size"}}, "bubble"},
-        {"date stamp", SetUp<TDateInForm>(),
+        {"date stamp", WindowSetUp<TDateInForm>(),
          {{"ComboBox1", "size"}, {"CheckBox1", "band"}, {"CheckBox2", "translucent"}}, "date-stamp"},
-        {"text", SetUp<TLetterInFormNew>(), {{"ComboBox1", "size"}}, "insert-text"},
+        {"text", WindowSetUp<TLetterInFormNew>(), {{"ComboBox1", "size"}}, "insert-text"},
     };
 }
 
