@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
-#include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "imagekit/jpeg_pipeline.h"
 #include "imagekit/kit_pvt.h"
 #include "imagekit/photo_metadata.h"
+#include "tests/imagekit/heif_fixture.h"
 #include "tests/support/dib_builders.h"
 
 namespace fs = std::filesystem;
@@ -239,30 +239,6 @@ TEST(DecodeMemoryBudget, TinyFilesClaimingHugePicturesAreRefusedByDefault)
     const JpegPipelineJob job{.in = dir / "progressive.jpg", .out = dir / "out.jpg", .applyOrientation = false};
     EXPECT_EQ(RunJpegPipeline(job), JpegPipelineResult::NotTaken);
     EXPECT_FALSE(fs::exists(dir / "out.jpg"));
-}
-
-// A grey width x height picture through libheif; false when no encoder for the format is installed.
-bool EncodeHeif(const fs::path& file, heif_compression_format format, int width, int height)
-{
-    if (!heif_have_encoder_for_format(format)) return false;
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler encoderKeepsABlock; // x265 keeps one allocation to the end of the process
-#endif
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, format, &encoder);
-    heif_image* image = nullptr;
-    heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < height; ++y) std::memset(plane + y * stride, 120, static_cast<std::size_t>(width) * 3);
-    const bool ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
-                    heif_context_write_to_file(context, file.c_str()).code == heif_error_Ok;
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
-    return ok;
 }
 
 class HeifClaimedSize : public ::testing::TestWithParam<heif_compression_format> {};
