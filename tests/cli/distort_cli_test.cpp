@@ -8,31 +8,18 @@
 #include "effects/distort.h"
 #include "effects/painting.h"
 #include "imagekit/imgkit.h"
-#include "tests/support/cli_runner.h"
-#include "tests/support/dib_builders.h"
+#include "tests/support/apply_cli_fixture.h"
 
 namespace {
 
-class DistortCli : public ::testing::Test {
+class DistortCli : public ApplyCliFixture {
 protected:
-    // Runs the tool (settings in the test's folder); the exit status, stderr kept in err.
-    int Apply(const std::string& op, std::string* err = nullptr)
-    {
-        const CliResult r = RunCli(KUMIRONA_CLI, dir_ / "s", {"apply", In().string(), Out().string(), op}, dir_.path());
-        if (err) *err = r.err;
-        return r.status;
-    }
-    std::filesystem::path In() const { return dir_ / "in.bmp"; }
-    std::filesystem::path Out() const { return dir_ / "out.bmp"; }
     void SetUp() override
     {
         picture_ = MakeDib24(48, 32, [](int x, int y) { return Rgb{(x * 11) % 256, (y * 7) % 256, (x * y) % 256}; });
         ASSERT_TRUE(ImgKitBmpFileSave(In(), picture_, "", ""));
     }
     ImageBlock Result() const { return ImgKitFileLoad(Out(), "", ""); }
-
-    TempDir dir_;
-    ImageBlock picture_;
 };
 
 } // namespace

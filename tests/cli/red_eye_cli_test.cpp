@@ -5,23 +5,14 @@
 #include <string>
 
 #include "imagekit/imgkit.h"
-#include "tests/support/cli_runner.h"
-#include "tests/support/dib_builders.h"
+#include "tests/support/apply_cli_fixture.h"
 
 namespace {
 
 bool InDisc(int x, int y) { return (x - 20) * (x - 20) + (y - 16) * (y - 16) <= 25; }
 
-class RedEyeCli : public ::testing::Test {
+class RedEyeCli : public ApplyCliFixture {
 protected:
-    int Apply(const std::string& op, std::string* err = nullptr)
-    {
-        const CliResult r = RunCli(KUMIRONA_CLI, dir_ / "s", {"apply", In().string(), Out().string(), op}, dir_.path());
-        if (err) *err = r.err;
-        return r.status;
-    }
-    std::filesystem::path In() const { return dir_ / "in.bmp"; }
-    std::filesystem::path Out() const { return dir_ / "out.bmp"; }
     void SetUp() override
     {
         // Two red discs: the left one inside the rectangle, the right one outside.
@@ -31,8 +22,6 @@ protected:
         });
         ASSERT_TRUE(ImgKitBmpFileSave(In(), picture_, "", ""));
     }
-    TempDir dir_;
-    ImageBlock picture_;
 };
 
 } // namespace
