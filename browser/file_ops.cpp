@@ -228,15 +228,13 @@ bool IsRegularFile(const fs::path& file)
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string PercentEncode(std::string_view text)
+std::string PercentEncode(std::string_view text, bool (*keep)(unsigned char c))
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~' || c == '/';
-        if (keep) {
+        if (keep(c)) {
             out += ch;
         } else {
             out += '%';
@@ -245,4 +243,12 @@ std::string PercentEncode(std::string_view text)
         }
     }
     return out;
+}
+
+std::string PercentEncode(std::string_view text)
+{
+    return PercentEncode(text, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~' || c == '/';
+    });
 }

@@ -79,3 +79,5 @@ public:
 // A path for a URL (catalogue links, the trash's Path=): every byte but letters, digits, "-._~"
 // and "/" as %XX.
 std::string PercentEncode(std::string_view text);
+// The same with the bytes kept as they are chosen by keep.
+std::string PercentEncode(std::string_view text, bool (*keep)(unsigned char c));

@@ -24,19 +24,7 @@ CataloguePictureStamp StampOf(const struct stat& st)
 // Names are kept as text on one line each: every byte that is not printable ASCII, and "%", as %XX.
 std::string EncodeName(std::string_view name)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c > 0x20 && c < 0x7F && c != '%') {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return PercentEncode(name, [](unsigned char c) { return c > 0x20 && c < 0x7F && c != '%'; });
 }
 
 bool DecodeName(std::string_view text, std::string& name)
