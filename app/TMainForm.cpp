@@ -44,6 +44,7 @@
 #include "app/message_box.h"
 #include "services/settings_store.h"
 #include "services/zoom_table.h"
+#include "browser/TFullScreenView.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -306,6 +307,14 @@ void TMainForm::FitImageWindow(TMDIChild* child)
     if (room.width() - child->x() - 4 < w) w = room.width() - child->x() - 4;
     if (room.height() - child->y() - 4 < h) h = room.height() - child->y() - 4;
     if (w != child->width() || h != child->height()) child->resize(std::max(w, 120), std::max(h, 80));
+}
+
+void TMainForm::ShowFullScreen(QWidget* owner, const QImage& image)
+{
+    TFullScreenView view(owner);
+    const ScreenSize screen = view.Screen();
+    view.ShowImage(image, ScreenFit(image.width(), image.height(), screen.width, screen.height));
+    ShowModal(view);
 }
 
 void TMainForm::UpdateMenuItems(QObject*)

@@ -109,6 +109,7 @@ public:
     TfWaitMess* WaitMessage() const override { return fWaitMess; }
     void ShowFileMess(bool visible) override;
     int ScreenPaletteSize() const override { return screenPaletteSize; }
+    void ShowFullScreen(QWidget* owner, const QImage& image) override;
 
     // Commands of the shell.
     void FileOpenItemClick();

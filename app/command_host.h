@@ -1,8 +1,8 @@
 #pragma once
 // What the tools' commands and windows need of the shell, so that the tool folders never include
 // the main window: the picture windows (the active one, new ones, fitting one to its picture),
-// the refresh of every command's state, the wait message and the loading notice, the frame that
-// tool windows and messages stand over, the controls a command is started from, and the shell's
+// the refresh of every command's state, the wait message and the loading notice, a picture shown
+// alone on the whole screen, the frame that tool windows and messages stand over, the controls a command is started from, and the shell's
 // other commands by name. The main window (TMainForm) is the one implementation; the undo
 // snapshot and the picture's refresh are the image window's own (TMDIChild).
 
@@ -10,6 +10,7 @@
 #include <QString>
 
 class PictureButton;
+class QImage;
 class QAbstractButton;
 class QAction;
 class QMdiArea;
@@ -50,6 +51,9 @@ public:
     virtual void ShowFileMess(bool visible) = 0;
     // 256 on a palette display (pictures are shown dithered), else 0.
     virtual int ScreenPaletteSize() const = 0;
+    // image alone on the whole screen, fitted to it, over owner; returns when a key or a press
+    // closes it.
+    virtual void ShowFullScreen(QWidget* owner, const QImage& image) = 0;
 
     // The controls a command may be started from, for commands that tell them apart.
     virtual QAction* Action(const QString& name) const = 0;

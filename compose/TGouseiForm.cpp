@@ -27,7 +27,6 @@
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/param_controls.h"
-#include "browser/TFullScreenView.h"
 #include "imagekit/imgkit.h"
 
 namespace {
@@ -331,10 +330,7 @@ void TGouseiForm::SpeedButton1Click()
     QImage shown;
     if (!CopyToImage(preview, shown)) return;
     preview = ImageBlock();
-    TFullScreenView view(this);
-    const ScreenSize screen = view.Screen();
-    view.ShowImage(shown, ScreenFit(shown.width(), shown.height(), screen.width, screen.height));
-    ShowModal(view);
+    if (CommandHost* main = Host()) main->ShowFullScreen(this, shown);
     // The full-screen view took the activation; without a window manager to hand it back, the
     // first key (Enter for OK) or click went to no window. Take it back.
     activateWindow();

@@ -60,6 +60,7 @@ public:
     TfWaitMess* WaitMessage() const override { return nullptr; }
     void ShowFileMess(bool) override {}
     int ScreenPaletteSize() const override { return 0; }
+    void ShowFullScreen(QWidget*, const QImage&) override {}
     QAction* Action(const QString&) const override { return nullptr; }
     QAbstractButton* ToolButton(const QString&) const override { return nullptr; }
     PictureButton* PanelButton(const QString&) const override { return nullptr; }
