@@ -87,6 +87,35 @@ bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t s
     return true;
 }
 
+bool SelectJpegOutput(JpegDecompressor* d, bool grayAsBgr, JpegOutput* output)
+{
+    j_decompress_ptr cinfo = &d->cinfo;
+    switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        if (!grayAsBgr) {
+            *output = JpegOutput::Gray;
+            cinfo->out_color_space = JCS_GRAYSCALE;
+            break;
+        }
+        [[fallthrough]]; // libjpeg-turbo spreads grey into three bytes
+    case JCS_YCbCr:
+    case JCS_RGB:
+        *output = JpegOutput::Bgr;
+        cinfo->out_color_space = JCS_EXT_BGR;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        *output = JpegOutput::Cmyk;
+        cinfo->out_color_space = JCS_CMYK; // libjpeg turns YCCK into CMYK
+        break;
+    default:
+        std::snprintf(d->failure.reason, sizeof d->failure.reason, "unsupported JPEG colour space (%d components)",
+                      cinfo->num_components);
+        return false;
+    }
+    return true;
+}
+
 std::uint64_t JpegCoefficientBytes(j_decompress_ptr cinfo)
 {
     // A single interleaved scan is decoded an MCU row at a time; anything else keeps every block.
@@ -134,7 +163,6 @@ namespace {
 // picture fails here instead of taking the memory.
 constexpr long kMaxCoefficientBytes = 512L << 20;
 
-enum class JpegOutput { Gray, Bgr, Cmyk };
 
 struct JpegHeader {
     int width = 0;
@@ -158,26 +186,7 @@ bool ReadJpegHeader(JpegDecompressor* d, const std::uint8_t* data, std::size_t s
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
     if (!OpenJpegSource(d, data, size, kMaxCoefficientBytes)) return false;
-    switch (cinfo->jpeg_color_space) {
-    case JCS_GRAYSCALE:
-        header->output = JpegOutput::Gray;
-        cinfo->out_color_space = JCS_GRAYSCALE;
-        break;
-    case JCS_YCbCr:
-    case JCS_RGB:
-        header->output = JpegOutput::Bgr;
-        cinfo->out_color_space = JCS_EXT_BGR;
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        header->output = JpegOutput::Cmyk;
-        cinfo->out_color_space = JCS_CMYK; // libjpeg turns YCCK into CMYK
-        break;
-    default:
-        std::snprintf(d->failure.reason, sizeof d->failure.reason, "unsupported JPEG colour space (%d components)",
-                      cinfo->num_components);
-        return false;
-    }
+    if (!SelectJpegOutput(d, false, &header->output)) return false;
     header->width = static_cast<int>(cinfo->image_width);
     header->height = static_cast<int>(cinfo->image_height);
     header->xPelsPerMeter = PelsPerMeter(cinfo->density_unit, cinfo->X_density);

@@ -14,12 +14,10 @@
 
 namespace {
 
-enum class Source { Colour, Cmyk };
-
 struct Header {
     int width = 0, height = 0;       // full size
     int outWidth = 0, outHeight = 0; // scaled size
-    Source source = Source::Colour;
+    kit::JpegOutput source = kit::JpegOutput::Bgr; // never Gray: grey is read as BGR
 };
 
 int ScaledSide(int side, int denom)
@@ -33,23 +31,7 @@ bool ReadHeader(kit::JpegDecompressor* d, const std::uint8_t* data, std::size_t 
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
     if (!kit::OpenJpegSource(d, data, size, 0)) return false;
-    switch (cinfo->jpeg_color_space) {
-    case JCS_GRAYSCALE:
-    case JCS_YCbCr:
-    case JCS_RGB:
-        h->source = Source::Colour;
-        cinfo->out_color_space = JCS_EXT_BGR; // libjpeg-turbo also spreads grey into three bytes
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        h->source = Source::Cmyk;
-        cinfo->out_color_space = JCS_CMYK;
-        break;
-    default:
-        std::snprintf(d->failure.reason, sizeof d->failure.reason, "unsupported JPEG colour space (%d components)",
-                      cinfo->num_components);
-        return false;
-    }
+    if (!kit::SelectJpegOutput(d, true, &h->source)) return false;
     h->width = static_cast<int>(cinfo->image_width);
     h->height = static_cast<int>(cinfo->image_height);
     int denom = 1;
@@ -67,19 +49,19 @@ bool ReadHeader(kit::JpegDecompressor* d, const std::uint8_t* data, std::size_t 
     return true;
 }
 
-bool ReadRows(kit::JpegDecompressor* d, Source source, ImageBlock* image, const std::atomic<bool>* cancel,
+bool ReadRows(kit::JpegDecompressor* d, kit::JpegOutput source, ImageBlock* image, const std::atomic<bool>* cancel,
               const CmykToSrgb* profile)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
     jpeg_start_decompress(cinfo);
-    const int components = source == Source::Cmyk ? 4 : 3;
+    const int components = source == kit::JpegOutput::Cmyk ? 4 : 3;
     if (static_cast<int>(cinfo->output_width) != image->Width() ||
         static_cast<int>(cinfo->output_height) != image->Height() || cinfo->output_components != components) {
         std::snprintf(d->failure.reason, sizeof d->failure.reason, "JPEG output does not match its header");
         return false;
     }
-    JSAMPARRAY cmyk = source == Source::Cmyk
+    JSAMPARRAY cmyk = source == kit::JpegOutput::Cmyk
                           ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                         cinfo->output_width * 4, 1)
                           : nullptr;
@@ -143,11 +125,12 @@ ScaledJpeg DecodeJpegScaled(const std::uint8_t* data, std::size_t size, int minW
     result.fullWidth = h.width;
     result.fullHeight = h.height;
     // The whole decode's budget: a progressive file keeps its full-size coefficients at any scale.
-    if (!kit::DecodeBudgetAllows(kit::JpegDecodeBytes(&d.cinfo, false, h.source == Source::Cmyk))) return result;
+    const bool cmyk = h.source == kit::JpegOutput::Cmyk;
+    if (!kit::DecodeBudgetAllows(kit::JpegDecodeBytes(&d.cinfo, false, cmyk))) return result;
     ImageBlock image = NewDib(h.outWidth, h.outHeight, 24, 0);
     if (!image) return result; // NewDib gave the reason
     CmykToSrgb profile;
-    if (h.source == Source::Cmyk) profile.Open(kit::JpegIccProfile({data, size}), d.cinfo.saw_Adobe_marker != 0);
+    if (cmyk) profile.Open(kit::JpegIccProfile({data, size}), d.cinfo.saw_Adobe_marker != 0);
     if (!ReadRows(&d, h.source, &image, cancel, &profile)) {
         kit::SetError(d.failure.reason);
         return result;

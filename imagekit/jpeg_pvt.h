@@ -57,6 +57,16 @@ struct JpegDecompressor {
 // inside the caller's setjmp frame: libjpeg's errors longjmp over it.
 bool OpenJpegSource(JpegDecompressor* d, const std::uint8_t* data, std::size_t size, long maxMemory);
 
+// What a reader makes of the file's colour space: one byte of grey, BGR, or CMYK inks that it turns
+// into BGR row by row.
+enum class JpegOutput { Gray, Bgr, Cmyk };
+
+// After OpenJpegSource: sets libjpeg's output colour space for the file's own (grey kept as grey,
+// or spread into three bytes when grayAsBgr; YCbCr and RGB as BGR; CMYK and YCCK as CMYK, libjpeg
+// turning YCCK into CMYK) and gives that output. False with the reason in d->failure for any other
+// colour space.
+bool SelectJpegOutput(JpegDecompressor* d, bool grayAsBgr, JpegOutput* output);
+
 // The coefficient buffer libjpeg keeps for a file of several scans (progressive, or one scan per
 // component), 0 for a single interleaved scan; after jpeg_read_header.
 std::uint64_t JpegCoefficientBytes(j_decompress_ptr cinfo);
