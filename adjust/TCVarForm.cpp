@@ -2,7 +2,7 @@
 
 #include <QSlider>
 
-#include "imagekit/imgkit.h"
+#include "adjust/colour_balance.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TCVarForm::TCVarForm(QWidget* parent) : VariationForm(parent, CVarLayout())
 void TCVarForm::ApplyCandidate(ImageBlock& work, int candidate) const
 {
     const RgbOffsets o = ColourVariationOffsets(ColourCandidate(at_, tbStep->value(), candidate));
-    ImgKitRGB(work, "", "", o.r, o.g, o.b);
+    ApplyRgbOffsets(work, o, true);
 }
 
 void TCVarForm::Pick(int candidate)
@@ -43,7 +43,5 @@ void TCVarForm::bOKClick()
     const RgbOffsets o = ColourVariationOffsets(at_);
     ApplyOptions options;
     options.openWait = false;
-    ApplyKit(
-        [o](ImageBlock& picture, Progress&) { return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b); },
-        options);
+    ApplyKit([o](ImageBlock& picture, Progress&) { return ApplyRgbOffsets(picture, o); }, options);
 }

@@ -7,7 +7,6 @@
 
 #include "widgets/RadioGroup.h"
 #include "app/param_controls.h"
-#include "imagekit/imgkit.h"
 
 namespace {
 
@@ -117,7 +116,7 @@ RgbOffsets TRGB_Form::Offsets() const
 void TRGB_Form::RebuildPreview()
 {
     const RgbOffsets o = Offsets();
-    RebuildWith([o](ImageBlock& work) { ImgKitRGB(work, "", "", o.r, o.g, o.b); });
+    RebuildWith([o](ImageBlock& work) { ApplyRgbOffsets(work, o, true); });
 }
 
 void TRGB_Form::ShowValues()
@@ -155,10 +154,5 @@ void TRGB_Form::bOKClick()
     ApplyOptions options;
     options.openWait = false;
     options.skipUndo = suppressed_;
-    ApplyKit(
-        [o, quiet](ImageBlock& picture, Progress&) {
-            if (quiet) return ImgKitRGB(picture, "", "", o.r, o.g, o.b);
-            return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
-        },
-        options);
+    ApplyKit([o, quiet](ImageBlock& picture, Progress&) { return ApplyRgbOffsets(picture, o, quiet); }, options);
 }

@@ -98,7 +98,7 @@ void TYUV_Form::RebuildPreview()
     ImageBlock work = ImgKitCopy(source_, "", "");
     if (!work) return;
     const RgbOffsets o = Offsets();
-    ImgKitRGB(work, "", "", o.r, o.g, o.b);
+    ApplyRgbOffsets(work, o, true);
     previewFrame->SetPreview(std::move(work));
 }
 
@@ -130,7 +130,5 @@ void TYUV_Form::bOKClick()
     const RgbOffsets o = Offsets();
     ApplyOptions options;
     options.openWait = false;
-    ApplyKit(
-        [o](ImageBlock& picture, Progress&) { return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b); },
-        options);
+    ApplyKit([o](ImageBlock& picture, Progress&) { return ApplyRgbOffsets(picture, o); }, options);
 }

@@ -173,8 +173,7 @@ OperationResult RunAutoCorrection(ImageBlock& picture, AutoCorrection kind, cons
 
 OperationResult Offsets(ImageBlock& picture, const RgbOffsets& o)
 {
-    return ImgKitRGB(picture, kCaption, "色調補正中", o.r, o.g, o.b) ? OperationDone()
-                                                                     : KitFailure("colour balance failed");
+    return ApplyRgbOffsets(picture, o) ? OperationDone() : KitFailure("colour balance failed");
 }
 
 std::string DepthText(int bits)

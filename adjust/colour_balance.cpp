@@ -1,5 +1,7 @@
 #include "adjust/colour_balance.h"
 
+#include "imagekit/imgkit.h"
+
 RgbOffsets RgbBalanceOffsets(int r, int g, int b, bool keepLuminance)
 {
     if (!keepLuminance) return {r, g, b};
@@ -9,4 +11,10 @@ RgbOffsets RgbBalanceOffsets(int r, int g, int b, bool keepLuminance)
 RgbOffsets YuvOffsets(int y, int u, int v)
 {
     return {(1000 * y + 1140 * v) / 1000, (1000 * y - 396 * u - 581 * v) / 1000, (1000 * y + 2029 * u) / 1000};
+}
+
+bool ApplyRgbOffsets(ImageBlock& picture, const RgbOffsets& o, bool quiet)
+{
+    if (quiet) return ImgKitRGB(picture, "", "", o.r, o.g, o.b);
+    return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
 }
