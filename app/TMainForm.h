@@ -45,6 +45,7 @@ class QToolButton;
 class RecoveryStore;
 class TAboutBox;
 class TMDIChild;
+enum class SaveFormat;
 
 // The command surfaces shown besides the command panel: none (the start layout), the normal
 // screen (menu, tool rows, status bar) or the guidance pages.
@@ -211,7 +212,7 @@ private:
     void PlaceOverflow(ToolbarRow row);
     void RebuildWindowList();
     void RebuildRecentMenu();
-    bool SaveTo(TMDIChild* child, const QString& file, int format);
+    bool SaveTo(TMDIChild* child, const QString& file, SaveFormat format);
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QAbstractButton*> toolButtons_;

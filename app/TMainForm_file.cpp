@@ -358,12 +358,12 @@ void TMainForm::FileSaveAsItemClick()
     if (TMDIChild* child = ActiveChild()) SaveAs(child);
 }
 
-bool TMainForm::SaveTo(TMDIChild* child, const QString& file, int format)
+bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format)
 {
     const GlobalSettings& s = Settings();
     const MetadataPolicy policy = SaveMetadataPolicy(s);
     PictureFileFormat kind = PictureFileFormat::Jpeg;
-    switch (static_cast<SaveFormat>(format)) {
+    switch (format) {
     case SaveFormat::Jpeg: kind = PictureFileFormat::Jpeg; break;
     case SaveFormat::Bmp: kind = PictureFileFormat::Bmp; break;
     case SaveFormat::Tiff: kind = PictureFileFormat::Tiff; break;
@@ -411,7 +411,7 @@ bool TMainForm::SaveOverwrite(TMDIChild* child)
         case JpegCheck::Ok: break;
         }
     }
-    if (!SaveTo(child, child->Caption(), static_cast<int>(format))) {
+    if (!SaveTo(child, child->Caption(), format)) {
         ShowError(this, kCannotSaveText);
         return false;
     }
@@ -458,7 +458,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
         MDIClient->setActiveSubWindow(child);
         MakeFullColour(*this, *child);
     }
-    if (!SaveTo(child, name, static_cast<int>(format))) {
+    if (!SaveTo(child, name, format)) {
         ShowError(this, kCannotSaveText);
         return false;
     }

@@ -17,7 +17,7 @@ namespace {
 constexpr int kWidth = kBenchWidth, kHeight = kBenchHeight;
 
 // One effect kind in place on a fresh copy of the picture each iteration (the copy is not timed).
-void RunKind(benchmark::State& state, int kind, EffectValues values)
+void RunKind(benchmark::State& state, EffectKind kind, EffectValues values)
 {
     RunOnFreshCopy(state, BenchPhoto(), [kind, &values](ImageBlock& work) {
         TMDIB dib(work);
@@ -32,20 +32,47 @@ EffectValues With(void (*set)(EffectValues&))
     return v;
 }
 
-void BM_Lighting(benchmark::State& state) { RunKind(state, 0, {}); }
-void BM_WrapAroundLight(benchmark::State& state) { RunKind(state, 0, With([](EffectValues& v) { v.lightKind = 1; })); }
-void BM_FadeOutFrame(benchmark::State& state) { RunKind(state, 1, With([](EffectValues& v) { v.border = 11; })); }
-void BM_TranslucentFrame(benchmark::State& state) { RunKind(state, 2, With([](EffectValues& v) { v.border = 11; })); }
-void BM_WaveFrame(benchmark::State& state) { RunKind(state, 3, With([](EffectValues& v) { v.border = 11; })); }
-void BM_DustSpot(benchmark::State& state) { RunKind(state, 4, {}); }
-void BM_SoftSpot(benchmark::State& state) { RunKind(state, 5, With([](EffectValues& v) { v.spotStrength = 5; })); }
-void BM_WhiteSpot(benchmark::State& state) { RunKind(state, 6, {}); }
-void BM_RandomNoise(benchmark::State& state) { RunKind(state, 7, {}); }
-void BM_BrightnessNoise(benchmark::State& state) { RunKind(state, 7, With([](EffectValues& v) { v.noiseKind = 1; })); }
-void BM_TextureSilk(benchmark::State& state) { RunKind(state, 8, With([](EffectValues& v) { v.textureKind = 3; })); }
-void BM_TextureCloth(benchmark::State& state) { RunKind(state, 8, With([](EffectValues& v) { v.textureKind = 5; })); }
-void BM_ThreeDFrame(benchmark::State& state) { RunKind(state, 9, With([](EffectValues& v) { v.border = 11; })); }
-void BM_EllipseFrame(benchmark::State& state) { RunKind(state, 10, {}); }
+void BM_Lighting(benchmark::State& state) { RunKind(state, EffectKind::Lighting, {}); }
+void BM_WrapAroundLight(benchmark::State& state)
+{
+    RunKind(state, EffectKind::Lighting, With([](EffectValues& v) { v.lightKind = 1; }));
+}
+void BM_FadeOutFrame(benchmark::State& state)
+{
+    RunKind(state, EffectKind::FadeOutFrame, With([](EffectValues& v) { v.border = 11; }));
+}
+void BM_TranslucentFrame(benchmark::State& state)
+{
+    RunKind(state, EffectKind::TranslucentFrame, With([](EffectValues& v) { v.border = 11; }));
+}
+void BM_WaveFrame(benchmark::State& state)
+{
+    RunKind(state, EffectKind::WaveFrame, With([](EffectValues& v) { v.border = 11; }));
+}
+void BM_DustSpot(benchmark::State& state) { RunKind(state, EffectKind::DustSpot, {}); }
+void BM_SoftSpot(benchmark::State& state)
+{
+    RunKind(state, EffectKind::SoftSpot, With([](EffectValues& v) { v.spotStrength = 5; }));
+}
+void BM_WhiteSpot(benchmark::State& state) { RunKind(state, EffectKind::WhiteSpot, {}); }
+void BM_RandomNoise(benchmark::State& state) { RunKind(state, EffectKind::Noise, {}); }
+void BM_BrightnessNoise(benchmark::State& state)
+{
+    RunKind(state, EffectKind::Noise, With([](EffectValues& v) { v.noiseKind = 1; }));
+}
+void BM_TextureSilk(benchmark::State& state)
+{
+    RunKind(state, EffectKind::Texture, With([](EffectValues& v) { v.textureKind = 3; }));
+}
+void BM_TextureCloth(benchmark::State& state)
+{
+    RunKind(state, EffectKind::Texture, With([](EffectValues& v) { v.textureKind = 5; }));
+}
+void BM_ThreeDFrame(benchmark::State& state)
+{
+    RunKind(state, EffectKind::ThreeDFrame, With([](EffectValues& v) { v.border = 11; }));
+}
+void BM_EllipseFrame(benchmark::State& state) { RunKind(state, EffectKind::EllipseFrame, {}); }
 
 void BM_OuterFrame(benchmark::State& state)
 {

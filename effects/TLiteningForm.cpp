@@ -34,6 +34,7 @@ struct KindInfo {
     const char* operation; // the declaration of the kind's controls
 };
 
+// By kind, in the order of EffectKind.
 const KindInfo kKinds[kEffectKinds] = {
     {"照明効果", 1, nullptr, false, 56, "Lightenning", "lighting"},
     {"フェイドアウト枠", 2, nullptr, true, 57, "Lim1", "fade-frame"},
@@ -47,6 +48,11 @@ const KindInfo kKinds[kEffectKinds] = {
     {"立体枠", 2, "効果の強さ", false, 57, "Lim4", "frame-3d"},
     {"楕円枠", 2, "透明度", true, 57, "Lim5", "ellipse-frame"},
 };
+
+const KindInfo& InfoOf(EffectKind kind)
+{
+    return kKinds[static_cast<int>(kind)];
+}
 
 QWidget* MakePanel(QWidget* parent, const char* name)
 {
@@ -161,11 +167,11 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     SetSwatch(ColourValue(palette().color(QPalette::Button)));
 }
 
-void TLiteningForm::Prepare(TMDIChild* child, int kind)
+void TLiteningForm::Prepare(TMDIChild* child, EffectKind kind)
 {
     ToolForm::Setup(child);
-    kind_ = std::clamp(kind, 0, kEffectKinds - 1);
-    const KindInfo& info = kKinds[kind_];
+    kind_ = static_cast<EffectKind>(std::clamp(static_cast<int>(kind), 0, kEffectKinds - 1));
+    const KindInfo& info = InfoOf(kind_);
     QWidget* panels[] = {Panel1, Panel2, Panel3, Panel4, Panel5};
     for (int i = 0; i < 5; ++i) panels[i]->setVisible(i + 1 == info.panel);
     QWidget* panel = panels[info.panel - 1];
@@ -218,9 +224,9 @@ EffectValues TLiteningForm::Values() const
 void TLiteningForm::LoadMemory()
 {
     CResumeDialog memory;
-    const bool stored = memory.Load(kKinds[kind_].memory) == 0;
+    const bool stored = memory.Load(InfoOf(kind_).memory) == 0;
     const auto value = [&](int index, std::string_view key) {
-        const ParamDecl& param = DeclaredParam(kKinds[kind_].operation, key);
+        const ParamDecl& param = DeclaredParam(InfoOf(kind_).operation, key);
         return stored ? RememberedPosition(memory, index, param) : FirstPosition(param);
     };
     // The controls take the values quietly: the preview is rebuilt once, after all of them.
@@ -228,59 +234,60 @@ void TLiteningForm::LoadMemory()
         b7(TrackBarF2), b8(tbNoiz), b9(tbTex);
     int values[4] = {};
     switch (kind_) {
-    case 0:
+    case EffectKind::Lighting:
         values[0] = value(0, "kind"), values[1] = value(1, "x"), values[2] = value(2, "y");
         values[3] = value(3, "area");
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 10:
+    case EffectKind::FadeOutFrame:
+    case EffectKind::TranslucentFrame:
+    case EffectKind::WaveFrame:
+    case EffectKind::EllipseFrame:
         values[0] = value(0, "colour"), values[1] = value(1, "colour"), values[2] = value(2, "border");
-        if (kind_ != 1) values[3] = value(3, kind_ == 3 ? "wavelength" : "transparency");
+        if (kind_ != EffectKind::FadeOutFrame)
+            values[3] = value(3, kind_ == EffectKind::WaveFrame ? "wavelength" : "transparency");
         break;
-    case 4:
-    case 5:
-    case 6: values[0] = value(0, "diameter"), values[1] = value(1, "strength"); break;
-    case 7: values[0] = value(0, "kind"), values[1] = value(1, "strength"); break;
-    case 8: values[0] = value(0, "pattern"), values[1] = value(1, "strength"); break;
-    case 9: values[0] = value(0, "border"), values[1] = value(1, "strength"); break;
+    case EffectKind::DustSpot:
+    case EffectKind::SoftSpot:
+    case EffectKind::WhiteSpot: values[0] = value(0, "diameter"), values[1] = value(1, "strength"); break;
+    case EffectKind::Noise: values[0] = value(0, "kind"), values[1] = value(1, "strength"); break;
+    case EffectKind::Texture: values[0] = value(0, "pattern"), values[1] = value(1, "strength"); break;
+    case EffectKind::ThreeDFrame: values[0] = value(0, "border"), values[1] = value(1, "strength"); break;
     default: break;
     }
     if (stored && memory.Failed()) return; // an unreadable list: the design values stay
     // The translucent frame used for the first time keeps the form's own values.
-    if (kind_ == 2 && !stored) return;
+    if (kind_ == EffectKind::TranslucentFrame && !stored) return;
     switch (kind_) {
-    case 0:
+    case EffectKind::Lighting:
         RadioGroup1->SetItemIndex(values[0]);
         TBX->setValue(values[1]);
         TBY->setValue(values[2]);
         TBArea->setValue(values[3]);
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 10:
+    case EffectKind::FadeOutFrame:
+    case EffectKind::TranslucentFrame:
+    case EffectKind::WaveFrame:
+    case EffectKind::EllipseFrame:
         SetSwatch(static_cast<std::uint32_t>(values[0]));
         frameColour_ = static_cast<std::uint32_t>(values[1]);
         tbBorder->setValue(values[2]);
-        if (kind_ != 1) tbTransparent->setValue(values[3]);
+        if (kind_ != EffectKind::FadeOutFrame) tbTransparent->setValue(values[3]);
         break;
-    case 4:
-    case 5:
-    case 6:
+    case EffectKind::DustSpot:
+    case EffectKind::SoftSpot:
+    case EffectKind::WhiteSpot:
         TrackBarF1->setValue(values[0]);
         TrackBarF2->setValue(values[1]);
         break;
-    case 7:
+    case EffectKind::Noise:
         rgNoiz->SetItemIndex(values[0]);
         tbNoiz->setValue(values[1]);
         break;
-    case 8:
+    case EffectKind::Texture:
         rgTex->SetItemIndex(values[0]);
         tbTex->setValue(values[1]);
         break;
-    case 9:
+    case EffectKind::ThreeDFrame:
         tbBorder->setValue(values[0]);
         tbTransparent->setValue(values[1]);
         break;
@@ -296,20 +303,20 @@ void TLiteningForm::SaveMemory()
     };
     const auto swatch = static_cast<int>(swatchColour_), frame = static_cast<int>(frameColour_);
     switch (kind_) {
-    case 0: add({RadioGroup1->ItemIndex(), TBX->value(), TBY->value(), TBArea->value()}); break;
-    case 1: add({swatch, frame, tbBorder->value()}); break;
-    case 2:
-    case 3:
-    case 10: add({swatch, frame, tbBorder->value(), tbTransparent->value()}); break;
-    case 4:
-    case 5:
-    case 6: add({TrackBarF1->value(), TrackBarF2->value()}); break;
-    case 7: add({rgNoiz->ItemIndex(), tbNoiz->value()}); break;
-    case 8: add({rgTex->ItemIndex(), tbTex->value()}); break;
-    case 9: add({tbBorder->value(), tbTransparent->value()}); break;
+    case EffectKind::Lighting: add({RadioGroup1->ItemIndex(), TBX->value(), TBY->value(), TBArea->value()}); break;
+    case EffectKind::FadeOutFrame: add({swatch, frame, tbBorder->value()}); break;
+    case EffectKind::TranslucentFrame:
+    case EffectKind::WaveFrame:
+    case EffectKind::EllipseFrame: add({swatch, frame, tbBorder->value(), tbTransparent->value()}); break;
+    case EffectKind::DustSpot:
+    case EffectKind::SoftSpot:
+    case EffectKind::WhiteSpot: add({TrackBarF1->value(), TrackBarF2->value()}); break;
+    case EffectKind::Noise: add({rgNoiz->ItemIndex(), tbNoiz->value()}); break;
+    case EffectKind::Texture: add({rgTex->ItemIndex(), tbTex->value()}); break;
+    case EffectKind::ThreeDFrame: add({tbBorder->value(), tbTransparent->value()}); break;
     default: return;
     }
-    memory.Save(kKinds[kind_].memory);
+    memory.Save(InfoOf(kind_).memory);
 }
 
 void TLiteningForm::SetSwatch(std::uint32_t colour)
@@ -380,7 +387,7 @@ void TLiteningForm::bOKClick()
     TMDIChild* child = ImageWindow();
     if (!child || !child->picture) return;
     const EffectValues values = Values();
-    const int kind = kind_;
+    const EffectKind kind = kind_;
     const std::uint64_t seed = Seed();
     ApplyOptions options;
     options.maximum = EffectProgressSteps(kind, child->picture.Height());

@@ -1,6 +1,6 @@
 #pragma once
 // The one window of the eleven lighting, spot, noise, texture and frame effects. Prepare picks the
-// effect kind (0..10, as in effects/effect_kinds.h), shows only that kind's panel, builds a preview
+// effect kind (effects/effect_kinds.h), shows only that kind's panel, builds a preview
 // of the picture with its longer side 100 and loads the kind's remembered values; every control
 // change recomputes the preview while the window is shown, and OK applies the effect to the full
 // picture (one undo step) and remembers the values under the kind's memory name.
@@ -23,7 +23,7 @@ class TLiteningForm : public ToolForm {
 public:
     explicit TLiteningForm(QWidget* parent);
 
-    void Prepare(TMDIChild* child, int kind);
+    void Prepare(TMDIChild* child, EffectKind kind);
     void bOKClick() override;
     void SpeedButton1Click();
     void ControlChange(); // any radio group or track bar of the panels
@@ -32,7 +32,7 @@ public:
     // The random kinds draw from this seed instead of the time in seconds.
     void UseSeed(std::uint64_t seed) { fixedSeed_ = seed; }
 
-    int Kind() const { return kind_; }
+    EffectKind Kind() const { return kind_; }
     int HelpTopic() const override { return helpTopic_; }
     EffectValues Values() const;
     std::uint32_t SwatchColour() const { return swatchColour_; }
@@ -73,7 +73,7 @@ private:
     void SetSwatch(std::uint32_t colour);
     std::uint64_t Seed() const;
 
-    int kind_ = 0;
+    EffectKind kind_ = EffectKind::Lighting;
     int helpTopic_ = 0;
     std::uint32_t swatchColour_ = 0;
     std::uint32_t frameColour_ = 0;

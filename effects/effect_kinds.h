@@ -1,14 +1,26 @@
 #pragma once
-// The eleven effects of the lighting window by kind number, with the values of all its controls,
-// so the window, its preview and the command line run one routine per kind:
-// 0 lighting, 1 fade-out frame, 2 translucent frame, 3 wave frame, 4 dust spot, 5 soft spot,
-// 6 white spot, 7 noise, 8 texture, 9 3-D frame, 10 ellipse frame. 24-bit pictures only.
+// The eleven effects of the lighting window by kind, with the values of all its controls, so the
+// window, its preview and the command line run one routine per kind. 24-bit pictures only.
 
 #include <cstdint>
 
 #include "base/Progress.h"
 #include "core/TMDIB.h"
 
+// The numbers are the window's order of kinds (its panels, captions and memory names follow it).
+enum class EffectKind {
+    Lighting = 0,
+    FadeOutFrame = 1,
+    TranslucentFrame = 2,
+    WaveFrame = 3,
+    DustSpot = 4,
+    SoftSpot = 5,
+    WhiteSpot = 6,
+    Noise = 7,
+    Texture = 8,
+    ThreeDFrame = 9,
+    EllipseFrame = 10,
+};
 inline constexpr int kEffectKinds = 11;
 
 // Control values; the defaults are the window's design values.
@@ -29,9 +41,9 @@ struct EffectValues {
 };
 
 // The progress steps a kind takes on a picture of that height (the soft spot passes twice).
-int EffectProgressSteps(int kind, int height);
+int EffectProgressSteps(EffectKind kind, int height);
 
-// Runs the kind's routine in place; seed feeds the random kinds (4, 7 and texture 5). False only
-// when memory ran out (the picture is then untouched) or the kind is unknown.
-bool RunEffect(TMDIB& picture, int kind, const EffectValues& values, std::uint64_t seed,
+// Runs the kind's routine in place; seed feeds the random kinds (dust spot, noise and texture 5).
+// False only when memory ran out (the picture is then untouched) or the kind is unknown.
+bool RunEffect(TMDIB& picture, EffectKind kind, const EffectValues& values, std::uint64_t seed,
                Progress& progress = NoProgress());

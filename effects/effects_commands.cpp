@@ -18,8 +18,9 @@ CommandTable EffectsCommands()
 namespace effects_commands {
 namespace {
 
-// The routines take 24-bit pixels: kinds 0, 1, 5 and 6 convert any picture, the others only
-// pictures of 16 bits or more. False when the picture is not full colour afterwards.
+// The routines take 24-bit pixels: lighting, the fade-out frame, the soft and the white spot
+// convert any picture, the others only pictures of 16 bits or more. False when the picture is not
+// full colour afterwards.
 bool FullColour(CommandHost& main, TMDIChild& child, bool convertsAny)
 {
     if (!convertsAny && child.bitDepth < 16) return false;
@@ -27,12 +28,13 @@ bool FullColour(CommandHost& main, TMDIChild& child, bool convertsAny)
     return child.picture && child.picture.BitCount() == 24;
 }
 
-bool ConvertsAny(int kind)
+bool ConvertsAny(EffectKind kind)
 {
-    return kind == 0 || kind == 1 || kind == 5 || kind == 6;
+    return kind == EffectKind::Lighting || kind == EffectKind::FadeOutFrame || kind == EffectKind::SoftSpot ||
+           kind == EffectKind::WhiteSpot;
 }
 
-void OpenKind(CommandHost& main, int kind)
+void OpenKind(CommandHost& main, EffectKind kind)
 {
     TMDIChild* child = main.ActiveChild();
     if (!child || !FullColour(main, *child, ConvertsAny(kind))) return;
@@ -41,17 +43,17 @@ void OpenKind(CommandHost& main, int kind)
 
 } // namespace
 
-void mLiteningClick(CommandHost& main, QObject*) { OpenKind(main, 0); }
-void mFadeOutClick(CommandHost& main, QObject*) { OpenKind(main, 1); }
-void mTransClick(CommandHost& main, QObject*) { OpenKind(main, 2); }
-void W1Click(CommandHost& main, QObject*) { OpenKind(main, 3); }
-void mSandSpotClick(CommandHost& main, QObject*) { OpenKind(main, 4); }
-void P1Click(CommandHost& main, QObject*) { OpenKind(main, 5); }
-void S2Click(CommandHost& main, QObject*) { OpenKind(main, 6); }
-void mNoizClick(CommandHost& main, QObject*) { OpenKind(main, 7); }
-void mTexClick(CommandHost& main, QObject*) { OpenKind(main, 8); }
-void bButtonFrameClick(CommandHost& main, QObject*) { OpenKind(main, 9); }
-void C2Click(CommandHost& main, QObject*) { OpenKind(main, 10); }
+void mLiteningClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::Lighting); }
+void mFadeOutClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::FadeOutFrame); }
+void mTransClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::TranslucentFrame); }
+void W1Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::WaveFrame); }
+void mSandSpotClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::DustSpot); }
+void P1Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::SoftSpot); }
+void S2Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::WhiteSpot); }
+void mNoizClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::Noise); }
+void mTexClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::Texture); }
+void bButtonFrameClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::ThreeDFrame); }
+void C2Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::EllipseFrame); }
 
 void tb26Click(CommandHost& main, QObject* sender)
 {
@@ -59,7 +61,7 @@ void tb26Click(CommandHost& main, QObject* sender)
     if (!child || !FullColour(main, *child, false)) return;
     const int pattern = sender && sender->objectName() == QStringLiteral("tb27") ? 3 : 5;
     RunToolCommand<TLiteningForm>(main, ToolRun::Quick, [&](TLiteningForm& form) {
-        form.Prepare(child, 8);
+        form.Prepare(child, EffectKind::Texture);
         form.rgTex->SetItemIndex(pattern);
     });
 }

@@ -58,7 +58,7 @@ std::vector<Row> Rows()
         {"lighting",
          [](QWidget* owner, TMDIChild* child) {
              auto form = std::make_unique<TLiteningForm>(owner);
-             form->Prepare(child, 0);
+             form->Prepare(child, EffectKind::Lighting);
              return std::unique_ptr<QDialog>(std::move(form));
          }},
         {"date stamp", WindowSetUp<TDateInForm>()},

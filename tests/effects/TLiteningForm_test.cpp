@@ -25,7 +25,7 @@ ImageBlock Photo(int w, int h)
     return MakeDib24(w, h, [](int x, int y) { return Rgb{(x * 37 + y * 11) % 256, (x * 5 + y * 7) % 256, (x + y * 3) % 256}; });
 }
 
-ImageBlock WithEffect(const ImageBlock& picture, int kind, const EffectValues& values, std::uint64_t seed)
+ImageBlock WithEffect(const ImageBlock& picture, EffectKind kind, const EffectValues& values, std::uint64_t seed)
 {
     return Expected(picture, [&](TMDIB& d) { RunEffect(d, kind, values, seed); });
 }
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QFETCH(int, help);
         TMDIChild* child = bed_.Make(Photo(40, 30));
         TLiteningForm form(&bed_.Main());
-        form.Prepare(child, kind);
+        form.Prepare(child, static_cast<EffectKind>(kind));
         form.show();
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(form.HelpTopic(), help);
@@ -109,15 +109,17 @@ private Q_SLOTS:
         TMDIChild* child = bed_.Make(Photo(w, h));
         TLiteningForm form(&bed_.Main());
         form.UseSeed(5);
-        form.Prepare(child, 4);
+        form.Prepare(child, EffectKind::DustSpot);
         QCOMPARE(QSize(form.PreviewSource().Width(), form.PreviewSource().Height()), preview);
         // Shape1's frame is at (288, 12); the preview is centred in its 100 x 100.
         QCOMPARE(form.PreviewTopLeft(),
                  QPoint(288 + (100 - preview.width()) / 2, 12 + (100 - preview.height()) / 2));
         form.show();
-        QVERIFY(SamePixels(form.PreviewWork(), WithEffect(form.PreviewSource(), 4, form.Values(), 5)));
+        QVERIFY(SamePixels(form.PreviewWork(),
+                           WithEffect(form.PreviewSource(), EffectKind::DustSpot, form.Values(), 5)));
         form.TrackBarF2->setValue(5);
-        QVERIFY(SamePixels(form.PreviewWork(), WithEffect(form.PreviewSource(), 4, form.Values(), 5)));
+        QVERIFY(SamePixels(form.PreviewWork(),
+                           WithEffect(form.PreviewSource(), EffectKind::DustSpot, form.Values(), 5)));
     }
 
     void rememberedValuesComeBackClamped_data()
@@ -151,7 +153,7 @@ private Q_SLOTS:
         if (!stored.isEmpty()) SetMemory(names[kind], stored.toUtf8().constData());
         TMDIChild* child = bed_.Make(Photo(20, 20));
         TLiteningForm form(&bed_.Main());
-        form.Prepare(child, kind);
+        form.Prepare(child, static_cast<EffectKind>(kind));
         QStringList list;
         for (int v : expected) list << QString::number(v);
         form.bOKClick(); // OK writes exactly what was loaded
@@ -162,7 +164,7 @@ private Q_SLOTS:
     {
         TMDIChild* child = bed_.Make(Photo(20, 20));
         TLiteningForm form(&bed_.Main());
-        form.Prepare(child, 2);
+        form.Prepare(child, EffectKind::TranslucentFrame);
         QCOMPARE(form.tbBorder->value(), 6);
         QCOMPARE(form.tbTransparent->value(), 5);
         QCOMPARE(form.FrameColour(), 0u);
@@ -183,7 +185,7 @@ private Q_SLOTS:
         const ImageBlock original = ImgKitCopy(child->picture, "", "");
         TLiteningForm form(&bed_.Main());
         form.UseSeed(1234);
-        form.Prepare(child, kind);
+        form.Prepare(child, static_cast<EffectKind>(kind));
         form.TBX->setValue(30);
         form.tbBorder->setValue(9);
         form.tbTransparent->setValue(3);
@@ -193,7 +195,7 @@ private Q_SLOTS:
         const EffectValues values = form.Values();
         QTest::keyClick(form.tbBorder, Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QVERIFY(SamePixels(child->picture, WithEffect(original, kind, values, 1234)));
+        QVERIFY(SamePixels(child->picture, WithEffect(original, static_cast<EffectKind>(kind), values, 1234)));
         QVERIFY(!SamePixels(child->picture, original));
         QCOMPARE(child->UndoCount(), 1);
         QCOMPARE(bed_.Bar().maximum(), kind == 5 ? 180 : 90); // the soft spot passes twice
@@ -207,7 +209,7 @@ private Q_SLOTS:
         TMDIChild* child = bed_.Make(Photo(60, 40));
         const ImageBlock original = ImgKitCopy(child->picture, "", "");
         TLiteningForm form(&bed_.Main());
-        form.Prepare(child, 0);
+        form.Prepare(child, EffectKind::Lighting);
         form.show();
         const ImageBlock first = ImgKitCopy(form.PreviewWork(), "", "");
         for (int v : {0, 100, 37}) form.TBY->setValue(v);
@@ -225,7 +227,7 @@ private Q_SLOTS:
     {
         TMDIChild* child = bed_.Make(Photo(60, 40));
         TLiteningForm form(&bed_.Main());
-        form.Prepare(child, 10);
+        form.Prepare(child, EffectKind::EllipseFrame);
         form.show();
         std::uint32_t offered = 0;
         bool confirm = false;
@@ -295,7 +297,7 @@ private Q_SLOTS:
         EffectValues silk;
         silk.textureKind = 3;
         silk.texture = 6;
-        QVERIFY(SamePixels(child->picture, WithEffect(original, 8, silk, 0)));
+        QVERIFY(SamePixels(child->picture, WithEffect(original, EffectKind::Texture, silk, 0)));
         QCOMPARE(Memory("Texture"), QStringLiteral("3,6"));
         QObject tb26;
         tb26.setObjectName(QStringLiteral("tb26"));

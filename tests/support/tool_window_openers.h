@@ -29,7 +29,7 @@ inline OpenToolWindow LightingWindow(int kind)
 {
     return [kind](QWidget* owner, TMDIChild* child) {
         auto form = std::make_unique<TLiteningForm>(owner);
-        form->Prepare(child, kind);
+        form->Prepare(child, static_cast<EffectKind>(kind));
         return std::unique_ptr<QDialog>(std::move(form));
     };
 }
