@@ -324,8 +324,9 @@ std::vector<Operation> MakeTable()
          .help = "edge extraction: 3 Roberts, 4 Laplacian",
          .params = {Choice("kind", {3, 4})},
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitFilter(p, kCaption, "輪郭抽出中", a.Int("kind")) ? OperationDone()
-                                                                           : KitFailure("edge extraction failed");
+             const auto kind = static_cast<ImgKitEdgeFilter>(a.Int("kind"));
+             return ImgKitFilter(p, kCaption, "輪郭抽出中", kind) ? OperationDone()
+                                                                  : KitFailure("edge extraction failed");
          },
          .examples = {"kind=3", "kind=4"}},
         {.name = "contrast",

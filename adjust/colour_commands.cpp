@@ -231,14 +231,16 @@ void mEmbossClick(CommandHost& main, QObject*)
 
 void mRobertsClick(CommandHost& main, QObject*)
 {
-    RunDirectEffect(main, EdgeEffectAccepted,
-                    [](ImageBlock& picture) { ImgKitFilter(picture, "Kumirona", "画像処理実行中", 3); });
+    RunDirectEffect(main, EdgeEffectAccepted, [](ImageBlock& picture) {
+        ImgKitFilter(picture, "Kumirona", "画像処理実行中", ImgKitEdgeFilter::Roberts);
+    });
 }
 
 void mLapratianClick(CommandHost& main, QObject*)
 {
-    RunDirectEffect(main, EdgeEffectAccepted,
-                    [](ImageBlock& picture) { ImgKitFilter(picture, "Kumirona", "画像処理実行中", 4); });
+    RunDirectEffect(main, EdgeEffectAccepted, [](ImageBlock& picture) {
+        ImgKitFilter(picture, "Kumirona", "画像処理実行中", ImgKitEdgeFilter::Laplacian);
+    });
 }
 
 CommandTable Commands()

@@ -127,7 +127,7 @@ ImageBlock ColourPen(const ImageBlock& picture)
 {
     if (!Is24(picture)) return {};
     ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy || !ImgKitFilter(copy, "", "", 3)) return {};
+    if (!copy || !ImgKitFilter(copy, "", "", ImgKitEdgeFilter::Roberts)) return {};
     // The kit's Roberts edges of a photograph are only a few levels strong, too faint to show as
     // outlines once the styles mix the pen with the picture: strengthen them before reversing.
     std::array<std::uint8_t, 256> stronger{};

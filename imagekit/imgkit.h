@@ -174,8 +174,9 @@ ImageBlock ImgKitSetGray(ImageBlock image, std::string_view caption, std::string
 // In place.
 bool ImgKitColorReverse(ImageBlock& image, std::string_view caption, std::string_view text);
 bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view text);
-// kind 3 Roberts, 4 Laplacian edge extraction.
-bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind);
+// The edge extractions, by the kit's filter codes (the command line's kind=3 and kind=4).
+enum class ImgKitEdgeFilter { Roberts = 3, Laplacian = 4 };
+bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, ImgKitEdgeFilter kind);
 // Blocks of size x size pixels take their average colour (palette pictures: the nearest table colour).
 bool ImgKitMosaic(ImageBlock& image, std::string_view caption, std::string_view text, int size);
 // factor -2.5..2.5 with k = 2^|factor|: brightening maps x = v / 255 to 1 - (1 - x)^k, darkening

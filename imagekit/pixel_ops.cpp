@@ -308,17 +308,17 @@ bool Emboss(ImageBlock& image, std::string_view caption, std::string_view text)
     return true;
 }
 
-bool Filter(ImageBlock& image, std::string_view caption, std::string_view text, int kind)
+bool Filter(ImageBlock& image, std::string_view caption, std::string_view text, ImgKitEdgeFilter kind)
 {
     if (!kit::UsableBlock(image)) return false;
-    if (kind != 3 && kind != 4) {
-        kit::SetError("unknown filter kind " + std::to_string(kind));
+    if (kind != ImgKitEdgeFilter::Roberts && kind != ImgKitEdgeFilter::Laplacian) {
+        kit::SetError("unknown filter kind " + std::to_string(static_cast<int>(kind)));
         return false;
     }
     const Table table = FullTable(image);
     const Plane plane = MakePlane(image, table, false);
     kit::KitJob job(caption, text);
-    if (kind == 3) {
+    if (kind == ImgKitEdgeFilter::Roberts) {
         RunKernel(
             image, plane, table,
             [](const std::uint8_t*, const std::uint8_t* mid, const std::uint8_t* down, std::size_t, std::size_t c,
@@ -430,7 +430,7 @@ bool ImgKitEmboss(ImageBlock& image, std::string_view caption, std::string_view 
     return kit::OrOutOfMemory([&] { return Emboss(image, caption, text); }, [] { return false; });
 }
 
-bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, int kind)
+bool ImgKitFilter(ImageBlock& image, std::string_view caption, std::string_view text, ImgKitEdgeFilter kind)
 {
     return kit::OrOutOfMemory([&] { return Filter(image, caption, text, kind); }, [] { return false; });
 }

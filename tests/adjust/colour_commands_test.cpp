@@ -212,10 +212,10 @@ private Q_SLOTS:
             ImgKitEmboss(expected, "", "");
         } else if (command == QLatin1String("roberts")) {
             colour_commands::mRobertsClick(f_.Main());
-            ImgKitFilter(expected, "", "", 3);
+            ImgKitFilter(expected, "", "", ImgKitEdgeFilter::Roberts);
         } else {
             colour_commands::mLapratianClick(f_.Main());
-            ImgKitFilter(expected, "", "", 4);
+            ImgKitFilter(expected, "", "", ImgKitEdgeFilter::Laplacian);
         }
         QCOMPARE(child->UndoCount(), runs ? 1 : 0);
         const ImageBlock original = Picture(kind);

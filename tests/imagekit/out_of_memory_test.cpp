@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         MemoryCase{"edge_sample_copy", [] { return Noise24(600, 600); }, 100'000,
                    [](ImageBlock p) {
-                       return InPlace(std::move(p), [](ImageBlock& b) { return ImgKitFilter(b, "", "", 4); });
+                       return InPlace(std::move(p), [](ImageBlock& b) {
+                           return ImgKitFilter(b, "", "", ImgKitEdgeFilter::Laplacian);
+                       });
                    }}),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -232,11 +232,11 @@ TEST(PixelOps, EdgesOfAFlatPictureAreBlack)
 {
     for (int kind : {3, 4}) {
         ImageBlock c24 = MakeDib24(4, 3, Rgb{90, 91, 92});
-        ASSERT_TRUE(ImgKitFilter(c24, "", "", kind));
+        ASSERT_TRUE(ImgKitFilter(c24, "", "", static_cast<ImgKitEdgeFilter>(kind)));
         ImageBlock g8 = MakeDib8Gray(4, 3, [](int, int) { return 200; });
-        ASSERT_TRUE(ImgKitFilter(g8, "", "", kind));
+        ASSERT_TRUE(ImgKitFilter(g8, "", "", static_cast<ImgKitEdgeFilter>(kind)));
         ImageBlock g4 = MakeDibIndexed(4, 3, 4, GreyTable16(), [](int, int) { return 11; });
-        ASSERT_TRUE(ImgKitFilter(g4, "", "", kind));
+        ASSERT_TRUE(ImgKitFilter(g4, "", "", static_cast<ImgKitEdgeFilter>(kind)));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x) {
                 EXPECT_EQ(PixelAt(c24, x, y), Gray(0)) << kind;
@@ -257,7 +257,7 @@ TEST_P(FilterSpots, SingleBrightPixel)
 {
     const SpotCase& c = GetParam();
     ImageBlock image = Spot(c.x, c.y, Gray(c.value));
-    ASSERT_TRUE(ImgKitFilter(image, "", "", c.kind));
+    ASSERT_TRUE(ImgKitFilter(image, "", "", static_cast<ImgKitEdgeFilter>(c.kind)));
     ExpectGreyMap(image, c.expected, 0);
     ExpectGreyMap(image, c.expected, 2);
 }
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PixelOps, FilterWorksPerChannel)
 {
     ImageBlock image = Spot(2, 2, Rgb{200, 20, 0});
-    ASSERT_TRUE(ImgKitFilter(image, "", "", 4));
+    ASSERT_TRUE(ImgKitFilter(image, "", "", ImgKitEdgeFilter::Laplacian));
     EXPECT_EQ(PixelAt(image, 2, 2), (Rgb{255, 160, 0}));
     EXPECT_EQ(PixelAt(image, 1, 3), (Rgb{200, 20, 0}));
     EXPECT_EQ(PixelAt(image, 0, 0), (Rgb{0, 0, 0}));
@@ -295,12 +295,12 @@ TEST(PixelOps, FilterOnPalettePicturesMapsToTheNearestEntry)
 {
     // 4-bit grey: 153 on 51 gives edges of 102, entry 6 exactly.
     ImageBlock g4 = MakeDibIndexed(5, 5, 4, GreyTable16(), [](int x, int y) { return x == 2 && y == 2 ? 9 : 3; });
-    ASSERT_TRUE(ImgKitFilter(g4, "", "", 3));
+    ASSERT_TRUE(ImgKitFilter(g4, "", "", ImgKitEdgeFilter::Roberts));
     EXPECT_EQ(IndexAt(g4, 1, 1), 6);
     EXPECT_EQ(IndexAt(g4, 2, 2), 6);
     EXPECT_EQ(IndexAt(g4, 3, 3), 0);
     ImageBlock lap = MakeDibIndexed(5, 5, 4, GreyTable16(), [](int x, int y) { return x == 2 && y == 2 ? 2 : 0; });
-    ASSERT_TRUE(ImgKitFilter(lap, "", "", 4));
+    ASSERT_TRUE(ImgKitFilter(lap, "", "", ImgKitEdgeFilter::Laplacian));
     EXPECT_EQ(IndexAt(lap, 2, 2), 15); // 8 x 34 clamps to 255
     EXPECT_EQ(IndexAt(lap, 1, 2), 2);  // 34
     EXPECT_EQ(IndexAt(lap, 0, 0), 0);
@@ -308,7 +308,7 @@ TEST(PixelOps, FilterOnPalettePicturesMapsToTheNearestEntry)
     // 8-bit colour: the centre's (160, 0, 0) has no entry; (100, 0, 0) is nearest.
     ImageBlock colour = MakeDibIndexed(5, 5, 8, {Gray(0), {255, 0, 0}, {100, 0, 0}, {0, 255, 0}, {20, 0, 0}},
                                        [](int x, int y) { return x == 2 && y == 2 ? 4 : 0; });
-    ASSERT_TRUE(ImgKitFilter(colour, "", "", 4));
+    ASSERT_TRUE(ImgKitFilter(colour, "", "", ImgKitEdgeFilter::Laplacian));
     EXPECT_EQ(IndexAt(colour, 2, 2), 2);
     EXPECT_EQ(IndexAt(colour, 3, 1), 4);
     EXPECT_EQ(IndexAt(colour, 4, 4), 0);
@@ -316,7 +316,7 @@ TEST(PixelOps, FilterOnPalettePicturesMapsToTheNearestEntry)
 
     // Tables padded with repeats of black: ties go to the first entry.
     ImageBlock padded = MakeDibIndexed(4, 3, 4, {Gray(255), Gray(0), Gray(0), Gray(0)}, [](int, int) { return 3; });
-    ASSERT_TRUE(ImgKitFilter(padded, "", "", 3));
+    ASSERT_TRUE(ImgKitFilter(padded, "", "", ImgKitEdgeFilter::Roberts));
     EXPECT_EQ(IndexAt(padded, 2, 1), 1);
 }
 
@@ -325,7 +325,7 @@ TEST(PixelOps, UnknownFilterKindIsRefused)
     for (int kind : {0, 1, 2, 5}) {
         ImageBlock image = MakeRaw(4, 4, 24, NoiseValue);
         const ImageBlock before = ImgKitCopy(image, "", "");
-        EXPECT_FALSE(ImgKitFilter(image, "", "", kind));
+        EXPECT_FALSE(ImgKitFilter(image, "", "", static_cast<ImgKitEdgeFilter>(kind)));
         EXPECT_TRUE(SameBytes(image, before));
         EXPECT_FALSE(ImgKitLastError().empty());
     }
@@ -399,7 +399,7 @@ TEST(PixelOps, EmptyBlocksAreRefused)
     EXPECT_FALSE(ImgKitBright(none, "", "", 0.5));
     EXPECT_FALSE(ImgKitRGB(none, "", "", 1, 2, 3));
     EXPECT_FALSE(ImgKitEmboss(none, "", ""));
-    EXPECT_FALSE(ImgKitFilter(none, "", "", 3));
+    EXPECT_FALSE(ImgKitFilter(none, "", "", ImgKitEdgeFilter::Roberts));
     EXPECT_FALSE(ImgKitMosaic(none, "", "", 4));
     EXPECT_FALSE(ImgKitLastError().empty());
 }
@@ -409,8 +409,8 @@ TEST(PixelOps, EmptyBlocksAreRefused)
 TEST(PixelOps, ThreadedRunsMatchOneThread)
 {
     const std::vector<std::function<bool(ImageBlock&)>> ops = {
-        [](ImageBlock& i) { return ImgKitFilter(i, "", "", 3); },
-        [](ImageBlock& i) { return ImgKitFilter(i, "", "", 4); },
+        [](ImageBlock& i) { return ImgKitFilter(i, "", "", ImgKitEdgeFilter::Roberts); },
+        [](ImageBlock& i) { return ImgKitFilter(i, "", "", ImgKitEdgeFilter::Laplacian); },
         [](ImageBlock& i) { return ImgKitEmboss(i, "", ""); },
         [](ImageBlock& i) { return ImgKitMosaic(i, "", "", 7); },
         [](ImageBlock& i) { return ImgKitBright(i, "", "", 0.6); },
@@ -437,7 +437,7 @@ TEST(PixelOps, ProgressStepsOncePerRow)
     ImgKitMosaic(image, "Kumirona", "モザイク処理中", 4); // bands of 4, 4 and 3 rows
     ImageBlock pal = MakeDib8Gray(6, 5, [](int, int) { return 1; });
     ImgKitColorReverse(pal, "Kumirona", "色反転");
-    ImgKitFilter(image, "Kumirona", "画像処理実行中", 3);
+    ImgKitFilter(image, "Kumirona", "画像処理実行中", ImgKitEdgeFilter::Roberts);
     ImgKitBright(image, "", "", 0.5); // silent
     SetKitProgress(old);
     EXPECT_EQ(sink.begins, 3);
