@@ -191,7 +191,7 @@ MedianRowFn ChooseRow()
 
 bool MedianFilter(TMDIB& dst, const TMDIB& src, int mode, int threshold, Progress& progress)
 {
-    if (src.formatCode != 6 || dst.width != src.width || dst.height != src.height) return false;
+    if (src.formatCode != DibFormat::Rgb24 || dst.width != src.width || dst.height != src.height) return false;
     const int w = src.width, h = src.height;
     // |d| > |threshold| is d * d > threshold * threshold; no byte difference passes 255.
     const int edgeLimit = mode == 1 ? static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{threshold}), 255)) : -1;

@@ -188,7 +188,9 @@ void SharpenRows(TMDIB& dst, const TMDIB& src, SharpenRowFn row, int strength, P
 
 bool Sharpen(TMDIB& dst, const TMDIB& src, int type, int strength, Progress& progress)
 {
-    if (type < 0 || type > 2 || src.formatCode != 6 || dst.width != src.width || dst.height != src.height) return false;
+    if (type < 0 || type > 2 || src.formatCode != DibFormat::Rgb24 || dst.width != src.width ||
+        dst.height != src.height)
+        return false;
     const SharpenRowFn row = type == 0   ? ChooseRow<0>(strength)
                              : type == 1 ? ChooseRow<1>(strength)
                                          : ChooseRow<2>(strength);

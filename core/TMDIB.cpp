@@ -15,14 +15,14 @@ T ReadAt(const void* base, std::size_t offset)
     return v;
 }
 
-int FormatCode(int bitCount)
+DibFormat FormatCode(int bitCount)
 {
     switch (bitCount) {
-    case 1: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    case 24: return 6;
-    default: return 0;
+    case 1: return DibFormat::Index1;
+    case 4: return DibFormat::Index4;
+    case 8: return DibFormat::Index8;
+    case 24: return DibFormat::Rgb24;
+    default: return DibFormat::Other;
     }
 }
 
@@ -115,8 +115,8 @@ bool TMDIB::GetPixelColor(int index, int& red, int& green, int& blue) const
     const std::uint8_t* row = MemoryRow(index / width);
     int entry = 0;
     switch (formatCode) {
-    case 1: entry = (row[x / 8] >> (7 - x % 8)) & 1; break;
-    case 2: entry = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F; break;
+    case DibFormat::Index1: entry = (row[x / 8] >> (7 - x % 8)) & 1; break;
+    case DibFormat::Index4: entry = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F; break;
     default: entry = row[x]; break;
     }
     // An index past a short table reads as black rather than as bytes beyond it.
@@ -131,7 +131,7 @@ bool TMDIB::GetPixelColor(int index, int& red, int& green, int& blue) const
 
 bool TMDIB::SampleBilinear(int x, int y, int& red, int& green, int& blue) const
 {
-    if (formatCode != 6 || x < -999 || y < -999 || x >= static_cast<std::int64_t>(width) * 1000 ||
+    if (formatCode != DibFormat::Rgb24 || x < -999 || y < -999 || x >= static_cast<std::int64_t>(width) * 1000 ||
         y >= static_cast<std::int64_t>(height) * 1000) {
         red = backRed;
         green = backGreen;

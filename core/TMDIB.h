@@ -17,6 +17,9 @@
 #include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
 
+// A picture's format code by its depth; the numbers are the codes the routines have always used.
+enum class DibFormat { Other = 0, Index1 = 1, Index4 = 2, Index8 = 3, Rgb24 = 6 };
+
 class TMDIB {
 public:
     explicit TMDIB(ImageBlock& image);
@@ -58,7 +61,7 @@ public:
     int height = 0;
     int pixelCount = 0;
     int colorTableSize = 0; // bytes
-    int formatCode = 0;     // 1: 1 bit, 2: 4 bits, 3: 8 bits, 6: 24 bits, 0 otherwise
+    DibFormat formatCode = DibFormat::Other;
     int stride = 0;
     int imageSize = 0;
     std::uint8_t* topRow = nullptr;

@@ -14,7 +14,7 @@ inline std::uint8_t Clamp255(int v)
 
 inline bool HasColorTable(const TMDIB& d)
 {
-    return d.formatCode == 1 || d.formatCode == 2 || d.formatCode == 3;
+    return d.formatCode == DibFormat::Index1 || d.formatCode == DibFormat::Index4 || d.formatCode == DibFormat::Index8;
 }
 
 // Rows of three-byte pixels: every picture without a colour table is walked as 24 bits, as long
@@ -34,7 +34,7 @@ inline int TableEntryBytes(const TMDIB& d)
 // Colour-table entries the tone operations change: the table's count, at most 2, 16 or 256.
 inline int ToneTableEntries(const TMDIB& d)
 {
-    const int limit = d.formatCode == 1 ? 2 : d.formatCode == 2 ? 16 : 256;
+    const int limit = d.formatCode == DibFormat::Index1 ? 2 : d.formatCode == DibFormat::Index4 ? 16 : 256;
     const int count = d.colorTableSize / TableEntryBytes(d);
     return count < limit ? count : limit;
 }

@@ -46,7 +46,7 @@ void Mix(std::uint8_t* p, const PixelColour& colour, int transparency)
 
 void FadeOutFrame(TMDIB& picture, int border, std::uint32_t colour, Progress& progress)
 {
-    if (picture.formatCode != 6 || border < 1) return;
+    if (picture.formatCode != DibFormat::Rgb24 || border < 1) return;
     const int w = picture.width, h = picture.height;
     const PixelColour col = Components(colour);
     const std::int64_t band = std::int64_t{border} * w / 100;
@@ -63,7 +63,7 @@ void FadeOutFrame(TMDIB& picture, int border, std::uint32_t colour, Progress& pr
 
 void TranslucentFrame(TMDIB& picture, int border, int transparency, std::uint32_t colour, Progress& progress)
 {
-    if (picture.formatCode != 6) return;
+    if (picture.formatCode != DibFormat::Rgb24) return;
     const int w = picture.width, h = picture.height;
     const PixelColour col = Components(colour);
     const std::int64_t band = std::int64_t{border} * w * 5 / 1000;
@@ -75,7 +75,7 @@ void TranslucentFrame(TMDIB& picture, int border, int transparency, std::uint32_
 
 void EllipseFrame(TMDIB& picture, int border, int transparency, std::uint32_t colour, Progress& progress)
 {
-    if (picture.formatCode != 6 || picture.width <= 0) return;
+    if (picture.formatCode != DibFormat::Rgb24 || picture.width <= 0) return;
     const int w = picture.width, h = picture.height;
     const PixelColour col = Components(colour);
     const double q = static_cast<double>(h) / w;
@@ -95,7 +95,7 @@ void EllipseFrame(TMDIB& picture, int border, int transparency, std::uint32_t co
 
 void WaveFrame(TMDIB& picture, int border, int wavelength, std::uint32_t colour, Progress& progress)
 {
-    if (picture.formatCode != 6 || wavelength < 1) return;
+    if (picture.formatCode != DibFormat::Rgb24 || wavelength < 1) return;
     const int w = picture.width, h = picture.height;
     const PixelColour col = Components(colour);
     const double wl = wavelength;
@@ -119,7 +119,7 @@ void WaveFrame(TMDIB& picture, int border, int wavelength, std::uint32_t colour,
 
 void ThreeDFrame(TMDIB& picture, int width, int strength, Progress& progress)
 {
-    if (picture.formatCode != 6) return;
+    if (picture.formatCode != DibFormat::Rgb24) return;
     const int w = picture.width, h = picture.height, n = width;
     const auto light = static_cast<std::uint8_t>(std::clamp(105 + 11 * strength, 0, 255));
     const auto dark = static_cast<std::uint8_t>(std::clamp(215 - 11 * strength, 0, 255));

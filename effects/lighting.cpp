@@ -7,7 +7,8 @@
 
 void Lighting(TMDIB& picture, int lightKind, int x, int y, int area, Progress& progress)
 {
-    if (picture.formatCode != 6 || (lightKind != 0 && lightKind != 1) || picture.width <= 0 || picture.height <= 0)
+    if (picture.formatCode != DibFormat::Rgb24 || (lightKind != 0 && lightKind != 1) || picture.width <= 0 ||
+        picture.height <= 0)
         return;
     const std::int64_t w = picture.width, h = picture.height;
     const std::int64_t radius2 = ((w * w + h * h) * area / 100) / 4;

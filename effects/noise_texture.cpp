@@ -30,7 +30,7 @@ void EachRow(TMDIB& picture, std::uint64_t seed, bool draws, Progress& progress,
 
 void AddNoise(TMDIB& picture, int kind, int strength, std::uint64_t seed, Progress& progress)
 {
-    if (picture.formatCode != 6 || kind < 0 || kind > 3) return;
+    if (picture.formatCode != DibFormat::Rgb24 || kind < 0 || kind > 3) return;
     const int w = picture.width, s = strength;
     EachRow(picture, seed, true, progress, [&](std::uint8_t* p, int, std::mt19937& gen) {
         if (kind == 0) {
@@ -73,7 +73,7 @@ int TextureSign(int pattern, int x, int r)
 
 void Texture(TMDIB& picture, int pattern, int strength, std::uint64_t seed, Progress& progress)
 {
-    if (picture.formatCode != 6 || pattern < 0 || pattern > 5) return;
+    if (picture.formatCode != DibFormat::Rgb24 || pattern < 0 || pattern > 5) return;
     const int w = picture.width, g = 5 * strength;
     EachRow(picture, seed, pattern == 5, progress, [&](std::uint8_t* p, int r, std::mt19937& gen) {
         for (int x = 0; x < w; ++x, p += 3) {

@@ -76,13 +76,13 @@ struct DustAmount {
 
 void WhiteSpot(TMDIB& picture, int diameter, int strength, Progress& progress)
 {
-    if (picture.formatCode != 6) return;
+    if (picture.formatCode != DibFormat::Rgb24) return;
     BrightenOutside(picture, diameter, progress, WhiteAmount{strength});
 }
 
 void DustSpot(TMDIB& picture, int diameter, int strength, std::uint64_t seed, Progress& progress)
 {
-    if (picture.formatCode != 6 || strength < 1) return;
+    if (picture.formatCode != DibFormat::Rgb24 || strength < 1) return;
     BrightenOutside(picture, diameter, progress, DustAmount{strength, seed});
 }
 
@@ -101,7 +101,7 @@ struct WindowSums {
 
 void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
 {
-    if (picture.formatCode != 6 || picture.width <= 0 || picture.height <= 0) return;
+    if (picture.formatCode != DibFormat::Rgb24 || picture.width <= 0 || picture.height <= 0) return;
     const int w = picture.width, h = picture.height, s = std::max(radius, 0);
     const auto half = [](int v) { return v / 2; };
     const auto rest = [](int v) { return v - v / 2; };
@@ -205,7 +205,7 @@ void SoftSpotSmooth(TMDIB& picture, int radius, Progress& progress)
 
 bool SoftSpot(TMDIB& picture, int diameter, int strength, Progress& progress)
 {
-    if (picture.formatCode != 6 || picture.width <= 0 || picture.height <= 0) return true;
+    if (picture.formatCode != DibFormat::Rgb24 || picture.width <= 0 || picture.height <= 0) return true;
     const int w = picture.width, h = picture.height;
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
     std::vector<std::uint8_t> copy;

@@ -56,7 +56,7 @@ TEST_P(TmdibLayout, FieldsFromTheHeader)
     EXPECT_EQ(d.pixelCount, c.width * c.height);
     EXPECT_EQ(d.stride, c.stride);
     EXPECT_EQ(d.colorTableSize, c.tableBytes);
-    EXPECT_EQ(d.formatCode, c.formatCode);
+    EXPECT_EQ(static_cast<int>(d.formatCode), c.formatCode); // the code by its number
     EXPECT_EQ(d.imageSize, c.stride * c.height);
     EXPECT_EQ(reinterpret_cast<std::uint8_t*>(d.colorTable), base + 40);
     EXPECT_EQ(d.bits, base + 40 + c.tableBytes);
@@ -103,7 +103,7 @@ TEST(TmdibConstruct, CoreHeaderBlock)
     EXPECT_TRUE(d.coreHeader);
     EXPECT_EQ(d.width, 3);
     EXPECT_EQ(d.height, 2);
-    EXPECT_EQ(d.formatCode, 3);
+    EXPECT_EQ(d.formatCode, DibFormat::Index8);
     EXPECT_EQ(d.stride, 4);
     EXPECT_EQ(d.imageSize, 8);
     EXPECT_EQ(d.colorTableSize, 256 * 3);
