@@ -163,7 +163,6 @@ namespace {
 // picture fails here instead of taking the memory.
 constexpr long kMaxCoefficientBytes = 512L << 20;
 
-
 struct JpegHeader {
     int width = 0;
     int height = 0;
