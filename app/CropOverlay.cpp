@@ -19,11 +19,13 @@
 #include "app/PictureView.h"
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
+#include "services/dialog_memory.h"
 
 namespace {
 
 constexpr int kHandleSide = 8;     // logical pixels
 constexpr double kGrabReach = 6.0; // how near a handle the pointer takes it, in logical pixels
+constexpr const char* kMemoryName = "CropFrame"; // the aspect's index, the thirds lines 0/1
 
 Qt::CursorShape CursorFor(CropHandle handle)
 {
@@ -115,9 +117,27 @@ CropOverlay::CropOverlay(TMDIChild* child)
             if (bar_ && !leaving_ && active) bar_->setVisible(active == child_);
         });
 
+    CResumeDialog memory;
+    if (memory.Load(kMemoryName) == 0) {
+        const int aspect = memory.GetInt(0, 0, static_cast<int>(CropAspects().size()) - 1);
+        const int thirds = memory.GetInt(1, 0, 1);
+        if (!memory.Failed()) {
+            AspectBox->setCurrentIndex(aspect);
+            AspectBoxChange(aspect);
+            ThirdsBox->setChecked(thirds == 1);
+        }
+    }
     FrameChanged();
     PlaceBar();
     Bar->show();
+}
+
+void CropOverlay::Remember() const
+{
+    CResumeDialog memory;
+    memory.AddInt(AspectBox->currentIndex());
+    memory.AddInt(ThirdsBox->isChecked() ? 1 : 0);
+    memory.Save(kMemoryName);
 }
 
 CropOverlay::~CropOverlay()
@@ -135,15 +155,26 @@ CropOverlay* CropOverlay::Of(const TMDIChild* child)
 
 void CropOverlay::PlaceBar()
 {
-    // Beside the image window's top right, or over its right side when the screen ends there.
+    // Outside the image window where the screen has room (right, below, left, above), else over
+    // its bottom right corner, where a frame is least often drawn.
     Bar->adjustSize();
-    QPoint at = child_->mapToGlobal(QPoint(child_->width() + 8, 0));
-    if (const QScreen* screen = child_->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + Bar->width() > room.right())
-            at.setX(std::max(room.left(), child_->mapToGlobal(QPoint(child_->width(), 0)).x() - Bar->width() - 8));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - Bar->height())));
+    const QRect window(child_->mapToGlobal(QPoint(0, 0)), child_->size());
+    const QSize size = Bar->size() + QSize(0, 32); // and a title bar, under a window manager
+    const QScreen* screen = child_->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(window.topLeft(), size);
+    const QPoint places[] = {{window.right() + 8, window.top()},
+                             {window.left(), window.bottom() + 8},
+                             {window.left() - 8 - size.width(), window.top()},
+                             {window.left(), window.top() - 8 - size.height()}};
+    for (const QPoint& at : places) {
+        if (room.contains(QRect(at, size))) {
+            Bar->move(at);
+            return;
+        }
     }
+    QPoint at(window.right() - 8 - size.width(), window.bottom() - 8 - size.height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
     Bar->move(at);
 }
 
@@ -153,7 +184,8 @@ QRect CropOverlay::FrameRect() const
     const CropBox& b = frame_.Box();
     const double sx = double(width()) / frame_.PictureWidth(), sy = double(height()) / frame_.PictureHeight();
     const int l = static_cast<int>(std::lround(b.x * sx)), t = static_cast<int>(std::lround(b.y * sy));
-    const int r = static_cast<int>(std::lround((b.x + b.w) * sx)), bottom = static_cast<int>(std::lround((b.y + b.h) * sy));
+    const int r = static_cast<int>(std::lround((b.x + b.w) * sx));
+    const int bottom = static_cast<int>(std::lround((b.y + b.h) * sy));
     return QRect(QPoint(l, t), QPoint(std::max(l, r - 1), std::max(t, bottom - 1)));
 }
 
@@ -205,10 +237,12 @@ void CropOverlay::AspectBoxChange(int index)
     else frame_.SetAspect(a.width, a.height);
     SnapToBlockGrid();
     FrameChanged();
+    Remember();
 }
 
 void CropOverlay::ThirdsBoxClick()
 {
+    Remember();
     update();
 }
 
@@ -299,7 +333,7 @@ void CropOverlay::FormKeyDown(QKeyEvent* event)
     event->accept();
 }
 
-void CropOverlay::mousePressEvent(QMouseEvent* event)
+void CropOverlay::FormMouseDown(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -311,7 +345,7 @@ void CropOverlay::mousePressEvent(QMouseEvent* event)
     FrameChanged();
 }
 
-void CropOverlay::mouseMoveEvent(QMouseEvent* event)
+void CropOverlay::FormMouseMove(QMouseEvent* event)
 {
     const QPointF p = PicturePoint(event->position());
     if (frame_.Grabbed() != CropHandle::None) {
@@ -322,7 +356,7 @@ void CropOverlay::mouseMoveEvent(QMouseEvent* event)
     setCursor(CursorFor(frame_.HandleAt(p.x(), p.y(), Tolerance())));
 }
 
-void CropOverlay::mouseReleaseEvent(QMouseEvent* event)
+void CropOverlay::FormMouseUp(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || frame_.Grabbed() == CropHandle::None) return;
     const QPointF p = PicturePoint(event->position());

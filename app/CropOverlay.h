@@ -4,7 +4,8 @@
 // shaded, eight handles and, when chosen, the rule-of-thirds lines. A small tool window beside it
 // holds the aspect choice, the thirds switch, the frame's size and the buttons. Arrows move the
 // frame (Shift: ten pixels; Ctrl: its right and bottom sides), Enter cuts the picture to it with
-// the crop window's cut (one undo step, the same lossless JPEG rules), Escape leaves.
+// the crop window's cut (one undo step, the same lossless JPEG rules), Escape leaves. The aspect
+// and the thirds switch are remembered ("CropFrame").
 
 #include <QPointer>
 #include <QWidget>
@@ -52,13 +53,16 @@ public:
 
     void FormPaint(QPaintEvent* event);
     void FormKeyDown(QKeyEvent* event);
+    void FormMouseDown(QMouseEvent* event);
+    void FormMouseMove(QMouseEvent* event);
+    void FormMouseUp(QMouseEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override { FormPaint(event); }
     void keyPressEvent(QKeyEvent* event) override { FormKeyDown(event); }
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override { FormMouseDown(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { FormMouseMove(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { FormMouseUp(event); }
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +72,7 @@ private:
     void SnapToBlockGrid();
     double Tolerance() const;
     void PlaceBar();
+    void Remember() const;
 
     TMDIChild* child_;
     const QObject* image_; // the picture control, parent of this layer

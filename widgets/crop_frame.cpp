@@ -10,9 +10,10 @@ const std::vector<CropAspect>& CropAspects()
 {
     // The crop window's ratios (４：３ and ５：４, and its "現在の比率") are among them.
     static const std::vector<CropAspect> aspects = {
-        {"任意比率", 0, 0, false},   {"現在の比率", 0, 0, true}, {"１：１", 1, 1, false},  {"３：２", 3, 2, false},
-        {"２：３", 2, 3, false},     {"４：３", 4, 3, false},    {"３：４", 3, 4, false},  {"１６：９", 16, 9, false},
-        {"９：１６", 9, 16, false},  {"５：４", 5, 4, false},    {"４：５", 4, 5, false},
+        {"任意比率", 0, 0, false}, {"現在の比率", 0, 0, true}, {"１：１", 1, 1, false},
+        {"３：２", 3, 2, false},   {"２：３", 2, 3, false},    {"４：３", 4, 3, false},
+        {"３：４", 3, 4, false},   {"１６：９", 16, 9, false}, {"９：１６", 9, 16, false},
+        {"５：４", 5, 4, false},   {"４：５", 4, 5, false},
     };
     return aspects;
 }

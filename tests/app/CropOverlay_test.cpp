@@ -1,10 +1,11 @@
 // The image window's crop mode: a frame dragged on the picture at an aspect, following the zoom,
-// Enter cutting the picture to it in one undo step, Escape and the command leaving it unchanged,
-// the arrow keys, the JPEG block grid, and the command's place in the menu.
+// Enter cutting the picture to it in one undo step, the remembered aspect, Escape and the command
+// leaving it unchanged, the arrow keys, the JPEG block grid, and the command's place in the menu.
 
 #include <filesystem>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -100,6 +101,15 @@ private Q_SLOTS:
         QVERIFY(!CropOverlay::Of(child_)); // the mode is over
         child_->UndoLast();
         QVERIFY(SamePixels(child_->picture, original_));
+
+        // The aspect and the thirds lines are remembered for the next time.
+        QCOMPARE(Memory("CropFrame"), QStringLiteral("%1,1").arg(threeTwo));
+        filter_commands::mCropFrameClick(f_.Main());
+        layer = CropOverlay::Of(child_);
+        QCOMPARE(layer->AspectBox->currentIndex(), threeTwo);
+        QCOMPARE(layer->Frame().AspectWidth(), 3);
+        layer->ThirdsBox->click();
+        QCOMPARE(Memory("CropFrame"), QStringLiteral("%1,0").arg(threeTwo));
     }
 
     void escapeAndTheCommandLeaveThePictureAsItWas()
