@@ -165,8 +165,7 @@ void TCutForm::Setup(TMDIChild* child)
     gridX_ = gridY_ = 0;
     gridStepX_ = gridStepY_ = 1;
     JpegBlockGrid grid;
-    if (Settings().JpegLossless != 0 && LosslessJpegApplies(child->losslessJpeg, child->picture) &&
-        LosslessCropGrid(child->losslessJpeg, grid) && (grid.stepX > 1 || grid.stepY > 1)) {
+    if (CropBlockGrid(*child, grid)) {
         gridX_ = grid.originX;
         gridY_ = grid.originY;
         gridStepX_ = grid.stepX;
@@ -335,23 +334,36 @@ void TCutForm::bOKClick()
     CalcRect();
     const CropRect r = rect_;
     if (r.w <= 0 || r.h <= 0) return;
+    CutImageWindow(*this, ImageWindow(), r);
+    accept();
+}
+
+bool CropBlockGrid(const TMDIChild& child, JpegBlockGrid& grid)
+{
+    return Settings().JpegLossless != 0 && LosslessJpegApplies(child.losslessJpeg, child.picture) &&
+           LosslessCropGrid(child.losslessJpeg, grid) && (grid.stepX > 1 || grid.stepY > 1);
+}
+
+bool CutImageWindow(QWidget& window, TMDIChild* child, const CropRect& r)
+{
+    if (!child || r.w <= 0 || r.h <= 0) return false;
     ApplyOptions options;
     options.openWait = false; // the kit shows its own progress
-    const bool cut = ApplyKit(
+    options.closeWindow = false;
+    const bool cut = ApplyToPicture(
+        window, child,
         [&](ImageBlock& picture, Progress&) {
             picture = CutCropRect(std::move(picture), r);
-            if (picture) RecordLosslessCrop(ImageWindow()->losslessJpeg, {r.x, r.y, r.w, r.h}, picture);
+            if (picture) RecordLosslessCrop(child->losslessJpeg, {r.x, r.y, r.w, r.h}, picture);
             // The preview area starts again at the top-left corner of the smaller picture.
-            ImageWindow()->areaLeft = 0;
-            ImageWindow()->areaTop = 0;
+            child->areaLeft = 0;
+            child->areaTop = 0;
             return static_cast<bool>(picture);
         },
         options);
-    if (TMDIChild* child = ImageWindow()) {
-        child->ScrollBox1->horizontalScrollBar()->setValue(0);
-        child->ScrollBox1->verticalScrollBar()->setValue(0);
-        // The window takes the smaller picture's size, as after a rotation or a resize.
-        if (CommandHost* main = Host(); main && cut) main->FitImageWindow(child);
-    }
-    accept();
+    child->ScrollBox1->horizontalScrollBar()->setValue(0);
+    child->ScrollBox1->verticalScrollBar()->setValue(0);
+    // The window takes the smaller picture's size, as after a rotation or a resize.
+    if (CommandHost* main = Host(); main && cut) main->FitImageWindow(child);
+    return cut;
 }

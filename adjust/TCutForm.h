@@ -5,6 +5,7 @@
 
 #include "adjust/resize.h"
 #include "app/ToolForm.h"
+#include "services/lossless_save.h"
 
 class QFrame;
 class QLabel;
@@ -71,3 +72,14 @@ private:
     // The block grid the corner keeps to (step 1: none), so that the crop stays lossless.
     int gridX_ = 0, gridY_ = 0, gridStepX_ = 1, gridStepY_ = 1;
 };
+
+// The block grid a crop of the image window's picture keeps its corner to so that the JPEG it came
+// from is saved without encoding again: true, with the grid, when the lossless option is on and
+// applies to the picture and a block is more than one pixel.
+bool CropBlockGrid(const TMDIChild& child, JpegBlockGrid& grid);
+
+// The crop window's cut of r out of the image window's picture, for any window that crops it:
+// one undo step, the lossless JPEG record kept, the view starting again at the top left and the
+// image window fitted to the smaller picture. window is disabled meanwhile and stays open. False
+// when r is empty or the cut failed (the picture then stays).
+bool CutImageWindow(QWidget& window, TMDIChild* child, const CropRect& r);

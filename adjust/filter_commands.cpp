@@ -12,6 +12,7 @@
 #include "adjust/TSoftenForm.h"
 #include "adjust/resize.h"
 #include "widgets/RadioGroup.h"
+#include "app/CropOverlay.h"
 #include "app/TMDIChild.h"
 #include "app/command_support.h"
 #include "app/operation_list.h"
@@ -121,6 +122,13 @@ void mRedEyeClick(CommandHost& main, QObject*)
     RunToolCommand<TRedEyeForm>(main, *child);
 }
 
+void mCropFrameClick(CommandHost& main, QObject*)
+{
+    TMDIChild* child = main.ActiveChild();
+    if (!child || !child->picture) return;
+    ToggleCropMode(main, *child);
+}
+
 CommandTable Commands()
 {
     return {
@@ -138,6 +146,8 @@ CommandTable Commands()
         {.name = "m43", .caption = "5:4画面用画像を4:3画面用に補正(&2)", .handler = m43Click},
         {.name = "mRedEye", .caption = "赤目補正(&Y)...", .handler = mRedEyeClick},
         {.name = "mSmall", .caption = "切取(&U)", .tools = {"SpeedButton25"}, .panel = {"Image6"}, .handler = mSmallClick},
+        {.name = "mCropFrame", .caption = "枠を描いて切取(&K)", .shortcut = "Shift+C", .handler = mCropFrameClick,
+         .hint = "画像の上に枠を描いて切り取ります"},
     };
 }
 

@@ -19,6 +19,8 @@ void m54Click(CommandHost& main, QObject* sender = nullptr);
 void m43Click(CommandHost& main, QObject* sender = nullptr);
 void mSmallClick(CommandHost& main, QObject* sender = nullptr);
 void mRedEyeClick(CommandHost& main, QObject* sender = nullptr);
+// Enters the image window's crop mode (a frame dragged on the picture), or leaves it.
+void mCropFrameClick(CommandHost& main, QObject* sender = nullptr);
 
 // The rows of these commands for the main window.
 CommandTable Commands();

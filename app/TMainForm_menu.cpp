@@ -217,6 +217,7 @@ const MenuRow kMenu[] = {
     {Item, "mResize", "mHQSmall"},
     {Item, "mResize", "mHQLarge"},
     {Item, "Image1", "mSmall"},
+    {Item, "Image1", "mCropFrame"},
     {Sub, "Image1", "mRotateMain", "回転／反転(&R)"},
     {Item, "mRotateMain", "mRotate"},
     {Item, "mRotateMain", "mRotateEx", "任意角度の回転(&E)"},

@@ -232,7 +232,7 @@ TfWaitMess* ToolForm::WaitMessage() const
     return main ? main->WaitMessage() : nullptr;
 }
 
-bool ApplyToPicture(QDialog& window, TMDIChild* child,
+bool ApplyToPicture(QWidget& window, TMDIChild* child,
                     const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
                     const ApplyOptions& options)
 {
@@ -264,7 +264,7 @@ bool ApplyToPicture(QDialog& window, TMDIChild* child,
         else ShowApplyFailure(&window);
     }
     window.setEnabled(true);
-    if (options.closeWindow) window.accept();
+    if (auto* dialog = qobject_cast<QDialog*>(&window); dialog && options.closeWindow) dialog->accept();
     return done;
 }
 

@@ -44,7 +44,7 @@ struct ApplyOptions {
     std::function<void()> remember;
     std::function<void()> failureMessage;
 };
-bool ApplyToPicture(QDialog& window, TMDIChild* child,
+bool ApplyToPicture(QWidget& window, TMDIChild* child,
                     const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
                     const ApplyOptions& options);
 

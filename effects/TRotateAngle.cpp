@@ -12,6 +12,7 @@
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"
 #include "effects/distort.h"
+#include "effects/rotate_crop.h"
 
 QString AngleText(double degrees)
 {
@@ -59,6 +60,10 @@ TRotateAngle::TRotateAngle(QWidget* parent) : DistortForm(parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(172, 112, 120, 22);
     CheckBox1->setChecked(true);
+    CheckBox2 = new QCheckBox(QStringLiteral("余白を自動で切り取る"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(172, 138, 240, 22);
+    CheckBox2->setChecked(FirstPosition(DeclaredParam("rotate-angle", "autocrop")) == 1);
     // Guide lines dividing the preview area in thirds.
     Shape1 = new MarkerShape(this, false, 1);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -75,6 +80,7 @@ TRotateAngle::TRotateAngle(QWidget* parent) : DistortForm(parent)
     connect(SpeedButton3, &QPushButton::clicked, this, &TRotateAngle::SpeedButton3Click);
     connect(SpeedButton4, &QPushButton::clicked, this, &TRotateAngle::SpeedButton4Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TRotateAngle::CheckBox1Click);
+    connect(CheckBox2, &QCheckBox::clicked, this, &TRotateAngle::Refresh);
 }
 
 void TRotateAngle::Setup(TMDIChild* child)
@@ -134,6 +140,7 @@ void TRotateAngle::CheckBox1Click()
 
 ImageBlock TRotateAngle::Map(const ImageBlock& picture, Progress& progress) const
 {
+    if (CheckBox2->isChecked()) return RotateAngleCropped(picture, BackgroundColour(), AngleValue(), progress);
     return RotateAngleMap(picture, BackgroundColour(), AngleValue(), progress);
 }
 
@@ -145,11 +152,16 @@ int TRotateAngle::OutputRows(const ImageBlock& picture) const
 void TRotateAngle::LoadControls(CResumeDialog& memory)
 {
     const int guides = memory.GetInt(1, 0, 1);
-    if (!memory.Failed()) CheckBox1->setChecked(guides == 1);
+    // Missing from lists written before the option existed: off, as it reads then.
+    const int crop = memory.GetInt(2, 0, 1);
+    if (memory.Failed()) return;
+    CheckBox1->setChecked(guides == 1);
+    CheckBox2->setChecked(crop == 1);
 }
 
 void TRotateAngle::SaveControls(CResumeDialog& memory) const
 {
     memory.AddInt(CheckBox1->isChecked() ? 1 : 0);
+    memory.AddInt(CheckBox2->isChecked() ? 1 : 0);
 }
 

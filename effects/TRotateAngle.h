@@ -1,7 +1,8 @@
 #pragma once
 // The free-rotation window: the angle from the track bar in whole degrees or from the fine buttons
 // in tenths, shown in Angle (the angle used); guide lines over the preview. Only the background
-// colour and the guide-line choice are remembered ("RotateEx"); every opening starts at 0.
+// colour, the guide-line choice and the straightening crop (CheckBox2: cut to the largest upright
+// rectangle with no background) are remembered ("RotateEx"); every opening starts at 0.
 
 #include "effects/DistortForm.h"
 
@@ -33,6 +34,7 @@ public:
     QPushButton* SpeedButton3;
     QPushButton* SpeedButton4;
     QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
     MarkerShape* Shape1;
     MarkerShape* Shape2;
 

@@ -7,17 +7,11 @@
 #include "core/dib_create.h"
 #include "base/parallel.h"
 #include "imagekit/imgkit.h"
+#include "effects/rotate_angle_pvt.h"
 
 namespace {
 
-// A real position to thousandths of a pixel, truncated toward zero; positions far outside (or not
-// a number) become one the sampler treats as outside, without an out-of-range conversion.
-inline int Thousandths(double v)
-{
-    const double t = v * 1000.0;
-    if (!(t > -1.0e9 && t < 1.0e9)) return -1'000'000'000;
-    return static_cast<int>(t);
-}
+using rotate_angle_pvt::Thousandths;
 
 // The picture as 24 bits: the block itself, or a conversion held in holder.
 const ImageBlock* As24(const ImageBlock& picture, ImageBlock& holder)
@@ -117,29 +111,9 @@ ImageBlock GlassMap(const ImageBlock& picture, std::uint32_t background, int dep
     });
 }
 
-namespace {
-
-struct Turn {
-    double c = 1, s = 0;
-};
-
-Turn TurnOf(double angle)
-{
-    // The program has always turned by 3.1415 for pi; results stay comparable with its pictures.
-    const double theta = -angle * (1.0 / 180.0) * 3.1415;
-    return {std::cos(theta), std::sin(theta)};
-}
-
-// Kit quarter-turn code for the exact angles, -1 for the others.
-int ExactCode(double angle)
-{
-    if (angle == 180.0 || angle == -180.0) return 0;
-    if (angle == -90.0) return 1;
-    if (angle == 90.0) return 2;
-    return -1;
-}
-
-} // namespace
+using rotate_angle_pvt::ExactCode;
+using rotate_angle_pvt::Turn;
+using rotate_angle_pvt::TurnOf;
 
 PictureSize RotateAngleSize(int width, int height, double angle)
 {
@@ -180,8 +154,6 @@ ImageBlock RotateAngleMap(const ImageBlock& picture, std::uint32_t background, d
     const Turn t = TurnOf(angle);
     const int cx = w / 2, cy = h / 2, ocx = size.width / 2, ocy = size.height / 2;
     return MapPicture(picture, background, size.width, size.height, progress, [&](int j, int i, int& x, int& y) {
-        const double dj = j - ocx, di = i - ocy;
-        x = Thousandths(dj * t.c - di * t.s + cx) - 1;
-        y = Thousandths(dj * t.s + di * t.c + cy) - 1;
+        rotate_angle_pvt::TurnedSource(t, j, i, ocx, ocy, cx, cy, x, y);
     });
 }

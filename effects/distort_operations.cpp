@@ -5,6 +5,7 @@
 
 #include "effects/distort.h"
 #include "effects/painting.h"
+#include "effects/rotate_crop.h"
 
 namespace {
 
@@ -91,18 +92,21 @@ std::span<const Operation> DistortOperations()
          .examples = {"", "depth=100,width=10,direction=2"}},
         {.name = "rotate-angle",
          .help = "rotate-angle: turns the picture clockwise by angle degrees; the canvas grows to hold it "
-                 "(0, 90, -90 and 180 are exact)",
-         .params = {Colour("background", 0x000000), Decimal("angle", -180.0, 180.0, 0.0)},
+                 "(0, 90, -90 and 180 are exact); autocrop 1 then cuts it to the largest upright rectangle "
+                 "with no background in it",
+         .params = {Colour("background", 0x000000), Decimal("angle", -180.0, 180.0, 0.0),
+                    Choice("autocrop", {0, 1}, 0)},
          .depths = kFullColourDepths,
          .progressText = kProcessing,
          .steps = [](const ImageBlock& p, const OperationArgs& a) {
              return RotateAngleSize(p.Width(), p.Height(), a.Double("angle")).height;
          },
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Replace(p, RotateAngleMap(p, static_cast<std::uint32_t>(a.Colour("background")),
-                                              a.Double("angle"), g));
+             const auto background = static_cast<std::uint32_t>(a.Colour("background"));
+             if (a.Int("autocrop") == 1) return Replace(p, RotateAngleCropped(p, background, a.Double("angle"), g));
+             return Replace(p, RotateAngleMap(p, background, a.Double("angle"), g));
          },
-         .examples = {"", "angle=12.3", "angle=90", "angle=-180"}},
+         .examples = {"", "angle=12.3", "angle=90", "angle=-180", "angle=-4.5,autocrop=1"}},
         {.name = "paint",
          .help = "paint: painting styles 1..8 and 9 (line drawing); brush 筆使い (1, 4-6), palette 色使い (1-8: "
                  "0..20, styles 3, 7, 8: 0..10), black 黒ベタの強さ (1, 4-6: 1..20; 3, 7, 8: 3..7), relief 凹凸 "

@@ -10,7 +10,8 @@ constexpr const char* kZoomItems[] = {"Disp200", "Disp150", "Disp100", "Disp75",
 
 constexpr const char* kBaseItems[] = {
     "FileCloseItem", "FileSaveItem", "FileSaveAsItem", "CutItem", "CopyItem", "PasteItem", "WindowCascadeItem",
-    "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem", "mGousei", "Undo1", "mResize", "mSmall", "mRotate",
+    "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem", "mGousei", "Undo1", "mResize", "mSmall",
+    "mCropFrame", "mRotate",
     "mRotateMain", "mRotateEx", "mColor", "mDither", "mIncColor", "mGray", "mReverse", "mTone", "mReload",
     "mDeleteFile", "DispStrech", "Disp200", "Disp150", "Disp100", "Disp75", "Disp50", "Disp33", "Disp25", "mPrint",
     "mHistgram", "mAspect", "mHistFunc", "mWall", "mSpecial", "mAuto1", "mAuto2", "mFilter", "mScanNoise",

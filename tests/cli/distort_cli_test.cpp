@@ -1,5 +1,6 @@
 // kumirona-cli apply with the distortion and painting operations: the pixels the same as the
-// kit's functions give, the keys and their ranges, and the per-style rule.
+// kit's functions give, the keys and their ranges, and the per-style rule; the straightening crop
+// of rotate-angle.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "effects/distort.h"
 #include "effects/painting.h"
+#include "effects/rotate_crop.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/apply_cli_fixture.h"
 
@@ -38,6 +40,32 @@ TEST_F(DistortCli, MappingsMatchTheKit)
     EXPECT_EQ(turned.Width(), RotateAngleSize(48, 32, 12.3).width);
     ASSERT_EQ(Apply("rotate-angle:angle=90"), 0);
     EXPECT_EQ(Result().Width(), 32);
+}
+
+TEST_F(DistortCli, RotateAngleAutocropCutsTheEmptyCorners)
+{
+    // A white picture turned on black: cut to the rectangle of white alone.
+    const ImageBlock white = MakeDib24(48, 32, Rgb{255, 255, 255});
+    ASSERT_TRUE(ImgKitBmpFileSave(In(), white, "", ""));
+    for (const double angle : {7.5, -30.0, 170.0}) {
+        ASSERT_EQ(Apply("rotate-angle:angle=" + std::to_string(angle) + ",autocrop=1"), 0) << angle;
+        const ImageBlock cut = Result();
+        const TurnedRect r = RotateAngleCropRect(48, 32, angle);
+        ASSERT_EQ(cut.Width(), r.width) << angle;
+        ASSERT_EQ(cut.Height(), r.height) << angle;
+        EXPECT_TRUE(SamePixels(cut, RotateAngleCropped(white, 0, angle))) << angle;
+        for (const auto& [x, y] : {std::pair{0, 0}, {r.width - 1, 0}, {0, r.height - 1}, {r.width - 1, r.height - 1}})
+            EXPECT_EQ(PixelAt(cut, x, y), (Rgb{255, 255, 255})) << angle << " corner " << x << "," << y;
+    }
+    // autocrop=0 is the plain turn; an exact turn has nothing to cut.
+    ASSERT_EQ(Apply("rotate-angle:angle=7.5,autocrop=0"), 0);
+    EXPECT_EQ(Result().Width(), RotateAngleSize(48, 32, 7.5).width);
+    ASSERT_EQ(Apply("rotate-angle:angle=90,autocrop=1"), 0);
+    EXPECT_EQ(Result().Width(), 32);
+    EXPECT_EQ(Result().Height(), 48);
+    std::string err;
+    EXPECT_EQ(Apply("rotate-angle:angle=5,autocrop=2", &err), 2);
+    EXPECT_NE(err.find("autocrop"), std::string::npos) << err;
 }
 
 TEST_F(DistortCli, PaintStylesWithTheirDefaultsAndKeys)

@@ -1,5 +1,6 @@
 // The free-rotation window: the angle from the track bar and the fine buttons, the guide lines,
-// OK as one undo step (the canvas grows), the remembered colour and guide lines, Cancel.
+// OK as one undo step (the canvas grows), the remembered colour and guide lines, Cancel; the
+// straightening crop to the largest upright rectangle, in the preview and on OK, remembered.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include "effects/TRotateAngle.h"
 #include "effects/distort.h"
+#include "effects/rotate_crop.h"
 #include "tests/support/ui_fixture.h"
 
 class TRotateAngleTest : public QObject {
@@ -91,12 +93,41 @@ private Q_SLOTS:
         QCOMPARE(child_->pictureWidth, size.width);
         QCOMPARE(child_->pictureHeight, size.height);
         QCOMPARE(child_->UndoCount(), 1);
-        QCOMPARE(Memory("RotateEx"), QStringLiteral("255,1"));
+        QCOMPARE(Memory("RotateEx"), QStringLiteral("255,1,0"));
 
         TRotateAngle again(&f_.Main());
         again.Setup(child_);
         QCOMPARE(again.TrackBar->value(), 0);
         QCOMPARE(again.Angle->text(), QStringLiteral("0"));
+    }
+
+    void straighteningCropCutsTheEmptyCornersAndIsRemembered()
+    {
+        {
+            TRotateAngle form(&f_.Main());
+            form.Setup(child_);
+            QVERIFY(!form.CheckBox2->isChecked()); // off when nothing is remembered
+        }
+        SetMemory("RotateEx", "0,1,1");
+        TRotateAngle form(&f_.Main());
+        form.Setup(child_);
+        QVERIFY(form.CheckBox2->isChecked());
+        form.TrackBar->setValue(-12);
+        QVERIFY(SameBytes(form.WorkingCopy(), RotateAngleCropped(form.PreviewSource(), 0, -12.0)));
+        const TurnedRect r = RotateAngleCropRect(60, 40, -12.0);
+        QVERIFY(r.width > 0 && r.width < RotateAngleSize(60, 40, -12.0).width);
+        form.Button1Click();
+        QVERIFY(SameBytes(child_->picture, RotateAngleCropped(original_, 0, -12.0)));
+        QCOMPARE(child_->pictureWidth, r.width);
+        QCOMPARE(child_->pictureHeight, r.height);
+        QCOMPARE(child_->UndoCount(), 1);
+        QCOMPARE(Memory("RotateEx"), QStringLiteral("0,1,1"));
+        // Switched off again, the whole turned canvas comes back in the preview.
+        TRotateAngle again(&f_.Main());
+        again.Setup(child_);
+        again.CheckBox2->click();
+        again.TrackBar->setValue(-12);
+        QVERIFY(SameBytes(again.WorkingCopy(), RotateAngleMap(again.PreviewSource(), 0, -12.0)));
     }
 
     void cancelLeavesEverything()
