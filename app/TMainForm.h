@@ -186,6 +186,8 @@ private:
     void BindCommands();
     QAction* Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
     QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
+    // Runs a row's handler, its caption naming the undo steps it makes.
+    void Run(const Command* command, QObject* sender);
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
     // The info line, the undo and redo pictures' look and the windows' titles, after the states.
