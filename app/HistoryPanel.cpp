@@ -43,12 +43,12 @@ void HistoryPanel::Refresh()
     std::vector<UndoHistoryRow> rows;
     if (child) {
         rows = child->history.Rows();
-        // A picture never saved has no state on disk to mark.
+        // A picture never saved has no state on disk to mark; the opened one needs no mark.
         const bool onDisk = child->Caption() != QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size());
         for (const UndoHistoryRow& r : rows) {
             QString text = r.firstIsOrigin ? (onDisk ? QStringLiteral("開いた画像") : QStringLiteral("新規画像"))
                                            : QString::fromStdString(r.name);
-            if (r.saved && onDisk) text += QStringLiteral("（保存済み）");
+            if (r.saved && onDisk && !r.firstIsOrigin) text += QStringLiteral("（保存済み）");
             texts.push_back((r.current ? QStringLiteral("▶ ") : QStringLiteral("　 ")) + text);
         }
     }

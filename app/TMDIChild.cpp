@@ -79,6 +79,8 @@ void TMDIChild::MarkSaved()
 {
     history.MarkSaved();
     RefreshTitle();
+    // The enabling rules and the history list know the saved state.
+    if (CommandHost* main = Host(); main && !closing_) main->UpdateMenuItems();
 }
 
 void TMDIChild::RefreshTitle()
