@@ -43,6 +43,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class RecoveryStore;
+struct SaveQualityChoice;
 class TAboutBox;
 class TMDIChild;
 
@@ -212,7 +213,8 @@ private:
     void PlaceOverflow(ToolbarRow row);
     void RebuildWindowList();
     void RebuildRecentMenu();
-    bool SaveTo(TMDIChild* child, const QString& file, int format);
+    // choice: the quality of this save, or the file already made for a target size.
+    bool SaveTo(TMDIChild* child, const QString& file, int format, const SaveQualityChoice* choice = nullptr);
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QAbstractButton*> toolButtons_;
