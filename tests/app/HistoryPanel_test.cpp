@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/HistoryPanel.h"
+#include "app/command_host.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -73,6 +75,40 @@ private Q_SLOTS:
         f_.Main().Action(QStringLiteral("mReverse"))->trigger();
         QCOMPARE(Rows(panel), (QStringList{QStringLiteral("　 開いた画像"), QStringLiteral("　 色反転"),
                                            QStringLiteral("▶ 色反転")}));
+    }
+
+    void aCommandRunInsideAnotherNamesItsOwnStep()
+    {
+        // Saving a 256-colour picture as JPEG first makes it full colour through that command's row.
+        TMDIChild* child = f_.Make(MakeDib8Gray(32, 32, [](int x, int y) { return (x * 8 + y) & 255; }));
+        HistoryPanel& panel = Open();
+        const QString file = f_.Dir().filePath(QStringLiteral("full.jpg"));
+        SetFileAnswerer([&](const FileRequest&) { return FileAnswer{file, 1}; });
+        f_.Drive([](QDialog& quality) {
+            quality.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+            return quality.result();
+        });
+        f_.Main().Action(QStringLiteral("FileSaveAsItem"))->trigger();
+        SetFileAnswerer({});
+        QCOMPARE(child->Caption(), file);
+        QCOMPARE(Rows(panel), (QStringList{QStringLiteral("　 開いた画像"), QStringLiteral("▶ フルカラーへ変換（保存済み）")}));
+    }
+
+    void menuTextsBecomePlainNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("accelerator") << QStringLiteral("シャープ化(&E)") << QStringLiteral("シャープ化");
+        QTest::newRow("letter without mark") << QStringLiteral("ｸﾞﾚｰｽｹｰﾙ化(G)") << QStringLiteral("ｸﾞﾚｰｽｹｰﾙ化");
+        QTest::newRow("dots") << QStringLiteral("ﾄｰﾝｶｰﾌﾞ(&T)...") << QStringLiteral("ﾄｰﾝｶｰﾌﾞ");
+        QTest::newRow("ampersands") << QStringLiteral("&Copy && paste") << QStringLiteral("Copy & paste");
+        QTest::newRow("digit inside kept") << QStringLiteral("2行目表示(&2)") << QStringLiteral("2行目表示");
+    }
+    void menuTextsBecomePlainNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(PlainCommandCaption(text), name);
     }
 
     void theListFollowsTheActiveWindowAndMarksTheSavedStep()
