@@ -5,13 +5,14 @@
 // list follows the active image window and is rebuilt with every refresh of the command states
 // (each edit, undo, redo, save, and old steps dropped for memory).
 
+#include <QPointer>
 #include <QStringList>
 
 #include "app/SidePanel.h"
+#include "app/TMDIChild.h"
 
 class QListWidget;
 class QListWidgetItem;
-class TMDIChild;
 class TMainForm;
 
 class HistoryPanel : public SidePanel {
@@ -27,7 +28,7 @@ public:
     QListWidget* lbHistory;
 
 private:
-    TMDIChild* shown_ = nullptr;
+    QPointer<TMDIChild> shown_;
     QStringList shownRows_; // what the list holds, to leave it alone when nothing changed
 };
 

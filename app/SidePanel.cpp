@@ -14,10 +14,11 @@ SidePanel::SidePanel(QMainWindow& frame, const QString& name, const QString& tit
 
 void SidePanel::FollowScreen(bool normal)
 {
-    // Only the normal screen takes docks; elsewhere the panel floats and cannot be docked.
+    // Only the normal screen takes docks; elsewhere the panel floats and cannot be docked (no
+    // dock button, no areas to drop it on).
     setAllowedAreas(normal ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea : Qt::NoDockWidgetArea);
-    if (normal == !isFloating()) return;
-    setFloating(!normal);
+    if (normal != !isFloating()) setFloating(!normal);
+    setFeatures(normal ? features() | QDockWidget::DockWidgetFloatable : features() & ~QDockWidget::DockWidgetFloatable);
     if (!normal && !placed_) {
         const QRect area = frame_.geometry();
         resize(std::max(width(), 220), std::min(area.height() * 2 / 3, 480));

@@ -162,8 +162,10 @@ private Q_SLOTS:
         QVERIFY(item->isChecked());
         QCOMPARE(f_.Main().Screen(), ScreenLayout::Start);
         QVERIFY(panel->isFloating()); // the start screen has no docks
+        QVERIFY(!(panel->features() & QDockWidget::DockWidgetFloatable));
         f_.Main().SetScreen(ScreenLayout::Normal);
         QVERIFY(!panel->isFloating());
+        QVERIFY(panel->features() & QDockWidget::DockWidgetFloatable);
         QCOMPARE(f_.Main().dockWidgetArea(panel), Qt::RightDockWidgetArea);
         f_.Main().SetScreen(ScreenLayout::Guide);
         QVERIFY(panel->isFloating());
