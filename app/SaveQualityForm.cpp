@@ -176,9 +176,12 @@ void SaveQualityForm::bOKClick()
         return;
     }
     const std::uint64_t target = std::uint64_t(seTargetSize->value()) * kKb;
+    stEstimate->setText(QStringLiteral("目標サイズに合う画質を探しています…"));
+    stEstimate->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TargetSizeResult r = EncodeForTargetSize(picture_, meta_, format_, target, policy_, "", "");
     QApplication::restoreOverrideCursor();
+    tbQualityChange(tbQuality->value()); // the estimate comes back if the form stays
     // An encode that failed here fails again in the save, which tells the user.
     if (!r.encoded) {
         accept();

@@ -26,6 +26,7 @@ void mHistoryClick(CommandHost& main, QObject*)
 CommandTable HistoryCommands()
 {
     return {
-        {.name = "mHistory", .caption = "履歴(&Y)", .menu = "Show1", .handler = mHistoryClick},
+        // A key as well: the start and guidance screens have no menu.
+        {.name = "mHistory", .caption = "履歴(&Y)", .shortcut = "Ctrl+H", .menu = "Show1", .handler = mHistoryClick},
     };
 }

@@ -174,6 +174,14 @@ private Q_SLOTS:
         QVERIFY(!item->isChecked());
         panel->show();
         QVERIFY(item->isChecked()); // closed by its own button or shown again, the item follows
+        // The start screen has no menu: the key reaches the panel there.
+        f_.Main().SetScreen(ScreenLayout::Start);
+        f_.Main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f_.Main()));
+        QTest::keyClick(&f_.Main(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(panel->isHidden());
+        QTest::keyClick(&f_.Main(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(panel->isVisible() && panel->isFloating());
     }
 
 private:
