@@ -56,8 +56,10 @@ bool UndoHistory::TakeSnapshot(const ImageBlock& picture, int depth, std::string
 {
     redo_.Clear();
     ++modifications_;
-    const bool kept = undo_.Push(picture, depth, std::move(name), current_);
+    const bool kept = undo_.Push(picture, depth, name, current_);
     NoteDroppedUndo();
+    // Nothing kept of the states before (no undo at all): the present one is the first, made by this step.
+    if (undo_.Count() == 0) firstName_ = std::move(name);
     current_ = nextState_++;
     return kept;
 }

@@ -230,6 +230,9 @@ TEST(UndoHistoryNames, DroppedOldStepsNameTheFirstRowAfterTheStepThatMadeIt)
     depth.TakeSnapshot(picture, 1, "blur");
     EXPECT_EQ(Listed(depth), (std::vector<std::string>{"gamma", "[blur]"}));
 
+    UndoHistory none = ThreeEdits(picture, 0);
+    EXPECT_EQ(Listed(none), (std::vector<std::string>{"[rotate]"}));
+
     UndoHistory cleared = ThreeEdits(picture);
     cleared.Undo(picture, 5);
     cleared.Clear();
