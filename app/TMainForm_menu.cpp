@@ -670,12 +670,13 @@ void TMainForm::RebuildWindowList()
 
 void TMainForm::Run(const Command* command, QObject* sender)
 {
-    // The menu item's text, else the row's own caption, else its button's tip.
+    // The menu item's text, else the row's own caption, else its button's tip (not a hint on
+    // why it may be greyed).
     QString caption;
     if (QAction* a = actions_.value(Latin(command->name))) caption = a->text();
     if (caption.isEmpty() && command->caption) caption = QString::fromUtf8(command->caption);
-    if (caption.isEmpty())
-        if (QAbstractButton* b = toolButtons_.value(Latin(command->name))) caption = b->toolTip();
+    if (caption.isEmpty() && !command->tools.empty() && !command->hint)
+        if (QAbstractButton* b = toolButtons_.value(Latin(command->tools.front()))) caption = b->toolTip();
     RunningCommandScope naming(PlainCommandCaption(caption));
     command->handler(*this, sender);
 }
