@@ -79,6 +79,8 @@ void TMDIChild::MarkSaved()
 {
     history.MarkSaved();
     RefreshTitle();
+    // The enabling rules and the history list know the saved state.
+    if (CommandHost* main = Host(); main && !closing_) main->UpdateMenuItems();
 }
 
 void TMDIChild::RefreshTitle()
@@ -295,6 +297,15 @@ void KeepUndoWithinBudget(TMDIChild* self, CommandHost* host)
                 QStringLiteral("メモリーを節約するため、古い元に戻す手順を削除しました。"));
 }
 
+QString UndoStepName()
+{
+    // A command of the tables names its steps; an edit started elsewhere takes its window's title.
+    QString name = RunningCommandCaption();
+    if (name.isEmpty())
+        if (QWidget* modal = QApplication::activeModalWidget()) name = PlainCommandCaption(modal->windowTitle());
+    return name.isEmpty() ? QStringLiteral("編集") : name;
+}
+
 }  // namespace
 
 void TMDIChild::ResetUndoMemoryNotice()
@@ -304,7 +315,7 @@ void TMDIChild::ResetUndoMemoryNotice()
 
 bool TMDIChild::TakeUndoSnapshot()
 {
-    const bool kept = history.TakeSnapshot(picture, EffectiveUndoDepth(Settings()));
+    const bool kept = history.TakeSnapshot(picture, EffectiveUndoDepth(Settings()), UndoStepName().toStdString());
     if (kept) KeepUndoWithinBudget(this, Host());
     if (CommandHost* main = Host()) main->UpdateMenuItems();
     return kept;
@@ -339,6 +350,16 @@ void TMDIChild::RedoLast()
     KeepUndoWithinBudget(this, Host());
     PictureChanged();
     if (CommandHost* main = Host()) main->UpdateMenuItems();
+}
+
+bool TMDIChild::GoToUndoRow(int row)
+{
+    if (row == history.UndoCount()) return false;
+    const bool reached = history.GoTo(picture, row, EffectiveUndoDepth(Settings()));
+    KeepUndoWithinBudget(this, Host());
+    PictureChanged();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
+    return reached;
 }
 
 void TMDIChild::ClearUndo()

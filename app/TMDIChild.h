@@ -71,6 +71,9 @@ public:
     ImageBlock DropUndoSnapshot();
     void UndoLast();
     void RedoLast();
+    // Undoes or redoes in one go until row of history.Rows() is the picture; false when it was
+    // already, or could not be reached.
+    bool GoToUndoRow(int row);
     void ClearUndo();
     // The message about old steps dropped for memory is shown once per run; tests start afresh.
     static void ResetUndoMemoryNotice();

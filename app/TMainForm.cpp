@@ -29,6 +29,7 @@
 #include "app/GuideScreen.h"
 #include "widgets/PictureButton.h"
 #include "app/PictureView.h"
+#include "app/SidePanel.h"
 #include "app/TAboutBox.h"
 #include "app/TMDIChild.h"
 #include "app/TTBar.h"
@@ -204,6 +205,7 @@ void TMainForm::SetScreen(ScreenLayout layout)
     // are brought back inside it, their right edges and title buttons in sight.
     if (QLayout* frame = this->layout()) frame->activate();
     if (QLayout* central = centralWidget()->layout()) central->activate();
+    for (SidePanel* panel : findChildren<SidePanel*>(QString(), Qt::FindDirectChildrenOnly)) panel->FollowScreen(normal);
     for (TMDIChild* child : Children()) KeepInArea(child);
 }
 
@@ -258,7 +260,7 @@ bool TMainForm::RunCommand(const QString& name, QObject* sender)
 {
     const Command* command = byName_.value(name);
     if (!command || !command->handler) return false;
-    command->handler(*this, sender);
+    Run(command, sender);
     return true;
 }
 
@@ -362,6 +364,7 @@ void TMainForm::UpdateMenuItems(QObject*)
         button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
                         button->objectName() == QLatin1String("Image3"));
     RefreshPanelInfo(child);
+    for (SidePanel* panel : findChildren<SidePanel*>(QString(), Qt::FindDirectChildrenOnly)) panel->Refresh();
 }
 
 QString TMainForm::StatusText() const

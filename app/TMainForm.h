@@ -43,6 +43,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class RecoveryStore;
+struct SaveQualityChoice;
 class TAboutBox;
 class TMDIChild;
 enum class SaveFormat;
@@ -188,6 +189,8 @@ private:
     void BindCommands();
     QAction* Item(QMenu* menu, const char* name, const QString& caption, const char* shortcut = nullptr);
     QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
+    // Runs a row's handler, its caption naming the undo steps it makes.
+    void Run(const Command* command, QObject* sender);
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
     // The info line, the undo and redo pictures' look and the windows' titles, after the states.
@@ -212,7 +215,8 @@ private:
     void PlaceOverflow(ToolbarRow row);
     void RebuildWindowList();
     void RebuildRecentMenu();
-    bool SaveTo(TMDIChild* child, const QString& file, SaveFormat format);
+    // choice: the quality of this save, or the file already made for a target size.
+    bool SaveTo(TMDIChild* child, const QString& file, SaveFormat format, const SaveQualityChoice* choice = nullptr);
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QAbstractButton*> toolButtons_;

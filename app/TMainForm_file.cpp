@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "app/TMDIChild.h"
+#include "app/SaveQualityForm.h"
 #include "app/TOptionForm.h"
 #include "services/recent_files.h"
 #include "app/ToolForm.h"
@@ -46,6 +47,7 @@
 #include "services/spi_loader.h"
 #include "services/zoom_table.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/atomic_file.h"
 #include "imagekit/photo_metadata.h"
 
 namespace {
@@ -358,7 +360,7 @@ void TMainForm::FileSaveAsItemClick()
     if (TMDIChild* child = ActiveChild()) SaveAs(child);
 }
 
-bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format)
+bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format, const SaveQualityChoice* choice)
 {
     const GlobalSettings& s = Settings();
     const MetadataPolicy policy = SaveMetadataPolicy(s);
@@ -379,8 +381,12 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format)
         policy == MetadataPolicy::Keep && s.FollowOrientation != 0 &&
         ImgKitJpegFileToJxl(PathOf(child->Caption()), PathOf(file), kit::LinkAtTarget::Follow))
         return true;
-    // Turns, flips and crops of the opened JPEG: its blocks moved, no loss.
-    if (kind == PictureFileFormat::Jpeg && s.JpegLossless != 0) {
+    if (choice && !choice->bytes.empty())
+        return kit::WriteFileAtomically(PathOf(file), choice->bytes, kit::LinkAtTarget::Follow);
+    const int quality = choice ? choice->quality : s.JpegQuality;
+    // Turns, flips and crops of the opened JPEG: its blocks moved, no loss (unless this save asks
+    // for a quality of its own).
+    if (kind == PictureFileFormat::Jpeg && s.JpegLossless != 0 && quality == s.JpegQuality) {
         switch (SaveLosslessJpeg(child->losslessJpeg, child->picture, child->metadata,
                                  s.JpegLosslessTrim != 0 ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse, policy,
                                  PathOf(file), kit::LinkAtTarget::Follow)) {
@@ -390,7 +396,7 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format)
         }
     }
     // The user's own file: a link they opened or chose keeps pointing at the saved picture.
-    return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, s.JpegQuality, policy,
+    return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, quality, policy,
                                    "Kumirona", "画像保存中", kit::LinkAtTarget::Follow);
 }
 
@@ -458,7 +464,13 @@ bool TMainForm::SaveAs(TMDIChild* child)
         MDIClient->setActiveSubWindow(child);
         MakeFullColour(*this, *child);
     }
-    if (!SaveTo(child, name, format)) {
+    SaveQualityChoice choice;
+    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp) &&
+        !AskSaveQuality(this, child->picture, child->metadata,
+                        format == SaveFormat::Jpeg ? PictureFileFormat::Jpeg : PictureFileFormat::Webp,
+                        SaveMetadataPolicy(Settings()), Settings().JpegQuality, choice))
+        return false;
+    if (!SaveTo(child, name, format, choice.quality > 0 ? &choice : nullptr)) {
         ShowError(this, kCannotSaveText);
         return false;
     }

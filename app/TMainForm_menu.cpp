@@ -625,7 +625,7 @@ void TMainForm::BindCommands()
                 a->setStatusTip(QString::fromUtf8(c->hint));
                 a->setToolTip(QString::fromUtf8(c->hint));
             }
-            connect(a, &QAction::triggered, this, [this, c, a] { c->handler(*this, a); });
+            connect(a, &QAction::triggered, this, [this, c, a] { Run(c, a); });
             bound_.insert(a->objectName());
         }
         for (const char* name : c->tools) {
@@ -638,7 +638,7 @@ void TMainForm::BindCommands()
                 b->setToolTip(QString::fromUtf8(c->hint));
                 b->setStatusTip(QString::fromUtf8(c->hint));
             }
-            connect(b, &QAbstractButton::clicked, this, [this, c, b] { c->handler(*this, b); });
+            connect(b, &QAbstractButton::clicked, this, [this, c, b] { Run(c, b); });
             bound_.insert(b->objectName());
         }
         for (const char* name : c->panel) panelCommands_.insert(Latin(name), c);
@@ -669,12 +669,25 @@ void TMainForm::RebuildWindowList()
     }
 }
 
+void TMainForm::Run(const Command* command, QObject* sender)
+{
+    // The menu item's text, else the row's own caption, else its button's tip (not a hint on
+    // why it may be greyed).
+    QString caption;
+    if (QAction* a = actions_.value(Latin(command->name))) caption = a->text();
+    if (caption.isEmpty() && command->caption) caption = QString::fromUtf8(command->caption);
+    if (caption.isEmpty() && !command->tools.empty() && !command->hint)
+        if (QAbstractButton* b = toolButtons_.value(Latin(command->tools.front()))) caption = b->toolTip();
+    RunningCommandScope naming(PlainCommandCaption(caption));
+    command->handler(*this, sender);
+}
+
 void TMainForm::PanelClick(QObject* sender)
 {
     const QString name = sender->objectName();
     if (!ActiveChild() && name != QLatin1String("Image29") && name != QLatin1String("Image3")) return;
     PanelDisabledScope busy(this);
-    if (const Command* command = panelCommands_.value(name)) command->handler(*this, sender);
+    if (const Command* command = panelCommands_.value(name)) Run(command, sender);
 }
 
 void TMainForm::PanelRightPress(QObject* sender)
@@ -684,7 +697,7 @@ void TMainForm::PanelRightPress(QObject* sender)
     if (!child || !command) return;
     PanelDisabledScope busy(this);
     // The full tool window, not the quick step: no panel button is passed as the sender.
-    command->handler(*this, nullptr);
+    Run(command, nullptr);
     if (TMDIChild* active = ActiveChild()) {
         active->RefreshImageInfo();
         FitImageWindow(active);

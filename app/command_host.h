@@ -74,6 +74,22 @@ public:
 CommandHost* Host();
 void SetHost(CommandHost* host);
 
+// The caption of the command running now, the innermost of nested ones (empty outside commands):
+// the name an undo step is listed by. The shell opens a scope around every command it runs.
+QString RunningCommandCaption();
+class RunningCommandScope {
+public:
+    explicit RunningCommandScope(const QString& caption);
+    ~RunningCommandScope();
+    RunningCommandScope(const RunningCommandScope&) = delete;
+    RunningCommandScope& operator=(const RunningCommandScope&) = delete;
+
+private:
+    QString outer_;
+};
+// A menu text as a plain name: no accelerator mark "(&S)" or "&", no trailing "...".
+QString PlainCommandCaption(const QString& text);
+
 // Disables the command panel for one command and enables it again on every return path.
 class PanelDisabledScope {
 public:

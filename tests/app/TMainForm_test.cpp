@@ -20,6 +20,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -370,7 +371,12 @@ private Q_SLOTS:
 
         f_.ClearMessages();
         SetFileAnswerer([&](const FileRequest&) { return FileAnswer{file, 1}; });
+        f_.Drive([](QDialog& quality) { // the quality of this save, as the option dialog gives it
+            quality.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+            return quality.result();
+        });
         f_.Main().FileSaveAsItemClick();
+        QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("SaveQualityForm")});
         QCOMPARE(f_.Messages(), QStringList{QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？|Kumirona")});
         QCOMPARE(child->bitDepth, 24);
         QCOMPARE(child->UndoCount(), 1);

@@ -2,6 +2,7 @@
 // asks for a name and format, and the raw file itself is never written.
 
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/TMDIChild.h"
@@ -52,6 +53,10 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(raw.toStdString()), before);
 
         answer = f_.Dir().filePath(QStringLiteral("developed.jpg"));
+        f_.Drive([](QDialog& quality) {
+            quality.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+            return quality.result();
+        });
         f_.Main().FileSaveItemClick();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(child->Caption(), answer);

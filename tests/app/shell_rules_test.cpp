@@ -1,6 +1,9 @@
 // The shell's window-free rules: undo history, command enabling, save names, the hand-over
 // payload and the zoom table.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "services/command_state.h"
@@ -123,6 +126,117 @@ TEST(UndoHistory, DepthZeroKeepsNothingAndClearEmptiesBoth)
     h.Clear();
     EXPECT_EQ(h.UndoCount(), 0);
     EXPECT_EQ(h.RedoCount(), 0);
+}
+
+// The listed history as "name" rows, the current one in [brackets], redo rows after "~", the
+// saved one with "*".
+std::vector<std::string> Listed(const UndoHistory& h)
+{
+    std::vector<std::string> out;
+    for (const UndoHistoryRow& r : h.Rows()) {
+        std::string text = r.firstIsOrigin ? std::string("(opened)") : r.name;
+        if (r.saved) text += "*";
+        if (r.current) text = "[" + text + "]";
+        if (r.redo) text = "~" + text;
+        out.push_back(text);
+    }
+    return out;
+}
+
+// Three named edits of State(0) (pictures 1, 2, 3).
+UndoHistory ThreeEdits(ImageBlock& picture, int depth = 5)
+{
+    UndoHistory h;
+    picture = State(0);
+    const char* names[] = {"gamma", "sharpen", "rotate"};
+    for (int edit = 1; edit <= 3; ++edit) {
+        h.TakeSnapshot(picture, depth, names[edit - 1]);
+        picture = State(edit);
+    }
+    return h;
+}
+
+TEST(UndoHistoryNames, RowsNameEachStepAndFollowUndoAndRedo)
+{
+    ImageBlock picture;
+    UndoHistory h = ThreeEdits(picture);
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)*", "gamma", "sharpen", "[rotate]"}));
+    ASSERT_TRUE(h.Undo(picture, 5));
+    ASSERT_TRUE(h.Undo(picture, 5));
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)*", "[gamma]", "~sharpen", "~rotate"}));
+    ASSERT_TRUE(h.Redo(picture, 5));
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)*", "gamma", "[sharpen]", "~rotate"}));
+    EXPECT_EQ(StateOf(picture), 2);
+    // A new edit after an undo replaces the steps redo would have brought back.
+    h.Undo(picture, 5);
+    h.TakeSnapshot(picture, 5, "blur");
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)*", "gamma", "[blur]"}));
+}
+
+TEST(UndoHistoryNames, GoToReachesAnyRowInOneCall)
+{
+    ImageBlock picture;
+    UndoHistory h = ThreeEdits(picture);
+    ASSERT_TRUE(h.GoTo(picture, 0, 5));
+    EXPECT_EQ(StateOf(picture), 0);
+    EXPECT_EQ(h.RedoCount(), 3);
+    ASSERT_TRUE(h.GoTo(picture, 3, 5));
+    EXPECT_EQ(StateOf(picture), 3);
+    EXPECT_EQ(Listed(h).back(), "[rotate]");
+    ASSERT_TRUE(h.GoTo(picture, 1, 5));
+    EXPECT_EQ(StateOf(picture), 1);
+    EXPECT_FALSE(h.GoTo(picture, 4, 5));
+    EXPECT_FALSE(h.GoTo(picture, -1, 5));
+    EXPECT_EQ(StateOf(picture), 1);
+}
+
+TEST(UndoHistoryNames, TheSavedStateIsMarkedWhereverItIs)
+{
+    ImageBlock picture;
+    UndoHistory h = ThreeEdits(picture);
+    h.Undo(picture, 5);
+    h.MarkSaved(); // "sharpen" is on disk now
+    h.Redo(picture, 5);
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)", "gamma", "sharpen*", "[rotate]"}));
+    h.GoTo(picture, 0, 5);
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"[(opened)]", "~gamma", "~sharpen*", "~rotate"}));
+    // A new edit drops the saved state with the redo steps: nothing listed is on disk.
+    h.TakeSnapshot(picture, 5, "blur");
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)", "[blur]"}));
+    // A failed edit's snapshot taken back: the picture is its state again.
+    h.TakeSnapshot(picture, 5, "failed");
+    h.DropSnapshot();
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)", "[blur]"}));
+    h.MarkModified();
+    EXPECT_EQ(Listed(h), (std::vector<std::string>{"(opened)", "[blur]"}));
+}
+
+TEST(UndoHistoryNames, DroppedOldStepsNameTheFirstRowAfterTheStepThatMadeIt)
+{
+    // By the memory budget, by a smaller depth, and by clearing: the first row is then not the
+    // opened picture but the state the newest dropped step made.
+    ImageBlock picture;
+    UndoHistory budget = ThreeEdits(picture);
+    budget.DropOldest(1, 0);
+    EXPECT_EQ(Listed(budget), (std::vector<std::string>{"gamma", "sharpen", "[rotate]"}));
+    EXPECT_FALSE(budget.Rows().front().firstIsOrigin);
+
+    UndoHistory depth = ThreeEdits(picture, 2);
+    EXPECT_EQ(Listed(depth), (std::vector<std::string>{"gamma", "sharpen", "[rotate]"}));
+    // Redo pushing onto a full undo stack drops its oldest too.
+    depth.Undo(picture, 2);
+    depth.Undo(picture, 2);
+    EXPECT_EQ(Listed(depth), (std::vector<std::string>{"[gamma]", "~sharpen", "~rotate"}));
+    depth.TakeSnapshot(picture, 1, "blur");
+    EXPECT_EQ(Listed(depth), (std::vector<std::string>{"gamma", "[blur]"}));
+
+    UndoHistory none = ThreeEdits(picture, 0);
+    EXPECT_EQ(Listed(none), (std::vector<std::string>{"[rotate]"}));
+
+    UndoHistory cleared = ThreeEdits(picture);
+    cleared.Undo(picture, 5);
+    cleared.Clear();
+    EXPECT_EQ(Listed(cleared), (std::vector<std::string>{"[sharpen]"}));
 }
 
 struct EnablingCase {
