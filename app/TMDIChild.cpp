@@ -79,6 +79,7 @@ void TMDIChild::MarkSaved()
 {
     history.MarkSaved();
     RefreshTitle();
+    Q_EMIT Saved();
 }
 
 void TMDIChild::RefreshTitle()

@@ -34,6 +34,7 @@
 #include "app/TTBar.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
+#include "app/photo_info_commands.h"
 #include "services/command_state.h"
 #include "services/data_folder.h"
 #include "services/jpeg_encoding.h"
@@ -204,6 +205,7 @@ void TMainForm::SetScreen(ScreenLayout layout)
     if (QLayout* frame = this->layout()) frame->activate();
     if (QLayout* central = centralWidget()->layout()) central->activate();
     for (TMDIChild* child : Children()) KeepInArea(child);
+    FollowPhotoInfo(*this); // docked on the normal screen, a window of its own on the others
 }
 
 void TMainForm::KeepInArea(TMDIChild* child)
@@ -353,6 +355,7 @@ void TMainForm::UpdateMenuItems(QObject*)
         button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
                         button->objectName() == QLatin1String("Image3"));
     RefreshPanelInfo(child);
+    FollowPhotoInfo(*this);
 }
 
 QString TMainForm::StatusText() const

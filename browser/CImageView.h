@@ -80,8 +80,13 @@ public:
     QLabel* CellPicture(int i) const { return pictures_.value(i); }
     QLabel* CellCaption(int i) const { return captions_.value(i); } // text elided; "name" holds it all
     bool CellSelectedColour(int i) const;
+
     // Thumbnail files loaded since the view was made (a resize that keeps the page loads none).
     int Loads() const { return loads_; }
+
+Q_SIGNALS:
+    // A cell of list index was clicked (after its selection changed).
+    void CellChosen(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -44,6 +44,7 @@
 #include "app/message_box.h"
 #include "services/settings_store.h"
 #include "services/spi_loader.h"
+#include "browser/browser_photo_info.h"
 #include "browser/CImageView.h"
 #include "browser/TNewFullScr.h"
 #include "browser/TfBrowserOption.h"
@@ -215,6 +216,7 @@ TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Window), m
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     setStatusBar(StatusBar);
     view_ = std::make_unique<CImageView>(this, ScrollBox1, lists_, StaticText3, StaticText5);
+    AttachPhotoInfo(*this);
     // The look at a newly chosen folder starts from the event loop, never inside the tree's signals.
     autoTimer_ = new QTimer(this);
     autoTimer_->setSingleShot(true);

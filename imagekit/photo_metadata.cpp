@@ -1352,3 +1352,11 @@ PhotoSummary SummarisePhoto(const PhotoMetadata& meta)
     }
     return s;
 }
+
+namespace kit {
+// For the other readers of the metadata library in the kit (imagekit/photo_info.cpp).
+void InitExiv2Once()
+{
+    InitExiv2();
+}
+} // namespace kit
