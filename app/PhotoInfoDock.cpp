@@ -31,9 +31,10 @@ PhotoInfoDock::PhotoInfoDock(TMainForm& main) : QDockWidget(QStringLiteral("å†™ç
     setWidget(panel_);
     main.addDockWidget(Qt::RightDockWidgetArea, this);
     // Key I closes it again from the panel's own window too.
-    if (QAction* item = main.Action(kItem)) {
-        item->setCheckable(true);
-        addAction(item);
+    item_ = main.Action(kItem);
+    if (item_) {
+        item_->setCheckable(true);
+        addAction(item_);
     }
     connect(this, &QDockWidget::visibilityChanged, this, [this] { SyncItem(); });
     hide();
@@ -55,7 +56,7 @@ void PhotoInfoDock::Toggle()
 
 void PhotoInfoDock::SyncItem()
 {
-    if (QAction* item = main_.Action(kItem)) item->setChecked(!isHidden());
+    if (item_) item_->setChecked(!isHidden());
 }
 
 void PhotoInfoDock::Place()

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class PhotoInfoPanel;
+class QAction;
 class TMDIChild;
 class TMainForm;
 
@@ -43,6 +44,7 @@ private:
     PhotoInfoPanel* panel_;
     Seen seen_;
     QPointer<TMDIChild> followed_;
+    QPointer<QAction> item_; // its menu item, checked while it is shown (gone first when the frame closes)
     QMetaObject::Connection saved_;
     bool placedAsWindow_ = false;
 };
