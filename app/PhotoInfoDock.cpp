@@ -15,6 +15,8 @@
 namespace {
 
 const QString kItem = QStringLiteral("mPhotoInfo");
+// Room for a folder, a date with its time and a position on one line each.
+constexpr int kDockedWidth = 300;
 
 bool IsNewPicture(const QString& caption)
 {
@@ -46,6 +48,11 @@ void PhotoInfoDock::Toggle()
         Place();
         show();
         raise();
+        if (main_.Screen() == ScreenLayout::Normal) {
+            main_.resizeDocks({this}, {kDockedWidth}, Qt::Horizontal);
+            // The window area narrows: its windows are brought back inside it as a screen change does.
+            main_.SetScreen(ScreenLayout::Normal);
+        }
         seen_ = {};
         Follow();
     } else {
@@ -62,7 +69,10 @@ void PhotoInfoDock::SyncItem()
 void PhotoInfoDock::Place()
 {
     if (main_.Screen() == ScreenLayout::Normal) {
-        if (isFloating()) setFloating(false);
+        if (isFloating()) {
+            setFloating(false);
+            main_.resizeDocks({this}, {kDockedWidth}, Qt::Horizontal);
+        }
         return;
     }
     if (isFloating()) return;
@@ -70,7 +80,7 @@ void PhotoInfoDock::Place()
     if (!placedAsWindow_) {
         // First over the frame's right edge, below its title, where no image window starts.
         const QRect frame = main_.geometry();
-        resize(300, std::min(560, std::max(240, frame.height() - 120)));
+        resize(kDockedWidth, std::min(560, std::max(240, frame.height() - 120)));
         move(frame.right() - width() - 24, frame.top() + 60);
         placedAsWindow_ = true;
     }

@@ -202,10 +202,10 @@ void TMainForm::SetScreen(ScreenLayout layout)
     WriteSetting("ScreenLayout", normal ? "1" : guide ? "2" : "0");
     // The guidance pages and the tool rows take room from the window area: the image windows
     // are brought back inside it, their right edges and title buttons in sight.
+    FollowPhotoInfo(*this); // docked on the normal screen, a window of its own on the others
     if (QLayout* frame = this->layout()) frame->activate();
     if (QLayout* central = centralWidget()->layout()) central->activate();
     for (TMDIChild* child : Children()) KeepInArea(child);
-    FollowPhotoInfo(*this); // docked on the normal screen, a window of its own on the others
 }
 
 void TMainForm::KeepInArea(TMDIChild* child)

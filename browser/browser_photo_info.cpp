@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kPanelWidth = 280;
+
 // Reads the photo only while the panel is shown; a hidden panel keeps the name for later.
 class BrowserInfoDock : public QDockWidget {
 public:
@@ -67,6 +69,12 @@ void AttachPhotoInfo(TBrowser& browser)
         if (menu->menu() && menu->text() == QStringLiteral("表示(&V)")) menu->menu()->addAction(item);
 
     TBrowser* b = &browser;
+    QObject::connect(item, &QAction::toggled, dock, [b, dock](bool shown) {
+        if (dock->isFloating()) return;
+        // The thumbnails keep their room: the window grows by the panel and shrinks back.
+        b->resize(b->width() + (shown ? kPanelWidth : -kPanelWidth), b->height());
+        if (shown) b->resizeDocks({dock}, {kPanelWidth}, Qt::Horizontal);
+    });
     QObject::connect(&browser.View(), &CImageView::CellChosen, dock, [dock, b](int index) {
         const BrowserLists& lists = b->Lists();
         const auto i = static_cast<std::size_t>(index);

@@ -172,8 +172,10 @@ private Q_SLOTS:
             if (menu->menu() && menu->menu()->actions().contains(item)) inViewMenu = menu->text() == QStringLiteral("表示(&V)");
         QVERIFY(inViewMenu);
         b.View().CellPressed(nikon, Qt::LeftButton, {});
+        const int width = b.width();
         item->trigger();
         QVERIFY(dock->isVisible());
+        QVERIFY(b.width() > width); // the thumbnails keep their room
         auto* panel = dock->findChild<PhotoInfoPanel*>();
         QVERIFY(panel);
         QCOMPARE(panel->Value("camera"), QStringLiteral("NIKON Z 6"));
@@ -187,6 +189,9 @@ private Q_SLOTS:
         QCOMPARE(panel->Value("fileName"), QStringLiteral("nikon.jpg"));
         b.View().CellPressed(nikon, Qt::LeftButton, {});
         QCOMPARE(panel->Value("fileName"), QString());
+        item->trigger();
+        QVERIFY(dock->isHidden());
+        QCOMPARE(b.width(), width);
         SetThumbnailCacheFolder({});
     }
 
