@@ -255,7 +255,8 @@ std::string Joined(const std::vector<std::string>& words, const char* separator)
     return out;
 }
 
-PhotoInfo FactsFromFile(const std::filesystem::path& file, std::vector<std::uint8_t>& data, bool& rawName)
+// data: the whole file is read into it for the metadata; without it, only a JPEG is read (for its tables).
+PhotoInfo FactsFromFile(const std::filesystem::path& file, std::vector<std::uint8_t>* data, bool& rawName)
 {
     PhotoInfo info;
     info.fileName = file.filename().string();
@@ -271,8 +272,11 @@ PhotoInfo FactsFromFile(const std::filesystem::path& file, std::vector<std::uint
     info.width = header.width;
     info.height = header.height;
     info.bitDepth = header.bitCount;
-    if (!kit::ReadPictureFile(file, data, &rawName)) data.clear();
-    if (info.format == "JPEG") info.jpegQuality = EstimateJpegQuality(data.data(), data.size());
+    std::vector<std::uint8_t> own;
+    std::vector<std::uint8_t>& bytes = data ? *data : own;
+    if (!data && info.format != "JPEG") return info;
+    if (!kit::ReadPictureFile(file, bytes, &rawName)) bytes.clear();
+    if (info.format == "JPEG") info.jpegQuality = EstimateJpegQuality(bytes.data(), bytes.size());
     return info;
 }
 
@@ -338,9 +342,8 @@ int EstimateJpegQuality(const std::uint8_t* data, std::size_t size)
 PhotoInfo ReadFileFacts(const std::filesystem::path& file)
 {
     try {
-        std::vector<std::uint8_t> data;
         bool rawName = false;
-        return FactsFromFile(file, data, rawName);
+        return FactsFromFile(file, nullptr, rawName);
     } catch (const std::exception&) { // out of memory, a name the system refuses
         PhotoInfo info;
         info.fileName = file.filename().string();
@@ -370,7 +373,7 @@ PhotoInfo ReadPhotoInfo(const std::filesystem::path& file)
     try {
         std::vector<std::uint8_t> data;
         bool rawName = false;
-        info = FactsFromFile(file, data, rawName);
+        info = FactsFromFile(file, &data, rawName);
         if (data.empty()) return info;
         // A raw file's metadata is found by its name, as the loader finds it.
         const PhotoMetadata meta = rawName ? ReadPhotoMetadata(file) : ReadPhotoMetadata(data.data(), data.size());
