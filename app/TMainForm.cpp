@@ -200,9 +200,9 @@ void TMainForm::SetScreen(ScreenLayout layout)
     GuidePanel->setVisible(guide);
     if (guide) Guide()->ShowPage(QStringLiteral("gdMenu"));
     WriteSetting("ScreenLayout", normal ? "1" : guide ? "2" : "0");
+    FollowPhotoInfo(*this); // docked on the normal screen, a window of its own on the others
     // The guidance pages and the tool rows take room from the window area: the image windows
     // are brought back inside it, their right edges and title buttons in sight.
-    FollowPhotoInfo(*this); // docked on the normal screen, a window of its own on the others
     if (QLayout* frame = this->layout()) frame->activate();
     if (QLayout* central = centralWidget()->layout()) central->activate();
     for (TMDIChild* child : Children()) KeepInArea(child);

@@ -80,7 +80,6 @@ public:
     QLabel* CellPicture(int i) const { return pictures_.value(i); }
     QLabel* CellCaption(int i) const { return captions_.value(i); } // text elided; "name" holds it all
     bool CellSelectedColour(int i) const;
-
     // Thumbnail files loaded since the view was made (a resize that keeps the page loads none).
     int Loads() const { return loads_; }
 
