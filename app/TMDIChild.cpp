@@ -81,6 +81,7 @@ void TMDIChild::MarkSaved()
     RefreshTitle();
     // The enabling rules and the history list know the saved state.
     if (CommandHost* main = Host(); main && !closing_) main->UpdateMenuItems();
+    Q_EMIT Saved();
 }
 
 void TMDIChild::RefreshTitle()

@@ -130,6 +130,9 @@ public:
     qint64 recoveryCountFrom = -1;   // when the picture was last copied or became modified; -1 unmodified
     Histograms histograms; // filled by ComputeHistograms
 
+Q_SIGNALS:
+    void Saved(); // the picture was written to its file (MarkSaved)
+
 protected:
     void closeEvent(QCloseEvent* event) override { FormClose(event); }
     void resizeEvent(QResizeEvent* event) override;

@@ -35,6 +35,7 @@
 #include "app/TTBar.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
+#include "app/photo_info_commands.h"
 #include "services/command_state.h"
 #include "services/data_folder.h"
 #include "services/jpeg_encoding.h"
@@ -201,6 +202,7 @@ void TMainForm::SetScreen(ScreenLayout layout)
     GuidePanel->setVisible(guide);
     if (guide) Guide()->ShowPage(QStringLiteral("gdMenu"));
     WriteSetting("ScreenLayout", normal ? "1" : guide ? "2" : "0");
+    FollowPhotoInfo(*this); // docked on the normal screen, a window of its own on the others
     // The guidance pages and the tool rows take room from the window area: the image windows
     // are brought back inside it, their right edges and title buttons in sight.
     if (QLayout* frame = this->layout()) frame->activate();
@@ -365,6 +367,7 @@ void TMainForm::UpdateMenuItems(QObject*)
                         button->objectName() == QLatin1String("Image3"));
     RefreshPanelInfo(child);
     for (SidePanel* panel : findChildren<SidePanel*>(QString(), Qt::FindDirectChildrenOnly)) panel->Refresh();
+    FollowPhotoInfo(*this);
 }
 
 QString TMainForm::StatusText() const

@@ -5,6 +5,7 @@
 #include "browser/batch_commands.h"
 #include "app/clipboard_commands.h"
 #include "app/history_commands.h"
+#include "app/photo_info_commands.h"
 #include "browser/browser_commands.h"
 #include "browser/fullscreen_commands.h"
 #include "compose/compose_commands.h"
@@ -32,5 +33,6 @@ std::vector<CommandTable> CommandTables()
         FullScreenCommands(),
         ComposeTextCommands(),
         HistoryCommands(),
+        PhotoInfoCommands(),
     };
 }

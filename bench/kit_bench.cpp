@@ -16,6 +16,7 @@
 
 #include "base/parallel.h"
 #include "imagekit/imgkit.h"
+#include "imagekit/photo_info.h"
 
 namespace {
 
@@ -109,6 +110,25 @@ void BM_JpegLoadFromMemory(benchmark::State& state)
     SetPixels(state);
 }
 BENCHMARK(BM_JpegLoadFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the information panel reads for the same file: Arg 1 everything (the browser), 0 the file's
+// own facts (the image window, which has the metadata already). Against the decode above.
+void BM_ReadPhotoInfo(benchmark::State& state)
+{
+    const std::vector<char>& bytes = JpegBytes();
+    const std::filesystem::path file = TempFile("-info.jpg");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    for (auto _ : state) {
+        const PhotoInfo info = state.range(0) ? ReadPhotoInfo(file) : ReadFileFacts(file);
+        if (info.jpegQuality != 90) state.SkipWithError("the quality was not found");
+        benchmark::DoNotOptimize(info.width);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ReadPhotoInfo)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_JpegFileSaveQuality90(benchmark::State& state)
 {

@@ -293,6 +293,7 @@ void CImageView::CellPressed(int index, Qt::MouseButton button, Qt::KeyboardModi
     }
     if (BrowserOptions().ClickSelect == 1) {
         UsualSelection(index, modifiers);
+        Q_EMIT CellChosen(index);
         return;
     }
     if ((modifiers & Qt::ShiftModifier) && rangeAnchor >= 0) {
@@ -311,6 +312,7 @@ void CImageView::CellPressed(int index, Qt::MouseButton button, Qt::KeyboardModi
         rangeAnchor = index;
     }
     UpdateCounters();
+    Q_EMIT CellChosen(index);
 }
 
 // A click selects that photo alone, Ctrl-click toggles it, Shift-click selects the range from the

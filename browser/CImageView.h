@@ -83,6 +83,10 @@ public:
     // Thumbnail files loaded since the view was made (a resize that keeps the page loads none).
     int Loads() const { return loads_; }
 
+Q_SIGNALS:
+    // A cell of list index was clicked (after its selection changed).
+    void CellChosen(int index);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -21,6 +21,7 @@
 #include "app/command_host.h"
 #include "services/dialog_memory.h"
 #include "services/settings_store.h"
+#include "browser/browser_photo_info.h"
 #include "browser/CImageView.h"
 #include "browser/browser_settings.h"
 #include "browser/thumbnail_store.h"
@@ -58,6 +59,7 @@ TBrowser::TBrowser(CommandHost& main) : QMainWindow(main.Frame(), Qt::Window), m
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     setStatusBar(StatusBar);
     view_ = std::make_unique<CImageView>(this, ScrollBox1, lists_, StaticText3, StaticText5);
+    AttachPhotoInfo(*this);
     // The look at a newly chosen folder starts from the event loop, never inside the tree's signals.
     autoTimer_ = new QTimer(this);
     autoTimer_->setSingleShot(true);

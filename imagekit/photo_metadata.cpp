@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "imagekit/colour_profile.h"
 #include "imagekit/kit_pvt.h"
@@ -531,9 +532,15 @@ void FromRaw(Bytes d, PhotoMetadata& meta)
             exif.clear();
         }
     } else {
-        // ORF, RW2, RAF, CR3: the metadata library's own readers, where it has them.
+        // ORF, RW2, RAF, CR3: the metadata library's own readers, where it has them. Only its raw
+        // readers: a CR3 (an ISO box file) would otherwise reach its QuickTime reader, which a
+        // few hundred bytes send into gigabyte allocations and endless loops.
         try {
             InitExiv2();
+            const int type = Exiv2::ImageFactory::getType(d.data(), static_cast<long>(d.size()));
+            if (type != Exiv2::ImageType::orf && type != Exiv2::ImageType::rw2 && type != Exiv2::ImageType::raf &&
+                type != Exiv2::ImageType::bmff)
+                throw std::runtime_error("not a raw format of the metadata library");
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // libexiv2 0.27's std::auto_ptr
             Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(d.data(), static_cast<long>(d.size()));
@@ -1352,3 +1359,11 @@ PhotoSummary SummarisePhoto(const PhotoMetadata& meta)
     }
     return s;
 }
+
+namespace kit {
+// For the other readers of the metadata library in the kit (imagekit/photo_info.cpp).
+void InitExiv2Once()
+{
+    InitExiv2();
+}
+} // namespace kit

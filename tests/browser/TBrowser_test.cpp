@@ -356,7 +356,7 @@ private Q_SLOTS:
             QVERIFY2(fired == 1, qPrintable(a->objectName() + QLatin1Char(' ') + a->shortcut().toString()));
         }
         keys.sort();
-        QCOMPARE(keys, QStringList({"Ctrl+C", "Ctrl+N", "Ctrl+R", "Ctrl+X", "Del", "F2", "F3", "F4", "F5", "F6"}));
+        QCOMPARE(keys, QStringList({"Ctrl+C", "Ctrl+N", "Ctrl+R", "Ctrl+X", "Del", "F2", "F3", "F4", "F5", "F6", "I"}));
         // The main window's keys are window keys too, and do not reach the browser.
         QAction* copy = b.Action(QStringLiteral("mCopyFiles"));
         int browserCopies = 0;
