@@ -38,7 +38,7 @@ public:
     PreviewFrame* previewFrame; // Shape1
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
     void MoveMarkers();
     void ShowWrappedAngle();
 

@@ -33,7 +33,7 @@ public:
     PreviewFrame* previewFrame; // Shape1
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
     void ShowValues();
 
     ImageBlock source_; // the image window's preview, reduced to the square

@@ -22,6 +22,7 @@
 #include "imagekit/photo_metadata.h"
 
 class AreaMarker;
+class CompareView;
 class PictureView;
 class QScrollArea;
 class TMainForm;
@@ -97,6 +98,7 @@ public:
     QScrollArea* ScrollBox1;
     PictureView* Image;
     AreaMarker* sPreview;
+    CompareView* compare; // the original over the picture, held or split
 
     ImageBlock picture;
     ImageBlock previewImage;

@@ -24,6 +24,7 @@
 #include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/app_commands.h"
+#include "app/compare_view.h"
 #include "services/command_state.h"
 #include "services/data_folder.h"
 #include "services/zoom_table.h"
@@ -284,6 +285,7 @@ const MenuRow kMenu[] = {
     {Sub, "Show1", "mPreviewArea", "ﾌﾟﾚﾋﾞｭｰ表示(&P)"},
     {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
     {Item, "mPreviewArea", "mArea", "選択領域を表示(&A)"},
+    {Item, "Show1", "mCompareSplit"},
     {Sub, "Show1", "mWall", "壁紙に設定(&W)"},
     {Item, "mWall", "mCenter", "中央に表示(&C)"},
     {Item, "mWall", "mTile", "タイル表示(&T)"},
@@ -612,6 +614,7 @@ void TMainForm::BuildMenu()
     windowMenu_ = menus.value(QStringLiteral("Window1"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowList);
     BindCommands();
+    BindCompareControls(*this);
 }
 
 void TMainForm::BindCommands()

@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "browser/batch_commands.h"
 #include "app/clipboard_commands.h"
+#include "app/compare_view.h"
 #include "browser/browser_commands.h"
 #include "browser/fullscreen_commands.h"
 #include "compose/compose_commands.h"
@@ -30,5 +31,6 @@ std::vector<CommandTable> CommandTables()
         WallpaperCommands(),
         FullScreenCommands(),
         ComposeTextCommands(),
+        CompareCommands(),
     };
 }
