@@ -646,6 +646,8 @@ void TMainForm::BindCommands()
         for (const char* name : c->panel) panelCommands_.insert(Latin(name), c);
         for (const char* name : c->panelRight) panelRightCommands_.insert(Latin(name), c);
     }
+    // The buttons just made for rows the lists do not name take their places after the others.
+    if (!toolExtra_.empty()) LayoutRow(ToolbarRow::Second);
 }
 
 void TMainForm::RebuildWindowList()
