@@ -108,7 +108,7 @@ void ToolForm::Setup(TMDIChild* child)
 
 void ToolForm::SetUpComparison()
 {
-    if (!comparable_ || cbCompare || shownImage_.isNull()) return;
+    if (!comparable_ || cbCompare || ComparedRect().isEmpty()) return;
     cbCompare = new QCheckBox(QStringLiteral("元画像と比較"), this);
     cbCompare->setObjectName(QStringLiteral("cbCompare"));
     // A row of its own under everything the window lays out, so no window's controls move.
@@ -130,7 +130,7 @@ void ToolForm::SetUpComparison()
 void ToolForm::PlaceComparison()
 {
     if (!comparePreview_) return;
-    comparePreview_->setGeometry(QRect(previewPosition_, shownImage_.size()));
+    comparePreview_->setGeometry(ComparedRect());
     comparePreview_->raise();
     comparePreview_->update();
 }
@@ -148,13 +148,23 @@ bool ToolForm::Comparing() const
     return cbCompare && cbCompare->isChecked() && comparePreview_;
 }
 
+QRect ToolForm::ComparedRect() const
+{
+    return shownImage_.isNull() ? QRect() : QRect(previewPosition_, shownImage_.size());
+}
+
+QImage ToolForm::ScreenImage(const ImageBlock& preview) const
+{
+    QImage image;
+    ImageBlock copy = ImgKitCopy(preview, "", "");
+    if (copy && ImgKitSystemPalette() == 256) copy = ImgKitConvertColor(std::move(copy), 8, 1, 1, "", "");
+    if (copy && CopyToImage(copy, image) && child_) ShowInSrgb(image, child_->metadata.icc);
+    return image;
+}
+
 const QImage& ToolForm::BeforeImage()
 {
-    if (beforeImage_.isNull() && sourcePreview_) {
-        ImageBlock before = ImgKitCopy(sourcePreview_, "", "");
-        if (before && ImgKitSystemPalette() == 256) before = ImgKitConvertColor(std::move(before), 8, 1, 1, "", "");
-        if (before && CopyToImage(before, beforeImage_) && child_) ShowInSrgb(beforeImage_, child_->metadata.icc);
-    }
+    if (beforeImage_.isNull() && sourcePreview_) beforeImage_ = ScreenImage(sourcePreview_);
     return beforeImage_;
 }
 

@@ -83,6 +83,11 @@ public:
     bool Comparing() const;
     const QImage& ShownImage() const { return shownImage_; }
     const QImage& BeforeImage(); // the source preview as shown, made when first needed
+    // The two pictures compared and where the preview is, in client coordinates; windows that
+    // draw their preview themselves give their own.
+    virtual QImage ComparedBefore() { return BeforeImage(); }
+    virtual QImage ComparedAfter() { return shownImage_; }
+    virtual QRect ComparedRect() const;
     bool FollowsArea() const { return comparable_ && usesPreview_; }
     // The preview area's origin moved (clamped into the picture), or centred on a picture point
     // (the image window goes to its area preview), or back to the whole-picture thumbnail; the
@@ -115,6 +120,13 @@ protected:
     // The preview made again from the source preview with the controls' values (after the source
     // changed); a window without its own shows the source unchanged.
     virtual void RebuildPreview();
+    // The check box and the split over the preview (Setup makes them in windows whose preview is
+    // the shared one; the others call it once their preview shows), and its place again after
+    // the preview changed.
+    void SetUpComparison();
+    void PlaceComparison();
+    // A preview block as the screen shows it (8 bits on a 256-colour display, in sRGB).
+    QImage ScreenImage(const ImageBlock& preview) const;
 
     // Preview rebuild: a working copy of the source preview goes through op, then replaces the
     // shown preview and the window repaints.
@@ -152,8 +164,6 @@ private:
     ComparePreview* comparePreview_ = nullptr;
     QImage beforeImage_;
 
-    void SetUpComparison();
-    void PlaceComparison();
     void CompareClick();
     void SourceChanged();
 };

@@ -40,8 +40,8 @@ bool ComparePreview::NearDivider(int x) const
 void ComparePreview::FormPaint(QPaintEvent*)
 {
     if (!form_->Comparing()) return; // the window paints its preview itself
-    const QImage& before = form_->BeforeImage();
-    const QImage& after = form_->ShownImage();
+    const QImage before = form_->ComparedBefore();
+    const QImage after = form_->ComparedAfter();
     QPainter painter(this);
     const int x = DividerX();
     if (!before.isNull()) painter.drawImage(QPoint(0, 0), before, QRect(0, 0, x, height()));

@@ -12,6 +12,8 @@
 #include "adjust/TMedianForm.h"
 #include "adjust/TRGB_Form.h"
 #include "adjust/TSharpenForm.h"
+#include "adjust/TYUV_Form.h"
+#include "effects/TWave.h"
 #include "app/ToolForm.h"
 #include "app/compare_preview.h"
 #include "tests/support/tool_window_openers.h"
@@ -35,7 +37,7 @@ struct ComparedWindow {
     const char* name;
     OpenToolWindow open;
     const char* slider; // a control that makes the preview differ from the source
-    int value;
+    int value; // -1: the slider's maximum
 };
 
 void Drag(QWidget* widget, QPoint from, QPoint to)
@@ -54,7 +56,8 @@ private Q_SLOTS:
     void init() { f_.Init(); }
     void cleanup() { f_.Cleanup(); }
 
-    // In each window: the check box has a row of its own, splits the preview where the divider is,
+    // In each window (the shared preview, a window's own square, the distortions' mapped
+    // thumbnail): the check box has a row of its own, splits the preview where the divider is,
     // and the next window of any kind opens with it as it was left.
     void checkBoxSplitsThePreviewAndIsRemembered()
     {
@@ -63,6 +66,8 @@ private Q_SLOTS:
             {"brightness", WindowSetUp<TKidoForm>(), "TrackBar", 150},
             {"RGB balance", WindowSetUp<TRGB_Form>(), "TrackBarR", 80},
             {"median", WindowSetUp<TMedianForm>(), "tbIki", 0},
+            {"YUV balance (its own square)", WindowSetUp<TYUV_Form>(), "TrackBarY", -1},
+            {"ripple (the whole picture mapped)", WindowSetUp<TWave>(), "TrackBar", -1},
         };
         TMDIChild* child = f_.Make(Busy(300, 240));
         for (const ComparedWindow& w : windows) {
@@ -79,15 +84,18 @@ private Q_SLOTS:
                     continue;
                 QVERIFY2(!other->geometry().intersects(check->geometry()), qPrintable(QString::fromLatin1(w.name) + QLatin1Char(' ') + other->objectName()));
             }
-            form->findChild<QSlider*>(QString::fromLatin1(w.slider))->setValue(w.value);
+            auto* slider = form->findChild<QSlider*>(QString::fromLatin1(w.slider));
+            slider->setValue(w.value < 0 ? slider->maximum() : w.value);
 
             check->setChecked(true);
             QCOMPARE(Memory("Compare"), QStringLiteral("1"));
             auto* split = form->findChild<ComparePreview*>(QStringLiteral("ComparePreview"));
             QVERIFY2(split, w.name);
-            QCOMPARE(split->geometry(), QRect(form->PreviewPosition(), form->ShownImage().size()));
-            const QImage before = form->BeforeImage();
-            const QImage after = form->ShownImage();
+            QCOMPARE(split->geometry(), form->ComparedRect());
+            const QImage before = form->ComparedBefore();
+            const QImage after = form->ComparedAfter();
+            QCOMPARE(before.size(), split->size());
+            QCOMPARE(after.size(), split->size());
             const QImage shown = split->grab().toImage();
             const int x = split->DividerX();
             QCOMPARE(x, split->width() / 2);
