@@ -113,7 +113,8 @@ void ToolForm::SetUpComparison()
     cbCompare->setObjectName(QStringLiteral("cbCompare"));
     // A row of its own under everything the window lays out, so no window's controls move.
     const int top = height();
-    cbCompare->setGeometry(std::max(frameTopLeft_.x(), 8), top, std::max(frameSide_, 140), 22);
+    const int boxWidth = std::max(cbCompare->sizeHint().width(), 120);
+    cbCompare->setGeometry(std::clamp(frameTopLeft_.x(), 8, std::max(8, width() - boxWidth - 8)), top, boxWidth, 22);
     const QSize grown(width(), top + 28);
     if (minimumSize() == maximumSize()) setFixedSize(grown);
     else {

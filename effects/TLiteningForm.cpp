@@ -194,6 +194,12 @@ void TLiteningForm::Prepare(TMDIChild* child, int kind)
     }
     LoadMemory();
     RefreshPreview();
+    SetUpComparison();
+}
+
+QRect TLiteningForm::ComparedRect() const
+{
+    return previewSource_ ? QRect(previewTopLeft_, QSize(previewSource_.Width(), previewSource_.Height())) : QRect();
 }
 
 EffectValues TLiteningForm::Values() const
@@ -351,6 +357,7 @@ void TLiteningForm::RefreshPreview()
     previewImage_ = QImage();
     if (previewWork_ && CopyToImage(previewWork_, previewImage_) && ImageWindow())
         ShowInSrgb(previewImage_, ImageWindow()->metadata.icc);
+    PlaceComparison();
     update();
 }
 

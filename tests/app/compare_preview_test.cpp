@@ -68,12 +68,14 @@ private Q_SLOTS:
             {"median", WindowSetUp<TMedianForm>(), "tbIki", 0},
             {"YUV balance (its own square)", WindowSetUp<TYUV_Form>(), "TrackBarY", -1},
             {"ripple (the whole picture mapped)", WindowSetUp<TWave>(), "TrackBar", -1},
+            {"lighting (its own thumbnail)", LightingWindow(0), "TBArea", -1},
         };
         TMDIChild* child = f_.Make(Busy(300, 240));
         for (const ComparedWindow& w : windows) {
             SetMemory("Compare", "0");
             std::unique_ptr<QDialog> window = w.open(nullptr, child);
             auto* form = static_cast<ToolForm*>(window.get());
+            form->show(); // the lighting window draws its preview only when shown
             auto* check = form->findChild<QCheckBox*>(QStringLiteral("cbCompare"));
             QVERIFY2(check, w.name);
             QCOMPARE(check->text(), QStringLiteral("元画像と比較"));
