@@ -106,20 +106,24 @@ void ToolForm::Setup(TMDIChild* child)
     SetUpComparison();
 }
 
-void ToolForm::SetUpComparison()
+void ToolForm::SetUpComparison(QRect place)
 {
     if (!comparable_ || cbCompare || ComparedRect().isEmpty()) return;
     cbCompare = new QCheckBox(QStringLiteral("元画像と比較"), this);
     cbCompare->setObjectName(QStringLiteral("cbCompare"));
-    // A row of its own under everything the window lays out, so no window's controls move.
-    const int top = height();
-    const int boxWidth = std::max(cbCompare->sizeHint().width(), 120);
-    cbCompare->setGeometry(std::clamp(frameTopLeft_.x(), 8, std::max(8, width() - boxWidth - 8)), top, boxWidth, 22);
-    const QSize grown(width(), top + 28);
-    if (minimumSize() == maximumSize()) setFixedSize(grown);
-    else {
-        setMinimumHeight(std::max(minimumHeight(), grown.height()));
-        resize(grown);
+    if (!place.isEmpty()) {
+        cbCompare->setGeometry(place);
+    } else {
+        // A row of its own under everything the window lays out, so no window's controls move.
+        const int top = height();
+        const int boxWidth = std::max(cbCompare->sizeHint().width(), 120);
+        cbCompare->setGeometry(std::clamp(frameTopLeft_.x(), 8, std::max(8, width() - boxWidth - 8)), top, boxWidth, 22);
+        const QSize grown(width(), top + 28);
+        if (minimumSize() == maximumSize()) setFixedSize(grown);
+        else {
+            setMinimumHeight(std::max(minimumHeight(), grown.height()));
+            resize(grown);
+        }
     }
     CResumeDialog memory;
     if (memory.Load("Compare") == 0) cbCompare->setChecked(memory.GetInt(0, 0, 1) == 1);

@@ -122,8 +122,9 @@ protected:
     virtual void RebuildPreview();
     // The check box and the split over the preview (Setup makes them in windows whose preview is
     // the shared one; the others call it once their preview shows), and its place again after
-    // the preview changed.
-    void SetUpComparison();
+    // the preview changed. The check box goes in place, or in a new row under the window's
+    // controls when place is empty.
+    void SetUpComparison(QRect place = QRect());
     void PlaceComparison();
     // A preview block as the screen shows it (8 bits on a 256-colour display, in sRGB).
     QImage ScreenImage(const ImageBlock& preview) const;

@@ -194,7 +194,8 @@ void TLiteningForm::Prepare(TMDIChild* child, int kind)
     }
     LoadMemory();
     RefreshPreview();
-    SetUpComparison();
+    // Between the preview and OK: the window keeps its size.
+    SetUpComparison(QRect(kPreviewFrame.x() - 4, kPreviewFrame.y() + kPreviewSide + 6, 108, 22));
 }
 
 QRect TLiteningForm::ComparedRect() const
