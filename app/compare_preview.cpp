@@ -52,15 +52,19 @@ void ComparePreview::FormPaint(QPaintEvent*)
 
 void ComparePreview::PreviewMouseDown(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) return;
-    event->accept();
     const QPoint at = event->position().toPoint();
-    if (NearDivider(at.x())) {
+    TMDIChild* child = form_->ImageWindow();
+    const bool divider = NearDivider(at.x());
+    // A press this preview has no use for goes on to the window, as if nothing lay over it.
+    if (event->button() != Qt::LeftButton || (!divider && (!child || !form_->FollowsArea()))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (divider) {
         drag_ = Drag::Divider;
         return;
     }
-    TMDIChild* child = form_->ImageWindow();
-    if (!child || !form_->FollowsArea()) return;
     if (!child->AreaMode() && width() > 0 && height() > 0) {
         // A point of the thumbnail: the area around it at the picture's own size.
         form_->ShowAreaAround(QPoint(at.x() * child->pictureWidth / width(), at.y() * child->pictureHeight / height()));
