@@ -20,6 +20,7 @@ public:
 
     void SetPreview(ImageBlock preview);
     const ImageBlock& Preview() const { return preview_; }
+    const QImage& ShownImage() const { return image_; } // the preview as painted
     // The preview's top-left in the parent's client coordinates.
     QPoint PreviewPosition() const;
     int Side() const { return side_; }

@@ -35,5 +35,5 @@ public:
 
 private:
     void MoveMarkers();
-    void RebuildPreview();
+    void RebuildPreview() override;
 };

@@ -63,6 +63,7 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     setWindowTitle(QStringLiteral("画像の切り取り"));
     setFixedSize(520, 330);
     SetPreviewFrame(kFrame, kFrameSide);
+    SetComparable(false); // the preview shows where the cut goes, always on the whole picture
 
     auto* modes = new QButtonGroup(this);
     const auto mode = [&](const char* name, const QString& text, int y) {

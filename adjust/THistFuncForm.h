@@ -77,7 +77,7 @@ protected:
 
 private:
     enum class Drag { None, LeftEnd, RightEnd, Marker };
-    void RebuildPreview();
+    void RebuildPreview() override;
     void DrawHistogramOf(int channel);
     void ApplyBar();
     void PlaceMarker();

@@ -24,5 +24,5 @@ public:
     QLabel* Label2;
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
 };

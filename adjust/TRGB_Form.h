@@ -39,7 +39,7 @@ public:
     QPushButton* bReset;
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
     void ShowValues();
 
     bool suppressed_ = false;

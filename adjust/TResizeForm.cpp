@@ -44,6 +44,7 @@ TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("ResizeForm"));
     setFixedSize(328, 232);
+    SetComparable(false); // no preview is shown
 
     GroupBox1 = new QGroupBox(QStringLiteral("簡易設定"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

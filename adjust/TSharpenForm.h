@@ -24,5 +24,5 @@ public:
     QLabel* Label1;
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
 };

@@ -131,6 +131,7 @@ void TShikisouForm::Setup(TMDIChild* child)
         source_ = FitPreviewToFrame(child->previewImage, previewFrame->Side());
         previewFrame->SetPreview(ImgKitCopy(source_, "", ""));
     }
+    SetUpComparison();
     const QPointF centre = Circle->Centre();
     const double r = Circle->Radius();
     const double angles[] = {0.0, kWheelThird, kWheelTwoThirds};
@@ -163,6 +164,18 @@ void TShikisouForm::RebuildPreview()
         dib.RotateHue(Angle());
     }
     previewFrame->SetPreview(std::move(work));
+    PlaceComparison();
+}
+
+QImage TShikisouForm::ComparedAfter()
+{
+    return previewFrame->ShownImage();
+}
+
+QRect TShikisouForm::ComparedRect() const
+{
+    const ImageBlock& shown = previewFrame->Preview();
+    return shown ? QRect(previewFrame->PreviewPosition(), QSize(shown.Width(), shown.Height())) : QRect();
 }
 
 void TShikisouForm::MoveMarkers()

@@ -17,6 +17,10 @@ class TShikisouForm : public ToolForm {
 public:
     explicit TShikisouForm(QWidget* parent);
     void Setup(TMDIChild* child) override;
+    // The square's preview before and after, for "元画像と比較".
+    QImage ComparedBefore() override { return ScreenImage(source_); }
+    QImage ComparedAfter() override;
+    QRect ComparedRect() const override;
     void TrackBarChange();
     void bResetClick();
     void bOKClick() override;
@@ -38,7 +42,7 @@ public:
     PreviewFrame* previewFrame; // Shape1
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
     void MoveMarkers();
     void ShowWrappedAngle();
 

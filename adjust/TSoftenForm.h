@@ -38,5 +38,5 @@ private:
     // Every change: the enabling rules first, then the preview once setup is done.
     void ControlsChanged();
     void UpdateEnabling();
-    void RebuildPreview();
+    void RebuildPreview() override;
 };

@@ -79,6 +79,7 @@ void TYUV_Form::Setup(TMDIChild* child)
         source_ = FitPreviewToFrame(child->previewImage, previewFrame->Side());
         previewFrame->SetPreview(ImgKitCopy(source_, "", ""));
     }
+    SetUpComparison();
     ShowValues();
     setupDone_ = true;
 }
@@ -100,6 +101,18 @@ void TYUV_Form::RebuildPreview()
     const RgbOffsets o = Offsets();
     ApplyRgbOffsets(work, o, true);
     previewFrame->SetPreview(std::move(work));
+    PlaceComparison();
+}
+
+QImage TYUV_Form::ComparedAfter()
+{
+    return previewFrame->ShownImage();
+}
+
+QRect TYUV_Form::ComparedRect() const
+{
+    const ImageBlock& shown = previewFrame->Preview();
+    return shown ? QRect(previewFrame->PreviewPosition(), QSize(shown.Width(), shown.Height())) : QRect();
 }
 
 void TYUV_Form::ShowValues()

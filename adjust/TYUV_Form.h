@@ -16,6 +16,10 @@ class TYUV_Form : public ToolForm {
 public:
     explicit TYUV_Form(QWidget* parent);
     void Setup(TMDIChild* child) override;
+    // The square's preview before and after, for "元画像と比較".
+    QImage ComparedBefore() override { return ScreenImage(source_); }
+    QImage ComparedAfter() override;
+    QRect ComparedRect() const override;
     void TrackBarChange();
     void bResetClick();
     void bOKClick() override;
@@ -33,7 +37,7 @@ public:
     PreviewFrame* previewFrame; // Shape1
 
 private:
-    void RebuildPreview();
+    void RebuildPreview() override;
     void ShowValues();
 
     ImageBlock source_; // the image window's preview, reduced to the square

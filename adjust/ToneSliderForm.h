@@ -32,7 +32,7 @@ protected:
         QString lowEnd, highEnd; // texts at the slider's ends, empty when none
     };
     ToneSliderForm(QWidget* parent, const Layout& layout);
-    virtual void RebuildPreview() = 0;
+    void RebuildPreview() override = 0;
 
 private:
     int start_;

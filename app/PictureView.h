@@ -22,6 +22,8 @@ public:
     void Clear();
     bool HasImage() const { return !source_.isNull() || direct_; }
     QSize PictureSize() const;
+    // The display image painted (null in direct-paint mode).
+    const QImage& DisplayImage() const { return source_; }
 
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
 

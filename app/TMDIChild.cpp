@@ -14,6 +14,7 @@
 
 #include "app/PictureView.h"
 #include "app/command_host.h"
+#include "app/compare_view.h"
 #include "services/file_names.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
@@ -52,6 +53,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent)
     sPreview = new AreaMarker(Image);
     sPreview->setObjectName(QStringLiteral("sPreview"));
     setWidget(ScrollBox1);
+    compare = new CompareView(this);
 
     Image->onPress = [this](QMouseEvent* e) { ImageMouseDown(e); };
     Image->onMove = [this](QMouseEvent* e) { ImageMouseMove(e); };
@@ -78,6 +80,7 @@ void TMDIChild::SetCaption(const QString& caption)
 void TMDIChild::MarkSaved()
 {
     history.MarkSaved();
+    compare->KeepOriginal(Image->DisplayImage());
     RefreshTitle();
     // The enabling rules and the history list know the saved state.
     if (CommandHost* main = Host(); main && !closing_) main->UpdateMenuItems();
@@ -123,6 +126,8 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
         FormKeyDown(static_cast<QKeyEvent*>(event));
         return event->isAccepted();
     }
+    if (event->type() == QEvent::KeyRelease && compare->CompareKeyReleased(static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::Wheel && watched == ScrollBox1->viewport()) {
         FormMouseWheel(static_cast<QWheelEvent*>(event));
         return true;
@@ -168,11 +173,13 @@ void TMDIChild::RefreshDisplay()
         Image->SetImage(shown);
         directPaint = false;
         displayBits_ = display->BitCount();
+        compare->PictureShown(Image->DisplayImage(), !Modified());
     } else {
         // Not enough memory for a display image: paint the picture itself, a band at a time.
         directPaint = true;
         Image->SetDirect(&picture);
         displayBits_ = picture ? picture.BitCount() : 0;
+        compare->PictureShown(QImage(), !Modified());
     }
     Image->show();
     ApplyZoomLayout();
@@ -282,6 +289,9 @@ void KeepUndoWithinBudget(TMDIChild* self, CommandHost* host)
         stacks.push_back(StackSizes(w->history.UndoEntries()));
         stacks.push_back(StackSizes(w->history.RedoEntries()));
     }
+    // The originals kept for comparing count too, as stacks of one entry that never goes.
+    for (TMDIChild* w : windows)
+        if (const std::size_t bytes = w->compare->ExtraBytes(); bytes > 0) stacks.push_back({{bytes, 0}});
     const std::vector<int> drop =
         UndoEntriesToDrop(stacks, UndoMemoryBudget(Settings().UndoMemoryLimit, PhysicalMemoryBytes()));
     bool dropped = false;
@@ -390,6 +400,10 @@ void TMDIChild::FormKeyDown(QKeyEvent* event)
     QScrollBar* h = ScrollBox1->horizontalScrollBar();
     QScrollBar* v = ScrollBox1->verticalScrollBar();
     QMdiArea* area = mdiArea();
+    if (compare->CompareKeyPressed(event)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_N: if (area) area->activatePreviousSubWindow(); break;
     case Qt::Key_B:

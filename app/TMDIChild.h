@@ -22,6 +22,7 @@
 #include "imagekit/photo_metadata.h"
 
 class AreaMarker;
+class CompareView;
 class PictureView;
 class QScrollArea;
 class TMainForm;
@@ -100,6 +101,7 @@ public:
     QScrollArea* ScrollBox1;
     PictureView* Image;
     AreaMarker* sPreview;
+    CompareView* compare; // the original over the picture, held or split
 
     ImageBlock picture;
     ImageBlock previewImage;

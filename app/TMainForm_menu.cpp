@@ -24,6 +24,7 @@
 #include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
 #include "app/app_commands.h"
+#include "app/compare_view.h"
 #include "services/command_state.h"
 #include "services/data_folder.h"
 #include "services/zoom_table.h"
@@ -285,6 +286,7 @@ const MenuRow kMenu[] = {
     {Sub, "Show1", "mPreviewArea", "ﾌﾟﾚﾋﾞｭｰ表示(&P)"},
     {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
     {Item, "mPreviewArea", "mArea", "選択領域を表示(&A)"},
+    {Item, "Show1", "mCompareSplit"},
     {Sub, "Show1", "mWall", "壁紙に設定(&W)"},
     {Item, "mWall", "mCenter", "中央に表示(&C)"},
     {Item, "mWall", "mTile", "タイル表示(&T)"},
@@ -613,6 +615,7 @@ void TMainForm::BuildMenu()
     windowMenu_ = menus.value(QStringLiteral("Window1"));
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainForm::RebuildWindowList);
     BindCommands();
+    BindCompareControls(*this);
 }
 
 void TMainForm::BindCommands()
@@ -644,6 +647,8 @@ void TMainForm::BindCommands()
         for (const char* name : c->panel) panelCommands_.insert(Latin(name), c);
         for (const char* name : c->panelRight) panelRightCommands_.insert(Latin(name), c);
     }
+    // The buttons just made for rows the lists do not name take their places after the others.
+    if (!toolExtra_.empty()) LayoutRow(ToolbarRow::Second);
 }
 
 void TMainForm::RebuildWindowList()

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,12 +14,15 @@
 
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
+#include "app/compare_preview.h"
 #include "app/TfWaitMess.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
 #include "imagekit/imgkit.h"
+#include "services/dialog_memory.h"
+#include "services/zoom_table.h"
 
 namespace {
 
@@ -99,6 +103,119 @@ void ToolForm::Setup(TMDIChild* child)
     sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
     SetShownPreview(ImgKitCopy(child_->previewImage, "", ""));
     SetPreviewFrame(frameTopLeft_, frameSide_);
+    SetUpComparison();
+}
+
+void ToolForm::SetUpComparison(QRect place)
+{
+    if (!comparable_ || cbCompare || ComparedRect().isEmpty()) return;
+    cbCompare = new QCheckBox(QStringLiteral("元画像と比較"), this);
+    cbCompare->setObjectName(QStringLiteral("cbCompare"));
+    if (!place.isEmpty()) {
+        cbCompare->setGeometry(place);
+    } else {
+        // A row of its own under everything the window lays out, so no window's controls move.
+        const int top = height();
+        const int boxWidth = std::max(cbCompare->sizeHint().width(), 120);
+        cbCompare->setGeometry(std::clamp(frameTopLeft_.x(), 8, std::max(8, width() - boxWidth - 8)), top, boxWidth, 22);
+        const QSize grown(width(), top + 28);
+        if (minimumSize() == maximumSize()) setFixedSize(grown);
+        else {
+            setMinimumHeight(std::max(minimumHeight(), grown.height()));
+            resize(grown);
+        }
+    }
+    CResumeDialog memory;
+    if (memory.Load("Compare") == 0) cbCompare->setChecked(memory.GetInt(0, 0, 1) == 1);
+    connect(cbCompare, &QCheckBox::toggled, this, [this] { CompareClick(); });
+    comparePreview_ = new ComparePreview(this);
+    PlaceComparison();
+}
+
+void ToolForm::PlaceComparison()
+{
+    if (!comparePreview_) return;
+    comparePreview_->setGeometry(ComparedRect());
+    comparePreview_->raise();
+    comparePreview_->update();
+}
+
+void ToolForm::CompareClick()
+{
+    CResumeDialog memory;
+    memory.AddInt(cbCompare->isChecked() ? 1 : 0);
+    memory.Save("Compare");
+    if (comparePreview_) comparePreview_->update();
+}
+
+bool ToolForm::Comparing() const
+{
+    return cbCompare && cbCompare->isChecked() && comparePreview_;
+}
+
+QRect ToolForm::ComparedRect() const
+{
+    return shownImage_.isNull() ? QRect() : QRect(previewPosition_, shownImage_.size());
+}
+
+QImage ToolForm::ScreenImage(const ImageBlock& preview) const
+{
+    QImage image;
+    ImageBlock copy = ImgKitCopy(preview, "", "");
+    if (copy && ImgKitSystemPalette() == 256) copy = ImgKitConvertColor(std::move(copy), 8, 1, 1, "", "");
+    if (copy && CopyToImage(copy, image) && child_) ShowInSrgb(image, child_->metadata.icc);
+    return image;
+}
+
+const QImage& ToolForm::BeforeImage()
+{
+    if (beforeImage_.isNull() && sourcePreview_) beforeImage_ = ScreenImage(sourcePreview_);
+    return beforeImage_;
+}
+
+void ToolForm::RebuildPreview()
+{
+    SetShownPreview(ImgKitCopy(sourcePreview_, "", ""));
+}
+
+void ToolForm::MoveArea(QPoint origin)
+{
+    if (!child_ || !child_->picture || !FollowsArea()) return;
+    const int left = std::clamp(origin.x(), 0, std::max(0, child_->pictureWidth - kPreviewSide));
+    const int top = std::clamp(origin.y(), 0, std::max(0, child_->pictureHeight - kPreviewSide));
+    if (child_->AreaMode() && left == child_->areaLeft && top == child_->areaTop && sourcePreview_) return;
+    child_->areaLeft = left;
+    child_->areaTop = top;
+    child_->SetAreaMode(true);
+    child_->ApplyZoomLayout();
+    child_->RebuildPreviewImage();
+    SourceChanged();
+}
+
+void ToolForm::ShowAreaAround(QPoint picturePoint)
+{
+    if (!child_ || child_->AreaMode()) return;
+    MoveArea(picturePoint - QPoint(kPreviewSide / 2, kPreviewSide / 2));
+    if (CommandHost* main = Host()) main->UpdateMenuItems(); // the menu's preview item follows
+}
+
+void ToolForm::ShowWholePicture()
+{
+    if (!child_ || !child_->AreaMode() || !FollowsArea()) return;
+    child_->SetAreaMode(false);
+    child_->RebuildPreviewImage();
+    SourceChanged();
+    if (CommandHost* main = Host()) main->UpdateMenuItems();
+}
+
+void ToolForm::SourceChanged()
+{
+    sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
+    beforeImage_ = QImage();
+    SetPreviewFrame(frameTopLeft_, frameSide_);
+    RebuildPreview();
+    PlaceComparison();
+    update();
 }
 
 bool ToolForm::eventFilter(QObject* watched, QEvent* event)
@@ -141,6 +258,7 @@ void ToolForm::SetShownPreview(ImageBlock preview)
     shownPreview_ = std::move(preview);
     shownImage_ = QImage();
     if (shownPreview_ && CopyToImage(shownPreview_, shownImage_) && child_) ShowInSrgb(shownImage_, child_->metadata.icc);
+    if (comparePreview_) comparePreview_->update();
     update();
 }
 
@@ -222,6 +340,7 @@ void ToolForm::done(int result)
 void ToolForm::FormClose()
 {
     shownImage_ = QImage();
+    beforeImage_ = QImage();
     ImgKitMemFree(shownPreview_);
     ImgKitMemFree(sourcePreview_);
 }

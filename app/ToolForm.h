@@ -21,6 +21,8 @@
 #include "core/TMDIB.h"
 #include "imagekit/ImageBlock.h"
 
+class ComparePreview;
+class QCheckBox;
 class QFrame;
 class QPushButton;
 class TMDIChild;
@@ -75,7 +77,27 @@ public:
     QPoint PreviewPosition() const { return previewPosition_; }
     bool SetupDone() const { return setupDone_; }
 
+    // Before and after side by side in the preview ("元画像と比較"), and the part of the picture
+    // the preview shows, chosen with the mouse on it (ComparePreview). The check box is made by
+    // Setup, under the window's own controls, and remembered under "Compare".
+    bool Comparing() const;
+    const QImage& ShownImage() const { return shownImage_; }
+    const QImage& BeforeImage(); // the source preview as shown, made when first needed
+    // The two pictures compared and where the preview is, in client coordinates; windows that
+    // draw their preview themselves give their own.
+    virtual QImage ComparedBefore() { return BeforeImage(); }
+    virtual QImage ComparedAfter() { return shownImage_; }
+    virtual QRect ComparedRect() const;
+    bool FollowsArea() const { return comparable_ && usesPreview_; }
+    // The preview area's origin moved (clamped into the picture), or centred on a picture point
+    // (the image window goes to its area preview), or back to the whole-picture thumbnail; the
+    // image window's marker and preview image follow and the preview is rebuilt.
+    void MoveArea(QPoint origin);
+    void ShowAreaAround(QPoint picturePoint);
+    void ShowWholePicture();
+
     QFrame* Shape1 = nullptr; // made by SetPreviewFrame
+    QCheckBox* cbCompare = nullptr; // made by Setup in windows with a preview
     QPushButton* bOK = nullptr;     // made by CreateOkCancel
     QPushButton* bCancel = nullptr;
 
@@ -92,6 +114,20 @@ protected:
     void CreateOkCancel();
     // Windows without a preview (the histogram display) make no copies and draw none.
     void SetUsesPreview(bool uses) { usesPreview_ = uses; }
+    // Windows whose preview is not the tool's result on the preview image (the crop frame) have
+    // no comparison and keep their preview where it is.
+    void SetComparable(bool comparable) { comparable_ = comparable; }
+    // The preview made again from the source preview with the controls' values (after the source
+    // changed); a window without its own shows the source unchanged.
+    virtual void RebuildPreview();
+    // The check box and the split over the preview (Setup makes them in windows whose preview is
+    // the shared one; the others call it once their preview shows), and its place again after
+    // the preview changed. The check box goes in place, or in a new row under the window's
+    // controls when place is empty.
+    void SetUpComparison(QRect place = QRect());
+    void PlaceComparison();
+    // A preview block as the screen shows it (8 bits on a 256-colour display, in sRGB).
+    QImage ScreenImage(const ImageBlock& preview) const;
 
     // Preview rebuild: a working copy of the source preview goes through op, then replaces the
     // shown preview and the window repaints.
@@ -125,6 +161,12 @@ private:
     int frameSide_ = 200;
     QPoint previewPosition_{8, 8};
     bool usesPreview_ = true;
+    bool comparable_ = true;
+    ComparePreview* comparePreview_ = nullptr;
+    QImage beforeImage_;
+
+    void CompareClick();
+    void SourceChanged();
 };
 
 // Owns the Progress for one apply: opens the wait message when it is not open yet and closes only

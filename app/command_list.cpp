@@ -6,6 +6,7 @@
 #include "app/clipboard_commands.h"
 #include "app/history_commands.h"
 #include "app/photo_info_commands.h"
+#include "app/compare_view.h"
 #include "browser/browser_commands.h"
 #include "browser/fullscreen_commands.h"
 #include "compose/compose_commands.h"
@@ -34,5 +35,6 @@ std::vector<CommandTable> CommandTables()
         ComposeTextCommands(),
         HistoryCommands(),
         PhotoInfoCommands(),
+        CompareCommands(),
     };
 }

@@ -83,6 +83,7 @@ void DistortForm::Setup(TMDIChild* child)
     LoadMemory();
     setupDone_ = true;
     Refresh();
+    SetUpComparison();
 }
 
 void DistortForm::LoadMemory()
@@ -132,6 +133,8 @@ void DistortForm::Refresh()
     const int w = working_.Width(), h = working_.Height();
     Image->setGeometry(kShapeLeft + (kShapeSide - w) / 2, kShapeTop + (kShapeSide - h) / 2, w, h);
     Image->setPixmap(QPixmap::fromImage(image));
+    shownImage_ = image;
+    PlaceComparison();
 }
 
 QRect DistortForm::ImageRect() const

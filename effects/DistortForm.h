@@ -34,6 +34,10 @@ public:
 
     // Maps the preview source into a new working copy and draws it.
     virtual void Refresh();
+    // The preview before and after the mapping, for "元画像と比較".
+    QImage ComparedBefore() override { return ScreenImage(previewSource_); }
+    QImage ComparedAfter() override { return shownImage_; }
+    QRect ComparedRect() const override { return shownImage_.isNull() ? QRect() : ImageRect(); }
 
     QPushButton* Button1;
     QPushButton* Button2;
@@ -64,6 +68,7 @@ private:
     std::uint32_t background_ = 0;
     ImageBlock previewSource_;
     ImageBlock working_;
+    QImage shownImage_; // working_ as Image shows it
 };
 
 // A yellow outline over the preview that lets the mouse through: the centre marker (a circle)

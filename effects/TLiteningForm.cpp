@@ -200,6 +200,13 @@ void TLiteningForm::Prepare(TMDIChild* child, EffectKind kind)
     }
     LoadMemory();
     RefreshPreview();
+    // Between the preview and OK: the window keeps its size.
+    SetUpComparison(QRect(kPreviewFrame.x() - 4, kPreviewFrame.y() + kPreviewSide + 6, 108, 22));
+}
+
+QRect TLiteningForm::ComparedRect() const
+{
+    return previewSource_ ? QRect(previewTopLeft_, QSize(previewSource_.Width(), previewSource_.Height())) : QRect();
 }
 
 EffectValues TLiteningForm::Values() const
@@ -358,6 +365,7 @@ void TLiteningForm::RefreshPreview()
     previewImage_ = QImage();
     if (previewWork_ && CopyToImage(previewWork_, previewImage_) && ImageWindow())
         ShowInSrgb(previewImage_, ImageWindow()->metadata.icc);
+    PlaceComparison();
     update();
 }
 

@@ -40,6 +40,10 @@ public:
     const ImageBlock& PreviewSource() const { return previewSource_; }
     const ImageBlock& PreviewWork() const { return previewWork_; }
     QPoint PreviewTopLeft() const { return previewTopLeft_; }
+    // The preview before and after the effect, for "元画像と比較".
+    QImage ComparedBefore() override { return ScreenImage(previewSource_); }
+    QImage ComparedAfter() override { return previewImage_; }
+    QRect ComparedRect() const override;
 
     QWidget* Panel1; // lighting
     ::RadioGroup* RadioGroup1;

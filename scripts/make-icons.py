@@ -288,6 +288,13 @@ TOOLS = {
                      f'<rect x="6" y="6" width="28" height="28" {stroke("#8a97ad", 2)} stroke-dasharray="4 3"/>'
                      f'<path d="M20 20 L32 8 M24 8 L32 8 L32 16" {stroke(ACCENT, 3)}/>' + letter("Ｑ", INK, 11, 45)),
     "tb16": ICONS[12].replace("#e07b24", "#3fa34d"),
+    # Before and after: the photograph in its colours on the left, changed on the right.
+    "sbCompare": ('<rect x="6" y="10" width="18" height="28" fill="#9fd0f0"/>'
+                  '<path d="M6 38 L14 27 L24 33 L24 38 Z" fill="#3fa34d"/>'
+                  '<rect x="24" y="10" width="18" height="28" fill="#e8d3a8"/>'
+                  '<path d="M24 33 L32 26 L42 32 L42 38 L24 38 Z" fill="#a07c4a"/>'
+                  f'<rect x="6" y="10" width="36" height="28" {stroke(INK, 2.5)}/>'
+                  f'<line x1="24" y1="5" x2="24" y2="43" {stroke(ACCENT, 3)}/>'),
     "sbGuide": (f'<rect x="6" y="8" width="36" height="32" rx="3" fill="#008080"/>'
                 f'<line x1="12" y1="17" x2="36" y2="17" {stroke("#ffffff", 2.5)}/><line x1="12" y1="24" x2="30" y2="24" {stroke("#ffffff", 2.5)}/>'
                 f'<line x1="12" y1="31" x2="33" y2="31" {stroke("#ffffff", 2.5)}/>'),

@@ -19,7 +19,7 @@ constexpr const char* kBaseItems[] = {
     "mMedian", "mLetter", "mKika", "mNami", "mUzu", "mGlass", "N9", "BS1", "mSotowaku", "S3", "mCloseAll",
     "CutBtn", "SaveBtn", "CopyBtn", "PasteBtn", "sUndo", "sbAuto1", "sbAuto2", "sbHist", "sbHistFunc", "sbGamma",
     "sbYUV", "sbZoomIn", "sbZoomOut", "sbFull", "bClose", "bPreviewArea", "SpeedButton14", "tb31", "tb32",
-    "SpeedButton49", "btnSai", "mRedEye"};
+    "SpeedButton49", "btnSai", "mRedEye", "mCompareSplit", "sbCompare"};
 
 constexpr const char* kFullColourItems[] = {
     "mFilter", "mSoften", "mSharp", "mSpSoften1", "mSpSoften2", "mScanNoise", "mHQSmall", "mHQLarge", "mLitening",
