@@ -532,17 +532,17 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         if (writeFailed) return FileError(out, "the picture could not be saved");
     }
 
-    // A JPEG written as JPEG through operations that treat each row alone is decoded, processed and
-    // encoded in one overlapped pass; the same file results. Anything it does not take, including
-    // every file it cannot read, goes the ordinary way below.
-    if (*format == cli::OutputFormat::Jpeg && !gui && !targetSizeText &&
-        std::all_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return op.operation->rowLocal; })) {
+    // A JPEG written as JPEG through operations that read each row alone or a few rows around it
+    // is decoded, processed and encoded in one overlapped pass; the same file results. Anything it
+    // does not take, including every file it cannot read, goes the ordinary way below.
+    if (const int reach = RowReach(chain); *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && reach >= 0) {
         JpegPipelineJob job{.in = source,
                             .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
                             .applyOrientation = flags.orientation,
                             .policy = flags.policy,
                             .work = nullptr,
+                            .reach = reach,
                             .caption = "Kumirona",
                             .text = chain.empty() ? "画像保存中" : "画像処理実行中"};
         if (!chain.empty())
