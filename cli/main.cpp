@@ -937,7 +937,8 @@ const std::vector<cli::CommandRow>& Commands()
         {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
         {"batch", "MODE FILE... --out DIR [--replace] [--quality N | --target-size KB] [mode options]\n"
-                  "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]",
+                  "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]\n"
+                  "        [--memory MIB]",
          "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
          "missing); an\nexisting result is kept (not a failure) unless --replace\n"
          "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
@@ -958,7 +959,9 @@ const std::vector<cli::CommandRow>& Commands()
          "  FNV-1a 64 hash of each name as given, modulo N\n"
          "--resume: existing results count as done, silently\n"
          "--progress json: a JSON line per file on standard output\n"
-         "  (name, result, seconds; see docs/batch-at-scale.md)",
+         "  (name, result, seconds; see docs/batch-at-scale.md)\n"
+         "--memory MIB: the files in flight hold at most about MIB of\n"
+         "  pictures (default a quarter of the memory, 256..1024)",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
         {"rename", "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
          "rename the files in order to P followed by N, N+1, ... with at\nleast D digits (defaults ImageFile, 1, 3), "
