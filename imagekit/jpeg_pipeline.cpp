@@ -356,7 +356,10 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
         if (!bands.Probe(sample)) return JpegPipelineResult::NotTaken;
     }
 
+    // Room for a file a little larger than the one read, so that the one written is rarely
+    // moved while it grows (pages not written to take no memory).
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(data.size() + data.size() / 4);
     {
         kit::JpegRowWriter writer(bytes);
         if (!writer.Start(sample, height, job.quality)) return JpegPipelineResult::NotTaken;
