@@ -216,6 +216,21 @@ SoftenSettings SoftenArgs(const OperationArgs& a)
         {a.Int("area"), a.Int("direction"), a.Int("degree"), a.Int("threshold"), a.Int("method")});
 }
 
+// A 3 x 3 neighbourhood, or a sweep whose rows read the next row as it was.
+int OneRow(const OperationArgs&)
+{
+    return 1;
+}
+
+// Adjacent-point averaging sweeps degree times, each reading one row further; the in-plane
+// window reads the rows it smoothed above, unless it is a row.
+int SoftenReach(const OperationArgs& a)
+{
+    const SoftenSettings s = SoftenArgs(a);
+    if (s.method == 1) return s.degree;
+    return s.direction == 0 ? 0 : -1;
+}
+
 std::vector<Operation> MakeTable()
 {
     using param::Choice;
@@ -244,6 +259,7 @@ std::vector<Operation> MakeTable()
          .examples = {"r=10,g=-20,b=50"}},
         {.name = "gray",
          .help = "grey scale: an 8-bit picture with a 256-level grey table",
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
              p = ImgKitSetGray(std::move(p), kCaption, "グレースケール変換中");
              return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
@@ -317,12 +333,14 @@ std::vector<Operation> MakeTable()
          .examples = {"", "size=7"}},
         {.name = "emboss",
          .help = "emboss",
+         .rowReach = OneRow,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
              return ImgKitEmboss(p, kCaption, "エンボス処理中") ? OperationDone() : KitFailure("emboss failed");
          }},
         {.name = "filter",
          .help = "edge extraction: 3 Roberts, 4 Laplacian",
          .params = {Choice("kind", {3, 4})},
+         .rowReach = OneRow,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              const auto kind = static_cast<ImgKitEdgeFilter>(a.Int("kind"));
              return ImgKitFilter(p, kCaption, "輪郭抽出中", kind) ? OperationDone()
@@ -405,6 +423,7 @@ std::vector<Operation> MakeTable()
          .help = "recursive averaging from the top: mode 0 horizontal, 1 vertical, 2 both; 24 bits",
          .params = {Int("mode", 0, 2, 2)},
          .depths = k24Bits,
+         .rowReach = OneRow,
          .progressText = "スムージング中",
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -414,6 +433,7 @@ std::vector<Operation> MakeTable()
          .help = "the same from the bottom and from the right; 24 bits",
          .params = {Int("mode", 0, 2, 2)},
          .depths = k24Bits,
+         .rowReach = OneRow,
          .progressText = "スムージング中",
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -424,6 +444,7 @@ std::vector<Operation> MakeTable()
                  "horizontal, 1 vertical; 24 bits",
          .params = SelectiveParams(),
          .depths = k24Bits,
+         .rowReach = OneRow,
          .progressText = "スムージング中",
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -435,6 +456,7 @@ std::vector<Operation> MakeTable()
          .help = "the same in the reverse sweep; 24 bits",
          .params = SelectiveParams(),
          .depths = k24Bits,
+         .rowReach = OneRow,
          .progressText = "スムージング中",
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -461,6 +483,7 @@ std::vector<Operation> MakeTable()
                  "picture full colour first",
          .params = {Int("type", 0, 2, 0), Int("strength", 10, 90, 50)},
          .fullColourFirst = true,
+         .rowReach = OneRow,
          .progressText = kProcessing,
          .steps = PictureRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -476,6 +499,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("area", 0, 2, 0), Int("direction", 0, 2, 2), Int("degree", 1, 4, 1),
                     Int("threshold", 0, 255, 64), Int("method", 0, 1, 0)},
          .fullColourFirst = true,
+         .rowReach = SoftenReach,
          .progressText = kProcessing,
          .steps = [](const ImageBlock& p, const OperationArgs& a) { return p.Height() * SoftenArgs(a).degree; },
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -488,6 +512,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 1, 0), Int("threshold", 16, 128, 72)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
+         .rowReach = OneRow,
          .progressText = kProcessing,
          .steps = PictureRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
@@ -608,6 +633,7 @@ std::vector<Operation> MakeTable()
         {.name = "grayscale",
          .help = "grey scale as the program's command makes it: an 8-bit grey picture; grey and black-and-white "
                  "pictures stay as they are",
+         .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
              ImgKitInfo info;
              if (!ImgKitImageInfo(p, info)) return KitFailure("not a picture");
@@ -618,6 +644,7 @@ std::vector<Operation> MakeTable()
          }},
         {.name = "sepia",
          .help = "sepia: grey, tinted warm (red +30, blue -30), as a full-colour picture",
+         .rowLocal = true,
          .progressText = kProcessing,
          .steps = [](const ImageBlock&, const OperationArgs&) { return kSepiaSteps; },
          .run = [](ImageBlock& p, const OperationArgs&, Progress& g) {

@@ -1,7 +1,9 @@
 #include "cli/batch_commands.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "cli/operations.h"
 #include "cli/options.h"
 #include "base/Progress.h"
+#include "base/memory_budget.h"
 #include "base/parallel.h"
 #include "imagekit/imgkit.h"
 
@@ -70,6 +73,25 @@ bool ApplyGlobals(const Options& o, std::string& error)
         SetSettingsLocation(s->second);
     }
     return true;
+}
+
+// What a batch file's pictures hold while it is worked on, from its header: the decoded picture
+// and the result, at up to 4 bytes a pixel. 0 for a file whose header cannot be read (it fails
+// at once).
+std::int64_t BatchFileBytes(const std::string& file)
+{
+    ImgKitFileInfo info;
+    if (!ImgKitFileType(file, info)) return 0;
+    return 2 * std::int64_t{info.width} * info.height * 4;
+}
+
+// The batch's memory for pictures unless --memory says: a quarter of the machine's, 256 MiB to
+// 1 GiB (a few big photos at once, or many small ones).
+std::int64_t DefaultBatchMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    const std::int64_t quarter = pages > 0 && pageSize > 0 ? std::int64_t{pages} * pageSize / 4 : 0;
+    return std::clamp<std::int64_t>(quarter, std::int64_t{256} << 20, std::int64_t{1} << 30);
 }
 
 // Index of text among names, -1 when absent.
@@ -218,7 +240,8 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
                        {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
                        {"--blue", false},     {"--yellow", false},  {"--red", false},     {"--green", false},
                        {"--amount", true},    {"--level", true},    {"--lossless", false},
-                       {"--files-from", true}, {"--shard", true},   {"--resume", false},  {"--progress", true}},
+                       {"--files-from", true}, {"--shard", true},   {"--resume", false},  {"--progress", true},
+                       {"--memory", true}},
                       o, error) ||
         !ApplyGlobals(o, error))
         return UsageError(error);
@@ -237,6 +260,12 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     const auto out = o.values.find("--out");
     if (out == o.values.end() || out->second.empty()) return UsageError("batch needs --out DIR");
     if (!ReadModeOptions(o, job, error)) return UsageError(error);
+    std::int64_t memoryBudget = DefaultBatchMemory();
+    if (const auto m = o.values.find("--memory"); m != o.values.end()) {
+        int mib = 0;
+        if (!ParseWholeNumber("--memory", m->second, 16, 1 << 20, mib, error)) return UsageError(error);
+        memoryBudget = std::int64_t{mib} << 20;
+    }
     int part = 0, parts = 1;
     if (auto sh = o.values.find("--shard"); sh != o.values.end() && !ParseBatchShard(sh->second, part, parts))
         return UsageError("--shard needs K/N, N from 1 to 1000000 and K from 0 to N - 1");
@@ -339,12 +368,15 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
                                                                  : "existed",
                    0.0);
     }
+    // The files in flight are bounded by the memory their pictures take as well as by the threads.
+    MemoryBudget budget(memoryBudget);
     progress.Begin("Kumirona", "batch", static_cast<int>(files.size()));
     ParallelRows(static_cast<int>(files.size()), std::int64_t{1} << 30, progress, [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             FileRecord& record = records[k];
             if (record.state != FileRecord::State::ToRun) continue;
+            const MemoryBudget::Hold hold = budget.Take(BatchFileBytes(files[k]));
             const auto start = std::chrono::steady_clock::now();
             BatchOutcome outcome = RunBatchFile(job, files[k], outputs[k], PluginPicture);
             record.state =

@@ -532,17 +532,17 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         if (writeFailed) return FileError(out, "the picture could not be saved");
     }
 
-    // A JPEG written as JPEG through operations that treat each row alone is decoded, processed and
-    // encoded in one overlapped pass; the same file results. Anything it does not take, including
-    // every file it cannot read, goes the ordinary way below.
-    if (*format == cli::OutputFormat::Jpeg && !gui && !targetSizeText &&
-        std::all_of(chain.begin(), chain.end(), [](const ParsedOperation& op) { return op.operation->rowLocal; })) {
+    // A JPEG written as JPEG through operations that read each row alone or a few rows around it
+    // is decoded, processed and encoded in one overlapped pass; the same file results. Anything it
+    // does not take, including every file it cannot read, goes the ordinary way below.
+    if (const int reach = RowReach(chain); *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && reach >= 0) {
         JpegPipelineJob job{.in = source,
                             .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
                             .applyOrientation = flags.orientation,
                             .policy = flags.policy,
                             .work = nullptr,
+                            .reach = reach,
                             .caption = "Kumirona",
                             .text = chain.empty() ? "画像保存中" : "画像処理実行中"};
         if (!chain.empty())
@@ -937,7 +937,8 @@ const std::vector<cli::CommandRow>& Commands()
         {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
         {"batch", "MODE FILE... --out DIR [--replace] [--quality N | --target-size KB] [mode options]\n"
-                  "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]",
+                  "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]\n"
+                  "        [--memory MIB]",
          "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
          "missing); an\nexisting result is kept (not a failure) unless --replace\n"
          "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
@@ -958,7 +959,9 @@ const std::vector<cli::CommandRow>& Commands()
          "  FNV-1a 64 hash of each name as given, modulo N\n"
          "--resume: existing results count as done, silently\n"
          "--progress json: a JSON line per file on standard output\n"
-         "  (name, result, seconds; see docs/batch-at-scale.md)",
+         "  (name, result, seconds; see docs/batch-at-scale.md)\n"
+         "--memory MIB: the files in flight hold at most about MIB of\n"
+         "  pictures (default a quarter of the memory, 256..1024)",
          {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
         {"rename", "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
          "rename the files in order to P followed by N, N+1, ... with at\nleast D digits (defaults ImageFile, 1, 3), "

@@ -553,3 +553,20 @@ std::string Escape(std::string_view text)
     }
     return out;
 }
+
+int RowReach(const ParsedOperation& op)
+{
+    if (op.operation->rowLocal) return 0;
+    return op.operation->rowReach ? op.operation->rowReach(op.args) : -1;
+}
+
+int RowReach(std::span<const ParsedOperation> chain)
+{
+    int total = 0;
+    for (const ParsedOperation& op : chain) {
+        const int reach = RowReach(op);
+        if (reach < 0) return -1;
+        total += reach;
+    }
+    return total;
+}

@@ -141,6 +141,8 @@ using OperationRun = OperationResult (*)(ImageBlock& picture, const OperationArg
 // The progress job's length for this picture; 0: no job of the runner's (the kit's own calls
 // report their progress).
 using OperationSteps = int (*)(const ImageBlock& picture, const OperationArgs& args);
+// The rows above and below each row that the operation reads with these arguments; -1: more.
+using OperationReach = int (*)(const OperationArgs& args);
 // A rule between several keys: empty when the values go together, else the problem.
 using OperationCheck = std::string (*)(const OperationArgs& args);
 
@@ -157,6 +159,13 @@ struct Operation {
     // encoding). Tone curves and other point operations are; anything that looks at a histogram,
     // a neighbour or another row first is not.
     bool rowLocal = false;
+    // For an operation that is not row-local but reads only a few rows on either side of each
+    // row (a 3 x 3 filter): how many, for these arguments; -1 when these arguments make it read
+    // further (a sweep down the picture). Run on the rows first - reach .. last + reach (cut at
+    // the picture's edges) as a picture of its own, it gives rows first .. last as it gives them on
+    // the whole picture, and the rest of what it leaves as rowLocal says. nullptr: it reads more
+    // than a few rows (a histogram, a resize).
+    OperationReach rowReach = nullptr;
     std::string_view progressText{};   // the job's text ("画像処理実行中")
     OperationSteps steps = nullptr;    // nullptr: the run reports its own progress
     OperationRun run = nullptr;
@@ -204,6 +213,12 @@ const Operation* FindOperationIn(std::span<const Operation* const> operations, s
 // the operation and the key ("rotate: code: 5 is out of range (0..4)").
 bool ParseOperation(std::string_view text, std::span<const Operation* const> operations, ParsedOperation& out,
                     std::string& error);
+
+// How many rows above and below each row its result reads: 0 for a row-local operation, the
+// declared reach of a neighbourhood operation, -1 for anything that reads further.
+int RowReach(const ParsedOperation& op);
+// The same for a chain run as one: the sum of its steps' reaches, or -1 when a step has none.
+int RowReach(std::span<const ParsedOperation> chain);
 
 // The depth rule, the conversion to full colour, the progress job and the run, in that order.
 // The reason does not name the operation.

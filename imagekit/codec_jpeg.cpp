@@ -253,12 +253,14 @@ VectorDestination* DestinationOf(j_compress_ptr cinfo)
     return reinterpret_cast<VectorDestination*>(cinfo->dest);
 }
 
-// Grows the vector by at least a chunk; false when memory runs out (never throws into libjpeg).
+// Grows the vector by at least a chunk, and by a quarter of what is written: the bytes it adds
+// are zeroed, so they are memory taken (the vector's capacity still doubles, untouched, so the
+// copies stay as few). False when memory runs out (never throws into libjpeg).
 bool GrowOutput(VectorDestination* d, std::size_t used)
 {
     bool ok = true;
     try {
-        d->out->resize(used + std::max(kOutputChunk, used - d->base));
+        d->out->resize(used + std::max(kOutputChunk, (used - d->base) / 4));
     } catch (const std::bad_alloc&) {
         ok = false;
     }

@@ -66,59 +66,99 @@ struct TableAndDensity {
 };
 
 // The bands of the picture and the work on them: what every stage shares. Each band is decoded
-// into a block of its own, worked on in place and encoded from there; the blocks go round a ring,
-// so only a few bands of the picture are held at any time.
+// into a block of its own. Work that reads no other row runs on that block in place, and the
+// encoder takes it from there; work that reads `reach` rows on either side runs on a copy of the
+// band with that many rows of the bands above and below, and the band's rows of the result go
+// into a block of their own for the encoder. The blocks go round a ring, so only a few bands of
+// the picture are held at any time.
 class Bands {
 public:
-    Bands(const ImageBlock& decoded, int height, const JpegBandWork& work)
+    Bands(const ImageBlock& decoded, int height, int reach, const JpegBandWork& work)
         : work_(work), input_(TableAndDensity::Of(decoded)), output_(input_), width_(decoded.Width()), height_(height),
-          bits_(decoded.BitCount()), stride_(decoded.Stride())
+          reach_(work ? std::max(reach, 0) : 0), bits_(decoded.BitCount()), outBits_(bits_), stride_(decoded.Stride())
     {
-        rows_ = static_cast<int>(std::clamp<std::int64_t>(kBandBytes / stride_, 1, height_));
+        // A band is at least reach rows tall, so that its halo lies in the bands beside it.
+        rows_ = static_cast<int>(
+            std::min<std::int64_t>(height_, std::max<std::int64_t>({1, reach_, kBandBytes / stride_})));
         count_ = (height_ + rows_ - 1) / rows_;
     }
 
     int Count() const { return count_; }
     int Rows(int band) const { return std::min(rows_, height_ - band * rows_); }
-    std::int64_t BandBytes() const { return std::int64_t{stride_} * rows_; }
+    int Reach() const { return reach_; }
+    std::int64_t BandBytes() const { return std::int64_t{stride_} * (rows_ + 2 * reach_); }
 
-    // Runs the work on a one-row block of the decoded picture's kind, which then shows the encoder
-    // the colour table and density every band will have. False when the work fails or changes
-    // what the pipeline must keep.
+    // The rows the probe runs on: enough for the work to see a row with its whole neighbourhood.
+    int ProbeRows() const { return std::min(height_, 2 * reach_ + 1); }
+
+    // Runs the work on a block of ProbeRows() rows of the decoded picture's kind, which then shows
+    // the encoder the depth, colour table and density every band will have. False when the work
+    // fails or changes what the pipeline must keep.
     bool Probe(ImageBlock& sample)
     {
-        if (!PrepareRows(sample, 1) || !RunWork(sample) || !SameShape(sample, 1)) return false;
+        const int rows = ProbeRows();
+        if (!PrepareRows(sample, rows) || !RunWork(sample)) return false;
+        if (!sample || sample.size() < sizeof(BitmapInfoHeader)) return false;
+        outBits_ = sample.BitCount();
         output_ = TableAndDensity::Of(sample);
-        return true;
+        return SameShape(sample, rows, outBits_, output_);
     }
 
     // Makes block ready to take the decoded rows of a band: its size, the decoded picture's header
     // and colour table (the work may have changed them for the band before).
     bool Prepare(ImageBlock& block, int band) const { return PrepareRows(block, Rows(band)); }
 
-    // The work on the decoded rows of a band, in its block.
+    // The work on the decoded rows of a band, in its block (a reach of 0).
     bool Work(ImageBlock& block, int band) const
     {
-        return RunWork(block) && SameShape(block, Rows(band)) && output_.Matches(block);
+        return RunWork(block) && SameShape(block, Rows(band), outBits_, output_) && output_.Matches(block);
+    }
+
+    // The work on band's rows with the rows of the bands above and below (nullptr at the picture's
+    // top and bottom) that it reads; the band's rows of the result go into done.
+    bool Work(const ImageBlock* above, const ImageBlock& decoded, const ImageBlock* below, ImageBlock& done,
+              int band) const
+    {
+        const int first = band * rows_, rows = Rows(band);
+        const int top = std::max(0, first - reach_), bottom = std::min(height_, first + rows + reach_);
+        if ((top < first && !above) || (bottom > first + rows && !below)) return false;
+        ImageBlock block;
+        if (!PrepareRows(block, bottom - top)) return false;
+        const auto size = static_cast<std::size_t>(stride_);
+        for (int y = top; y < bottom; ++y) {
+            const std::uint8_t* from = y < first               ? above->PictureRow(y - (first - rows_))
+                                       : y < first + rows      ? decoded.PictureRow(y - first)
+                                                               : below->PictureRow(y - first - rows);
+            std::memcpy(block.PictureRow(y - top), from, size);
+        }
+        if (!RunWork(block) || !SameShape(block, bottom - top, outBits_, output_) || !output_.Matches(block))
+            return false;
+        if (!SameShape(done, rows, outBits_, output_)) done = NewDib(width_, rows, outBits_, OutputColours());
+        if (!SameShape(done, rows, outBits_, output_)) return false;
+        output_.Into(done);
+        const auto outSize = static_cast<std::size_t>(done.Stride());
+        for (int y = 0; y < rows; ++y) std::memcpy(done.PictureRow(y), block.PictureRow(first - top + y), outSize);
+        return true;
     }
 
 private:
+    int OutputColours() const { return static_cast<int>(output_.entries.size()); }
+
     bool PrepareRows(ImageBlock& block, int rows) const
     {
-        if (!SameShape(block, rows)) block = NewDib(width_, rows, bits_, 0);
-        if (!block || !SameShape(block, rows)) return false;
+        if (!SameShape(block, rows, bits_, input_)) block = NewDib(width_, rows, bits_, 0);
+        if (!SameShape(block, rows, bits_, input_)) return false;
         input_.Into(block);
         return true;
     }
 
-    bool SameShape(const ImageBlock& block, int rows) const
+    bool SameShape(const ImageBlock& block, int rows, int bits, const TableAndDensity& kind) const
     {
         return block && block.size() >= sizeof(BitmapInfoHeader) && block.Header()->biSize == 40 &&
-               block.Width() == width_ && block.Height() == rows && block.BitCount() == bits_ &&
-               block.ColorCount() == static_cast<int>(input_.entries.size()) &&
-               block.Header()->biCompression == 0 &&
-               block.size() == 40 + input_.entries.size() * sizeof(RgbQuad) +
-                                   static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows);
+               block.Width() == width_ && block.Height() == rows && block.BitCount() == bits &&
+               block.ColorCount() == static_cast<int>(kind.entries.size()) && block.Header()->biCompression == 0 &&
+               block.size() == 40 + kind.entries.size() * sizeof(RgbQuad) +
+                                   static_cast<std::size_t>(DibStride(width_, bits)) * static_cast<std::size_t>(rows);
     }
 
     bool RunWork(ImageBlock& block) const
@@ -133,7 +173,7 @@ private:
 
     const JpegBandWork& work_;
     TableAndDensity input_, output_;
-    int width_, height_, bits_, stride_;
+    int width_, height_, reach_, bits_, outBits_, stride_;
     int rows_ = 1, count_ = 0;
 };
 
@@ -149,19 +189,33 @@ private:
     Progress* saved_;
 };
 
-// Band after band on the calling thread, in one block: decode, work, encode.
+// Band after band on the calling thread: decode, work, encode. With a reach, the band below is
+// decoded before the work, and the one above is kept until the work is done.
 bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
 {
-    ImageBlock block;
+    ImageBlock above, block, below, done;
+    const bool halo = work && bands.Reach() > 0;
+    if (!bands.Prepare(block, 0) || !reader.ReadRows(block, 0, bands.Rows(0))) return false;
     for (int b = 0; b < bands.Count(); ++b) {
         const int rows = bands.Rows(b);
-        if (!bands.Prepare(block, b) || !reader.ReadRows(block, 0, rows)) return false;
+        const bool last = b + 1 == bands.Count();
+        if (halo && !last && (!bands.Prepare(below, b + 1) || !reader.ReadRows(below, 0, bands.Rows(b + 1))))
+            return false;
         if (work) {
             QuietKit quiet;
-            if (!bands.Work(block, b)) return false;
+            if (halo ? !bands.Work(b > 0 ? &above : nullptr, block, last ? nullptr : &below, done, b)
+                     : !bands.Work(block, b))
+                return false;
         }
-        if (!writer.WriteRows(block, 0, rows)) return false;
+        if (!writer.WriteRows(halo ? done : block, 0, rows)) return false;
         progress.Step(rows);
+        if (last) break;
+        if (halo) {
+            std::swap(above, block);
+            std::swap(block, below);
+        } else if (!bands.Prepare(block, b + 1) || !reader.ReadRows(block, 0, bands.Rows(b + 1))) {
+            return false;
+        }
     }
     return true;
 }
@@ -181,16 +235,24 @@ int WaitOutside(const std::atomic<int>& value, int low, int high)
 enum BandState : int { kFailed = -1, kWaiting = 0, kDecoded = 1, kWorked = 2 };
 
 // The decoder on a thread of its own marking each band decoded, the work on the pool taking each
-// band once it is decoded, and the encoder on the calling thread taking each band once it is done
-// and handing its block back to the decoder. Any stage that fails stops the others; every thread
+// band once it and (with a reach) the band below are decoded, and the encoder on the calling
+// thread taking each band once it is done and handing its block back to the decoder. Any stage that fails stops the others; every thread
 // has ended on return.
 bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots,
                    Progress& progress)
 {
     const int count = bands.Count();
-    // Band b lives in ring[b % slots] from its decoding until it is encoded.
-    std::vector<ImageBlock> ring(static_cast<std::size_t>(slots));
+    // Band b lives in ring[b % slots] from its decoding until it is encoded; with a reach, its
+    // result goes into done[b % slots], and its decoded rows are kept until band b + 1 is worked
+    // on too, so the decoder stays one band further behind the encoder.
+    const bool halo = work && bands.Reach() > 0;
+    slots = std::max(slots, halo ? 3 : 2);
+    std::vector<ImageBlock> ring(static_cast<std::size_t>(slots)), done(halo ? ring.size() : 0);
     const auto slot = [&](int b) -> ImageBlock& { return ring[static_cast<std::size_t>(b % slots)]; };
+    const auto result = [&](int b) -> ImageBlock& {
+        return halo ? done[static_cast<std::size_t>(b % slots)] : slot(b);
+    };
+    const int lag = halo ? 2 : 1;
     const std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[count]);
     for (int b = 0; b < count; ++b) state[b].store(kWaiting, std::memory_order_relaxed);
     // Bands encoded, published with release; kFailed once the encoder stopped.
@@ -204,8 +266,9 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands
     const auto decode = [&] {
         int b = 0;
         for (; b < count; ++b) {
-            // The block of band b - slots must be encoded before band b goes into it.
-            const bool free = b < slots || WaitOutside(encoded, 0, b - slots + 1) != kFailed;
+            // The block of band b - slots must be encoded (and, with a reach, band b - slots + 1
+            // worked on) before band b goes into it.
+            const bool free = b < slots || WaitOutside(encoded, 0, b - slots + lag) != kFailed;
             if (!free || stop.load(std::memory_order_relaxed) || !bands.Prepare(slot(b), b) ||
                 !reader.ReadRows(slot(b), 0, bands.Rows(b)))
                 break;
@@ -218,13 +281,19 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands
             ParallelRows(count, bands.BandBytes(), NoProgress(), [&](int first, int last) {
                 for (int b = first; b < last; ++b) {
                     if (WaitOutside(state[b], kWaiting, kDecoded) != kDecoded) continue;
-                    bool ok = false;
-                    if (!stop.load(std::memory_order_relaxed)) {
+                    const bool bottom = b + 1 == count;
+                    // The band below is decoded, worked on or failed; its decoded rows stay.
+                    bool ok = !halo || bottom || WaitOutside(state[b + 1], kWaiting, kDecoded) != kFailed;
+                    if (ok && !stop.load(std::memory_order_relaxed)) {
                         try {
-                            ok = bands.Work(slot(b), b);
+                            ok = halo ? bands.Work(b > 0 ? &slot(b - 1) : nullptr, slot(b),
+                                                   bottom ? nullptr : &slot(b + 1), result(b), b)
+                                      : bands.Work(slot(b), b);
                         } catch (const std::exception&) {
                             ok = false;
                         }
+                    } else {
+                        ok = false;
                     }
                     if (!ok) stop.store(true, std::memory_order_relaxed);
                     mark(b, ok ? kWorked : kFailed);
@@ -255,7 +324,7 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands
     const int ready = work ? kWorked : kDecoded;
     bool ok = true;
     for (int b = 0; ok && b < count; ++b) {
-        ok = WaitOutside(state[b], kWaiting, ready) == ready && writer.WriteRows(slot(b), 0, bands.Rows(b));
+        ok = WaitOutside(state[b], kWaiting, ready) == ready && writer.WriteRows(result(b), 0, bands.Rows(b));
         encoded.store(ok ? b + 1 : kFailed, std::memory_order_release);
         encoded.notify_all();
         if (ok) progress.Step(bands.Rows(b));
@@ -281,13 +350,16 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
     // encoder is set up from.
     ImageBlock sample = reader.NewRows(1);
     if (!sample) return JpegPipelineResult::NotTaken;
-    Bands bands(sample, height, job.work);
+    Bands bands(sample, height, job.reach, job.work);
     if (job.work) {
         QuietKit quiet;
         if (!bands.Probe(sample)) return JpegPipelineResult::NotTaken;
     }
 
+    // Room for a file a little larger than the one read, so that the one written is rarely
+    // moved while it grows (pages not written to take no memory).
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(data.size() + data.size() / 4);
     {
         kit::JpegRowWriter writer(bytes);
         if (!writer.Start(sample, height, job.quality)) return JpegPipelineResult::NotTaken;

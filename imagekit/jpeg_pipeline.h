@@ -20,9 +20,11 @@
 
 // The work on a band: a picture of its own holding a few consecutive rows, with the depth, colour
 // table and density of the decoded picture. It is called on several threads at once and returns
-// false when it fails. It must treat each row on its own (a row's result depends on that row and
-// the colour table alone) and leave a size, depth, colour table and density that depend only on
-// the ones it was given. It runs once on a one-row picture first, to learn what the picture
+// false when it fails. A row's result may depend only on that row, the rows at most the job's
+// reach above and below it (the band then comes with that many rows of its neighbours, fewer at
+// the picture's top and bottom) and the colour table; the work must keep the size and leave a
+// depth, colour table and density that depend only on the ones it was given. It runs once on a
+// picture of 2 x reach + 1 rows (fewer in a smaller picture) first, to learn what the picture
 // becomes.
 using JpegBandWork = std::function<bool(ImageBlock& band)>;
 
@@ -38,11 +40,12 @@ struct JpegPipelineJob {
     bool applyOrientation = true;                // as for LoadPictureWithMetadata
     MetadataPolicy policy = MetadataPolicy::Keep;
     JpegBandWork work{};                         // empty: the picture is written as decoded
+    int reach = 0;                               // the rows above and below a row the work reads
     std::string_view caption{}, text{};          // the progress job of the calling thread's kit sink
 };
 
 // Taken when in is a JPEG file (read as the kit reads every picture) whose picture stays as
-// stored (orientation 1, or applyOrientation off), the work keeps the size and depth, and the
-// result is one JpegEncode writes as it is (24 bits, or 8 bits with a grey table). One thread
+// stored (orientation 1, or applyOrientation off), the work keeps the size, and the result is one
+// JpegEncode writes as it is (24 bits, or 8 bits with a grey table). One thread
 // when ThreadLimit() is 1, otherwise a decoding thread, the pool and the calling thread.
 JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job);

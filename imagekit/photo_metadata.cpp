@@ -936,6 +936,32 @@ bool ReadsBack(const std::vector<std::uint8_t>& bytes, PictureFileFormat format)
     }
 }
 
+// Where the first scan of JPEG bytes starts (its marker), walking the segments as
+// kit::ForEachJpegSegment does; 0 when the walk finds none.
+std::size_t JpegFirstScan(const std::vector<std::uint8_t>& d)
+{
+    std::size_t pos = 2;
+    while (pos + 4 <= d.size()) {
+        if (d[pos] != 0xFF) return 0;
+        const std::uint8_t m = d[pos + 1];
+        if (m == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (m == 0xDA) return pos;
+        if (m == 0xD9) return 0;
+        const std::size_t length = (std::size_t{d[pos + 2]} << 8) | d[pos + 3];
+        if (length < 2 || pos + 2 + length > d.size()) return 0;
+        pos += 2 + length;
+    }
+    return 0;
+}
+
+// A JPEG or TIFF is left as it was when this returns false or throws; the others may not be.
 bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const PhotoMetadata& meta, int width,
            int height, MetadataPolicy policy, std::int32_t xPelsPerMeter, std::int32_t yPelsPerMeter)
 {
@@ -982,9 +1008,22 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
     if (format == PictureFileFormat::Jxl) return EmbedInJxl(encoded, exif, xmp, rawXmp ? meta.xmp : "");
     if (format == PictureFileFormat::Png) return EmbedInPng(encoded, exif, iptc, xmp, rawXmp ? meta.xmp : "", icc);
 
+    // exiv2 copies a JPEG from its first scan on as it stands, after the segments it writes: it
+    // is given the segments before the scan alone (with the scan's header and the end marker),
+    // and what it makes of them takes their place in front of the scans, in place. A big photo
+    // is then not copied a few times over, and changed only when everything has worked.
+    const std::size_t scan = format == PictureFileFormat::Jpeg ? JpegFirstScan(encoded) : 0;
+    const std::size_t scanHeader =
+        scan > 0 && scan + 4 <= encoded.size() ? 2 + ((std::size_t{encoded[scan + 2]} << 8) | encoded[scan + 3]) : 0;
+    std::vector<std::uint8_t> head;
+    if (scan > 0 && scanHeader >= 4 && scan + scanHeader <= encoded.size()) {
+        head.assign(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(scan + scanHeader));
+        head.insert(head.end(), {0xFF, 0xD9});
+    }
+    std::vector<std::uint8_t>& file = !head.empty() ? head : encoded;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(encoded.data(), static_cast<long>(encoded.size()));
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
             if (!image.get()) return false;
             image->readMetadata();
             image->setExifData(exif);
@@ -1006,14 +1045,27 @@ bool Embed(std::vector<std::uint8_t>& encoded, PictureFileFormat format, const P
             Exiv2::DataBuf all = io.read(static_cast<long>(io.size()));
             io.close();
             if (all.size_ <= 0) return false;
-            encoded.assign(all.pData_, all.pData_ + all.size_);
-            if (!extension.empty()) AddXmpExtensionSegments(encoded, extension, meta.xmpExtendedGuid);
+            std::vector<std::uint8_t> written(all.pData_, all.pData_ + all.size_);
+            if (!extension.empty()) AddXmpExtensionSegments(written, extension, meta.xmpExtendedGuid);
             // exiv2 copies entries of types it does not know (BigTIFF's 8-byte ones) without their
             // data: a file the tags would make unreadable is saved without them.
-            if (!ReadsBack(encoded, format)) {
+            if (!ReadsBack(written, format)) {
                 Note("cannot write it: the file would not read back");
                 return false;
             }
+            if (head.empty()) {
+                encoded = std::move(written);
+                return true;
+            }
+            const std::size_t newScan = JpegFirstScan(written);
+            if (newScan == 0) return false;
+            // The new segments over the old ones: room is made first (which may throw, leaving
+            // the file as it was), or the surplus taken off after.
+            const auto old = static_cast<std::ptrdiff_t>(scan), now = static_cast<std::ptrdiff_t>(newScan);
+            if (now > old) encoded.insert(encoded.begin(), static_cast<std::size_t>(now - old), 0);
+            const std::ptrdiff_t at = std::max<std::ptrdiff_t>(old - now, 0);
+            std::copy(written.begin(), written.begin() + now, encoded.begin() + at);
+            encoded.erase(encoded.begin(), encoded.begin() + at);
             return true;
         } catch (const Exiv2::AnyError& e) {
             // A JPEG segment holds 64 KiB: the maker's private block goes first.
@@ -1205,15 +1257,20 @@ bool EmbedPhotoMetadata(std::vector<std::uint8_t>& encoded, PictureFileFormat fo
                         int width, int height, MetadataPolicy policy, std::int32_t xPelsPerMeter,
                         std::int32_t yPelsPerMeter)
 {
-    if (format == PictureFileFormat::Bmp) return true;
-    std::vector<std::uint8_t> work = encoded;
+    // Nothing to write (the file stays as encoded): no copy of a file of many megabytes either.
+    if (format == PictureFileFormat::Bmp || meta.Empty()) return true;
+    // A JPEG or TIFF is left as it was by a failure: no copy of it is needed to keep.
+    const bool keptOnFailure = format == PictureFileFormat::Jpeg || format == PictureFileFormat::Tiff;
+    std::vector<std::uint8_t> copy;
+    if (!keptOnFailure) copy = encoded;
+    std::vector<std::uint8_t>& work = keptOnFailure ? encoded : copy;
     try {
         if (!Embed(work, format, meta, width, height, policy, xPelsPerMeter, yPelsPerMeter)) return false;
     } catch (const std::exception& e) {
         Note("cannot write it: " + Why(e));
         return false;
     }
-    encoded = std::move(work);
+    if (!keptOnFailure) encoded = std::move(work);
     return true;
 }
 

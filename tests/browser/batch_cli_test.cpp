@@ -65,7 +65,8 @@ private:
     TempDir dir_;
 };
 
-// The same bytes as the batch job run directly, by mode number or name, on one thread or four.
+// The same bytes as the batch job run directly, by mode number or name, on one thread or four
+// (with the least memory for the files in flight).
 TEST_F(BatchCli, ResultsAreTheBatchJobsWhateverTheThreads)
 {
     for (const char* ext : {".bmp", ".jpg"}) {
@@ -74,7 +75,7 @@ TEST_F(BatchCli, ResultsAreTheBatchJobsWhateverTheThreads)
         const std::string four = (*this / (std::string("four") + ext)).string();
         CliResult r = Run(Join({"batch", "9"}, Join(files, {"--out", one, "--threads", "1", "--level", "++"})));
         ASSERT_EQ(r.status, 0) << r.err;
-        r = Run(Join({"--threads", "4", "batch", "contrast"}, Join(files, {"--out", four, "--level=++"})));
+        r = Run(Join({"--threads", "4", "batch", "contrast"}, Join(files, {"--out", four, "--level=++", "--memory", "16"})));
         ASSERT_EQ(r.status, 0) << r.err;
         BatchJob job;
         job.mode = 9;
@@ -247,6 +248,8 @@ TEST_F(BatchCli, WrongCommandLinesTouchNothing)
         {"batch", "gamma", files[0], "--out", out, "--progress", "text"},
         {"batch", "gamma", files[0], "--out", out, "--resume", "--replace"},
         {"batch", "gamma", "--out", out, "--files-from", ""},
+        {"batch", "gamma", files[0], "--out", out, "--memory", "15"},
+        {"batch", "gamma", files[0], "--out", out, "--memory", "lots"},
         {"catalogue"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // The overlapped JPEG pass against the ordinary load, run and save: the same file for every kind
 // of JPEG and chain it takes, nothing written for what it leaves to the ordinary path, and every
-// operation declared row-local giving the same rows when run a band at a time.
+// operation declared row-local or with a row reach giving the same rows when run a band at a time.
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // libexiv2 0.27's std::auto_ptr
 
@@ -130,6 +130,9 @@ std::vector<ParsedOperation> Chain(const std::vector<std::string>& texts)
     return chain;
 }
 
+// The chain's work with the reach the command line gives it.
+JpegPipelineJob JobOf(const fs::path& in, const fs::path& out, int quality, const std::vector<ParsedOperation>& chain);
+
 JpegBandWork WorkOf(const std::vector<ParsedOperation>& chain)
 {
     if (chain.empty()) return nullptr;
@@ -138,6 +141,11 @@ JpegBandWork WorkOf(const std::vector<ParsedOperation>& chain)
             if (!RunOperation(op, band)) return false;
         return true;
     };
+}
+
+JpegPipelineJob JobOf(const fs::path& in, const fs::path& out, int quality, const std::vector<ParsedOperation>& chain)
+{
+    return {.in = in, .out = out, .quality = quality, .work = WorkOf(chain), .reach = std::max(RowReach(chain), 0)};
 }
 
 // What the command line did before the pipeline: load (upright), run, save with the metadata.
@@ -187,8 +195,8 @@ TEST_P(PipelineTable, WritesTheFileOfTheOrdinaryPath)
             ImgKitSetJpegEncoding({optimize, false});
             const fs::path plain = dir / "plain.jpg", piped = dir / "piped.jpg";
             ASSERT_TRUE(PlainPath(in, plain, chain, 85, true, MetadataPolicy::Keep));
-            JpegPipelineJob job{.in = in, .out = piped, .quality = 85, .work = WorkOf(chain)};
-            EXPECT_EQ(RunJpegPipeline(job), JpegPipelineResult::Written) << ImgKitLastError();
+            ASSERT_GE(RowReach(chain), 0);
+            EXPECT_EQ(RunJpegPipeline(JobOf(in, piped, 85, chain)), JpegPipelineResult::Written) << ImgKitLastError();
             EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
             fs::remove(piped);
         }
@@ -213,7 +221,33 @@ INSTANTIATE_TEST_SUITE_P(
                       // Tall enough for many bands, so that the stages really overlap.
                       PipelineCase{"many_bands", 701, 1203, false, Sampling::S420, false, true,
                                    {"levels:low=10,high=200,channel=2", "gamma:value=130"}},
-                      PipelineCase{"many_bands_grey", 1501, 2000, true, Sampling::S420, false, false, {"negative"}}),
+                      PipelineCase{"many_bands_grey", 1501, 2000, true, Sampling::S420, false, false, {"negative"}},
+                      // Neighbourhood operations: each band is worked on with rows of the bands
+                      // beside it; tiny pictures are one band, and a picture as wide as JPEG
+                      // allows has bands of one row (or of the reach, when that is more).
+                      PipelineCase{"one_pixel_sharpen", 1, 1, false, Sampling::S420, false, false, {"sharpen"}},
+                      PipelineCase{"two_rows_median", 9, 2, false, Sampling::S420, false, false, {"median"}},
+                      PipelineCase{"grey_17x3_emboss", 17, 3, true, Sampling::S420, false, false, {"emboss"}},
+                      PipelineCase{"many_bands_sharpen", 701, 1203, false, Sampling::S420, false, true,
+                                   {"sharpen:type=2,strength=90"}},
+                      PipelineCase{"many_bands_grey_median", 1501, 2000, true, Sampling::S420, false, false,
+                                   {"sharpen:type=1,strength=30", "median:mode=1,threshold=40"}},
+                      PipelineCase{"many_bands_filters", 1003, 997, false, Sampling::S444, false, false,
+                                   {"filter:kind=4", "smooth-forward", "selective-smooth-backward:direction=1"}},
+                      PipelineCase{"many_bands_soften_sweeps", 611, 1201, false, Sampling::S420, true, false,
+                                   {"soften:method=1,degree=3", "smooth-backward:mode=1", "filter:kind=3"}},
+                      PipelineCase{"many_bands_soften_rows", 611, 1201, false, Sampling::S420, false, false,
+                                   {"soften:direction=0,degree=4,area=1"}},
+                      PipelineCase{"widest_bands_of_one_row", 65000, 9, false, Sampling::S420, false, false,
+                                   {"sharpen", "soften:method=1,degree=3"}},
+                      // Depth changes: grey scale writes 8-bit rows, and a grey file made full
+                      // colour by sharpen writes 24.
+                      PipelineCase{"many_bands_gray", 1003, 997, false, Sampling::S420, false, true, {"gray"}},
+                      PipelineCase{"many_bands_grayscale_sharpen", 701, 1203, false, Sampling::S444, false, false,
+                                   {"grayscale", "sharpen:type=1,strength=70"}},
+                      PipelineCase{"grey_file_sharpened_sepia", 333, 777, true, Sampling::S420, false, false,
+                                   {"sharpen", "sepia"}},
+                      PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Work slower than the decoder: the decoder must wait for a band's block to be encoded before it
@@ -223,18 +257,23 @@ TEST(JpegPipeline, SlowWorkHoldsTheDecoderBack)
     TempDir dir;
     const fs::path in = dir / "in.jpg", plain = dir / "plain.jpg", piped = dir / "piped.jpg";
     WriteVector(in, EncodeFixture(900, 1500, false, Sampling::S420, false));
-    const std::vector<ParsedOperation> chain = Chain({"negative"});
-    ASSERT_TRUE(PlainPath(in, plain, chain, 90, true, MetadataPolicy::Keep));
-    std::atomic<int> bands{0};
-    const JpegBandWork slow = [&](ImageBlock& band) {
-        // Every third band takes longer, so that later bands finish first.
-        if (bands.fetch_add(1) % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return static_cast<bool>(RunOperation(chain[0], band));
-    };
-    for (const int threads : {2, 3}) {
-        const ThreadLimitScope limit(threads);
-        EXPECT_EQ(RunJpegPipeline({.in = in, .out = piped, .quality = 90, .work = slow}), JpegPipelineResult::Written);
-        EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
+    // With a reach, a band's decoded rows must also stay until the band below is worked on.
+    for (const std::string op : {"negative", "sharpen"}) {
+        SCOPED_TRACE(op);
+        const std::vector<ParsedOperation> chain = Chain({op});
+        ASSERT_TRUE(PlainPath(in, plain, chain, 90, true, MetadataPolicy::Keep));
+        std::atomic<int> bands{0};
+        JpegPipelineJob job = JobOf(in, piped, 90, chain);
+        job.work = [&](ImageBlock& band) {
+            // Every third band takes longer, so that later bands finish first.
+            if (bands.fetch_add(1) % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return static_cast<bool>(RunOperation(chain[0], band));
+        };
+        for (const int threads : {2, 3}) {
+            const ThreadLimitScope limit(threads);
+            EXPECT_EQ(RunJpegPipeline(job), JpegPipelineResult::Written);
+            EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
+        }
     }
 }
 
@@ -288,16 +327,32 @@ TEST(JpegPipeline, WorkThePassCannotKeepIsLeftToTheOrdinaryPath)
     WriteVector(colour, EncodeFixture(1000, 300, false, Sampling::S420, false));
     WriteVector(grey, EncodeFixture(40, 300, true, Sampling::S420, false));
     const std::vector<ParsedOperation> hue = Chain({"emphasize-hue:center=30"}); // 24 bits only
-    const std::vector<ParsedOperation> toGrey = Chain({"gray"});                  // 24 -> 8 bits
     std::atomic<int> calls{0};
     const JpegBandWork failsLater = [&calls](ImageBlock&) { return ++calls < 3; };
     const JpegBandWork tinted = [](ImageBlock& band) { return ImgKitRGB(band, "", "", 20, 0, 0); };
+    // 4 bits with the standard colours: row by row, but not a depth JPEG takes.
+    const JpegBandWork toFourBits = [](ImageBlock& band) {
+        band = ImgKitConvertColor(std::move(band), 4, 1, 0, "", "");
+        return band.BitCount() == 4;
+    };
+    // A row fewer than it was given.
+    const JpegBandWork shorter = [](ImageBlock& band) {
+        if (band.Height() < 2) return true;
+        band = ImgKitRectCut(std::move(band), "", "", 0, 0, band.Width() - 1, band.Height() - 2);
+        return static_cast<bool>(band);
+    };
     for (const int threads : {1, 8}) {
         const ThreadLimitScope limit(threads);
         calls = 0;
         EXPECT_EQ(RunJpegPipeline({.in = grey, .out = out, .work = WorkOf(hue)}), JpegPipelineResult::NotTaken);
-        EXPECT_EQ(RunJpegPipeline({.in = colour, .out = out, .work = WorkOf(toGrey)}), JpegPipelineResult::NotTaken);
+        EXPECT_EQ(RunJpegPipeline({.in = colour, .out = out, .work = toFourBits}), JpegPipelineResult::NotTaken);
+        EXPECT_EQ(RunJpegPipeline({.in = colour, .out = out, .work = shorter}), JpegPipelineResult::NotTaken);
+        EXPECT_EQ(RunJpegPipeline({.in = colour, .out = out, .work = shorter, .reach = 2}),
+                  JpegPipelineResult::NotTaken);
         EXPECT_EQ(RunJpegPipeline({.in = colour, .out = out, .work = failsLater}), JpegPipelineResult::NotTaken);
+        calls = 0;
+        EXPECT_EQ(RunJpegPipeline({.in = colour, .out = out, .work = failsLater, .reach = 1}),
+                  JpegPipelineResult::NotTaken);
         // A grey table turned to colour needs a conversion JPEG cannot skip.
         EXPECT_EQ(RunJpegPipeline({.in = grey, .out = out, .work = tinted}), JpegPipelineResult::NotTaken);
         EXPECT_FALSE(fs::exists(out));
@@ -318,47 +373,67 @@ TEST(JpegPipeline, UnwritableTargetIsAWriteFailure)
     EXPECT_FALSE(ImgKitLastError().empty());
 }
 
-// Every operation declared row-local, run on bands of a picture as pictures of their own, gives
-// the rows, colour table and density it gives on the whole picture.
+// The argument lists beside the declared examples that give an operation another reach.
+const std::vector<std::string> kMoreReaches = {"soften:direction=0,degree=4", "soften:method=1,degree=4,direction=2",
+                                               "soften:method=1,area=2,direction=1", "smooth-forward:mode=0"};
+
+// Every operation declared row-local or with a row reach, run on bands of a picture as pictures
+// of their own, each with reach rows of the picture above and below it, gives the band's rows,
+// the colour table and the density it gives on the whole picture: on pictures of one row or
+// column and larger, bands of one row and more.
 TEST(RowLocalOperations, BandsGiveTheWholePicturesRows)
 {
-    const ImageBlock colour = MakeRaw(13, 11, 24, [](int x, int y) { return NoiseValue(x, y); });
-    const ImageBlock grey = MakeDib8Gray(13, 11, [](int x, int y) { return static_cast<int>(NoiseValue(x, y) & 255); });
-    int checked = 0;
+    std::vector<std::string> texts = kMoreReaches;
     for (const Operation* op : AllOperations()) {
-        if (!op->rowLocal) continue;
         std::vector<std::string_view> examples = op->examples;
         if (examples.empty()) examples.push_back("");
-        for (const std::string_view args : examples) {
-            const std::string text = args.empty() ? std::string(op->name) : std::string(op->name) + ":" + std::string(args);
-            SCOPED_TRACE(text);
-            ParsedOperation parsed;
-            std::string error;
-            ASSERT_TRUE(ParseOperation(text, AllOperations(), parsed, error)) << error;
-            for (const ImageBlock* source : {&colour, &grey}) {
-                if (!AcceptsDepth(*op, source->BitCount())) continue;
-                ImageBlock whole = ImgKitCopy(*source, "", "");
-                ASSERT_TRUE(RunOperation(parsed, whole));
-                constexpr int kBand = 4;
-                for (int first = 0; first < source->Height(); first += kBand) {
-                    const int rows = std::min(kBand, source->Height() - first);
-                    ImageBlock band = ImgKitRectCut(ImgKitCopy(*source, "", ""), "", "", 0, first,
-                                                    source->Width() - 1, first + rows - 1);
-                    ASSERT_TRUE(band && band.Height() == rows);
+        for (const std::string_view args : examples)
+            texts.push_back(args.empty() ? std::string(op->name) : std::string(op->name) + ":" + std::string(args));
+    }
+    std::vector<ImageBlock> sources;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{13, 11}, {1, 5}, {6, 1}, {2, 3}, {7, 9}}) {
+        sources.push_back(MakeRaw(w, h, 24, [](int x, int y) { return NoiseValue(x, y); }));
+        sources.push_back(MakeDib8Gray(w, h, [](int x, int y) { return static_cast<int>(NoiseValue(x, y) & 255); }));
+    }
+    int checked = 0, withReach = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ParsedOperation parsed;
+        std::string error;
+        ASSERT_TRUE(ParseOperation(text, AllOperations(), parsed, error)) << error;
+        const int reach = RowReach(parsed);
+        if (reach < 0) continue;
+        for (const ImageBlock& source : sources) {
+            if (!AcceptsDepth(*parsed.operation, source.BitCount())) continue;
+            SCOPED_TRACE(testing::Message() << source.Width() << " x " << source.Height() << ", "
+                                            << source.BitCount() << " bits");
+            ImageBlock whole = ImgKitCopy(source, "", "");
+            ASSERT_TRUE(RunOperation(parsed, whole));
+            const int h = source.Height();
+            for (const int bandRows : {1, 2, 4}) {
+                for (int first = 0; first < h; first += bandRows) {
+                    const int rows = std::min(bandRows, h - first);
+                    const int top = std::max(0, first - reach), bottom = std::min(h, first + rows + reach);
+                    ImageBlock band = ImgKitRectCut(ImgKitCopy(source, "", ""), "", "", 0, top, source.Width() - 1,
+                                                    bottom - 1);
+                    ASSERT_TRUE(band && band.Height() == bottom - top);
                     ASSERT_TRUE(RunOperation(parsed, band));
+                    ASSERT_EQ(band.Height(), bottom - top);
                     ASSERT_EQ(band.BitCount(), whole.BitCount());
                     ASSERT_EQ(band.ColorCount(), whole.ColorCount());
                     EXPECT_EQ(std::memcmp(band.ColorTable(), whole.ColorTable(), 4 * std::size_t(band.ColorCount())), 0);
                     EXPECT_EQ(band.Header()->biXPelsPerMeter, whole.Header()->biXPelsPerMeter);
-                    for (int y = 0; y < rows; ++y)
-                        EXPECT_EQ(std::memcmp(band.PictureRow(y), whole.PictureRow(first + y), std::size_t(band.Stride())), 0)
-                            << "row " << first + y;
+                    for (int y = first; y < first + rows; ++y)
+                        EXPECT_EQ(std::memcmp(band.PictureRow(y - top), whole.PictureRow(y), std::size_t(band.Stride())), 0)
+                            << "row " << y << " of bands of " << bandRows;
                 }
-                ++checked;
             }
+            ++checked;
+            if (reach > 0) ++withReach;
         }
     }
-    EXPECT_GE(checked, 13);
+    EXPECT_GE(checked, 180);
+    EXPECT_GE(withReach, 90);
 }
 
 } // namespace
