@@ -268,7 +268,10 @@ bool TMainForm::RunCommand(const QString& name, QObject* sender)
 
 TMDIChild* TMainForm::ActiveChild() const
 {
-    auto* child = qobject_cast<TMDIChild*>(MDIClient->activeSubWindow());
+    // The current window, not Qt's active one: that one is none while the frame itself is not
+    // active (another program's window or the browser has the keys, or a compositor moved them),
+    // and a command started then would find no picture.
+    auto* child = qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
     return child && !child->Closing() ? child : nullptr;
 }
 

@@ -155,6 +155,9 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         cbOpenFitted = Named(new QCheckBox(QStringLiteral("ウィンドウより大きな画像は全体が見えるように開く"), page),
                              "cbOpenFitted");
         box->addWidget(cbOpenFitted);
+        cbPortalDialogs = Named(new QCheckBox(QStringLiteral("ファイルの選択にデスクトップのダイアログを使う"), page),
+                                "cbPortalDialogs");
+        box->addWidget(cbPortalDialogs);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("画面表示"));
     }
@@ -370,6 +373,7 @@ void TOptionForm::FormShow()
     edSusieFolder->setText(QString::fromStdString(s.SusiePluginPath));
     cbOrientation->setChecked(s.FollowOrientation != 0);
     cbOpenFitted->setChecked(s.OpenLargeFitted != 0);
+    cbPortalDialogs->setChecked(s.PortalFileDialogs != 0);
     cbStripMetadata->setChecked(s.StripMetadataOnSave != 0);
     cbStripGps->setChecked(s.StripGpsOnSave != 0);
     cbStripGps->setDisabled(cbStripMetadata->isChecked());
@@ -437,6 +441,7 @@ void TOptionForm::bOKClick()
     s.SusiePluginPath = edSusieFolder->text().toStdString();
     s.FollowOrientation = cbOrientation->isChecked() ? 1 : 0;
     s.OpenLargeFitted = cbOpenFitted->isChecked() ? 1 : 0;
+    s.PortalFileDialogs = cbPortalDialogs->isChecked() ? 1 : 0;
     s.StripMetadataOnSave = cbStripMetadata->isChecked() ? 1 : 0;
     s.StripGpsOnSave = cbStripGps->isChecked() ? 1 : 0;
     s.RawWhiteBalance = index(rgRawWhiteBalance);

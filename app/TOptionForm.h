@@ -69,6 +69,7 @@ public:
     QToolButton* SpeedButton6;
     QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
     QCheckBox* cbOpenFitted;    // a picture larger than its window opens whole
+    QCheckBox* cbPortalDialogs; // the desktop's file dialogs, through its portal
     QCheckBox* cbStripMetadata; // saves write no shooting information
     QCheckBox* cbStripGps;      // saves leave out only the position
     RadioGroup* rgRawWhiteBalance; // how raw files develop: the camera's, automatic, daylight

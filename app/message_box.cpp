@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "app/desktop_portal.h"
 #include "services/settings_store.h"
 #include <QInputDialog>
 #include <QLineEdit>
@@ -86,6 +87,12 @@ void RememberFileDialog(const QFileDialog& dialog)
 FileAnswer AskFileName(QWidget* parent, const FileRequest& request)
 {
     if (FileAnswererSlot()) return FileAnswererSlot()(request);
+    // The desktop's dialog when chosen and a portal offers one; ours when it cannot be asked.
+    if (Settings().PortalFileDialogs != 0) {
+        DesktopPortal portal;
+        if (portal.InterfaceVersion(QStringLiteral("FileChooser")) > 0)
+            if (const std::optional<FileAnswer> answer = portal.ChooseFile(parent, request)) return *answer;
+    }
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

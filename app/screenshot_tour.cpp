@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -115,7 +116,20 @@ private:
     {
         QScreen* screen = QGuiApplication::primaryScreen();
         const QString file = QDir(folder_).filePath(name);
-        if (!screen || !screen->grabWindow(0).save(file)) return Fail("cannot save " + file);
+        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+        // A Wayland compositor shows no client the screen: the windows paint themselves instead,
+        // each where the program put it.
+        if (shot.isNull() && screen) {
+            shot = QPixmap(screen->size());
+            shot.fill(Qt::darkGray);
+            QPainter painter(&shot);
+            // Dialogs last: they stand above the windows they belong to.
+            for (const bool dialogs : {false, true})
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && !window->isMinimized() && (qobject_cast<QDialog*>(window) != nullptr) == dialogs)
+                        painter.drawPixmap(window->geometry().topLeft(), window->grab());
+        }
+        if (shot.isNull() || !shot.save(file)) return Fail("cannot save " + file);
         grabbed_ = true;
         std::printf("%s\n", qPrintable(file));
         return true;

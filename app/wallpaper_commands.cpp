@@ -9,6 +9,7 @@
 #include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/command_support.h"
+#include "app/desktop_portal.h"
 #include "app/message_box.h"
 #include "services/settings_store.h"
 #include "services/wallpaper.h"
@@ -48,6 +49,14 @@ bool Run(const CommandLine& line, QString& output, QString& reason)
     return true;
 }
 
+// The other of the two alternating files is no longer needed once the desktop shows this one.
+void RemoveOtherFile(const std::string& file)
+{
+    const std::string other = OtherWallpaperFile(file);
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(other, ignored))) std::filesystem::remove(other, ignored);
+}
+
 } // namespace
 
 bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const std::vector<std::uint8_t>& icc)
@@ -55,9 +64,13 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
     const std::string custom = PeekSetting("WallpaperCommand");
     const QByteArray xdg = qgetenv("XDG_CURRENT_DESKTOP");
     const WallpaperDesktop desktop = DesktopFromXdg(xdg.toStdString(), custom);
+    // In a sandbox or on Wayland the desktop takes the picture through its portal (it has no
+    // centred or tiled choice there); the user's own command still comes first.
+    DesktopPortal portal;
+    const bool throughPortal = custom.empty() && WallpaperWantsPortal() && portal.InterfaceVersion(QStringLiteral("Wallpaper")) > 0;
     // A desktop hears of the new picture only when the name changes, so the two names take
     // turns; a file the user must apply by hand keeps one name.
-    const std::string file = desktop == WallpaperDesktop::None ? WallpaperFileName(0) : NextWallpaperFile();
+    const std::string file = desktop == WallpaperDesktop::None && !throughPortal ? WallpaperFileName(0) : NextWallpaperFile();
     // The desktop shows the file as sRGB; a picture without a profile to apply is saved as it is.
     ImageBlock converted;
     if (picture && !icc.empty() && ProfileNeedsDisplayConversion(icc))
@@ -68,6 +81,19 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
         return false;
     }
     const QString where = QString::fromStdString(file);
+    if (throughPortal) {
+        QString reason;
+        switch (portal.SetWallpaper(parent, where, reason)) {
+        case DesktopPortal::WallpaperResult::Set:
+            RemoveOtherFile(file);
+            return true;
+        case DesktopPortal::WallpaperResult::Cancelled:
+            return false;
+        case DesktopPortal::WallpaperResult::Failed:
+            break; // the desktop's own tools may still work
+
+        }
+    }
     if (desktop == WallpaperDesktop::None) {
         ShowMessage(parent, QStringLiteral("このデスクトップの壁紙は自動では設定できません。\n"
                                            "画像は %1 に保存しました。\n"
@@ -95,10 +121,7 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
             ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
             return false;
         }
-    // The desktop now shows the new name; the other one is no longer needed.
-    const std::string other = OtherWallpaperFile(file);
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(other, ignored))) std::filesystem::remove(other, ignored);
+    RemoveOtherFile(file);
     return true;
 }
 

@@ -335,6 +335,7 @@ constexpr IntSetting kIntSettings[] = {
     {"AutoPaste", "0", &GlobalSettings::AutoPaste, 0, 1},
     {"FullScrHighQuality", "0", &GlobalSettings::FullScrHighQuality, 0, 1},
     {"OpenLargeFitted", "1", &GlobalSettings::OpenLargeFitted, 0, 1},
+    {"PortalFileDialogs", "0", &GlobalSettings::PortalFileDialogs, 0, 1},
     {"Toolbar2Visible", "1", &GlobalSettings::Toolbar2Visible, 0, 1},
     {"WallPaperPalette", "0", &GlobalSettings::WallPaperPalette, 0, 1},
     {"StartScreenPalette", "0", &GlobalSettings::StartScreenPalette, 0, 1},

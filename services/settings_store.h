@@ -49,6 +49,7 @@ struct GlobalSettings {
     int AutoPaste = 0;                // 0/1
     int FullScrHighQuality = 0;       // 0/1
     int OpenLargeFitted = 1;          // 0/1: a picture larger than its window opens whole (the fit step)
+    int PortalFileDialogs = 0;        // 0/1: the desktop's file dialogs (through its portal) instead of ours
     int Toolbar2Visible = 1;          // 0/1
     int WallPaperPalette = 0;         // 0/1
     int StartScreenPalette = 0;       // 0/1

@@ -779,6 +779,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         const QRect work = screen->availableGeometry();
         const QRect frame = f_.Main().frameGeometry();
+        if (CompositorPlacesWindows()) QSKIP("the compositor places the frame");
         QCOMPARE(f_.Main().x(), std::max(0, work.x() + (work.width() - frame.width()) / 2));
         QCOMPARE(f_.Main().y(), std::max(0, work.y() + (work.height() - frame.height()) / 2));
         f_.Main().FormDestroy();

@@ -44,7 +44,8 @@ private Q_SLOTS:
     {
         f_.Init();
         QGuiApplication::clipboard()->clear();
-        QCoreApplication::processEvents();
+        // A compositor tells of the change when the clipboard has reached it.
+        QTRY_VERIFY(!f_.Main().ClipboardHasPicture());
     }
     void cleanup()
     {
@@ -152,8 +153,7 @@ private Q_SLOTS:
         for (const char* name : {"PasteBtn", "SpeedButton21"}) QVERIFY2(m.ToolButton(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(!m.Action(QStringLiteral("mGousei"))->isEnabled()); // needs an image window
         m.Action(QStringLiteral("mClearClipboard"))->trigger();
-        QCoreApplication::processEvents();
-        QVERIFY(!m.Action(QStringLiteral("PasteItem"))->isEnabled());
+        QTRY_VERIFY(!m.Action(QStringLiteral("PasteItem"))->isEnabled());
         QVERIFY(!m.ToolButton(QStringLiteral("PasteBtn"))->isEnabled());
         // Text is no picture.
         QGuiApplication::clipboard()->setText(QStringLiteral("abc"));

@@ -70,6 +70,7 @@ private Q_SLOTS:
         QVERIFY(m.ToolPanel->isHidden());
         QVERIFY(m.StatusBar->isHidden());
         // F10 does the same.
+        if (CompositorPlacesWindows()) QSKIP("the compositor decides which window has the keys");
         m.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m, 2000));
         QTest::keyClick(&m, Qt::Key_F10);

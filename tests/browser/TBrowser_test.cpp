@@ -367,6 +367,7 @@ private Q_SLOTS:
         };
         for (QAction* a : ui_.Main().findChildren<QAction*>())
             if (!a->shortcut().isEmpty() && !inBrowser(a)) QCOMPARE(a->shortcutContext(), Qt::WindowShortcut);
+        if (CompositorPlacesWindows()) QSKIP("the compositor decides which window has the keys");
         ui_.Main().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&ui_.Main()));
         QTest::keySequence(&ui_.Main(), QKeySequence(QStringLiteral("Ctrl+C")));

@@ -55,6 +55,7 @@ private Q_SLOTS:
             return view->exec();
         });
         QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        if (CompositorPlacesWindows()) QSKIP("the compositor decides which window has the keys");
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&form), 2000);
         form.setResult(-1);
         QWidget* focused = QApplication::focusWidget();

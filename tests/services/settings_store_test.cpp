@@ -219,6 +219,7 @@ const IntField kFields[] = {
     {"AutoPaste", &GlobalSettings::AutoPaste},
     {"FullScrHighQuality", &GlobalSettings::FullScrHighQuality},
     {"OpenLargeFitted", &GlobalSettings::OpenLargeFitted},
+    {"PortalFileDialogs", &GlobalSettings::PortalFileDialogs},
     {"Toolbar2Visible", &GlobalSettings::Toolbar2Visible},
     {"WallPaperPalette", &GlobalSettings::WallPaperPalette},
     {"StartScreenPalette", &GlobalSettings::StartScreenPalette},
@@ -234,7 +235,7 @@ const Values kFreshProfile = {
     {"ColorInIppatsu", "0"},      {"GammaInIppatsuParam", "100"}, {"ColorInIppatsuR", "0"},
     {"ColorInIppatsuG", "0"},     {"ColorInIppatsuB", "0"},     {"UndoDepth", "5"},
     {"AutoPaste", "0"},           {"FullScrHighQuality", "0"},  {"Toolbar2Visible", "1"},
-    {"OpenLargeFitted", "1"},
+    {"OpenLargeFitted", "1"},     {"PortalFileDialogs", "0"},
     {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", ""},  // the default folder
     {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
     {"DecodeMemoryLimit", "512"}, {"JxlEffort", "7"},

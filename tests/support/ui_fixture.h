@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,6 +25,13 @@
 #include "core/TMDIB.h"
 #include "imagekit/imgkit.h"
 #include "tests/support/dib_builders.h"
+
+// On Wayland the compositor, not the program, decides which window is active and where a top-level
+// window goes; the checks of those are skipped there.
+inline bool CompositorPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 class UiFixture {
 public:
