@@ -176,6 +176,7 @@ private Q_SLOTS:
         QVERIFY(item->isChecked()); // closed by its own button or shown again, the item follows
         // The start screen has no menu: the key reaches the panel there.
         f_.Main().SetScreen(ScreenLayout::Start);
+        if (CompositorPlacesWindows()) QSKIP("the compositor decides which window has the keys");
         f_.Main().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f_.Main()));
         QTest::keyClick(&f_.Main(), Qt::Key_H, Qt::ControlModifier);

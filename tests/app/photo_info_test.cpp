@@ -56,6 +56,7 @@ private Q_SLOTS:
         TMDIChild* nikon = main.ActiveChild();
         QVERIFY(canon && nikon && canon != nikon);
         QVERIFY(!PhotoInfoDockOf(main));
+        if (CompositorPlacesWindows()) QSKIP("the compositor decides which window has the keys");
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
 
