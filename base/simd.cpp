@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include <hwy/highway.h>
 
 namespace {
 
@@ -52,4 +55,20 @@ const char* SimdLevelName(SimdLevel level)
     case SimdLevel::Avx2: return "avx2";
     }
     return "?";
+}
+
+KernelPath HighwayKernelPath()
+{
+    static const SimdLevel fromEnvironment = FromEnvironment(SimdLevel::Avx2);
+    const SimdLevel limit = std::min(fromEnvironment, static_cast<SimdLevel>(gLimit.load(std::memory_order_relaxed)));
+    if (limit == SimdLevel::Scalar) return KernelPath::Plain;
+    // Highway dispatches to the best compiled target the CPU supports: the lowest bit.
+    std::int64_t best = hwy::SupportedTargets() & HWY_TARGETS;
+    best &= -best;
+    const bool vectors = best != HWY_EMU128 && best != HWY_SCALAR;
+#if defined(__x86_64__)
+    return limit == SimdLevel::Sse2 || !vectors ? KernelPath::Sse2 : KernelPath::Highway;
+#else
+    return vectors ? KernelPath::Highway : KernelPath::Plain;
+#endif
 }

@@ -23,3 +23,11 @@ private:
 };
 
 const char* SimdLevelName(SimdLevel level);
+
+// The form a kernel written once with Highway runs: the plain loop (the limit is Scalar), the
+// SSE2 form kept for x86-64 (the limit is Sse2, or the CPU lacks SSSE3, Highway's lowest x86
+// target), or Highway's best target for the CPU, chosen at run time. Tests narrow the targets
+// with hwy::SetSupportedTargetsForTest.
+enum class KernelPath : int { Plain, Sse2, Highway };
+KernelPath HighwayKernelPath();
+
