@@ -261,8 +261,9 @@ ByteTable Compose(const ByteTable& table, const ByteTable& next)
 void TableBytes(std::uint8_t* bytes, std::size_t count, const ByteTable& table)
 {
     std::size_t done = 0;
-    // Words gain nothing over the plain loop for one table, so SSE2 keeps it.
-    if (HighwayKernelPath() == KernelPath::Highway)
+    // Words gain nothing over the plain loop for one table, so SSE2 keeps it; 16-byte shuffles
+    // lose to both.
+    if (HighwayKernelPath(true) == KernelPath::Highway)
         done = HWY_DYNAMIC_DISPATCH(lut_rows::Bytes)(bytes, count, table.data());
     ScalarBytes(bytes + done, count - done, table);
 }
@@ -276,7 +277,7 @@ RowTables::RowTables(const ByteTable& blue, const ByteTable& green, const ByteTa
 
 void RowTables::Apply24(std::uint8_t* row, std::size_t pixels) const
 {
-    const KernelPath path = HighwayKernelPath();
+    const KernelPath path = HighwayKernelPath(true);
     if (path == KernelPath::Plain) {
         ScalarPixels(row, pixels, 3, blue_, green_, red_);
         return;
@@ -300,7 +301,7 @@ void RowTables::Apply24(std::uint8_t* row, std::size_t pixels) const
 
 void RowTables::Apply32(std::uint8_t* row, std::size_t pixels) const
 {
-    const KernelPath path = HighwayKernelPath();
+    const KernelPath path = HighwayKernelPath(true);
     if (path == KernelPath::Plain) {
         ScalarPixels(row, pixels, 4, blue_, green_, red_);
         return;

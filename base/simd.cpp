@@ -57,7 +57,7 @@ const char* SimdLevelName(SimdLevel level)
     return "?";
 }
 
-KernelPath HighwayKernelPath()
+KernelPath HighwayKernelPath(bool needsAvx2)
 {
     static const SimdLevel fromEnvironment = FromEnvironment(SimdLevel::Avx2);
     const SimdLevel limit = std::min(fromEnvironment, static_cast<SimdLevel>(gLimit.load(std::memory_order_relaxed)));
@@ -67,8 +67,11 @@ KernelPath HighwayKernelPath()
     best &= -best;
     const bool vectors = best != HWY_EMU128 && best != HWY_SCALAR;
 #if defined(__x86_64__)
-    return limit == SimdLevel::Sse2 || !vectors ? KernelPath::Sse2 : KernelPath::Highway;
+    // The x86 targets' bits grow as they narrow: AVX2 and the AVX-512 ones lie at or below it.
+    const bool wide = vectors && best <= HWY_AVX2;
+    return limit == SimdLevel::Sse2 || !vectors || (needsAvx2 && !wide) ? KernelPath::Sse2 : KernelPath::Highway;
 #else
+    static_cast<void>(needsAvx2);
     return vectors ? KernelPath::Highway : KernelPath::Plain;
 #endif
 }

@@ -27,7 +27,8 @@ const char* SimdLevelName(SimdLevel level);
 // The form a kernel written once with Highway runs: the plain loop (the limit is Scalar), the
 // SSE2 form kept for x86-64 (the limit is Sse2, or the CPU lacks SSSE3, Highway's lowest x86
 // target), or Highway's best target for the CPU, chosen at run time. Tests narrow the targets
-// with hwy::SetSupportedTargetsForTest.
+// with hwy::SetSupportedTargetsForTest. A kernel that loses to its SSE2 form on 128-bit x86
+// vectors asks for 256 bits at least: below AVX2 it runs the SSE2 form.
 enum class KernelPath : int { Plain, Sse2, Highway };
-KernelPath HighwayKernelPath();
+KernelPath HighwayKernelPath(bool needsAvx2 = false);
 

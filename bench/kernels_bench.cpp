@@ -1,8 +1,15 @@
-// The vector kernels alone, on one thread, on every path they have: Arg 0 is the level (0 the
-// plain loop, 1 the SSE2 or word path, 2 the machine's best). Run it on two commits to compare
-// one kernel's forms; the bytes are the same on every path (the kernel tests check it).
+// The vector kernels alone, on one thread, on every path they have: Arg 0 is the path (0 the
+// plain loop, 1 the SSE2 or word path, 2 the machine's best, 3..5 Highway held to AVX2, SSE4 or
+// SSSE3 on x86). Run it on two commits to compare one kernel's forms; the bytes are the same on
+// every path (the kernel tests check it).
 
 #include <benchmark/benchmark.h>
+
+#include <hwy/highway.h>
+#include <hwy/targets.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "adjust/resize.h"
 #include "adjust/sharpen.h"
@@ -23,16 +30,40 @@ ImageBlock& Picture()
     return picture;
 }
 
-void Limit(benchmark::State& state)
+// One thread, and the path Arg 0 asks for while the returned scopes live.
+struct Path {
+    SimdLimitScope limit;
+    bool narrowed = false;
+    explicit Path(SimdLevel level) : limit(level) {}
+    ~Path()
+    {
+        if (narrowed) hwy::SetSupportedTargetsForTest(0);
+    }
+    Path(const Path&) = delete;
+    Path& operator=(const Path&) = delete;
+};
+
+std::unique_ptr<Path> Limit(benchmark::State& state)
 {
     SetThreadLimit(1);
-    static_cast<void>(state);
+    const int arg = static_cast<int>(state.range(0));
+    auto path = std::make_unique<Path>(static_cast<SimdLevel>(std::min(arg, 2)));
+    if (arg >= 3) {
+#if defined(__x86_64__)
+        const std::int64_t target = arg == 3 ? HWY_AVX2 : arg == 4 ? HWY_SSE4 : HWY_SSSE3;
+        if ((hwy::SupportedTargets() & target) == 0) state.SkipWithError("the CPU lacks this target");
+        hwy::SetSupportedTargetsForTest(target);
+        path->narrowed = true;
+#else
+        state.SkipWithError("x86 targets only");
+#endif
+    }
+    return path;
 }
 
 void BM_SharpenKernel(benchmark::State& state, int type)
 {
-    Limit(state);
-    const SimdLimitScope limit(static_cast<SimdLevel>(state.range(0)));
+    const auto path = Limit(state);
     ImageBlock& src = Picture();
     ImageBlock dst = ImgKitCopy(src, "", "");
     for (auto _ : state) {
@@ -46,8 +77,7 @@ void BM_SharpenKernel(benchmark::State& state, int type)
 // Twice the size: every destination row is a blend of two blended source rows.
 void BM_BilinearKernel(benchmark::State& state)
 {
-    Limit(state);
-    const SimdLimitScope limit(static_cast<SimdLevel>(state.range(0)));
+    const auto path = Limit(state);
     ImageBlock destination = CreateBlankDib(2 * kWidth, 2 * kHeight, 3);
     for (auto _ : state) {
         ResampleBilinear(destination, Picture());
@@ -68,8 +98,7 @@ ByteTable Table(int k)
 // pixels, 3 one table for the three channels of four-byte pixels.
 void BM_TableKernel(benchmark::State& state)
 {
-    Limit(state);
-    const SimdLimitScope limit(static_cast<SimdLevel>(state.range(0)));
+    const auto path = Limit(state);
     const int kind = static_cast<int>(state.range(1));
     const RowTables tables = kind == 3 ? RowTables(Table(0), Table(0), Table(0)) : RowTables(Table(0), Table(1), Table(2));
     const ByteTable one = Table(0);
@@ -77,7 +106,7 @@ void BM_TableKernel(benchmark::State& state)
     const std::size_t pixels = std::size_t{kWidth} * kHeight;
     const std::size_t bytes = kind == 1 ? 3 * pixels : 4 * pixels;
     for (auto _ : state) {
-        std::uint8_t* p = reinterpret_cast<std::uint8_t*>(work.MemoryRow(work.Height() - 1));
+        std::uint8_t* p = work.MemoryRow(0); // the rows follow each other from here
         if (kind == 0) TableBytes(p, bytes, one);
         else if (kind == 1) tables.Apply24(p, pixels);
         else tables.Apply32(p, pixels);
@@ -88,7 +117,7 @@ void BM_TableKernel(benchmark::State& state)
 
 void Levels(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
@@ -97,4 +126,4 @@ BENCHMARK_CAPTURE(BM_SharpenKernel, four, 0)->Apply(Levels);
 BENCHMARK_CAPTURE(BM_SharpenKernel, eight, 1)->Apply(Levels);
 BENCHMARK_CAPTURE(BM_SharpenKernel, diagonal, 2)->Apply(Levels);
 BENCHMARK(BM_BilinearKernel)->Apply(Levels);
-BENCHMARK(BM_TableKernel)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableKernel)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
