@@ -46,6 +46,7 @@ ImageBlock MapPicture(const ImageBlock& picture, std::uint32_t background, int o
     sampler.backRed = static_cast<int>(background & 0xFF);
     sampler.backGreen = static_cast<int>((background >> 8) & 0xFF);
     sampler.backBlue = static_cast<int>((background >> 16) & 0xFF);
+    const bool inner = sampler.formatCode == 6;
     ParallelRows(outHeight, std::int64_t{outWidth} * 200, progress, [&](int first, int last) {
         auto map = makeRowMap();
         std::vector<int> xs(static_cast<std::size_t>(outWidth)), ys(static_cast<std::size_t>(outWidth));
@@ -54,8 +55,22 @@ ImageBlock MapPicture(const ImageBlock& picture, std::uint32_t background, int o
             map(i, xs.data(), ys.data());
             std::uint8_t* row = out.PictureRow(i);
             for (int j = 0; j < outWidth; ++j, row += 3) {
+                const int x = xs[static_cast<std::size_t>(j)], y = ys[static_cast<std::size_t>(j)];
+                if (inner && x >= 0 && y >= 0 && x / 1000 + 1 < sampler.width && y / 1000 + 1 < sampler.height) {
+                    // All four neighbours inside: SampleBilinear's blend, whose cases for a zero
+                    // fraction give the same values as the full one (the weight of the far pixel is 0).
+                    const int x0 = x / 1000, y0 = y / 1000, fx = x % 1000, fy = y % 1000;
+                    const std::uint8_t* top = sampler.MemoryRow(sampler.height - 1 - y0) + 3 * x0;
+                    const std::uint8_t* bottom = top - sampler.stride;
+                    for (int c = 0; c < 3; ++c) {
+                        const int t = top[c] + fx * (top[c + 3] - top[c]) / 1000;
+                        const int b = bottom[c] + fx * (bottom[c + 3] - bottom[c]) / 1000;
+                        row[c] = static_cast<std::uint8_t>(t + fy * (b - t) / 1000);
+                    }
+                    continue;
+                }
                 int r, g, b;
-                sampler.SampleBilinear(xs[static_cast<std::size_t>(j)], ys[static_cast<std::size_t>(j)], r, g, b);
+                sampler.SampleBilinear(x, y, r, g, b);
                 row[0] = static_cast<std::uint8_t>(std::clamp(b, 0, 255));
                 row[1] = static_cast<std::uint8_t>(std::clamp(g, 0, 255));
                 row[2] = static_cast<std::uint8_t>(std::clamp(r, 0, 255));
