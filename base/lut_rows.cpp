@@ -37,21 +37,33 @@ void MakeSlices(const std::uint8_t* t, Slices& s)
     }
 }
 
+// Bits 4 to 6 of an index: the x86 byte shuffles ignore them, the other targets need them clear.
+template <class D, class V>
+V Kept(D d, V index)
+{
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    static_cast<void>(d);
+    return index;
+#else
+    return hn::And(index, hn::Set(d, std::uint8_t{0x8F}));
+#endif
+}
+
 template <class D>
 hn::Vec<D> Lookup(D d, hn::Vec<D> x, const Slices& s)
 {
-    const auto sixteen = hn::Set(d, std::uint8_t{16}), kept = hn::Set(d, std::uint8_t{0x8F});
+    const auto sixteen = hn::Set(d, std::uint8_t{16});
     const auto offset = hn::Set(d, std::uint8_t{112});
     auto ix = hn::SaturatedAdd(x, offset);
     auto iy = hn::SaturatedAdd(hn::Xor(x, hn::Set(d, std::uint8_t{0x80})), offset);
-    auto acc = hn::Xor(hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[0]), hn::And(ix, kept)),
-                       hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[8]), hn::And(iy, kept)));
+    auto acc = hn::Xor(hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[0]), Kept(d, ix)),
+                       hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[8]), Kept(d, iy)));
     for (int k = 1; k < 8; ++k) {
         // Saturated indices stay at 143 or more, so they keep bit 7 after every subtraction.
         ix = hn::Sub(ix, sixteen);
         iy = hn::Sub(iy, sixteen);
-        acc = hn::Xor(acc, hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[k]), hn::And(ix, kept)));
-        acc = hn::Xor(acc, hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[8 + k]), hn::And(iy, kept)));
+        acc = hn::Xor(acc, hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[k]), Kept(d, ix)));
+        acc = hn::Xor(acc, hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[8 + k]), Kept(d, iy)));
     }
     return acc;
 }

@@ -22,6 +22,19 @@ SimdLevel FromEnvironment(SimdLevel machine)
 // The scope's limit; Avx2 (the highest) when none is set.
 std::atomic<int> gLimit{static_cast<int>(SimdLevel::Avx2)};
 
+// hwy::SupportedTargets() as last read; 0 before the first question.
+std::atomic<std::int64_t> gTargets{0};
+
+std::int64_t Targets()
+{
+    std::int64_t t = gTargets.load(std::memory_order_relaxed);
+    if (t == 0) {
+        t = hwy::SupportedTargets();
+        gTargets.store(t, std::memory_order_relaxed);
+    }
+    return t;
+}
+
 } // namespace
 
 SimdLevel MachineSimdLevel()
@@ -63,7 +76,7 @@ KernelPath HighwayKernelPath(bool needsAvx2)
     const SimdLevel limit = std::min(fromEnvironment, static_cast<SimdLevel>(gLimit.load(std::memory_order_relaxed)));
     if (limit == SimdLevel::Scalar) return KernelPath::Plain;
     // Highway dispatches to the best compiled target the CPU supports: the lowest bit.
-    std::int64_t best = hwy::SupportedTargets() & HWY_TARGETS;
+    std::int64_t best = Targets() & HWY_TARGETS;
     best &= -best;
     const bool vectors = best != HWY_EMU128 && best != HWY_SCALAR;
 #if defined(__x86_64__)
@@ -74,4 +87,10 @@ KernelPath HighwayKernelPath(bool needsAvx2)
     static_cast<void>(needsAvx2);
     return vectors ? KernelPath::Highway : KernelPath::Plain;
 #endif
+}
+
+void SetKernelTargetsForTest(std::int64_t targets)
+{
+    hwy::SetSupportedTargetsForTest(targets);
+    gTargets.store(hwy::SupportedTargets(), std::memory_order_relaxed);
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // Which hand-vectorised kernels run. Every kernel keeps a plain loop beside its vector forms, and
 // gives the same bytes on every path; the plain loop is the reference the tests compare with.
 //
@@ -27,8 +29,12 @@ const char* SimdLevelName(SimdLevel level);
 // The form a kernel written once with Highway runs: the plain loop (the limit is Scalar), the
 // SSE2 form kept for x86-64 (the limit is Sse2, or the CPU lacks SSSE3, Highway's lowest x86
 // target), or Highway's best target for the CPU, chosen at run time. Tests narrow the targets
-// with hwy::SetSupportedTargetsForTest. A kernel that loses to its SSE2 form on 128-bit x86
+// with SetKernelTargetsForTest. A kernel that loses to its SSE2 form on 128-bit x86
 // vectors asks for 256 bits at least: below AVX2 it runs the SSE2 form.
 enum class KernelPath : int { Plain, Sse2, Highway };
 KernelPath HighwayKernelPath(bool needsAvx2 = false);
+
+// Highway's targets held to the given set (0: the CPU's again), for tests and benchmarks. The
+// CPU's set is read once: Highway reads it anew on every question, too slow for once a row.
+void SetKernelTargetsForTest(std::int64_t targets);
 

@@ -37,7 +37,7 @@ struct Path {
     explicit Path(SimdLevel level) : limit(level) {}
     ~Path()
     {
-        if (narrowed) hwy::SetSupportedTargetsForTest(0);
+        if (narrowed) SetKernelTargetsForTest(0);
     }
     Path(const Path&) = delete;
     Path& operator=(const Path&) = delete;
@@ -52,7 +52,7 @@ std::unique_ptr<Path> Limit(benchmark::State& state)
 #if defined(__x86_64__)
         const std::int64_t target = arg == 3 ? HWY_AVX2 : arg == 4 ? HWY_SSE4 : HWY_SSSE3;
         if ((hwy::SupportedTargets() & target) == 0) state.SkipWithError("the CPU lacks this target");
-        hwy::SetSupportedTargetsForTest(target);
+        SetKernelTargetsForTest(target);
         path->narrowed = true;
 #else
         state.SkipWithError("x86 targets only");
@@ -84,6 +84,21 @@ void BM_BilinearKernel(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * destination.size()));
+}
+
+// The grey levels of 24-bit pixels (the conversion to 8 bits with a grey ramp, its new block
+// included; the copy it consumes is made untimed).
+void BM_GreyKernel(benchmark::State& state)
+{
+    const auto path = Limit(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageBlock copy = ImgKitCopy(Picture(), "", "");
+        state.ResumeTiming();
+        ImageBlock grey = ImgKitSetGray(std::move(copy), "", "");
+        benchmark::DoNotOptimize(grey.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Picture().size()));
 }
 
 ByteTable Table(int k)
@@ -126,4 +141,5 @@ BENCHMARK_CAPTURE(BM_SharpenKernel, four, 0)->Apply(Levels);
 BENCHMARK_CAPTURE(BM_SharpenKernel, eight, 1)->Apply(Levels);
 BENCHMARK_CAPTURE(BM_SharpenKernel, diagonal, 2)->Apply(Levels);
 BENCHMARK(BM_BilinearKernel)->Apply(Levels);
+BENCHMARK(BM_GreyKernel)->Apply(Levels);
 BENCHMARK(BM_TableKernel)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();

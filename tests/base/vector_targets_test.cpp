@@ -28,8 +28,8 @@ const int kWidths[] = {1, 2, 3, 7, 15, 16, 17, 31, 33, 64, 65, 1001};
 // Every target Highway compiled that the CPU runs, each made the only one while the scope lives.
 class TargetScope {
 public:
-    explicit TargetScope(std::int64_t target) { hwy::SetSupportedTargetsForTest(target); }
-    ~TargetScope() { hwy::SetSupportedTargetsForTest(0); }
+    explicit TargetScope(std::int64_t target) { SetKernelTargetsForTest(target); }
+    ~TargetScope() { SetKernelTargetsForTest(0); }
     TargetScope(const TargetScope&) = delete;
     TargetScope& operator=(const TargetScope&) = delete;
 };
