@@ -347,12 +347,26 @@ ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, 
     if (!picture || width <= 0 || height <= 0 || !ResizeAllowed(width, height)) return picture;
     if (method == 0) return ImgKitImageSize(std::move(picture), "Kumirona", "拡大縮小処理中", width, height);
     if (picture.BitCount() != 24) return picture;
-    ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy) return picture;
-    progress.Step(10);
-    // The scaled copy only provides a destination of the right size and kind.
-    ImageBlock destination = ImgKitImageSize(std::move(copy), "", "", width, height);
-    if (!destination || destination.Width() != width || destination.Height() != height) return picture;
+    ImageBlock destination;
+    if (method != 2 || (width == picture.Width() && height == picture.Height())) {
+        ImageBlock copy = ImgKitCopy(picture, "", "");
+        if (!copy) return picture;
+        progress.Step(10);
+        // The scaled copy provides a destination of the right size and kind; area averaging keeps
+        // some of its pixels (the last ones of an enlargement).
+        destination = ImgKitImageSize(std::move(copy), "", "", width, height);
+        if (!destination || destination.Width() != width || destination.Height() != height) return picture;
+    } else {
+        // A blank picture like the kit's scaled ones (the source's colour table, resolution and
+        // important colours): the interpolation writes every pixel.
+        destination = NewDib(width, height, 24, picture.ColorCount());
+        if (!destination) return picture;
+        std::memcpy(destination.ColorTable(), picture.ColorTable(), static_cast<std::size_t>(picture.ColorCount()) * 4);
+        destination.Header()->biXPelsPerMeter = picture.Header()->biXPelsPerMeter;
+        destination.Header()->biYPelsPerMeter = picture.Header()->biYPelsPerMeter;
+        destination.Header()->biClrImportant = picture.Header()->biClrImportant;
+        progress.Step(10);
+    }
     progress.Step(10);
     if (method == 2) ResampleBilinear(destination, picture, progress);
     else ResampleAreaAverage(destination, picture, progress);
