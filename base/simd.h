@@ -1,11 +1,13 @@
 #pragma once
-
-#include <cstdint>
-// Which hand-vectorised kernels run. Every kernel keeps a plain loop beside its vector forms, and
-// gives the same bytes on every path; the plain loop is the reference the tests compare with.
+// Which vector kernels run. Every kernel keeps a plain loop beside its vector forms, and gives the
+// same bytes on every path; the plain loop is the reference the tests compare with. The kernels
+// still written by hand for SSE2 and AVX2 follow the level; those written once with Highway follow
+// HighwayKernelPath below, which the same limits lower.
 //
 // The level is the machine's (AVX2 when the CPU has it, else the SSE2 every x86-64 has), lowered
 // by KUMIRONA_SIMD in the environment ("scalar", "sse2" or "avx2") or by a SimdLimitScope.
+
+#include <cstdint>
 
 enum class SimdLevel : int { Scalar = 0, Sse2 = 1, Avx2 = 2 };
 
