@@ -20,6 +20,64 @@
 #include "base/simd.h"
 #include "imagekit/imgkit.h"
 
+// The vector interpolation, once for every target Highway compiles (this file is included again
+// for each).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "adjust/resize.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace resize_rows::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The SSE2 form's 16-bit lanes (its comment says why they give the plain loop's bytes), a vector
+// of bytes widened at a time; weights null for the one weight. Returns where the plain loop goes on.
+template <bool PerElement>
+int LerpLanes(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, int weight,
+              std::uint8_t* out, int n)
+{
+    const hn::ScalableTag<std::int16_t> d16;
+    const hn::RebindToUnsigned<decltype(d16)> du16;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const int lanes = static_cast<int>(hn::Lanes(d16));
+    const auto uniform = hn::Set(du16, static_cast<std::uint16_t>(weight));
+    const auto by125 = hn::Set(du16, std::uint16_t{33555});
+    int i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto va = hn::PromoteTo(d16, hn::LoadU(d8, a + i));
+        const auto d = hn::Sub(hn::PromoteTo(d16, hn::LoadU(d8, b + i)), va);
+        auto w = uniform;
+        if constexpr (PerElement) w = hn::BitCast(du16, hn::LoadU(d16, weights + i));
+        const auto m = hn::BitCast(du16, hn::Abs(d));
+        const auto t = hn::Or(hn::ShiftRight<3>(hn::Mul(w, m)), hn::ShiftLeft<13>(hn::MulHigh(w, m)));
+        const auto q = hn::BitCast(d16, hn::ShiftRight<6>(hn::MulHigh(t, by125)));
+        const auto sign = hn::ShiftRight<15>(d);
+        hn::StoreU(hn::DemoteTo(d8, hn::Add(va, hn::Sub(hn::Xor(q, sign), sign))), d8, out + i);
+    }
+    return i;
+}
+
+int LerpEach(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, std::uint8_t* out, int n)
+{
+    return LerpLanes<true>(a, b, weights, 0, out, n);
+}
+
+int LerpUniform(const std::uint8_t* a, const std::uint8_t* b, int weight, std::uint8_t* out, int n)
+{
+    return LerpLanes<false>(a, b, nullptr, weight, out, n);
+}
+
+} // namespace resize_rows::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace resize_rows {
+HWY_EXPORT(LerpEach);
+HWY_EXPORT(LerpUniform);
+} // namespace resize_rows
+
 namespace {
 
 // out[i] = a[i] + weight[i] (b[i] - a[i]) / 1000, the division truncating, weights 0..999: one
@@ -73,61 +131,27 @@ void LerpSse2(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* 
     else LerpScalar(a + i, b + i, weight, out + i, n - i);
 }
 
-__attribute__((target("avx2"))) inline __m256i LerpLanes(__m256i a, __m256i b, __m256i weight)
-{
-    const __m256i d = _mm256_sub_epi16(b, a);
-    const __m256i m = _mm256_abs_epi16(d);
-    const __m256i lo = _mm256_mullo_epi16(weight, m), hi = _mm256_mulhi_epu16(weight, m);
-    const __m256i t = _mm256_or_si256(_mm256_srli_epi16(lo, 3), _mm256_slli_epi16(hi, 13));
-    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(static_cast<short>(33555))), 6);
-    return _mm256_add_epi16(a, _mm256_sign_epi16(q, d));
-}
-
-template <bool PerElement>
-__attribute__((target("avx2"))) void LerpAvx2(const std::uint8_t* a, const std::uint8_t* b,
-                                              const std::int16_t* weights, int weight, std::uint8_t* out, int n)
-{
-    const __m256i uniform = _mm256_set1_epi16(static_cast<short>(weight));
-    int i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        __m256i w0 = uniform, w1 = uniform;
-        if constexpr (PerElement) {
-            w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
-            w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i + 16));
-        }
-        const __m256i r0 = LerpLanes(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(va)),
-                                     _mm256_cvtepu8_epi16(_mm256_castsi256_si128(vb)), w0);
-        const __m256i r1 = LerpLanes(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(va, 1)),
-                                     _mm256_cvtepu8_epi16(_mm256_extracti128_si256(vb, 1)), w1);
-        // packus works within each 128-bit half: put the quarters back in order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xD8));
-    }
-    LerpSse2<PerElement>(a + i, b + i, weights + i, weight, out + i, n - i);
-}
 #endif
 
-void Lerp(SimdLevel level, const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights,
+void Lerp(KernelPath path, const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights,
           std::uint8_t* out, int n)
 {
+    int i = 0;
+    if (path == KernelPath::Highway) i = HWY_DYNAMIC_DISPATCH(resize_rows::LerpEach)(a, b, weights, out, n);
 #if defined(__x86_64__)
-    if (level == SimdLevel::Avx2) return LerpAvx2<true>(a, b, weights, 0, out, n);
-    if (level == SimdLevel::Sse2) return LerpSse2<true>(a, b, weights, 0, out, n);
+    else if (path == KernelPath::Sse2) return LerpSse2<true>(a, b, weights, 0, out, n);
 #endif
-    (void)level;
-    LerpScalar(a, b, weights, out, n);
+    LerpScalar(a + i, b + i, weights + i, out + i, n - i);
 }
 
-void Lerp(SimdLevel level, const std::uint8_t* a, const std::uint8_t* b, int weight, std::uint8_t* out, int n)
+void Lerp(KernelPath path, const std::uint8_t* a, const std::uint8_t* b, int weight, std::uint8_t* out, int n)
 {
+    int i = 0;
+    if (path == KernelPath::Highway) i = HWY_DYNAMIC_DISPATCH(resize_rows::LerpUniform)(a, b, weight, out, n);
 #if defined(__x86_64__)
-    if (level == SimdLevel::Avx2) return LerpAvx2<false>(a, b, nullptr, weight, out, n);
-    if (level == SimdLevel::Sse2) return LerpSse2<false>(a, b, nullptr, weight, out, n);
+    else if (path == KernelPath::Sse2) return LerpSse2<false>(a, b, nullptr, weight, out, n);
 #endif
-    (void)level;
-    LerpScalar(a, b, weight, out, n);
+    LerpScalar(a + i, b + i, weight, out + i, n - i);
 }
 
 // Where each destination column (or row) falls on the source: position i x step in thousandths,
@@ -197,7 +221,7 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
     // Pixels before this one may be fetched four bytes at a time: both neighbours have a pixel
     // after them in their source line (the offsets only grow along the line).
     const int wide = static_cast<int>(std::lower_bound(far.begin(), far.end(), (w - 1) * 3) - far.begin());
-    const SimdLevel level = ActiveSimdLevel();
+    const KernelPath path = HighwayKernelPath();
     // Each thread's two lines live through the whole call: on one thread the rows come one at a
     // time, and a destination row reuses the lines of the one before.
     struct Line {
@@ -224,7 +248,7 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
             Line& l = lines[0].row == keep ? lines[1] : lines[0];
             const std::uint8_t* row = source.PictureRow(v);
             std::uint8_t* out = l.bytes.data();
-            if (level == SimdLevel::Scalar) {
+            if (path == KernelPath::Plain) {
                 for (int j = 0; j < dw; ++j)
                     for (int k = 0; k < 3; ++k) {
                         const int c = row[near[static_cast<std::size_t>(j)] + k];
@@ -248,7 +272,7 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
                         std::memcpy(left + j * 3, row + nj[j], 3);
                         std::memcpy(right + j * 3, row + fj[j], 3);
                     }
-                    Lerp(level, left, right, weights.data() + std::ptrdiff_t{j0} * 3, out + std::ptrdiff_t{j0} * 3,
+                    Lerp(path, left, right, weights.data() + std::ptrdiff_t{j0} * 3, out + std::ptrdiff_t{j0} * 3,
                          n * 3);
                 }
             }
@@ -265,7 +289,7 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
                 continue;
             }
             const std::uint8_t* bottom = across(v1, v);
-            Lerp(level, top, bottom, fy, out, lineBytes);
+            Lerp(path, top, bottom, fy, out, lineBytes);
         }
     });
 }
@@ -323,12 +347,26 @@ ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, 
     if (!picture || width <= 0 || height <= 0 || !ResizeAllowed(width, height)) return picture;
     if (method == 0) return ImgKitImageSize(std::move(picture), "Kumirona", "拡大縮小処理中", width, height);
     if (picture.BitCount() != 24) return picture;
-    ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy) return picture;
-    progress.Step(10);
-    // The scaled copy only provides a destination of the right size and kind.
-    ImageBlock destination = ImgKitImageSize(std::move(copy), "", "", width, height);
-    if (!destination || destination.Width() != width || destination.Height() != height) return picture;
+    ImageBlock destination;
+    if (method != 2 || (width == picture.Width() && height == picture.Height())) {
+        ImageBlock copy = ImgKitCopy(picture, "", "");
+        if (!copy) return picture;
+        progress.Step(10);
+        // The scaled copy provides a destination of the right size and kind; area averaging keeps
+        // some of its pixels (the last ones of an enlargement).
+        destination = ImgKitImageSize(std::move(copy), "", "", width, height);
+        if (!destination || destination.Width() != width || destination.Height() != height) return picture;
+    } else {
+        // A blank picture like the kit's scaled ones (the source's colour table, resolution and
+        // important colours): the interpolation writes every pixel.
+        destination = NewDib(width, height, 24, picture.ColorCount());
+        if (!destination) return picture;
+        std::memcpy(destination.ColorTable(), picture.ColorTable(), static_cast<std::size_t>(picture.ColorCount()) * 4);
+        destination.Header()->biXPelsPerMeter = picture.Header()->biXPelsPerMeter;
+        destination.Header()->biYPelsPerMeter = picture.Header()->biYPelsPerMeter;
+        destination.Header()->biClrImportant = picture.Header()->biClrImportant;
+        progress.Step(10);
+    }
     progress.Step(10);
     if (method == 2) ResampleBilinear(destination, picture, progress);
     else ResampleAreaAverage(destination, picture, progress);
@@ -349,3 +387,5 @@ ImageBlock CutCropRect(ImageBlock picture, const CropRect& r)
 {
     return ImgKitRectCut(std::move(picture), "Kumirona", "切取処理中", r.x, r.y, r.x + r.w - 1, r.y + r.h - 1);
 }
+
+#endif // HWY_ONCE

@@ -10,6 +10,77 @@
 #include "base/parallel.h"
 #include "base/simd.h"
 
+// The vector rows, once for every target Highway compiles (this file is included again for each).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "adjust/sharpen.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace sharpen_rows::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// The 16-bit lanes of the SSE2 form below (its comment says why they give the plain loop's
+// bytes), a vector of bytes widened at a time. Returns where the caller's plain loop goes on.
+template <int Type>
+int Rows(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int end,
+         int strength, int limit)
+{
+    const hn::ScalableTag<std::int16_t> d16;
+    const hn::Rebind<std::uint8_t, decltype(d16)> d8;
+    const int n = static_cast<int>(hn::Lanes(d16));
+    const auto s = hn::Set(d16, static_cast<std::int16_t>(strength));
+    const auto hi = hn::Set(d16, static_cast<std::int16_t>(limit)), lo = hn::Set(d16, static_cast<std::int16_t>(-limit));
+    const auto m = hn::Set(d16, std::int16_t{5243});
+    int i = 3;
+    for (; i + n <= end; i += n) {
+        const auto at = [&](const std::uint8_t* row, int dx) { return hn::PromoteTo(d16, hn::LoadU(d8, row + i + dx)); };
+        const auto c = at(mid, 0);
+        hn::Vec<decltype(d16)> e;
+        if constexpr (Type == 0) {
+            e = hn::Sub(hn::Add(hn::Add(at(up, 0), at(down, 0)), hn::Add(at(mid, -3), at(mid, 3))), hn::ShiftLeft<2>(c));
+        } else if constexpr (Type == 1) {
+            const auto sum = hn::Add(hn::Add(hn::Add(at(up, -3), at(up, 0)), hn::Add(at(up, 3), at(mid, -3))),
+                                     hn::Add(hn::Add(at(mid, 3), at(down, -3)), hn::Add(at(down, 0), at(down, 3))));
+            e = hn::Sub(sum, hn::ShiftLeft<3>(c));
+        } else { // 2 (ul - 2 l + 2 dl - 2 d + dr)
+            const auto twice = hn::ShiftLeft<1>(hn::Sub(at(down, -3), hn::Add(at(mid, -3), at(down, 0))));
+            e = hn::ShiftLeft<1>(hn::Add(hn::Add(at(up, -3), at(down, 3)), twice));
+        }
+        const auto p = hn::Mul(hn::Min(hn::Max(e, lo), hi), s);
+        const auto q = hn::Sub(hn::ShiftRight<3>(hn::MulHigh(p, m)), hn::ShiftRight<15>(p));
+        hn::StoreU(hn::DemoteTo(d8, hn::Sub(c, q)), d8, out + i);
+    }
+    return i;
+}
+
+int Rows0(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int end,
+          int strength, int limit)
+{
+    return Rows<0>(up, mid, down, out, end, strength, limit);
+}
+int Rows1(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int end,
+          int strength, int limit)
+{
+    return Rows<1>(up, mid, down, out, end, strength, limit);
+}
+int Rows2(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int end,
+          int strength, int limit)
+{
+    return Rows<2>(up, mid, down, out, end, strength, limit);
+}
+
+} // namespace sharpen_rows::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace sharpen_rows {
+HWY_EXPORT(Rows0);
+HWY_EXPORT(Rows1);
+HWY_EXPORT(Rows2);
+} // namespace sharpen_rows
+
 namespace {
 
 // Bytes [begin, end) of one inner row: the type is a template argument and the rows are plain
@@ -44,12 +115,10 @@ void SharpenRowPlain(const std::uint8_t* up, const std::uint8_t* mid, const std:
     SharpenBytes<Type>(up, mid, down, out, 3, end, strength);
 }
 
-#if defined(__x86_64__)
-
 // Strengths the 16-bit rows take: strength x limit (below) stays under 32,768.
 constexpr int kNarrowStrengthMax = 7000;
 
-// The vector rows work in 16-bit lanes (strength 1..kNarrowStrengthMax). The edge sum e fits
+// The SSE2 and Highway rows work in 16-bit lanes (strength 1..kNarrowStrengthMax). The edge sum e fits
 // (at most 8 x 255 either way for every type); strength x e may not, so e is first held to
 // +-limit, limit = ceil(25600 / strength): past it |strength x e / 100| is 256 or more, which
 // takes any pixel to 0 or 255 whatever its value, as the held e still does. The quotient by 100
@@ -59,6 +128,20 @@ inline int NarrowLimit(int strength)
 {
     return (25600 + strength - 1) / strength;
 }
+
+template <int Type>
+void SharpenRowHighway(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out,
+                       int end, int strength)
+{
+    const int limit = NarrowLimit(strength);
+    int i;
+    if constexpr (Type == 0) i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows0)(up, mid, down, out, end, strength, limit);
+    else if constexpr (Type == 1) i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows1)(up, mid, down, out, end, strength, limit);
+    else i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows2)(up, mid, down, out, end, strength, limit);
+    SharpenBytes<Type>(up, mid, down, out, i, end, strength);
+}
+
+#if defined(__x86_64__)
 
 inline __m128i EdgeSum16(int type, __m128i ul, __m128i u, __m128i ur, __m128i l, __m128i c, __m128i r, __m128i dl,
                          __m128i d, __m128i dr)
@@ -107,68 +190,22 @@ void SharpenRowSse2(const std::uint8_t* up, const std::uint8_t* mid, const std::
     SharpenBytes<Type>(up, mid, down, out, i, end, strength);
 }
 
-__attribute__((target("avx2"))) inline __m256i EdgeSum16(int type, __m256i ul, __m256i u, __m256i ur, __m256i l,
-                                                         __m256i c, __m256i r, __m256i dl, __m256i d, __m256i dr)
-{
-    if (type == 0)
-        return _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(u, d), _mm256_add_epi16(l, r)), _mm256_slli_epi16(c, 2));
-    if (type == 1) {
-        const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(ul, u), _mm256_add_epi16(ur, l)),
-                                             _mm256_add_epi16(_mm256_add_epi16(r, dl), _mm256_add_epi16(d, dr)));
-        return _mm256_sub_epi16(sum, _mm256_slli_epi16(c, 3));
-    }
-    const __m256i twice = _mm256_slli_epi16(_mm256_sub_epi16(dl, _mm256_add_epi16(l, d)), 1);
-    return _mm256_slli_epi16(_mm256_add_epi16(_mm256_add_epi16(ul, dr), twice), 1);
-}
-
-template <int Type>
-__attribute__((target("avx2"))) void SharpenRowAvx2(const std::uint8_t* up, const std::uint8_t* mid,
-                                                    const std::uint8_t* down, std::uint8_t* out, int end,
-                                                    int strength)
-{
-    const int limit = NarrowLimit(strength);
-    const __m256i zero = _mm256_setzero_si256(), s = _mm256_set1_epi16(static_cast<short>(strength));
-    const __m256i hi = _mm256_set1_epi16(static_cast<short>(limit)), lo = _mm256_set1_epi16(static_cast<short>(-limit));
-    const __m256i m = _mm256_set1_epi16(5243);
-    // Unpacking and packing stay inside each 128-bit lane, so the bytes come back in order.
-    int i = 3;
-    for (; i + 32 <= end; i += 32) {
-        const auto at = [i](const std::uint8_t* row, int dx) __attribute__((target("avx2"))) {
-            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i + dx));
-        };
-        const __m256i ul = at(up, -3), u = at(up, 0), ur = at(up, 3), l = at(mid, -3), c = at(mid, 0), r = at(mid, 3),
-                      dl = at(down, -3), d = at(down, 0), dr = at(down, 3);
-        __m256i v[2];
-        for (int k = 0; k < 2; ++k) {
-            const auto w = [k, zero](__m256i x) __attribute__((target("avx2"))) {
-                return k == 0 ? _mm256_unpacklo_epi8(x, zero) : _mm256_unpackhi_epi8(x, zero);
-            };
-            const __m256i cw = w(c);
-            const __m256i e = _mm256_min_epi16(
-                _mm256_max_epi16(EdgeSum16(Type, w(ul), w(u), w(ur), w(l), cw, w(r), w(dl), w(d), w(dr)), lo), hi);
-            const __m256i p = _mm256_mullo_epi16(e, s);
-            const __m256i q = _mm256_sub_epi16(_mm256_srai_epi16(_mm256_mulhi_epi16(p, m), 3), _mm256_srai_epi16(p, 15));
-            v[k] = _mm256_sub_epi16(cw, q);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(v[0], v[1]));
-    }
-    SharpenBytes<Type>(up, mid, down, out, i, end, strength);
-}
-
 #endif
 
 template <int Type>
 SharpenRowFn ChooseRow(int strength)
 {
-#if defined(__x86_64__)
     if (strength >= 1 && strength <= kNarrowStrengthMax) {
-        switch (ActiveSimdLevel()) {
-        case SimdLevel::Avx2: return SharpenRowAvx2<Type>;
-        case SimdLevel::Sse2: return SharpenRowSse2<Type>;
-        case SimdLevel::Scalar: break;
+        switch (HighwayKernelPath()) {
+        case KernelPath::Highway: return SharpenRowHighway<Type>;
+#if defined(__x86_64__)
+        case KernelPath::Sse2: return SharpenRowSse2<Type>;
+#else
+        case KernelPath::Sse2:
+#endif
+        case KernelPath::Plain: break;
         }
     }
-#endif
     return SharpenRowPlain<Type>;
 }
 
@@ -197,3 +234,5 @@ bool Sharpen(TMDIB& dst, const TMDIB& src, int type, int strength, Progress& pro
     SharpenRows(dst, src, row, strength, progress);
     return true;
 }
+
+#endif // HWY_ONCE

@@ -6,9 +6,144 @@
 
 #include "base/simd.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
+// The vector lookups, once for every target Highway compiles (this file is included again for each).
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "base/lut_rows.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace lut_rows::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// A 256-entry lookup with byte shuffles within 16-byte blocks, which give 0 where bit 7 of the
+// index is set. For the lower half of the table, slice k (entries 16k..16k+15) is used with the
+// index x + 112 - 16k (unsigned saturation), its low nibble and bit 7 kept: bit 7 is clear exactly
+// when x < 16k + 16, so an x of high nibble h reaches the slices h..7. The slices are stored XORed
+// with the next one, so XORing the shuffles of h..7 leaves slice h alone. The upper half works the
+// same on x ^ 0x80 (an x below 128 then has bit 7 set in every index).
+struct Slices {
+    alignas(16) std::uint8_t m[16][16];
+};
+
+void MakeSlices(const std::uint8_t* t, Slices& s)
+{
+    for (int half = 0; half < 2; ++half) {
+        for (int k = 0; k < 8; ++k) {
+            const std::uint8_t* at = t + 128 * half + 16 * k;
+            for (int j = 0; j < 16; ++j)
+                s.m[8 * half + k][j] = static_cast<std::uint8_t>(k < 7 ? at[j] ^ at[j + 16] : at[j]);
+        }
+    }
+}
+
+// Bits 4 to 6 of an index: the x86 byte shuffles ignore them, the other targets need them clear.
+template <class D, class V>
+V Kept(D d, V index)
+{
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128
+    static_cast<void>(d);
+    return index;
+#else
+    return hn::And(index, hn::Set(d, std::uint8_t{0x8F}));
 #endif
+}
+
+template <class D>
+hn::Vec<D> Lookup(D d, hn::Vec<D> x, const Slices& s)
+{
+    const auto sixteen = hn::Set(d, std::uint8_t{16});
+    const auto offset = hn::Set(d, std::uint8_t{112});
+    auto ix = hn::SaturatedAdd(x, offset);
+    auto iy = hn::SaturatedAdd(hn::Xor(x, hn::Set(d, std::uint8_t{0x80})), offset);
+    auto acc = hn::Xor(hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[0]), Kept(d, ix)),
+                       hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[8]), Kept(d, iy)));
+    for (int k = 1; k < 8; ++k) {
+        // Saturated indices stay at 143 or more, so they keep bit 7 after every subtraction.
+        ix = hn::Sub(ix, sixteen);
+        iy = hn::Sub(iy, sixteen);
+        acc = hn::Xor(acc, hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[k]), Kept(d, ix)));
+        acc = hn::Xor(acc, hn::TableLookupBytesOr0(hn::LoadDup128(d, s.m[8 + k]), Kept(d, iy)));
+    }
+    return acc;
+}
+
+// Each returns how many bytes or pixels it did; the plain loop does the rest.
+std::size_t Bytes(std::uint8_t* p, std::size_t count, const std::uint8_t* table)
+{
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t n = hn::Lanes(d);
+    Slices s;
+    MakeSlices(table, s);
+    std::size_t i = 0;
+    for (; i + n <= count; i += n) hn::StoreU(Lookup(d, hn::LoadU(d, p + i), s), d, p + i);
+    return i;
+}
+
+std::size_t Pixels24(std::uint8_t* p, std::size_t pixels, const std::uint8_t* blue, const std::uint8_t* green,
+                     const std::uint8_t* red)
+{
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t n = hn::Lanes(d);
+    Slices s[3];
+    MakeSlices(blue, s[0]);
+    MakeSlices(green, s[1]);
+    MakeSlices(red, s[2]);
+    std::size_t i = 0;
+    for (; i + n <= pixels; i += n, p += 3 * n) {
+        hn::Vec<decltype(d)> b, g, r;
+        hn::LoadInterleaved3(d, p, b, g, r);
+        hn::StoreInterleaved3(Lookup(d, b, s[0]), Lookup(d, g, s[1]), Lookup(d, r, s[2]), d, p);
+    }
+    return i;
+}
+
+std::size_t Pixels32(std::uint8_t* p, std::size_t pixels, const std::uint8_t* blue, const std::uint8_t* green,
+                     const std::uint8_t* red)
+{
+    const hn::ScalableTag<std::uint8_t> d;
+    const std::size_t n = hn::Lanes(d);
+    Slices s[3];
+    MakeSlices(blue, s[0]);
+    MakeSlices(green, s[1]);
+    MakeSlices(red, s[2]);
+    std::size_t i = 0;
+    for (; i + n <= pixels; i += n, p += 4 * n) {
+        hn::Vec<decltype(d)> b, g, r, fourth;
+        hn::LoadInterleaved4(d, p, b, g, r, fourth);
+        hn::StoreInterleaved4(Lookup(d, b, s[0]), Lookup(d, g, s[1]), Lookup(d, r, s[2]), fourth, d, p);
+    }
+    return i;
+}
+
+// One table for the three channels: the whole vector through it, the fourth bytes kept.
+std::size_t Pixels32Alike(std::uint8_t* p, std::size_t pixels, const std::uint8_t* table)
+{
+    const hn::ScalableTag<std::uint8_t> d;
+    const hn::Repartition<std::uint32_t, decltype(d)> d32;
+    const std::size_t n = hn::Lanes(d) / 4;
+    Slices s;
+    MakeSlices(table, s);
+    const auto fourth = hn::MaskFromVec(hn::BitCast(d, hn::Set(d32, 0xFF000000u)));
+    std::size_t i = 0;
+    for (; i + n <= pixels; i += n, p += 4 * n) {
+        const auto x = hn::LoadU(d, p);
+        hn::StoreU(hn::IfThenElse(fourth, x, Lookup(d, x, s)), d, p);
+    }
+    return i;
+}
+
+} // namespace lut_rows::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace lut_rows {
+HWY_EXPORT(Bytes);
+HWY_EXPORT(Pixels24);
+HWY_EXPORT(Pixels32);
+HWY_EXPORT(Pixels32Alike);
+} // namespace lut_rows
 
 namespace {
 
@@ -82,183 +217,6 @@ void XorPixels32(std::uint8_t* p, std::size_t pixels, std::uint32_t k)
     }
 }
 
-#if defined(__x86_64__)
-
-// A 256-entry lookup with vpshufb, which looks up 16 entries by the low nibble and gives 0 where
-// bit 7 of the index is set. For the lower half of the table, slice k (entries 16k..16k+15) is
-// used with the index x + 112 - 16k (unsigned saturation): bit 7 is clear exactly when x < 16k + 16,
-// so an x of high nibble h reaches the slices h..7. The slices are stored XORed with the next
-// one, so XORing the shuffles of h..7 leaves slice h alone. The upper half works the same on
-// x ^ 0x80 (an x below 128 then has bit 7 set in every index).
-struct Slices {
-    __m256i m[16];
-};
-
-__attribute__((target("avx2"))) void MakeSlices(const ByteTable& t, Slices& s)
-{
-    for (int half = 0; half < 2; ++half) {
-        for (int k = 0; k < 8; ++k) {
-            const std::uint8_t* at = t.data() + 128 * half + 16 * k;
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            if (k < 7) v = _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)));
-            s.m[8 * half + k] = _mm256_broadcastsi128_si256(v);
-        }
-    }
-}
-
-__attribute__((target("avx2"))) inline __m256i Lookup(__m256i x, const Slices& s)
-{
-    const __m256i sixteen = _mm256_set1_epi8(16);
-    const __m256i y = _mm256_xor_si256(x, _mm256_set1_epi8(static_cast<char>(0x80)));
-    __m256i ix = _mm256_adds_epu8(x, _mm256_set1_epi8(112));
-    __m256i iy = _mm256_adds_epu8(y, _mm256_set1_epi8(112));
-    __m256i acc = _mm256_xor_si256(_mm256_shuffle_epi8(s.m[0], ix), _mm256_shuffle_epi8(s.m[8], iy));
-    for (int k = 1; k < 8; ++k) {
-        // Saturated indices stay at 143 or more, so they keep bit 7 after every subtraction.
-        ix = _mm256_sub_epi8(ix, sixteen);
-        iy = _mm256_sub_epi8(iy, sixteen);
-        acc = _mm256_xor_si256(acc, _mm256_shuffle_epi8(s.m[k], ix));
-        acc = _mm256_xor_si256(acc, _mm256_shuffle_epi8(s.m[8 + k], iy));
-    }
-    return acc;
-}
-
-__attribute__((target("avx2"))) void Avx2Bytes(std::uint8_t* p, std::size_t count, const ByteTable& t)
-{
-    Slices s;
-    MakeSlices(t, s);
-    std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        auto* at = reinterpret_cast<__m256i*>(p + i);
-        _mm256_storeu_si256(at, Lookup(_mm256_loadu_si256(at), s));
-    }
-    ScalarBytes(p + i, count - i, t);
-}
-
-// Shuffle masks between 48 interleaved bytes (three 16-byte parts) and three 16-byte planes of
-// blue, green and red: split[plane][part] gathers a plane's bytes from a part, join[part][plane]
-// puts them back.
-struct PlaneMasks {
-    alignas(16) std::uint8_t split[3][3][16];
-    alignas(16) std::uint8_t join[3][3][16];
-};
-
-constexpr PlaneMasks MakePlaneMasks()
-{
-    PlaneMasks m{};
-    for (int plane = 0; plane < 3; ++plane) {
-        for (int part = 0; part < 3; ++part) {
-            for (int j = 0; j < 16; ++j) {
-                const int from = 3 * j + plane; // byte of pixel j in the 48
-                m.split[plane][part][j] = static_cast<std::uint8_t>(from / 16 == part ? from % 16 : 0x80);
-                const int to = 16 * part + j; // byte j of the part
-                m.join[part][plane][j] = static_cast<std::uint8_t>(to % 3 == plane ? to / 3 : 0x80);
-            }
-        }
-    }
-    return m;
-}
-
-constexpr PlaneMasks kPlaneMasks = MakePlaneMasks();
-
-__attribute__((target("avx2"))) inline __m256i Mask(const std::uint8_t (&m)[16])
-{
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m)));
-}
-
-__attribute__((target("avx2"))) inline __m256i Load2(const std::uint8_t* low, const std::uint8_t* high)
-{
-    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
-}
-
-__attribute__((target("avx2"))) inline void Store2(std::uint8_t* low, std::uint8_t* high, __m256i v)
-{
-    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(high), reinterpret_cast<__m128i*>(low), v);
-}
-
-// 32 pixels (96 bytes) at a time: each 128-bit lane takes 48 bytes, splits them into planes, looks
-// every plane up in its own table and interleaves the results again.
-__attribute__((target("avx2"))) void Avx2Pixels24(std::uint8_t* p, std::size_t pixels, const ByteTable& blue,
-                                                  const ByteTable& green, const ByteTable& red)
-{
-    Slices s[3];
-    MakeSlices(blue, s[0]);
-    MakeSlices(green, s[1]);
-    MakeSlices(red, s[2]);
-    std::size_t i = 0;
-    for (; i + 32 <= pixels; i += 32, p += 96) {
-        const __m256i in[3] = {Load2(p, p + 48), Load2(p + 16, p + 64), Load2(p + 32, p + 80)};
-        __m256i plane[3];
-        for (int c = 0; c < 3; ++c) {
-            const __m256i v = _mm256_or_si256(
-                _mm256_or_si256(_mm256_shuffle_epi8(in[0], Mask(kPlaneMasks.split[c][0])),
-                                _mm256_shuffle_epi8(in[1], Mask(kPlaneMasks.split[c][1]))),
-                _mm256_shuffle_epi8(in[2], Mask(kPlaneMasks.split[c][2])));
-            plane[c] = Lookup(v, s[c]);
-        }
-        for (int part = 0; part < 3; ++part) {
-            const __m256i v = _mm256_or_si256(
-                _mm256_or_si256(_mm256_shuffle_epi8(plane[0], Mask(kPlaneMasks.join[part][0])),
-                                _mm256_shuffle_epi8(plane[1], Mask(kPlaneMasks.join[part][1]))),
-                _mm256_shuffle_epi8(plane[2], Mask(kPlaneMasks.join[part][2])));
-            Store2(p + 16 * part, p + 48 + 16 * part, v);
-        }
-    }
-    ScalarPixels(p, pixels - i, 3, blue, green, red);
-}
-
-// Four-byte pixels with one table for the three channels: eight pixels at a time, the whole vector
-// through the table, the fourth bytes taken from the input.
-__attribute__((target("avx2"))) void Avx2Pixels32Alike(std::uint8_t* p, std::size_t pixels, const ByteTable& table)
-{
-    Slices s;
-    MakeSlices(table, s);
-    const __m256i fourthBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    std::size_t i = 0;
-    for (; i + 8 <= pixels; i += 8, p += 32) {
-        auto* at = reinterpret_cast<__m256i*>(p);
-        const __m256i x = _mm256_loadu_si256(at);
-        _mm256_storeu_si256(at, _mm256_blendv_epi8(Lookup(x, s), x, fourthBytes));
-    }
-    ScalarPixels(p, pixels - i, 4, table, table, table);
-}
-
-// Four-byte pixels with a table per channel: 32 pixels at a time. Each lane's four pixels are
-// sorted into dwords of blue, green, red and fourth bytes, and a 4 x 4 transpose of dwords over
-// the four vectors gives one vector per channel; after the lookups the same steps run backwards.
-__attribute__((target("avx2"))) void Avx2Pixels32(std::uint8_t* p, std::size_t pixels, const ByteTable& blue,
-                                                  const ByteTable& green, const ByteTable& red)
-{
-    Slices s[3];
-    MakeSlices(blue, s[0]);
-    MakeSlices(green, s[1]);
-    MakeSlices(red, s[2]);
-    const __m256i sort = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, //
-                                          0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    // The sort is a 4 x 4 byte transpose, so it is its own inverse.
-    std::size_t i = 0;
-    for (; i + 32 <= pixels; i += 32, p += 128) {
-        auto* at = reinterpret_cast<__m256i*>(p);
-        __m256i v[4];
-        for (int k = 0; k < 4; ++k) v[k] = _mm256_shuffle_epi8(_mm256_loadu_si256(at + k), sort);
-        const __m256i t0 = _mm256_unpacklo_epi32(v[0], v[1]), t1 = _mm256_unpackhi_epi32(v[0], v[1]);
-        const __m256i t2 = _mm256_unpacklo_epi32(v[2], v[3]), t3 = _mm256_unpackhi_epi32(v[2], v[3]);
-        const __m256i b = Lookup(_mm256_unpacklo_epi64(t0, t2), s[0]);
-        const __m256i g = Lookup(_mm256_unpackhi_epi64(t0, t2), s[1]);
-        const __m256i r = Lookup(_mm256_unpacklo_epi64(t1, t3), s[2]);
-        const __m256i fourth = _mm256_unpackhi_epi64(t1, t3);
-        const __m256i u0 = _mm256_unpacklo_epi32(b, g), u1 = _mm256_unpackhi_epi32(b, g);
-        const __m256i u2 = _mm256_unpacklo_epi32(r, fourth), u3 = _mm256_unpackhi_epi32(r, fourth);
-        _mm256_storeu_si256(at, _mm256_shuffle_epi8(_mm256_unpacklo_epi64(u0, u2), sort));
-        _mm256_storeu_si256(at + 1, _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u0, u2), sort));
-        _mm256_storeu_si256(at + 2, _mm256_shuffle_epi8(_mm256_unpacklo_epi64(u1, u3), sort));
-        _mm256_storeu_si256(at + 3, _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u1, u3), sort));
-    }
-    ScalarPixels(p, pixels - i, 4, blue, green, red);
-}
-
-#endif
-
 bool IsXor(const ByteTable& t)
 {
     for (int v = 0; v < 256; ++v)
@@ -314,18 +272,12 @@ ByteTable Compose(const ByteTable& table, const ByteTable& next)
 
 void TableBytes(std::uint8_t* bytes, std::size_t count, const ByteTable& table)
 {
-    switch (ActiveSimdLevel()) {
-    // Words gain nothing over the plain loop for one table, so SSE2 keeps it.
-    case SimdLevel::Scalar:
-    case SimdLevel::Sse2: ScalarBytes(bytes, count, table); return;
-    case SimdLevel::Avx2:
-#if defined(__x86_64__)
-        Avx2Bytes(bytes, count, table);
-#else
-        ScalarBytes(bytes, count, table);
-#endif
-        return;
-    }
+    std::size_t done = 0;
+    // Words gain nothing over the plain loop for one table, so SSE2 keeps it; 16-byte shuffles
+    // lose to both.
+    if (HighwayKernelPath(true) == KernelPath::Highway)
+        done = HWY_DYNAMIC_DISPATCH(lut_rows::Bytes)(bytes, count, table.data());
+    ScalarBytes(bytes + done, count - done, table);
 }
 
 RowTables::RowTables(const ByteTable& blue, const ByteTable& green, const ByteTable& red)
@@ -337,8 +289,8 @@ RowTables::RowTables(const ByteTable& blue, const ByteTable& green, const ByteTa
 
 void RowTables::Apply24(std::uint8_t* row, std::size_t pixels) const
 {
-    const SimdLevel level = ActiveSimdLevel();
-    if (level == SimdLevel::Scalar) {
+    const KernelPath path = HighwayKernelPath(true);
+    if (path == KernelPath::Plain) {
         ScalarPixels(row, pixels, 3, blue_, green_, red_);
         return;
     }
@@ -350,19 +302,19 @@ void RowTables::Apply24(std::uint8_t* row, std::size_t pixels) const
         TableBytes(row, 3 * pixels, blue_);
         return;
     }
-#if defined(__x86_64__)
-    if (level == SimdLevel::Avx2) {
-        Avx2Pixels24(row, pixels, blue_, green_, red_);
+    if (path == KernelPath::Highway) {
+        const std::size_t done =
+            HWY_DYNAMIC_DISPATCH(lut_rows::Pixels24)(row, pixels, blue_.data(), green_.data(), red_.data());
+        ScalarPixels(row + 3 * done, pixels - done, 3, blue_, green_, red_);
         return;
     }
-#endif
     WordPixels24(row, pixels, blue_, green_, red_);
 }
 
 void RowTables::Apply32(std::uint8_t* row, std::size_t pixels) const
 {
-    const SimdLevel level = ActiveSimdLevel();
-    if (level == SimdLevel::Scalar) {
+    const KernelPath path = HighwayKernelPath(true);
+    if (path == KernelPath::Plain) {
         ScalarPixels(row, pixels, 4, blue_, green_, red_);
         return;
     }
@@ -371,15 +323,12 @@ void RowTables::Apply32(std::uint8_t* row, std::size_t pixels) const
         if (k != 0) XorPixels32(row, pixels, k);
         return;
     }
-#if defined(__x86_64__)
-    if (level == SimdLevel::Avx2) {
-        if (alike_)
-            Avx2Pixels32Alike(row, pixels, blue_);
-        else
-            Avx2Pixels32(row, pixels, blue_, green_, red_);
-        return;
-    }
-#endif
-    // Words lose to the plain loop on four-byte pixels.
-    ScalarPixels(row, pixels, 4, blue_, green_, red_);
+    std::size_t done = 0;
+    // Words lose to the plain loop on four-byte pixels, so SSE2 keeps it.
+    if (path == KernelPath::Highway)
+        done = alike_ ? HWY_DYNAMIC_DISPATCH(lut_rows::Pixels32Alike)(row, pixels, blue_.data())
+                      : HWY_DYNAMIC_DISPATCH(lut_rows::Pixels32)(row, pixels, blue_.data(), green_.data(), red_.data());
+    ScalarPixels(row + 4 * done, pixels - done, 4, blue_, green_, red_);
 }
+
+#endif // HWY_ONCE

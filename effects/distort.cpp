@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
@@ -21,10 +22,13 @@ const ImageBlock* As24(const ImageBlock& picture, ImageBlock& holder)
     return holder && holder.BitCount() == 24 ? &holder : nullptr;
 }
 
-// map(j, i, x, y): output column j and row i (from the top) to the source position in thousandths.
-template <typename Map>
+// makeRowMap() gives each run of rows its own mapper; mapper(i, xs, ys) puts the source positions
+// of output row i (from the top) in thousandths. The rows are taken in the given order (all of
+// them, each once; top to bottom when it is empty), so a mapper can reuse what it worked out for
+// the row before.
+template <typename MakeRowMap>
 ImageBlock MapPicture(const ImageBlock& picture, std::uint32_t background, int outWidth, int outHeight,
-                      Progress& progress, Map map)
+                      Progress& progress, MakeRowMap makeRowMap, const std::vector<int>& order = {})
 {
     ImageBlock holder;
     const ImageBlock* src = As24(picture, holder);
@@ -36,12 +40,29 @@ ImageBlock MapPicture(const ImageBlock& picture, std::uint32_t background, int o
     sampler.backRed = static_cast<int>(background & 0xFF);
     sampler.backGreen = static_cast<int>((background >> 8) & 0xFF);
     sampler.backBlue = static_cast<int>((background >> 16) & 0xFF);
+    const bool inner = sampler.formatCode == DibFormat::Rgb24;
     ParallelRows(outHeight, std::int64_t{outWidth} * 200, progress, [&](int first, int last) {
-        for (int i = first; i < last; ++i) {
+        auto map = makeRowMap();
+        std::vector<int> xs(static_cast<std::size_t>(outWidth)), ys(static_cast<std::size_t>(outWidth));
+        for (int k = first; k < last; ++k) {
+            const int i = order.empty() ? k : order[static_cast<std::size_t>(k)];
+            map(i, xs.data(), ys.data());
             std::uint8_t* row = out.PictureRow(i);
             for (int j = 0; j < outWidth; ++j, row += 3) {
-                int x, y;
-                map(j, i, x, y);
+                const int x = xs[static_cast<std::size_t>(j)], y = ys[static_cast<std::size_t>(j)];
+                if (inner && x >= 0 && y >= 0 && x / 1000 + 1 < sampler.width && y / 1000 + 1 < sampler.height) {
+                    // All four neighbours inside: SampleBilinear's blend, whose cases for a zero
+                    // fraction give the same values as the full one (the weight of the far pixel is 0).
+                    const int x0 = x / 1000, y0 = y / 1000, fx = x % 1000, fy = y % 1000;
+                    const std::uint8_t* top = sampler.MemoryRow(sampler.height - 1 - y0) + 3 * x0;
+                    const std::uint8_t* bottom = top - sampler.stride;
+                    for (int c = 0; c < 3; ++c) {
+                        const int t = top[c] + fx * (top[c + 3] - top[c]) / 1000;
+                        const int b = bottom[c] + fx * (bottom[c + 3] - bottom[c]) / 1000;
+                        row[c] = static_cast<std::uint8_t>(t + fy * (b - t) / 1000);
+                    }
+                    continue;
+                }
                 int r, g, b;
                 sampler.SampleBilinear(x, y, r, g, b);
                 row[0] = static_cast<std::uint8_t>(std::clamp(b, 0, 255));
@@ -53,21 +74,69 @@ ImageBlock MapPicture(const ImageBlock& picture, std::uint32_t background, int o
     return out;
 }
 
+// The index m of the mirror image of v about centre (m - centre == -(v - centre) exactly), or -1.
+int MirrorIndex(int v, double centre, int size)
+{
+    const double m = std::nearbyint(2.0 * centre - v);
+    if (!(m >= 0 && m < size)) return -1;
+    const int mi = static_cast<int>(m);
+    return mi - centre == -(v - centre) ? mi : -1;
+}
+
 // Both ripple and swirl turn each point about the centre by an angle that depends on its squared
-// distance from it.
+// distance from it. Mirror images about the centre have the same squared distance to the bit, so
+// the angle's cosine and sine are worked out once for both: a column takes its mirror's, and the
+// rows go in mirrored pairs, the second taking the first's.
 template <typename Angle>
 ImageBlock TurnAboutCentre(const ImageBlock& picture, std::uint32_t background, int centreX, int centreY,
                            Progress& progress, Angle angle)
 {
     const int w = picture.Width(), h = picture.Height();
     const double cx = w * 0.01 * centreX, cy = h * 0.01 * centreY;
-    return MapPicture(picture, background, w, h, progress, [&](int j, int i, int& x, int& y) {
-        const double dx = j - cx, dy = i - cy;
-        const double a = angle(dx * dx + dy * dy);
-        const double c = std::cos(a), s = std::sin(a);
-        x = Thousandths(cx + dx * c - dy * s);
-        y = Thousandths(cy + dx * s + dy * c);
-    });
+    std::vector<int> mirrorColumn(static_cast<std::size_t>(w), -1);
+    for (int j = 0; j < w; ++j) {
+        const int m = MirrorIndex(j, cx, w);
+        if (m >= 0 && m < j) mirrorColumn[static_cast<std::size_t>(j)] = m;
+    }
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(h));
+    for (int i = 0; i < h; ++i) {
+        const int m = MirrorIndex(i, cy, h);
+        if (m >= 0 && m < i) continue; // already placed after its mirror
+        order.push_back(i);
+        if (m > i) order.push_back(m);
+    }
+    struct Turn {
+        double c, s;
+    };
+    return MapPicture(
+        picture, background, w, h, progress,
+        [&] {
+            return [&, turns = std::vector<Turn>(static_cast<std::size_t>(w)), lastDy = std::nan("")](
+                       int i, int* xs, int* ys) mutable {
+                const double dy = i - cy;
+                if (!(dy == lastDy || dy == -lastDy)) {
+                    for (int j = 0; j < w; ++j) {
+                        const int m = mirrorColumn[static_cast<std::size_t>(j)];
+                        if (m >= 0) {
+                            turns[static_cast<std::size_t>(j)] = turns[static_cast<std::size_t>(m)];
+                            continue;
+                        }
+                        const double dx = j - cx;
+                        const double a = angle(dx * dx + dy * dy);
+                        turns[static_cast<std::size_t>(j)] = {std::cos(a), std::sin(a)};
+                    }
+                    lastDy = dy;
+                }
+                for (int j = 0; j < w; ++j) {
+                    const double dx = j - cx;
+                    const Turn t = turns[static_cast<std::size_t>(j)];
+                    xs[j] = Thousandths(cx + dx * t.c - dy * t.s);
+                    ys[j] = Thousandths(cy + dx * t.s + dy * t.c);
+                }
+            };
+        },
+        order);
 }
 
 } // namespace
@@ -102,12 +171,22 @@ ImageBlock GlassMap(const ImageBlock& picture, std::uint32_t background, int dep
     const int d = std::clamp(depth, 10, 100), wd = std::clamp(width, 10, 100), dir = std::clamp(direction, 0, 2);
     const int w = picture.Width(), h = picture.Height();
     const double m = std::min(w, h);
-    auto offset = [&](int v) { return d * 0.05 * std::sin(v / m / wd * 20000); };
-    return MapPicture(picture, background, w, h, progress, [&](int j, int i, int& x, int& y) {
-        const double ox = dir == 1 ? 0.0 : offset(j);
-        const double oy = dir == 0 ? 0.0 : offset(i);
-        x = Thousandths(j + ox);
-        y = Thousandths(i + oy);
+    // The offset depends on one coordinate only: one sine per column and per row.
+    const auto offsets = [&](int count) {
+        std::vector<double> o(static_cast<std::size_t>(count));
+        for (int v = 0; v < count; ++v) o[static_cast<std::size_t>(v)] = d * 0.05 * std::sin(v / m / wd * 20000);
+        return o;
+    };
+    const std::vector<double> across = dir == 1 ? std::vector<double>(static_cast<std::size_t>(w)) : offsets(w);
+    const std::vector<double> down = dir == 0 ? std::vector<double>(static_cast<std::size_t>(h)) : offsets(h);
+    return MapPicture(picture, background, w, h, progress, [&] {
+        return [&](int i, int* xs, int* ys) {
+            const double oy = down[static_cast<std::size_t>(i)];
+            for (int j = 0; j < w; ++j) {
+                xs[j] = Thousandths(j + across[static_cast<std::size_t>(j)]);
+                ys[j] = Thousandths(i + oy);
+            }
+        };
     });
 }
 
@@ -153,7 +232,9 @@ ImageBlock RotateAngleMap(const ImageBlock& picture, std::uint32_t background, d
     const PictureSize size = RotateAngleSize(w, h, angle);
     const Turn t = TurnOf(angle);
     const int cx = w / 2, cy = h / 2, ocx = size.width / 2, ocy = size.height / 2;
-    return MapPicture(picture, background, size.width, size.height, progress, [&](int j, int i, int& x, int& y) {
-        rotate_angle_pvt::TurnedSource(t, j, i, ocx, ocy, cx, cy, x, y);
+    return MapPicture(picture, background, size.width, size.height, progress, [&] {
+        return [&](int i, int* xs, int* ys) {
+            for (int j = 0; j < size.width; ++j) rotate_angle_pvt::TurnedSource(t, j, i, ocx, ocy, cx, cy, xs[j], ys[j]);
+        };
     });
 }

@@ -47,6 +47,16 @@ ImageBlock FilterCopy(const ImageBlock& picture, Op op)
     return copy;
 }
 
+// op run over a view of picture itself (a step whose input is not needed afterwards).
+template <typename Op>
+ImageBlock InPlace(ImageBlock picture, Op op)
+{
+    if (!Is24(picture)) return {};
+    TMDIB dib(picture);
+    op(dib);
+    return picture;
+}
+
 // One blurred value of the border walk: the neighbours that lie inside the picture.
 int BlurAt(const ImageBlock& image, int x, int y, int channel)
 {
@@ -88,11 +98,11 @@ ImageBlock SharpenCopy(const ImageBlock& picture, int amount)
     return FilterCopy(picture, [amount](TMDIB& dst, const TMDIB& src) { Sharpen(dst, src, 1, amount); });
 }
 
-ImageBlock BlurCopy(const ImageBlock& picture)
+namespace {
+
+ImageBlock BlurInPlace(ImageBlock out)
 {
-    if (!Is24(picture)) return {};
-    ImageBlock out = ImgKitCopy(picture, "", "");
-    if (!out) return {};
+    if (!Is24(out)) return {};
     const int w = out.Width(), h = out.Height();
     // In place, top row first and left to right: the row above and the pixel to the left are
     // already blurred when they are read, the row below not yet. So a row may blur its column x
@@ -123,11 +133,9 @@ ImageBlock BlurCopy(const ImageBlock& picture)
     return out;
 }
 
-ImageBlock ColourPen(const ImageBlock& picture)
+ImageBlock ColourPenInPlace(ImageBlock copy)
 {
-    if (!Is24(picture)) return {};
-    ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy || !ImgKitFilter(copy, "", "", ImgKitEdgeFilter::Roberts)) return {};
+    if (!Is24(copy) || !ImgKitFilter(copy, "", "", ImgKitEdgeFilter::Roberts)) return {};
     // The kit's Roberts edges of a photograph are only a few levels strong, too faint to show as
     // outlines once the styles mix the pen with the picture: strengthen them before reversing.
     std::array<std::uint8_t, 256> stronger{};
@@ -144,13 +152,61 @@ ImageBlock ColourPen(const ImageBlock& picture)
     return copy;
 }
 
-ImageBlock GreyCopy(const ImageBlock& picture)
+ImageBlock GreyInPlace(ImageBlock picture)
 {
     if (!Is24(picture)) return {};
-    ImageBlock grey = ImgKitSetGray(ImgKitCopy(picture, "", ""), "", "");
+    ImageBlock grey = ImgKitSetGray(std::move(picture), "", "");
     if (!grey || grey.BitCount() != 8) return {};
     ImageBlock out = ImgKitConvertColor(std::move(grey), 24, 0, 0, "", "");
     return Is24(out) ? std::move(out) : ImageBlock{};
+}
+
+ImageBlock InvertInPlace(ImageBlock picture)
+{
+    if (!Is24(picture) || !ImgKitColorReverse(picture, "", "")) return {};
+    return picture;
+}
+
+ImageBlock SaturationInPlace(ImageBlock picture, int amount)
+{
+    return InPlace(std::move(picture), [amount](TMDIB& d) { d.AdjustSaturation(amount); });
+}
+
+ImageBlock GammaInPlace(ImageBlock picture, int gamma100)
+{
+    return InPlace(std::move(picture), [gamma100](TMDIB& d) { d.AdjustGamma(gamma100); });
+}
+
+ImageBlock LevelsInPlace(ImageBlock picture, int lowPercent, int highPercent)
+{
+    const LevelMarks marks = FindLevelMarks(picture, lowPercent, highPercent);
+    // StretchLevels leaves the picture alone when a mark is still -1.
+    return InPlace(std::move(picture), [&](TMDIB& d) { d.StretchLevels(marks.low, marks.high, 0); });
+}
+
+// CombineCopy into base itself.
+ImageBlock CombineInPlace(ImageBlock base, const ImageBlock& pasted, int method, int transparency)
+{
+    if (!Is24(base) || !Is24(pasted)) return {};
+    Combine(base, pasted, 0, 0, method, transparency);
+    return base;
+}
+
+} // namespace
+
+ImageBlock BlurCopy(const ImageBlock& picture)
+{
+    return Is24(picture) ? BlurInPlace(ImgKitCopy(picture, "", "")) : ImageBlock{};
+}
+
+ImageBlock ColourPen(const ImageBlock& picture)
+{
+    return Is24(picture) ? ColourPenInPlace(ImgKitCopy(picture, "", "")) : ImageBlock{};
+}
+
+ImageBlock GreyCopy(const ImageBlock& picture)
+{
+    return Is24(picture) ? GreyInPlace(ImgKitCopy(picture, "", "")) : ImageBlock{};
 }
 
 ImageBlock BlackPen(const ImageBlock& picture)
@@ -160,10 +216,7 @@ ImageBlock BlackPen(const ImageBlock& picture)
 
 ImageBlock InvertCopy(const ImageBlock& picture)
 {
-    if (!Is24(picture)) return {};
-    ImageBlock copy = ImgKitCopy(picture, "", "");
-    if (!copy || !ImgKitColorReverse(copy, "", "")) return {};
-    return copy;
+    return Is24(picture) ? InvertInPlace(ImgKitCopy(picture, "", "")) : ImageBlock{};
 }
 
 ImageBlock SaturationCopy(const ImageBlock& picture, int amount)
@@ -254,35 +307,31 @@ public:
     }
 
     // The first strokes of style 1 (and 4 to 6): blurred outlines laid over the saturated colours,
-    // levels and gamma by 黒ベタ.
-    ImageBlock Strokes(const ImageBlock& s, const ImageBlock& pen, const PaintSettings& p)
+    // levels and gamma by 黒ベタ. The pictures are the last uses of s and pen, so each step works in
+    // the block of the one before: two pictures live at a time.
+    ImageBlock Strokes(ImageBlock s, ImageBlock pen, const PaintSettings& p)
     {
-        ImageBlock blurred = Step(BlurCopy(pen));
-        ImageBlock colours = Step(SaturationCopy(s, 10 * p.palette));
-        ImageBlock a = Step(CombineCopy(blurred, colours, 0, 10 * p.brush));
-        blurred = {};
+        ImageBlock blurred = Step(BlurInPlace(std::move(pen)));
+        ImageBlock colours = Step(SaturationInPlace(std::move(s), 10 * p.palette));
+        ImageBlock a = Step(CombineInPlace(std::move(blurred), colours, 0, 10 * p.brush));
         colours = {};
-        ImageBlock b = Step(LevelsCopy(a, p.black, 99));
-        a = {};
-        return Step(GammaCopy(b, 100 + 5 * p.black));
+        ImageBlock b = Step(LevelsInPlace(std::move(a), p.black, 99));
+        return Step(GammaInPlace(std::move(b), 100 + 5 * p.black));
     }
 
     // Style 3 (and 7, 8): reversed XOR outlines laid over the added outlines, darker first.
-    ImageBlock Reversed(const ImageBlock& s, const ImageBlock& pen, const PaintSettings& p)
+    ImageBlock Reversed(ImageBlock s, ImageBlock pen, const PaintSettings& p)
     {
         ImageBlock colours = Step(SaturationCopy(s, 10 * p.palette));
-        ImageBlock x = Step(CombineCopy(colours, pen, 9, 100));
-        colours = {};
-        ImageBlock inverted = Step(InvertCopy(x));
-        x = {};
-        ImageBlock a = Step(LevelsCopy(inverted, 5, 98));
-        inverted = {};
-        ImageBlock added = Step(CombineCopy(s, pen, 1, 90));
-        ImageBlock d = LevelsCopy(added, 5, 98);
-        added = {};
-        if (p.pen == 1) d = GreyCopy(d);
+        ImageBlock x = Step(CombineInPlace(std::move(colours), pen, 9, 100));
+        ImageBlock inverted = Step(InvertInPlace(std::move(x)));
+        ImageBlock a = Step(LevelsInPlace(std::move(inverted), 5, 98));
+        ImageBlock added = Step(CombineInPlace(std::move(s), pen, 1, 90));
+        pen = {};
+        ImageBlock d = LevelsInPlace(std::move(added), 5, 98);
+        if (p.pen == 1) d = GreyInPlace(std::move(d));
         d = Step(std::move(d));
-        return Step(CombineCopy(d, a, 6, 10 * p.black));
+        return Step(CombineInPlace(std::move(d), a, 6, 10 * p.black));
     }
 
 private:
@@ -304,29 +353,26 @@ ImageBlock PaintPicture(const ImageBlock& source, int style, const PaintSettings
     s = run.Step(std::move(s));
     if (!Is24(s)) return {};
     ImageBlock m = run.Step(MedianCopy(s));
-    const ImageBlock pen = run.Step(p.pen == 0 ? ColourPen(m) : BlackPen(m));
-    m = {};
+    ImageBlock pen = run.Step(p.pen == 0 ? ColourPenInPlace(std::move(m)) : GreyInPlace(ColourPenInPlace(std::move(m))));
     if (!pen) return {};
-
     ImageBlock result;
     switch (style) {
-    case 1: result = run.Strokes(s, pen, p); break;
+    case 1: result = run.Strokes(std::move(s), std::move(pen), p); break;
     case 2: {
-        ImageBlock blurred = run.Step(BlurCopy(pen));
-        ImageBlock colours = run.Step(SaturationCopy(s, 10 * p.palette));
-        ImageBlock a = run.Step(CombineCopy(blurred, colours, 7, 100));
-        blurred = {};
+        ImageBlock blurred = run.Step(BlurInPlace(std::move(pen)));
+        ImageBlock colours = run.Step(SaturationInPlace(std::move(s), 10 * p.palette));
+        ImageBlock a = run.Step(CombineInPlace(std::move(blurred), colours, 7, 100));
         colours = {};
         ImageBlock smoothed = run.Step(MedianCopy(a));
         a = {};
-        result = run.Step(GammaCopy(smoothed, 130));
+        result = run.Step(GammaInPlace(std::move(smoothed), 130));
         break;
     }
-    case 3: result = run.Reversed(s, pen, p); break;
+    case 3: result = run.Reversed(std::move(s), std::move(pen), p); break;
     case 4:
     case 5:
     case 6: {
-        result = run.Strokes(s, pen, p);
+        result = run.Strokes(std::move(s), std::move(pen), p);
         const int sharpenings = style == 4 ? 1 : 2;
         for (int k = 0; k < sharpenings; ++k) result = run.Step(SharpenCopy(result, 10 * p.relief));
         if (style == 6)
@@ -335,15 +381,15 @@ ImageBlock PaintPicture(const ImageBlock& source, int style, const PaintSettings
     }
     case 7:
     case 8:
-        result = run.Step(SharpenCopy(run.Reversed(s, pen, p), 10 * p.relief));
+        result = run.Step(SharpenCopy(run.Reversed(std::move(s), std::move(pen), p), 10 * p.relief));
         if (style == 8)
             for (int k = 0; k < 2; ++k) result = run.Step(MedianCopy(result));
         break;
     case 9: {
-        ImageBlock a = run.Step(CombineCopy(s, pen, 1, 10 * p.edges));
-        result = LevelsCopy(a, 5, 98);
-        a = {};
-        if (p.pen == 1) result = GreyCopy(result);
+        ImageBlock a = run.Step(CombineInPlace(std::move(s), pen, 1, 10 * p.edges));
+        pen = {};
+        result = LevelsInPlace(std::move(a), 5, 98);
+        if (p.pen == 1) result = GreyInPlace(std::move(result));
         result = run.Step(std::move(result));
         break;
     }

@@ -61,10 +61,11 @@ struct ImageBlockRelease {
 class ImageBlock {
 public:
     ImageBlock() = default;                        // the empty handle, "0"
-    // Zero-filled; empty when memory runs out. Large blocks come straight from the kernel as fresh
-    // zero pages, aligned for transparent huge pages: nothing is written here, and each page is
-    // zeroed by the kernel on the thread that first touches it.
-    static ImageBlock Allocate(std::size_t bytes);
+    // Zero-filled; empty when memory runs out. Large blocks are mappings of their own, aligned for
+    // transparent huge pages: a freed one of the same size when one is kept (cleared on the thread
+    // pool), else fresh zero pages from the kernel. With faultIn (a picture, whose every byte is
+    // written soon) the fresh pages are made on the thread pool now, not one by one on first touch.
+    static ImageBlock Allocate(std::size_t bytes, bool faultIn = false);
     ImageBlock(ImageBlock&& o) noexcept : bytes_(std::move(o.bytes_)), size_(std::exchange(o.size_, 0)) {}
     ImageBlock& operator=(ImageBlock&& o) noexcept;
     ImageBlock(const ImageBlock&) = delete;
