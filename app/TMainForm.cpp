@@ -268,7 +268,10 @@ bool TMainForm::RunCommand(const QString& name, QObject* sender)
 
 TMDIChild* TMainForm::ActiveChild() const
 {
-    auto* child = qobject_cast<TMDIChild*>(MDIClient->activeSubWindow());
+    // The current window, not the active one: that is null whenever the frame itself is not the
+    // active top-level window (the browser or another program has the focus, or the compositor
+    // has not given it yet), and a command would then find no picture.
+    auto* child = qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
     return child && !child->Closing() ? child : nullptr;
 }
 
