@@ -268,9 +268,9 @@ bool TMainForm::RunCommand(const QString& name, QObject* sender)
 
 TMDIChild* TMainForm::ActiveChild() const
 {
-    // The current window, not Qt's active one: that one is none while the frame itself is not
-    // active (another program's window or the browser has the keys, or a compositor moved them),
-    // and a command started then would find no picture.
+    // The current window, not the active one: that is null whenever the frame itself is not the
+    // active top-level window (the browser or another program has the focus, or the compositor
+    // has not given it yet), and a command would then find no picture.
     auto* child = qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
     return child && !child->Closing() ? child : nullptr;
 }

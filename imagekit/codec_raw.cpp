@@ -362,24 +362,55 @@ template <class Work> auto Guarded(Work&& work) -> decltype(work())
     return decltype(work())();
 }
 
-// A TIFF's first directory holds the DNGVersion tag (50706).
-bool TiffHasDngVersion(kit::Bytes d)
+// A DNG: the first directory holds the DNGVersion tag (50706), and it or one of its
+// sub-directories holds the raw data (CFA or linear raw pixels). The tag alone is not enough: a
+// plain TIFF may carry it over from the EXIF of the photo it was made from. A sub-directory that
+// lies beyond the bytes at hand (a file's first 64 KiB) cannot be seen: the tag is then believed.
+bool TiffShowsDng(kit::Bytes d)
 {
     if (d.size() < 8) return false;
     const bool le = d[0] == 'I';
-    auto u16 = [&](std::size_t at) -> std::uint32_t {
-        return le ? d[at] | (d[at + 1] << 8) : (d[at] << 8) | d[at + 1];
+    auto u16 = [&](std::uint64_t at) -> std::uint32_t {
+        const auto i = static_cast<std::size_t>(at);
+        return le ? d[i] | (d[i + 1] << 8) : (d[i] << 8) | d[i + 1];
     };
-    auto u32 = [&](std::size_t at) -> std::uint64_t { return le ? u16(at) | (std::uint64_t{u16(at + 2)} << 16) : (std::uint64_t{u16(at)} << 16) | u16(at + 2); };
-    const std::uint64_t ifd = u32(4);
-    if (ifd + 2 > d.size()) return false;
-    const std::uint32_t count = u16(static_cast<std::size_t>(ifd));
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t at = ifd + 2 + std::uint64_t{i} * 12;
-        if (at + 12 > d.size()) return false;
-        const std::uint32_t tag = u16(static_cast<std::size_t>(at));
-        if (tag == 50706) return true;
-        if (tag > 50706) return false; // entries are sorted
+    auto u32 = [&](std::uint64_t at) -> std::uint64_t {
+        return le ? u16(at) | (std::uint64_t{u16(at + 2)} << 16) : (std::uint64_t{u16(at)} << 16) | u16(at + 2);
+    };
+    constexpr std::uint32_t kDngVersion = 50706, kPhotometric = 262, kSubIfds = 330;
+    auto rawPhotometric = [](std::uint32_t p) { return p == 32803 || p == 34892; }; // CFA, linear raw
+    struct Directory {
+        bool complete = false, dngVersion = false, raw = false;
+        std::uint32_t subCount = 0;
+        std::uint64_t subValue = 0;
+    };
+    auto read = [&](std::uint64_t ifd) {
+        Directory dir;
+        if (ifd + 2 > d.size()) return dir;
+        const std::uint32_t count = u16(ifd);
+        if (ifd + 2 + std::uint64_t{count} * 12 > d.size()) return dir;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint64_t at = ifd + 2 + std::uint64_t{i} * 12;
+            const std::uint32_t tag = u16(at), type = u16(at + 2);
+            const std::uint64_t n = u32(at + 4);
+            if (tag == kDngVersion) dir.dngVersion = true;
+            if (tag == kPhotometric && type == 3 && n >= 1) dir.raw = rawPhotometric(u16(at + 8));
+            if (tag == kSubIfds && (type == 4 || type == 13) && n >= 1 && n <= 64) {
+                dir.subCount = static_cast<std::uint32_t>(n);
+                dir.subValue = n == 1 ? at + 8 : u32(at + 8); // where the offsets are
+            }
+        }
+        dir.complete = true;
+        return dir;
+    };
+    const Directory first = read(u32(4));
+    if (!first.dngVersion) return false;
+    if (first.raw) return true;
+    if (first.subCount == 0) return false;
+    if (first.subValue + std::uint64_t{first.subCount} * 4 > d.size()) return true;
+    for (std::uint32_t i = 0; i < first.subCount; ++i) {
+        const Directory sub = read(u32(first.subValue + std::uint64_t{i} * 4));
+        if (!sub.complete || sub.raw) return true;
     }
     return false;
 }
@@ -475,7 +506,7 @@ bool LooksLikeRaw(Bytes d)
     if (starts(0, "IIU\0"sv)) return true;                                    // RW2
     if (starts(4, "ftypcrx "sv)) return true;                                 // CR3
     if (starts(0, "II*\0"sv) && starts(8, "CR\x02"sv)) return true;           // CR2
-    return (starts(0, "II*\0"sv) || starts(0, "MM\0*"sv)) && TiffHasDngVersion(d);
+    return (starts(0, "II*\0"sv) || starts(0, "MM\0*"sv)) && TiffShowsDng(d);
 }
 
 bool RawProbe(Bytes data, ImgKitFileInfo& info)

@@ -643,6 +643,18 @@ void EraseExifKeys(Exiv2::ExifData& exif, std::initializer_list<const char*> key
     }
 }
 
+// DNG's own tags (DNGVersion up to the last the format defines) describe raw data and its
+// colour calibration, which no picture we save has; in the first directory of a TIFF they would
+// also make readers take the file for a camera raw one.
+void EraseDngTags(Exiv2::ExifData& exif)
+{
+    for (auto it = exif.begin(); it != exif.end();) {
+        const std::uint16_t tag = it->tag();
+        if (it->groupName() == "Image" && tag >= 0xC612 && tag <= 0xCDFF) it = exif.erase(it);
+        else ++it;
+    }
+}
+
 // What the EXIF standard asks of the file the tags go into, so that checkers (exiftool
 // -validate) find nothing to object to: the tags that describe compressed data left out of TIFF
 // and the pixel layout tags out of JPEG, the required ones added when missing, the resolution
@@ -676,6 +688,7 @@ void FitExifToFile(Exiv2::ExifData& exif, PictureFileFormat format, bool gray, s
             exif["Exif.Image.ResolutionUnit"] = static_cast<std::uint16_t>(cmX ? 3 : 2);
         }
     }
+    EraseDngTags(exif);
     if (format == PictureFileFormat::Tiff) {
         EraseExifKeys(exif, {"Exif.Photo.ComponentsConfiguration", "Exif.Photo.CompressedBitsPerPixel",
                              "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension",

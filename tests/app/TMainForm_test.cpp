@@ -457,6 +457,25 @@ private Q_SLOTS:
         QCOMPARE(f_.Main().StatusText(), QStringLiteral(" 画像情報：横[8]ピクセル, 縦[8]ピクセル, [2]色"));
     }
 
+    // While another top-level window has the focus (the browser, another program) the area has
+    // no active window; the commands still work on the current picture.
+    void commandsRunWhileAnotherWindowIsActive()
+    {
+        TMDIChild* child = NewPicture(MakeDib24(8, 8, [](int x, int y) { return Rgb{x * 30, y * 30, 90}; }));
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QEvent away(QEvent::ApplicationDeactivate); // as when another program takes the focus
+        QCoreApplication::sendEvent(qApp, &away);
+        QCOMPARE(f_.Main().MDIClient->activeSubWindow(), nullptr);
+        QCOMPARE(f_.Main().ActiveChild(), child);
+        QVERIFY(f_.Main().Action(QStringLiteral("mSharp"))->isEnabled());
+        f_.Main().Action(QStringLiteral("mSharp"))->trigger();
+        QCOMPARE(child->UndoCount(), 1);
+    }
+
     void panelButtonsWithoutAWindow()
     {
         PictureButton* sharpen = f_.Main().PanelButton(QStringLiteral("Image10"));

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "app/TMDIChild.h"
@@ -155,6 +156,11 @@ private Q_SLOTS:
         const QByteArray folder = QFile::encodeName(dir_->path());
         const std::string real = folder.toStdString() + "/caf\xE9.bmp";
         const std::string decoy = folder.toStdString() + "/caf\xEF\xBF\xBD.bmp";
+        // QTemporaryDir removes by QString names, which cannot name the real file: it goes by its bytes.
+        struct RemovedByBytes {
+            std::string name;
+            ~RemovedByBytes() { std::remove(name.c_str()); }
+        } const removed{real};
         QVERIFY(ImgKitBmpFileSave(real, MakeDib24(2, 2, Gray(200)), "", ""));
         QVERIFY(ImgKitBmpFileSave(decoy, MakeDib24(2, 2, Gray(7)), "", ""));
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -194,6 +196,48 @@ TEST(RawDecode, RawBytesWithoutANameAreKnownByTheirDngTag)
     ASSERT_TRUE(ImgKitFileType(jpegNamedRaw, info));
     EXPECT_EQ(info.format, "JPEG");
     EXPECT_TRUE(ImgKitFileLoad(jpegNamedRaw, "", ""));
+}
+
+// The DNGVersion tag makes a DNG only with raw data beside it (in the first directory or a
+// sub-directory): a plain TIFF that kept the tag from a photo's EXIF is a TIFF.
+TEST(RawDecode, DngTagWithoutRawDataIsAPlainTiff)
+{
+    TempDir dir;
+    DngLayout withPreview = PatchDng(32, 24);
+    withPreview.previewWidth = 16;
+    withPreview.previewHeight = 12;
+    ASSERT_TRUE(WriteDng(dir / "raw_first.dng", PatchDng(32, 24)));
+    ASSERT_TRUE(WriteDng(dir / "raw_in_sub.dng", withPreview));
+    {
+        TIFF* t = TIFFOpen((dir / "rgb_with_tag.tif").c_str(), "w");
+        ASSERT_TRUE(t);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4u);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2u);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_DNGVERSION, "\1\4\0\0");
+        TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Kumirona Test Camera");
+        const std::uint8_t row[12] = {10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30};
+        for (std::uint32_t y = 0; y < 2; ++y) ASSERT_GE(TIFFWriteScanline(t, const_cast<std::uint8_t*>(row), y, 0), 0);
+        TIFFClose(t);
+    }
+    struct Case {
+        const char* file;
+        const char* format;
+    } cases[] = {{"raw_first.dng", "RAW"}, {"raw_in_sub.dng", "RAW"}, {"rgb_with_tag.tif", "TIFF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Under a name that says nothing, so that the bytes decide.
+        const auto file = dir / (std::string(c.file) + ".bin");
+        std::filesystem::copy_file(dir / c.file, file);
+        ImgKitFileInfo info;
+        ASSERT_TRUE(ImgKitFileType(file, info)) << ImgKitLastError();
+        EXPECT_EQ(info.format, c.format);
+        const std::string bytes = ReadBytes(file);
+        EXPECT_TRUE(ImgKitMemoryLoad(bytes.data(), bytes.size(), "", "")) << ImgKitLastError();
+    }
 }
 
 TEST(RawDecode, BadFilesFailWithAReason)

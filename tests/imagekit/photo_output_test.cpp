@@ -629,6 +629,67 @@ TEST(TiffOutput, ExactDensityStripsOfSixtyFourKilobytesAndTiffOnlyTags)
     }
 }
 
+// DNG's own tags in a photo's EXIF stay out of what we save: in a TIFF's first directory they made
+// the file pass for a camera raw one, which then could not be opened.
+TEST(TiffOutput, DngTagsOfThePhotoAreLeftOut)
+{
+    // Found by fuzzing: a JPEG whose EXIF holds little but a DNGVersion entry.
+    static const char kFuzzed[] =
+        "\xFF\xD8\xFF\xE1\x00\x6C\x45\x78\x69\x66\x00\x00\x49\x49\x2A\x00\x08\x00\x00\x00\x03\x00\x12\xC6"
+        "\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00\x0F\x24\x01\x02\x00\x06\x00\x2A\x00\x00\x32\x00\x00\x00"
+        "\x00\x01\x00\x87\x00\x69\x04\x00\x3E\x00\x00\x00\x00\x00\x00\x00\x43\x61\x0C\x10\x17\x14\x18\x18"
+        "\x17\x14\xC0\x16\x16\x1A\x1D\x25\x1F\x1A\x1B\x16\x20\x2C\xDF\x23\x26\x27\x29\x59\x43\x62\x43\x72"
+        "\x50\xFF\x73\x69\x25\x28\x29\x28\xFF\xC0\x00\x11\xC5\x4E\x98\x7F\xFF\xD9";
+    PhotoMetadata fuzzed = ReadPhotoMetadata(reinterpret_cast<const std::uint8_t*>(kFuzzed), sizeof kFuzzed - 1);
+    ASSERT_FALSE(fuzzed.exif.empty());
+    // A camera's EXIF with the tags of the DNG it was developed from.
+    PhotoMetadata camera = CameraMeta({});
+    {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, camera.exif.data(), static_cast<std::uint32_t>(camera.exif.size()));
+        Exiv2::Value::AutoPtr version = Exiv2::Value::create(Exiv2::unsignedByte);
+        version->read("1 4 0 0");
+        exif.add(Exiv2::ExifKey("Exif.Image.DNGVersion"), version.get());
+        exif.add(Exiv2::ExifKey("Exif.Image.DNGBackwardVersion"), version.get());
+        exif["Exif.Image.UniqueCameraModel"] = std::string("Canon EOS R5");
+        Exiv2::Value::AutoPtr matrix = Exiv2::Value::create(Exiv2::signedRational);
+        matrix->read("10/10 0/10 0/10 0/10 10/10 0/10 0/10 0/10 10/10");
+        exif.add(Exiv2::ExifKey("Exif.Image.ColorMatrix1"), matrix.get());
+        exif["Exif.Image.CalibrationIlluminant1"] = std::uint16_t(21);
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+        camera.exif.assign(blob.begin(), blob.end());
+    }
+    struct Case {
+        const char* name;
+        const PhotoMetadata& meta;
+        const char* make; // what must still be there
+    } cases[] = {{"fuzzed", fuzzed, ""}, {"camera", camera, "Canon"}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        for (const PictureFileFormat format : {PictureFileFormat::Tiff, PictureFileFormat::Jpeg}) {
+            const bool tiff = format == PictureFileFormat::Tiff;
+            SCOPED_TRACE(std::string(c.name) + (tiff ? " tiff" : " jpeg"));
+            const auto file = dir / (std::string(c.name) + (tiff ? ".tif" : ".jpg"));
+            ASSERT_TRUE(SavePictureWithMetadata(file, MakeDib24(4, 3, Rgb{9, 8, 7}), c.meta, format, 90,
+                                                MetadataPolicy::Keep, "", ""));
+            ImgKitFileInfo info;
+            ASSERT_TRUE(ImgKitFileType(file, info)) << ImgKitLastError();
+            EXPECT_EQ(info.format, tiff ? "TIFF" : "JPEG");
+            EXPECT_TRUE(ImgKitFileLoad(file, "", "")) << ImgKitLastError();
+            auto image = Exiv2::ImageFactory::open(file.string());
+            image->readMetadata();
+            const Exiv2::ExifData& exif = image->exifData();
+            for (const Exiv2::Exifdatum& d : exif)
+                EXPECT_FALSE(d.groupName() == "Image" && d.tag() >= 0xC612 && d.tag() <= 0xCDFF) << d.key();
+            if (!*c.make) continue;
+            const auto make = exif.findKey(Exiv2::ExifKey("Exif.Image.Make"));
+            ASSERT_NE(make, exif.end());
+            EXPECT_EQ(make->toString(), c.make);
+        }
+    }
+}
+
 // Without SOURCE_DATE_EPOCH the date is the time of the save.
 TEST(PhotoOutput, ModifyDateIsTheSaveTime)
 {

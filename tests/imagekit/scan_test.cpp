@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -95,21 +96,40 @@ TEST_F(ScanTest, ListsTheTestDevices)
     EXPECT_EQ(devices[1].name, "test:1");
 }
 
-// In a process of its own, whose SANE folder enables nothing.
+// In a process of its own, whose SANE folder enables nothing. The folder goes before the child
+// ends: _Exit runs no destructors. The child runs this test again from the start with our
+// environment, so its temporary folders go into one of ours, which shows what it leaves behind.
 TEST(ScanNoDevice, NoScannerFound)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kChild = "KUMIRONA_TEST_SCAN_CHILD";
+    std::optional<TempDir> childTemp;
+    std::optional<std::string> tmpdir;
+    if (!std::getenv(kChild)) {
+        childTemp.emplace();
+        if (const char* t = std::getenv("TMPDIR")) tmpdir = t;
+        setenv("TMPDIR", childTemp->path().c_str(), 1);
+        setenv(kChild, "1", 1);
+    }
     EXPECT_EXIT(
         {
-            TempDir none;
-            WriteBytes(none / "dll.conf", "");
-            setenv("SANE_CONFIG_DIR", none.path().c_str(), 1);
-            const bool ok = ImgKitScanDevices().empty() && !ImgKitScan("", {}, NoScanMonitor()) &&
-                            ImgKitLastError() == "no scanner found" && !ImgKitScanCancelled() &&
-                            ImgKitScanMulti("", {}, none.path(), "page", NoScanMonitor()) == 0;
+            bool ok = false;
+            {
+                TempDir none;
+                WriteBytes(none / "dll.conf", "");
+                setenv("SANE_CONFIG_DIR", none.path().c_str(), 1);
+                ok = ImgKitScanDevices().empty() && !ImgKitScan("", {}, NoScanMonitor()) &&
+                     ImgKitLastError() == "no scanner found" && !ImgKitScanCancelled() &&
+                     ImgKitScanMulti("", {}, none.path(), "page", NoScanMonitor()) == 0;
+            }
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    unsetenv(kChild);
+    if (tmpdir) setenv("TMPDIR", tmpdir->c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_TRUE(childTemp);
+    EXPECT_TRUE(fs::is_empty(childTemp->path())) << "the child left a folder in " << childTemp->path();
 }
 
 TEST_F(ScanTest, UnknownDeviceFails)
