@@ -17,6 +17,7 @@
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
+#include "app/interface_texts.h"
 #include "app/message_box.h"
 #include "imagekit/imgkit.h"
 
@@ -36,7 +37,7 @@ void ShowApplyFailure(QWidget* parent)
 {
     const std::string& reason = ImgKitLastError();
     if (ImgKitOutOfMemory())
-        ShowError(parent, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+        ShowError(parent, KitText(ImgKitOutOfMemoryMessage()));
     else
         ShowError(parent, reason.empty() ? kApplyFailedText
                                          : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
