@@ -86,7 +86,7 @@ void ToolForm::CreateOkCancel()
 {
     bOK = new QPushButton(QStringLiteral("OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel = new QPushButton(tr("キャンセル"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
     connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });

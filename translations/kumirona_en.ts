@@ -1100,4 +1100,11 @@
         <translation>There is not enough memory to process the picture.</translation>
     </message>
 </context>
+<context>
+    <name>ToolForm</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

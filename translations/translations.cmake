@@ -5,6 +5,8 @@ set(KUMIRONA_TS_FILES ${PROJECT_SOURCE_DIR}/translations/kumirona_en.ts)
 # The folders whose sources lupdate reads (every folder with texts a user sees).
 set(KUMIRONA_TRANSLATED_FOLDERS base imagekit core services widgets adjust effects compose browser print app)
 find_program(KUMIRONA_LUPDATE NAMES lupdate lupdate-qt6 HINTS /usr/lib/qt6/bin /usr/lib/qt6/libexec)
+# No line numbers in the .ts files: a moved text does not change them.
+set(KUMIRONA_LUPDATE_OPTIONS -silent -locations none -no-ui-lines -extensions cpp,h -I ${PROJECT_SOURCE_DIR})
 
 if(KUMIRONA_BUILD_GUI)
   find_program(KUMIRONA_LRELEASE NAMES lrelease lrelease-qt6 HINTS /usr/lib/qt6/bin /usr/lib/qt6/libexec REQUIRED)
@@ -26,7 +28,7 @@ if(KUMIRONA_LUPDATE)
     list(APPEND lupdate_dirs ${PROJECT_SOURCE_DIR}/${dir})
   endforeach()
   add_custom_target(kumirona_lupdate
-    COMMAND ${KUMIRONA_LUPDATE} -silent -no-obsolete -locations none -no-ui-lines -extensions cpp,h -I ${PROJECT_SOURCE_DIR} ${lupdate_dirs}
+    COMMAND ${KUMIRONA_LUPDATE} ${KUMIRONA_LUPDATE_OPTIONS} -no-obsolete ${lupdate_dirs}
             -ts ${KUMIRONA_TS_FILES}
     VERBATIM)
 endif()
