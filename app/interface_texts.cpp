@@ -1,16 +1,21 @@
 #include "app/interface_texts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <string>
+#include <vector>
 
+#include "services/interface_language.h"
 #include "services/settings_store.h"
 
 namespace {
 
-InterfaceLanguage chosen = InterfaceLanguage::Japanese;
+const QString kOurs = QStringLiteral(":/i18n");
+
+QString chosen = QStringLiteral("ja");
 
 void InstallTranslator(const QString& name, const QString& folder)
 {
@@ -19,6 +24,16 @@ void InstallTranslator(const QString& name, const QString& folder)
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+// The languages built into the program, from the names of their .qm files.
+std::vector<std::string> TranslatedLanguages()
+{
+    std::vector<std::string> codes;
+    const QString prefix = QStringLiteral("kumirona_");
+    for (const QString& file : QDir(kOurs).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files))
+        codes.push_back(file.mid(prefix.size(), file.size() - prefix.size() - 3).toStdString());
+    return codes;
 }
 
 } // namespace
@@ -30,17 +45,12 @@ void InstallInterfaceTexts()
     app->setProperty("kumironaInterfaceTexts", true);
     int setting = 0;
     if (!TryParseDecimal(PeekSetting("Language"), setting)) setting = 0;
-    chosen = InterfaceLanguageFromEnvironment(setting);
-    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (chosen == InterfaceLanguage::English) {
-        InstallTranslator(QStringLiteral("kumirona_en"), QStringLiteral(":/i18n"));
-        InstallTranslator(QStringLiteral("qtbase_en"), qtFolder);
-    } else {
-        InstallTranslator(QStringLiteral("qtbase_ja"), qtFolder);
-    }
+    chosen = QString::fromStdString(InterfaceLanguageFromEnvironment(setting, TranslatedLanguages()));
+    if (chosen != QStringLiteral("ja")) InstallTranslator(QStringLiteral("kumirona_") + chosen, kOurs);
+    InstallTranslator(QStringLiteral("qtbase_") + chosen, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-InterfaceLanguage CurrentInterfaceLanguage()
+QString CurrentInterfaceLanguage()
 {
     return chosen;
 }

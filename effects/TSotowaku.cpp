@@ -1,5 +1,8 @@
 #include "effects/TSotowaku.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <string_view>
 
 #include <QCoreApplication>
@@ -31,6 +34,16 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w)
     return label;
 }
 
+// Labels in front of edit boxes get the width their longest text needs, at least the designed
+// one; returns how much wider they became, by which the boxes after them move right.
+int Widen(std::initializer_list<QLabel*> labels, int designed)
+{
+    int needed = designed;
+    for (const QLabel* label : labels) needed = std::max(needed, label->sizeHint().width());
+    for (QLabel* label : labels) label->resize(needed, label->height());
+    return needed - designed;
+}
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y)
 {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
@@ -60,20 +73,23 @@ TSotowaku::TSotowaku(QWidget* parent) : ToolForm(parent)
     RadioButton1 = new QRadioButton(tr("上下左右に同じ幅の外枠を作成する"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(12, 8, 396, 22);
-    MakeLabel(this, tr("外枠の幅"), 36, 34, 70);
-    Edit1 = MakeEdit(this, "Edit1", 110, 34);
+    QLabel* widthLabel = MakeLabel(this, tr("外枠の幅"), 36, 34, 70);
+    Edit1 = MakeEdit(this, "Edit1", 110 + Widen({widthLabel}, 70), 34);
 
     RadioButton2 = new QRadioButton(tr("上下左右の外枠の幅を別々に指定する"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(12, 66, 396, 22);
-    MakeLabel(this, tr("上"), 36, 92, 24);
-    Edit2 = MakeEdit(this, "Edit2", 60, 92);
-    MakeLabel(this, tr("下"), 216, 92, 24);
-    Edit3 = MakeEdit(this, "Edit3", 240, 92);
-    MakeLabel(this, tr("左"), 36, 120, 24);
-    Edit4 = MakeEdit(this, "Edit4", 60, 120);
-    MakeLabel(this, tr("右"), 216, 120, 24);
-    Edit5 = MakeEdit(this, "Edit5", 240, 120);
+    QLabel* top = MakeLabel(this, tr("上"), 36, 92, 24);
+    QLabel* bottom = MakeLabel(this, tr("下"), 216, 92, 24);
+    QLabel* left = MakeLabel(this, tr("左"), 36, 120, 24);
+    QLabel* right = MakeLabel(this, tr("右"), 216, 120, 24);
+    const int grow = Widen({top, bottom, left, right}, 24);
+    bottom->move(216 + grow, 92);
+    right->move(216 + grow, 120);
+    Edit2 = MakeEdit(this, "Edit2", 60 + grow, 92);
+    Edit3 = MakeEdit(this, "Edit3", 240 + 2 * grow, 92);
+    Edit4 = MakeEdit(this, "Edit4", 60 + grow, 120);
+    Edit5 = MakeEdit(this, "Edit5", 240 + 2 * grow, 120);
     auto* choice = new QButtonGroup(this);
     choice->addButton(RadioButton1);
     choice->addButton(RadioButton2);

@@ -1,7 +1,7 @@
 #include "services/interface_language.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -11,14 +11,13 @@ bool IsPlainLocale(std::string_view locale)
     return name.empty() || name == "C" || name == "POSIX";
 }
 
-// The language of one locale or LANGUAGE entry ("ja_JP.UTF-8", "en", "de_AT@euro"), when we
-// have it; nothing for a language we do not translate.
-std::optional<InterfaceLanguage> KnownLanguage(std::string_view entry)
+// The language of one locale or LANGUAGE entry ("ja_JP.UTF-8", "en", "de_AT@euro") when we have
+// it, else empty.
+std::string KnownLanguage(std::string_view entry, const std::vector<std::string>& translated)
 {
-    const std::string_view code = entry.substr(0, entry.find_first_of("_.@"));
-    if (code == "ja") return InterfaceLanguage::Japanese;
-    if (code == "en") return InterfaceLanguage::English;
-    return std::nullopt;
+    const std::string code(entry.substr(0, entry.find_first_of("_.@")));
+    if (code == "ja" || std::find(translated.begin(), translated.end(), code) != translated.end()) return code;
+    return {};
 }
 
 std::string_view Environment(const char* name)
@@ -29,25 +28,27 @@ std::string_view Environment(const char* name)
 
 } // namespace
 
-InterfaceLanguage ChooseInterfaceLanguage(int setting, std::string_view languageList, std::string_view locale)
+std::string ChooseInterfaceLanguage(int setting, std::string_view languageList, std::string_view locale,
+                                    const std::vector<std::string>& translated)
 {
-    if (setting == 1) return InterfaceLanguage::Japanese;
-    if (setting == 2) return InterfaceLanguage::English;
-    if (IsPlainLocale(locale)) return InterfaceLanguage::Japanese;
+    if (setting == 1) return "ja";
+    if (setting == 2) return "en";
+    if (IsPlainLocale(locale)) return "ja";
     while (!languageList.empty()) {
         const std::size_t colon = languageList.find(':');
-        if (const auto known = KnownLanguage(languageList.substr(0, colon))) return *known;
+        if (std::string known = KnownLanguage(languageList.substr(0, colon), translated); !known.empty()) return known;
         languageList = colon == std::string_view::npos ? std::string_view() : languageList.substr(colon + 1);
     }
-    return KnownLanguage(locale).value_or(InterfaceLanguage::English);
+    const std::string known = KnownLanguage(locale, translated);
+    return known.empty() ? std::string("en") : known;
 }
 
-InterfaceLanguage InterfaceLanguageFromEnvironment(int setting)
+std::string InterfaceLanguageFromEnvironment(int setting, const std::vector<std::string>& translated)
 {
     std::string_view locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         locale = Environment(name);
         if (!locale.empty()) break;
     }
-    return ChooseInterfaceLanguage(setting, Environment("LANGUAGE"), locale);
+    return ChooseInterfaceLanguage(setting, Environment("LANGUAGE"), locale, translated);
 }

@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>撮影日は写真の Exif から取る</source>
-        <translation>Take the date taken from the photo’s Exif data</translation>
+        <translation>Use the shooting date from the photo&apos;s Exif data</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -274,7 +274,7 @@
     </message>
     <message>
         <source>左下隅点の色を透明化</source>
-        <translation>Make the bottom-left pixel’s color transparent</translation>
+        <translation>Make the bottom-left pixel&apos;s color transparent</translation>
     </message>
     <message>
         <source>文字入れアンチエイリアス対応</source>
@@ -636,7 +636,7 @@
     </message>
     <message>
         <source>画像と標題</source>
-        <translation>Picture and title</translation>
+        <translation>Title</translation>
     </message>
     <message>
         <source>撮影日</source>
@@ -656,15 +656,15 @@
     </message>
     <message>
         <source>画像と標題と各種情報</source>
-        <translation>Picture, title and details</translation>
+        <translation>Title and details</translation>
     </message>
     <message>
         <source>画像と各種情報</source>
-        <translation>Picture and details</translation>
+        <translation>Details</translation>
     </message>
     <message>
         <source>撮影日は写真の Exif から取る</source>
-        <translation>Take the date taken from the photo’s Exif data</translation>
+        <translation>Use the shooting date from the photo&apos;s Exif data</translation>
     </message>
     <message>
         <source>印刷スタイル</source>
@@ -894,7 +894,7 @@
     </message>
     <message>
         <source>「作画実行」のボタンをクリックすると、現在選択され</source>
-        <translation>Click “Paint” to paint the selected picture</translation>
+        <translation>Click &quot;Paint&quot; to paint the selected picture</translation>
     </message>
     <message>
         <source>ている画像を基に上記条件で作画し、新しい画像と</source>

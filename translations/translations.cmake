@@ -1,7 +1,8 @@
 # The interface translations: translations/kumirona_<lang>.ts (Japanese sources) compiled by
 # lrelease into .qm files embedded in kumirona_ui as :/i18n/kumirona_<lang>.qm.
 # `cmake --build <dir> --target kumirona_lupdate` brings the .ts files up to date with the sources.
-set(KUMIRONA_TS_FILES ${PROJECT_SOURCE_DIR}/translations/kumirona_en.ts)
+# Every kumirona_<lang>.ts of the folder: a translator adds a language by adding its file.
+file(GLOB KUMIRONA_TS_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/kumirona_*.ts)
 # The folders whose sources lupdate reads (every folder with texts a user sees).
 set(KUMIRONA_TRANSLATED_FOLDERS base imagekit core services widgets adjust effects compose browser print app)
 find_program(KUMIRONA_LUPDATE NAMES lupdate lupdate-qt6 HINTS /usr/lib/qt6/bin /usr/lib/qt6/libexec)

@@ -53,7 +53,7 @@ private Q_SLOTS:
 
     void settingChoosesEnglish()
     {
-        QCOMPARE(CurrentInterfaceLanguage(), InterfaceLanguage::English);
+        QCOMPARE(CurrentInterfaceLanguage(), QStringLiteral("en"));
         QCOMPARE(QCoreApplication::translate("TGlass", "透かしガラスフィルタ"), QStringLiteral("Frosted Glass"));
         QCOMPARE(KitText("画像処理実行中"), QStringLiteral("Processing the picture"));
         QCOMPARE(QCoreApplication::translate("TSaiForm", "全 %n 工程中  完了", nullptr, 1),
@@ -61,7 +61,7 @@ private Q_SLOTS:
         // A second call keeps the first choice.
         WriteSetting("Language", "1");
         InstallInterfaceTexts();
-        QCOMPARE(CurrentInterfaceLanguage(), InterfaceLanguage::English);
+        QCOMPARE(CurrentInterfaceLanguage(), QStringLiteral("en"));
     }
 
     void translatedWindowsShowNoJapanese()
