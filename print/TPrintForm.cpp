@@ -208,8 +208,10 @@ void TPrintForm::Setup(TMDIChild* child)
 PrintTexts TPrintForm::Texts() const
 {
     // The date comes from the third tab's field (the fourth's is its copy).
-    return {Edit1->text().toStdString(), Edit3->text().toStdString(), Edit4->text().toStdString(),
-            Edit5->text().toStdString(), Edit6->text().toStdString()};
+    PrintTexts texts{Edit1->text().toStdString(), Edit3->text().toStdString(), Edit4->text().toStdString(),
+                     Edit5->text().toStdString(), Edit6->text().toStdString()};
+    for (const char* pattern : kInformationPatterns) texts.patterns.push_back(tr(pattern).toStdString());
+    return texts;
 }
 
 void TPrintForm::UpdatePanel()

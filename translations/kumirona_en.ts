@@ -698,6 +698,22 @@
         <source>印刷できませんでした（%1）</source>
         <translation>The picture could not be printed (%1).</translation>
     </message>
+    <message>
+        <source>撮影日 ： %1</source>
+        <translation>Date taken: %1</translation>
+    </message>
+    <message>
+        <source>撮影者 ： %1</source>
+        <translation>Photographer: %1</translation>
+    </message>
+    <message>
+        <source>画像ファイル名 ： %1</source>
+        <translation>File name: %1</translation>
+    </message>
+    <message>
+        <source>備考 ： %1</source>
+        <translation>Notes: %1</translation>
+    </message>
 </context>
 <context>
     <name>TRotateAngle</name>
