@@ -28,11 +28,11 @@
     <name>DistortForm</name>
     <message>
         <source>背景色</source>
-        <translation>Background Color</translation>
+        <translation>Fill</translation>
     </message>
     <message>
         <source>背景色指定</source>
-        <translation>Background Color…</translation>
+        <translation>Color…</translation>
     </message>
     <message>
         <source>ＯＫ</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>撮影日は写真の Exif から取る</source>
-        <translation>Use the shooting date from the photo&apos;s Exif data</translation>
+        <translation>Use the Exif date</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>背景色</source>
-        <translation>Background Color</translation>
+        <translation>Background color</translation>
     </message>
     <message>
         <source>余白部分</source>
@@ -750,7 +750,7 @@
     </message>
     <message>
         <source>写実的</source>
-        <translation>Realistic</translation>
+        <translation>Muted</translation>
     </message>
     <message>
         <source>ＰＯＰ風</source>
@@ -794,7 +794,7 @@
     </message>
     <message>
         <source>手法１</source>
-        <translation>Style 1</translation>
+        <translation>#1</translation>
     </message>
     <message>
         <source>輪郭線の描画ペン</source>
@@ -802,31 +802,31 @@
     </message>
     <message>
         <source>手法２</source>
-        <translation>Style 2</translation>
+        <translation>#2</translation>
     </message>
     <message>
         <source>手法３</source>
-        <translation>Style 3</translation>
+        <translation>#3</translation>
     </message>
     <message>
         <source>手法４</source>
-        <translation>Style 4</translation>
+        <translation>#4</translation>
     </message>
     <message>
         <source>手法５</source>
-        <translation>Style 5</translation>
+        <translation>#5</translation>
     </message>
     <message>
         <source>手法６</source>
-        <translation>Style 6</translation>
+        <translation>#6</translation>
     </message>
     <message>
         <source>手法７</source>
-        <translation>Style 7</translation>
+        <translation>#7</translation>
     </message>
     <message>
         <source>手法８</source>
-        <translation>Style 8</translation>
+        <translation>#8</translation>
     </message>
     <message>
         <source>線画</source>
@@ -842,11 +842,11 @@
     </message>
     <message>
         <source>彩↓</source>
-        <translation>Sat↓</translation>
+        <translation>S↓</translation>
     </message>
     <message>
         <source>彩↑</source>
-        <translation>Sat↑</translation>
+        <translation>S↑</translation>
     </message>
     <message>
         <source>前の画像を前面化</source>
