@@ -491,7 +491,7 @@
     </message>
     <message>
         <source>回り込み</source>
-        <translation>Surround</translation>
+        <translation>Wraparound</translation>
     </message>
     <message>
         <source>光源中心(X)</source>
@@ -927,8 +927,8 @@
     <message numerus="yes">
         <source>全 %n 工程中  完了</source>
         <translation>
-            <numerusform>Step      of %n done</numerusform>
-            <numerusform>Steps      of %n done</numerusform>
+            <numerusform>Steps done out of %n:</numerusform>
+            <numerusform>Steps done out of %n:</numerusform>
         </translation>
     </message>
 </context>

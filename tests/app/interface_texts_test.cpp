@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("TGlass", "透かしガラスフィルタ"), QStringLiteral("Frosted Glass"));
         QCOMPARE(KitText("画像処理実行中"), QStringLiteral("Processing the picture"));
         QCOMPARE(QCoreApplication::translate("TSaiForm", "全 %n 工程中  完了", nullptr, 1),
-                 QStringLiteral("Step      of 1 done"));
+                 QStringLiteral("Steps done out of 1:"));
         // A second call keeps the first choice.
         WriteSetting("Language", "1");
         InstallInterfaceTexts();
