@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,7 +19,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -31,6 +29,7 @@
 #include "app/PictureView.h"
 #include "app/SidePanel.h"
 #include "app/TAboutBox.h"
+#include "app/interface_texts.h"
 #include "app/TMDIChild.h"
 #include "app/TTBar.h"
 #include "app/ToolForm.h"
@@ -55,20 +54,6 @@ TMainForm* theMainForm = nullptr;
 
 // The frame's size at start, and its least size where the screen holds it.
 constexpr QSize kFrameSize(940, 668);
-
-// Qt's own texts (standard buttons such as "キャンセル", the file dialogs) in Japanese like the rest
-// of the program, whatever the user's locale; once per application.
-void InstallJapaneseQtTexts()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || app->property("kumironaQtTexts").toBool()) return;
-    app->setProperty("kumironaQtTexts", true);
-    auto* translator = new QTranslator(app);
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
 
 // An item runs only when every submenu on its way from the menu bar is enabled: the rules govern
 // a submenu such as mResize, not each item under it.
@@ -106,7 +91,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::FormCreate()
 {
-    InstallJapaneseQtTexts();
+    InstallInterfaceTexts(); // main does it first; a window made without main (a test) too
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

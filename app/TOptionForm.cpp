@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,9 +156,18 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         cbOpenFitted = Named(new QCheckBox(QStringLiteral("ウィンドウより大きな画像は全体が見えるように開く"), page),
                              "cbOpenFitted");
         box->addWidget(cbOpenFitted);
-        cbPortalDialogs = Named(new QCheckBox(QStringLiteral("ファイルの選択にデスクトップのダイアログを使う"), page),
+        cbPortalDialogs = Named(new QCheckBox(tr("ファイルの選択にデスクトップのダイアログを使う"), page),
                                 "cbPortalDialogs");
         box->addWidget(cbPortalDialogs);
+        // The language is read once at start: the note says so.
+        auto* language = new QHBoxLayout;
+        language->addWidget(new QLabel(tr("表示言語"), page));
+        cbLanguage = Named(new QComboBox(page), "cbLanguage");
+        cbLanguage->addItems({tr("自動"), QStringLiteral("日本語"), QStringLiteral("English")});
+        language->addWidget(cbLanguage);
+        language->addWidget(new QLabel(tr("（次回の起動から）"), page));
+        language->addStretch(1);
+        box->addLayout(language);
         box->addStretch(1);
         PageControl1->addTab(page, QStringLiteral("画面表示"));
     }
@@ -374,6 +384,7 @@ void TOptionForm::FormShow()
     cbOrientation->setChecked(s.FollowOrientation != 0);
     cbOpenFitted->setChecked(s.OpenLargeFitted != 0);
     cbPortalDialogs->setChecked(s.PortalFileDialogs != 0);
+    cbLanguage->setCurrentIndex(s.Language);
     cbStripMetadata->setChecked(s.StripMetadataOnSave != 0);
     cbStripGps->setChecked(s.StripGpsOnSave != 0);
     cbStripGps->setDisabled(cbStripMetadata->isChecked());
@@ -442,6 +453,7 @@ void TOptionForm::bOKClick()
     s.FollowOrientation = cbOrientation->isChecked() ? 1 : 0;
     s.OpenLargeFitted = cbOpenFitted->isChecked() ? 1 : 0;
     s.PortalFileDialogs = cbPortalDialogs->isChecked() ? 1 : 0;
+    s.Language = cbLanguage->currentIndex();
     s.StripMetadataOnSave = cbStripMetadata->isChecked() ? 1 : 0;
     s.StripGpsOnSave = cbStripGps->isChecked() ? 1 : 0;
     s.RawWhiteBalance = index(rgRawWhiteBalance);

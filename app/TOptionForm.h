@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,6 +71,7 @@ public:
     QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
     QCheckBox* cbOpenFitted;    // a picture larger than its window opens whole
     QCheckBox* cbPortalDialogs; // the desktop's file dialogs, through its portal
+    QComboBox* cbLanguage;      // Language: automatic, 日本語, English (from the next start)
     QCheckBox* cbStripMetadata; // saves write no shooting information
     QCheckBox* cbStripGps;      // saves leave out only the position
     RadioGroup* rgRawWhiteBalance; // how raw files develop: the camera's, automatic, daylight

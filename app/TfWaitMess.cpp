@@ -1,4 +1,5 @@
 #include "app/TfWaitMess.h"
+#include "app/interface_texts.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -81,7 +82,7 @@ void WaitProgress::Begin(std::string_view, std::string_view text, int maximum)
     if (depth_++ == 0) openedHere_ = !window_->isVisible();
     if (!openedHere_) return;
     if (depth_ == 1) {
-        window_->Open(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), maximum);
+        window_->Open(KitText(text), maximum);
     } else {
         window_->ProgressBar->setRange(0, std::max(1, maximum));
         window_->ProgressBar->setValue(0);

@@ -19,6 +19,7 @@
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
 #include "app/image_transfer.h"
+#include "app/interface_texts.h"
 #include "app/message_box.h"
 #include "imagekit/imgkit.h"
 #include "services/dialog_memory.h"
@@ -40,7 +41,7 @@ void ShowApplyFailure(QWidget* parent)
 {
     const std::string& reason = ImgKitLastError();
     if (ImgKitOutOfMemory())
-        ShowError(parent, QString::fromStdString(ImgKitOutOfMemoryMessage()));
+        ShowError(parent, KitText(ImgKitOutOfMemoryMessage()));
     else
         ShowError(parent, reason.empty() ? kApplyFailedText
                                          : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
@@ -89,7 +90,7 @@ void ToolForm::CreateOkCancel()
 {
     bOK = new QPushButton(QStringLiteral("OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel = new QPushButton(tr("キャンセル"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     for (QPushButton* b : {bOK, bCancel}) b->setAutoDefault(false);
     connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });

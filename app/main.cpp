@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/TMainForm.h"
+#include "app/interface_texts.h"
 #include "services/data_folder.h"
 #include "services/file_names.h"
 #include "services/program_options.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kumirona"));
     // The Wayland app id and the desktop entry's name: the shell finds the entry's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.Kumirona"));
+    // The interface language, before the first text is made.
+    InstallInterfaceTexts();
     QApplication::setWindowIcon(QIcon(QString::fromStdString(DataFolder()) + QStringLiteral("icons/kumirona.svg")));
     // The names as the file system's bytes: QApplication::arguments() would decode them lossily.
     // QApplication has already taken its own options out of argv.

@@ -1,4 +1,5 @@
 #include "compose/TDateInForm.h"
+#include "app/interface_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,31 +42,31 @@ QString StampDateText(const QDate& date)
 TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("DateInForm"));
-    setWindowTitle(QStringLiteral("日付入れ"));
+    setWindowTitle(tr("日付入れ"));
     SetUsesPreview(false);
     Panel1 = Named(new QFrame(this), "Panel1");
-    auto* dateLabel = new QLabel(QStringLiteral("日付"), Panel1);
+    auto* dateLabel = new QLabel(tr("日付"), Panel1);
     dateLabel->setGeometry(8, 10, 60, 20);
     stDate = Named(new QLabel(Panel1), "stDate");
     stDate->setGeometry(8, 32, 150, 22);
     stDate->setFrameShape(QFrame::Panel);
-    SpeedButton1 = Named(new QPushButton(QStringLiteral("変更"), Panel1), "SpeedButton1");
+    SpeedButton1 = Named(new QPushButton(tr("変更"), Panel1), "SpeedButton1");
     SpeedButton1->setGeometry(164, 30, 64, 26);
-    auto* commentLabel = new QLabel(QStringLiteral("コメント"), Panel1);
+    auto* commentLabel = new QLabel(tr("コメント"), Panel1);
     commentLabel->setGeometry(8, 64, 100, 20);
     Edit1 = Named(new QLineEdit(Panel1), "Edit1");
     Edit1->setGeometry(8, 86, 220, 24);
-    auto* fontLabel = new QLabel(QStringLiteral("フォント"), Panel1);
+    auto* fontLabel = new QLabel(tr("フォント"), Panel1);
     fontLabel->setGeometry(8, 118, 100, 20);
     cbFontName = Named(new QComboBox(Panel1), "cbFontName");
     cbFontName->setGeometry(8, 140, 220, 24);
-    auto* sizeLabel = new QLabel(QStringLiteral("文字の大きさ"), Panel1);
+    auto* sizeLabel = new QLabel(tr("文字の大きさ"), Panel1);
     sizeLabel->setGeometry(8, 172, 100, 20);
     ComboBox1 = Named(new QComboBox(Panel1), "ComboBox1");
-    for (const char* item : kDateStampSizeItems) ComboBox1->addItem(QString::fromUtf8(item));
+    for (const char* item : kDateStampSizeItems) ComboBox1->addItem(tr(item));
     ComboBox1->setCurrentIndex(FirstChoiceIndex(DeclaredParam("date-stamp", "size")));
     ComboBox1->setGeometry(8, 194, 120, 24);
-    auto* colourLabel = new QLabel(QStringLiteral("文字色"), Panel1);
+    auto* colourLabel = new QLabel(tr("文字色"), Panel1);
     colourLabel->setGeometry(8, 226, 100, 20);
     colours_ = new QButtonGroup(this);
     colours_->setExclusive(true);
@@ -83,17 +84,17 @@ TDateInForm::TDateInForm(QWidget* parent) : ToolForm(parent)
     }
     // colour-index counts from 1.
     (*buttons[FirstPosition(DeclaredParam("date-stamp", "colour-index")) - 1])->setChecked(true);
-    CheckBox1 = Named(new QCheckBox(QStringLiteral("帯を入れる"), Panel1), "CheckBox1");
+    CheckBox1 = Named(new QCheckBox(tr("帯を入れる"), Panel1), "CheckBox1");
     CheckBox1->setGeometry(8, 284, 200, 22);
-    CheckBox2 = Named(new QCheckBox(QStringLiteral("半透明にする"), Panel1), "CheckBox2");
+    CheckBox2 = Named(new QCheckBox(tr("半透明にする"), Panel1), "CheckBox2");
     CheckBox2->setGeometry(8, 310, 200, 22);
     CheckBox1->setChecked(FirstPosition(DeclaredParam("date-stamp", "band")) == 1);
     CheckBox2->setChecked(FirstPosition(DeclaredParam("date-stamp", "translucent")) == 1);
-    cbExifDate = Named(new QCheckBox(QStringLiteral("撮影日は写真の Exif から取る"), Panel1), "cbExifDate");
+    cbExifDate = Named(new QCheckBox(tr("撮影日は写真の Exif から取る"), Panel1), "cbExifDate");
     cbExifDate->setGeometry(8, 336, 228, 22);
     Image2 = Named(new QPushButton(QStringLiteral("OK"), Panel1), "Image2");
     Image2->setGeometry(8, 376, 100, 32);
-    Image3 = Named(new QPushButton(QStringLiteral("キャンセル"), Panel1), "Image3");
+    Image3 = Named(new QPushButton(tr("キャンセル"), Panel1), "Image3");
     Image3->setGeometry(116, 376, 100, 32);
 
     Panel2 = Named(new QFrame(this), "Panel2");
@@ -248,8 +249,8 @@ void TDateInForm::bOKClick()
     const DateStampStyle style = Style();
     ApplyOptions options;
     options.maximum = 100;
-    options.waitText = QStringLiteral("画像処理実行中");
-    options.failureMessage = [this] { ShowMessage(this, QString::fromStdString(ImgKitOutOfMemoryMessage())); };
+    options.waitText = tr("画像処理実行中");
+    options.failureMessage = [this] { ShowMessage(this, KitText(ImgKitOutOfMemoryMessage())); };
     ApplyKit(
         [&](ImageBlock& current, Progress& progress) {
             // A stamp that cannot be made leaves the picture as it was: it is never moved away.

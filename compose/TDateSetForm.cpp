@@ -11,13 +11,13 @@
 TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DateSetForm"));
-    setWindowTitle(QStringLiteral("日付設定"));
+    setWindowTitle(tr("日付設定"));
     MonthCalendar1 = new QCalendarWidget(this);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { background: white; }"));
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -85,11 +85,11 @@ void PastedView::paintEvent(QPaintEvent* event)
 TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("GouseiForm"));
-    setWindowTitle(QStringLiteral("画像貼付"));
+    setWindowTitle(tr("画像貼付"));
     setModal(true);
     auto* grid = new QGridLayout(this);
 
-    auto* viewLabel = new QLabel(QStringLiteral("位置合わせウィンドウ"), this);
+    auto* viewLabel = new QLabel(tr("位置合わせウィンドウ"), this);
     grid->addWidget(viewLabel, 0, 0, 1, 2);
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
@@ -107,9 +107,9 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     ScrollBox->setWidget(ViewArea);
     grid->addWidget(ScrollBox, 1, 0, 6, 2);
 
-    rbZentai = new QRadioButton(QStringLiteral("全体表示"), this);
+    rbZentai = new QRadioButton(tr("全体表示"), this);
     rbZentai->setObjectName(QStringLiteral("rbZentai"));
-    rbJissun = new QRadioButton(QStringLiteral("実寸表示"), this);
+    rbJissun = new QRadioButton(tr("実寸表示"), this);
     rbJissun->setObjectName(QStringLiteral("rbJissun"));
     rbZentai->setChecked(true);
     connect(rbZentai, &QRadioButton::clicked, this, [this] { rbZentaiClick(); });
@@ -124,7 +124,7 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
         b->setText(caption);
         return b;
     };
-    SpeedButton2 = arrow("SpeedButton2", QStringLiteral("中央に配置"));
+    SpeedButton2 = arrow("SpeedButton2", tr("中央に配置"));
     SpeedButton3 = arrow("SpeedButton3", QStringLiteral("←"));
     SpeedButton4 = arrow("SpeedButton4", QStringLiteral("↑"));
     SpeedButton5 = arrow("SpeedButton5", QStringLiteral("↓"));
@@ -134,7 +134,7 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { MoveBy(0, -1); });
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { MoveBy(0, 1); });
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { MoveBy(1, 0); });
-    nudge->addWidget(new QLabel(QStringLiteral("微調整"), this), 0, 0, 1, 3);
+    nudge->addWidget(new QLabel(tr("微調整"), this), 0, 0, 1, 3);
     nudge->addWidget(SpeedButton4, 1, 1);
     nudge->addWidget(SpeedButton3, 2, 0);
     nudge->addWidget(SpeedButton6, 2, 2);
@@ -142,17 +142,17 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     nudge->addWidget(SpeedButton2, 4, 0, 1, 3);
     grid->addLayout(nudge, 8, 0, 1, 2);
 
-    GouseiHouhou = new RadioGroup(QStringLiteral("画像合成方法"),
-                                  {QStringLiteral("通常合成"), QStringLiteral("元画像へ貼付画像を加算"),
-                                   QStringLiteral("貼付画像から元画像を減算"), QStringLiteral("貼付画像を反転"),
-                                   QStringLiteral("元画像を反転"), QStringLiteral("高輝度優先"), QStringLiteral("低輝度優先"),
-                                   QStringLiteral("ＡＮＤ"), QStringLiteral("ＯＲ"), QStringLiteral("ＸＯＲ")},
+    GouseiHouhou = new RadioGroup(tr("画像合成方法"),
+                                  {tr("通常合成"), tr("元画像へ貼付画像を加算"),
+                                   tr("貼付画像から元画像を減算"), tr("貼付画像を反転"),
+                                   tr("元画像を反転"), tr("高輝度優先"), tr("低輝度優先"),
+                                   tr("ＡＮＤ"), tr("ＯＲ"), tr("ＸＯＲ")},
                                   this);
     GouseiHouhou->setObjectName(QStringLiteral("GouseiHouhou"));
     GouseiHouhou->SetItemIndex(FirstPosition(DeclaredParam("combine", "method")));
     grid->addWidget(GouseiHouhou, 0, 2, 4, 2);
 
-    auto* clear = new QLabel(QStringLiteral("透明度"), this);
+    auto* clear = new QLabel(tr("透明度"), this);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     ConfigureSlider(TrackBar, DeclaredParam("combine", "transparency"));
@@ -166,20 +166,20 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     grid->addWidget(StaticText, 4, 3);
     grid->addWidget(TrackBar, 5, 2, 1, 2);
 
-    Toumeika = new RadioGroup(QStringLiteral("背景の透明化"),
-                              {QStringLiteral("透明化しない"), QStringLiteral("左下隅点の色を透明化")}, this);
+    Toumeika = new RadioGroup(tr("背景の透明化"),
+                              {tr("透明化しない"), tr("左下隅点の色を透明化")}, this);
     Toumeika->setObjectName(QStringLiteral("Toumeika"));
     Toumeika->SetItemIndex(FirstPosition(DeclaredParam("combine", "key")));
     connect(Toumeika, &RadioGroup::Clicked, this, [this] { ToumeikaClick(); });
     grid->addWidget(Toumeika, 6, 2, 1, 2);
-    CheckBox = new QCheckBox(QStringLiteral("文字入れアンチエイリアス対応"), this);
+    CheckBox = new QCheckBox(tr("文字入れアンチエイリアス対応"), this);
     CheckBox->setObjectName(QStringLiteral("CheckBox"));
     connect(CheckBox, &QCheckBox::clicked, this, [this] { CheckBoxClick(); });
     grid->addWidget(CheckBox, 7, 2, 1, 2);
 
-    SpeedButton1 = new QPushButton(QStringLiteral("プレビュー"), this);
+    SpeedButton1 = new QPushButton(tr("プレビュー"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel = new QPushButton(tr("キャンセル"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bOK = new QPushButton(QStringLiteral("OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
@@ -342,7 +342,7 @@ void TGouseiForm::bOKClick()
     ApplyOptions options;
     options.maximum = base_.Height();
     options.alwaysOpenWait = true;
-    options.waitText = QStringLiteral("画像合成中");
+    options.waitText = tr("画像合成中");
     const int method = std::max(GouseiHouhou->ItemIndex(), 0), transparency = TrackBar->value();
     const int keyed = std::max(Toumeika->ItemIndex(), 0), actual = rbJissun->isChecked() ? 1 : 0;
     options.remember = [=] {

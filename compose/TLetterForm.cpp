@@ -1,5 +1,6 @@
 #include "compose/TLetterForm.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -43,9 +44,9 @@ int Decimal(const QString& text)
 
 QString StyleText(bool bold, bool italic)
 {
-    if (bold && italic) return QStringLiteral("<斜><太>");
-    if (bold) return QStringLiteral("<太>");
-    if (italic) return QStringLiteral("<斜>");
+    if (bold && italic) return QCoreApplication::translate("TLetterForm", "<斜><太>");
+    if (bold) return QCoreApplication::translate("TLetterForm", "<太>");
+    if (italic) return QCoreApplication::translate("TLetterForm", "<斜>");
     return {};
 }
 
@@ -81,7 +82,7 @@ FontChooser SetFontChooser(FontChooser chooser)
 TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("LetterForm"));
-    setWindowTitle(QStringLiteral("文字画像の生成"));
+    setWindowTitle(tr("文字画像の生成"));
     setModal(true);
     auto* grid = new QGridLayout(this);
     StaticText1 = Display(this, "StaticText1", QStringLiteral("ＭＳ Ｐゴシック"));
@@ -89,35 +90,35 @@ TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     StaticText3 = Display(this, "StaticText3", QString());
     StaticText4 = Display(this, "StaticText4", QString());
     StaticText5 = Display(this, "StaticText5", QString());
-    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("フォント指定"));
-    SpeedButton3 = Button(this, "SpeedButton3", QStringLiteral("文字色指定"));
-    SpeedButton2 = Button(this, "SpeedButton2", QStringLiteral("背景色指定"));
-    grid->addWidget(new QLabel(QStringLiteral("フォント"), this), 0, 0);
+    SpeedButton1 = Button(this, "SpeedButton1", tr("フォント指定"));
+    SpeedButton3 = Button(this, "SpeedButton3", tr("文字色指定"));
+    SpeedButton2 = Button(this, "SpeedButton2", tr("背景色指定"));
+    grid->addWidget(new QLabel(tr("フォント"), this), 0, 0);
     grid->addWidget(StaticText1, 0, 1);
     grid->addWidget(SpeedButton1, 0, 2, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("文字大"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("文字大"), this), 1, 0);
     auto* size = new QHBoxLayout;
     size->addWidget(StaticText2);
-    size->addWidget(new QLabel(QStringLiteral("ポイント"), this));
+    size->addWidget(new QLabel(tr("ポイント"), this));
     grid->addLayout(size, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("効果"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("効果"), this), 2, 0);
     grid->addWidget(StaticText3, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("文字色"), this), 3, 0);
+    grid->addWidget(new QLabel(tr("文字色"), this), 3, 0);
     grid->addWidget(StaticText4, 3, 1);
     grid->addWidget(SpeedButton3, 3, 2);
-    grid->addWidget(new QLabel(QStringLiteral("背景色"), this), 4, 0);
+    grid->addWidget(new QLabel(tr("背景色"), this), 4, 0);
     grid->addWidget(StaticText5, 4, 1);
     grid->addWidget(SpeedButton2, 4, 2);
     Edit2 = new QLineEdit(QStringLiteral("10"), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(4);
-    grid->addWidget(new QLabel(QStringLiteral("余白部分"), this), 5, 0);
+    grid->addWidget(new QLabel(tr("余白部分"), this), 5, 0);
     grid->addWidget(Edit2, 5, 1);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    grid->addWidget(new QLabel(QStringLiteral("生成文字列"), this), 6, 0);
+    grid->addWidget(new QLabel(tr("生成文字列"), this), 6, 0);
     grid->addWidget(Edit1, 6, 1, 1, 2);
-    CheckBox1 = new QCheckBox(QStringLiteral("アンチエイリアス"), this);
+    CheckBox1 = new QCheckBox(tr("アンチエイリアス"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     grid->addWidget(CheckBox1, 7, 0, 1, 2);
@@ -128,9 +129,9 @@ TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     Image->setObjectName(QStringLiteral("Image"));
     ScrollBox1->setWidget(Image);
     grid->addWidget(ScrollBox1, 8, 0, 1, 3);
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button1->setDefault(true);
     auto* buttons = new QHBoxLayout;

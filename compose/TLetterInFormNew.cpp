@@ -35,7 +35,7 @@ constexpr int kControlsWidth = 230;
 constexpr int kJapaneseCharset = 128;
 
 const char* const kSizeItems[kLetterSizeSteps] = {"+500%", "+400%", "+300%", "+200%", "+100%", "+90%", "+80%", "+70%",
-                                                  "+60%",  "+50%",  "+40%",  "+30%",  "+20%",  "+10%", "標準", "-10%",
+                                                  "+60%",  "+50%",  "+40%",  "+30%",  "+20%",  "+10%", QT_TRANSLATE_NOOP("TLetterInFormNew", "標準"), "-10%",
                                                   "-20%",  "-30%",  "-40%",  "-50%",  "-60%",  "-70%", "-80%", "-90%"};
 
 std::uint32_t ValueOf(const QColor& c)
@@ -78,7 +78,7 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("LetterInFormNew"));
-    setWindowTitle(QStringLiteral("文字入れ"));
+    setWindowTitle(tr("文字入れ"));
     setModal(true);
     colour_ = ValueOf(QApplication::palette().color(QPalette::WindowText));
 
@@ -95,25 +95,25 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     grid->addWidget(cbFontName, 1, 0, 1, 2);
     ComboBox1 = new QComboBox(controls);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    for (const char* item : kSizeItems) ComboBox1->addItem(QString::fromUtf8(item));
+    for (const char* item : kSizeItems) ComboBox1->addItem(tr(item));
     ComboBox1->setCurrentIndex(FirstChoiceIndex(DeclaredParam("insert-text", "size")));
     grid->addWidget(ComboBox1, 2, 0, 1, 2);
     SpeedButton1 = new QToolButton(controls);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("■ 文字色変更"));
+    SpeedButton1->setText(tr("■ 文字色変更"));
     grid->addWidget(SpeedButton1, 3, 0, 1, 2);
     SpeedButton4 = new QToolButton(controls);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setText(QStringLiteral("太字"));
+    SpeedButton4->setText(tr("太字"));
     SpeedButton4->setCheckable(true);
     SpeedButton5 = new QToolButton(controls);
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
-    SpeedButton5->setText(QStringLiteral("斜体"));
+    SpeedButton5->setText(tr("斜体"));
     SpeedButton5->setCheckable(true);
     grid->addWidget(SpeedButton4, 4, 0);
     grid->addWidget(SpeedButton5, 4, 1);
-    const QString modes[] = {QStringLiteral("Normal"), QStringLiteral("半透明"), QStringLiteral("反転"),
-                             QStringLiteral("色付反転"), QStringLiteral("影付")};
+    const QString modes[] = {QStringLiteral("Normal"), tr("半透明"), tr("反転"),
+                             tr("色付反転"), tr("影付")};
     QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4, &RadioButton5};
     for (int m = 0; m < 5; ++m) {
         *buttons[m] = new QRadioButton(modes[m], controls);
@@ -133,9 +133,9 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
         connect(*buttons[m], &QRadioButton::toggled, this, [this](bool on) { if (on) Redraw(); });
     }
     RadioButton1->setChecked(true);
-    Image2 = new PictureButton(QStringLiteral("Image2"), QStringLiteral("OK"), QStringLiteral("文字を画像に書き込む"),
+    Image2 = new PictureButton(QStringLiteral("Image2"), QStringLiteral("OK"), tr("文字を画像に書き込む"),
                                QString::fromStdString(DataFolder()) + QStringLiteral("icons/Image2.svg"), controls);
-    Image3 = new PictureButton(QStringLiteral("Image3"), QStringLiteral("キャンセル"), QStringLiteral("取り消す"),
+    Image3 = new PictureButton(QStringLiteral("Image3"), tr("キャンセル"), tr("取り消す"),
                                QString::fromStdString(DataFolder()) + QStringLiteral("icons/Image3.svg"), controls);
     grid->addWidget(Image2, 10, 0);
     grid->addWidget(Image3, 10, 1);
@@ -323,7 +323,7 @@ void TLetterInFormNew::bOKClick()
     ApplyOptions options;
     options.maximum = 100;
     options.alwaysOpenWait = true;
-    options.waitText = QStringLiteral("文字入れ中");
+    options.waitText = tr("文字入れ中");
     // Short of memory: the picture stays, the snapshot goes again, and the window stays open
     // without a message.
     options.closeWindow = false;

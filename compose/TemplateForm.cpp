@@ -75,9 +75,9 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
         label->setObjectName(QLatin1String(labelNames[k]));
         *labels[k] = label;
     }
-    Image5 = new QPushButton(QStringLiteral("▲ 前の5件"), Panel1);
+    Image5 = new QPushButton(tr("▲ 前の5件"), Panel1);
     Image5->setObjectName(QStringLiteral("Image5"));
-    Image7 = new QPushButton(QStringLiteral("▼ 次の5件"), Panel1);
+    Image7 = new QPushButton(tr("▼ 次の5件"), Panel1);
     Image7->setObjectName(QStringLiteral("Image7"));
     Panel1->setGeometry(0, 0, kPanel1Width, 668);
     LayOutSlots();
@@ -90,12 +90,12 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
     Image10 = new QPushButton(QStringLiteral("OK"), Panel2);
     Image10->setObjectName(QStringLiteral("Image10"));
     Image10->setEnabled(false);
-    Image12 = new QPushButton(QStringLiteral("キャンセル"), Panel2);
+    Image12 = new QPushButton(tr("キャンセル"), Panel2);
     Image12->setObjectName(QStringLiteral("Image12"));
     bar->addWidget(Image10);
     bar->addWidget(Image12);
     bar->addSpacing(16);
-    bar->addWidget(new QLabel(QStringLiteral("サイズ"), Panel2));
+    bar->addWidget(new QLabel(tr("サイズ"), Panel2));
     UpDown1 = new QSpinBox(Panel2);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     ConfigureSpinBox(UpDown1, DeclaredParam(texts_.operation, "size"));
@@ -106,17 +106,17 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
     Edit1->setReadOnly(true);
     bar->addWidget(UpDown1);
     if (!texts_.bubble) {
-        const QStringList items = {QStringLiteral("写真画像に合わせる"), QStringLiteral("枠画像に合わせる")};
+        const QStringList items = {tr("写真画像に合わせる"), tr("枠画像に合わせる")};
         ComboBox1 = new QComboBox(Panel2);
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
         ComboBox1->addItems(items);
         ComboBox1->setEnabled(false);
         ComboBox2 = new QComboBox(Panel2);
         ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-        ComboBox2->addItems({QStringLiteral("写真画像に合わせる"), QStringLiteral("縦横比を固定")});
-        bar->addWidget(new QLabel(QStringLiteral("仕上がり"), Panel2));
+        ComboBox2->addItems({tr("写真画像に合わせる"), tr("縦横比を固定")});
+        bar->addWidget(new QLabel(tr("仕上がり"), Panel2));
         bar->addWidget(ComboBox1);
-        bar->addWidget(new QLabel(QStringLiteral("枠の形"), Panel2));
+        bar->addWidget(new QLabel(tr("枠の形"), Panel2));
         bar->addWidget(ComboBox2);
     }
     bar->addStretch();
@@ -126,10 +126,10 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
     StaticText7 = new QLabel(QStringLiteral("0"), Panel2);
     StaticText7->setObjectName(QStringLiteral("StaticText7"));
     StaticText7->hide();
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->hide();
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->hide();
 
@@ -314,7 +314,7 @@ void TemplateForm::LoadTemplate(int index)
     WaitPanel->hide();
     if (!template_) {
         Image10->setEnabled(false);
-        ShowMessage(this, QStringLiteral("フレーム画像の読み込みに失敗しました。"), QStringLiteral("エラー"));
+        ShowMessage(this, tr("フレーム画像の読み込みに失敗しました。"), tr("エラー"));
         return;
     }
     BuildMarker();
@@ -427,14 +427,14 @@ void TemplateForm::bOKClick()
     }
     const bool cropToFrame = ComboBox1 && ComboBox1->currentIndex() == 1;
     if (cropToFrame && !DibSizeAllowed(size.width, size.height)) {
-        ShowMessage(this, QStringLiteral("画像が大きすぎるため処理できません。"), texts_.noTemplatesCaption);
+        ShowMessage(this, tr("画像が大きすぎるため処理できません。"), texts_.noTemplatesCaption);
         return;
     }
     ApplyOptions options;
     options.maximum = 100;
-    options.waitText = QStringLiteral("画像処理実行中");
+    options.waitText = tr("画像処理実行中");
     options.failureMessage = [this] {
-        ShowMessage(this, QStringLiteral("メモリが不足しているため処理できません。"), texts_.noTemplatesCaption);
+        ShowMessage(this, tr("メモリが不足しているため処理できません。"), texts_.noTemplatesCaption);
     };
     ApplyKit(
         [&](ImageBlock& current, Progress& progress) {

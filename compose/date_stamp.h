@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/translate_noop.h"
 #include "imagekit/ImageBlock.h"
 
 // ComboBox1's items and their size steps, top to bottom ('標準' is index 4).
 inline constexpr std::array<const char*, 8> kDateStampSizeItems = {"+50%", "+30%", "+20%", "+10%",
-                                                                   "標準", "-10%", "-20%", "-30%"};
+                                                                   QT_TRANSLATE_NOOP("TDateInForm", "標準"), "-10%", "-20%", "-30%"};
 inline constexpr std::array<int, 8> kDateStampSteps = {5, 3, 2, 1, 0, -1, -2, -3};
 inline constexpr int kDateStampStandardItem = 4;
 

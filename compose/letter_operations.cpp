@@ -1,4 +1,5 @@
 #include "compose/letter_operations.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ std::vector<Operation> LetterOperations()
                     Colour("colour", 0x000000, "the text colour"), Choice("bold", {0, 1}, 0, "1 bold"),
                     Choice("italic", {0, 1}, 0, "1 italic"), Text("font", "ＭＳ Ｐゴシック", "a font family")},
          .fullColourFirst = true, // any depth: made full colour first, as the window does
-         .progressText = "文字入れ中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "文字入れ中"),
          .steps = [](const ImageBlock& p, const OperationArgs&) { return p.Height(); },
          .run = InsertText,
          .examples = {"text=文字入れ", "text=a\\,b\\=c,mode=4,size=50,x=-3,y=2,colour=FF0000,bold=1,italic=1,font=IPAGothic"}},

@@ -1,4 +1,5 @@
 #include "compose/paste_operations.h"
+#include "base/translate_noop.h"
 
 #include <filesystem>
 #include <string>
@@ -49,7 +50,7 @@ std::vector<Operation> MakeTable()
                     Int("x", -65535, 65535, 0, "picture pixels"), Int("y", -65535, 65535, 0, "picture pixels"),
                     Choice("key", {0, 1}, 0, "1 leaves out the pasted picture's bottom-left colour")},
          .fullColourFirst = true, // any depth: made full colour first, as the window does
-         .progressText = "画像合成中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "画像合成中"),
          .steps = [](const ImageBlock& p, const OperationArgs&) { return p.Height(); },
          .run = CombineRun,
          .examples = {"with=frame/01_角丸.dft", "with=frame/02_楕円.dft,method=5,transparency=0,x=-20,y=-5,key=1"}},

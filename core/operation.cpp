@@ -1,4 +1,5 @@
 #include "core/operation.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <cassert>
@@ -411,7 +412,7 @@ OperationResult RunOperation(const ParsedOperation& op, ImageBlock& picture, Pro
     const int bits = picture.BitCount();
     if (!o.depths.Has(bits)) return OperationFailed(DepthRefusal(o.depths, o.fullColourFirst, bits));
     if (o.fullColourFirst && bits != 24) {
-        picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, kCaption, "増色処理中");
+        picture = ImgKitConvertColor(std::move(picture), 24, 0, 0, kCaption, QT_TRANSLATE_NOOP("Kit", "増色処理中"));
         if (!picture || picture.BitCount() != 24) return KitFailure("conversion to 24 bits failed");
     }
     const int steps = o.steps ? o.steps(picture, op.args) : 0;

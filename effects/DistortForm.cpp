@@ -48,7 +48,7 @@ DistortForm::DistortForm(QWidget* parent) : ToolForm(parent)
     Image->setObjectName(QStringLiteral("Image"));
     Image->setGeometry(kShapeLeft, kShapeTop, kShapeSide, kShapeSide);
 
-    auto* label = new QLabel(QStringLiteral("背景色"), this);
+    auto* label = new QLabel(tr("背景色"), this);
     label->setObjectName(QStringLiteral("Label9"));
     // The row under the preview ends before the control column that starts at 172.
     label->setGeometry(8, 168, 40, 22);
@@ -57,13 +57,13 @@ DistortForm::DistortForm(QWidget* parent) : ToolForm(parent)
     StaticText->setGeometry(48, 168, 32, 22);
     StaticText->setFrameShape(QFrame::Box);
     StaticText->setAutoFillBackground(true);
-    SpeedButton = new QPushButton(QStringLiteral("背景色指定"), this);
+    SpeedButton = new QPushButton(tr("背景色指定"), this);
     SpeedButton->setObjectName(QStringLiteral("SpeedButton"));
     SpeedButton->setGeometry(84, 166, 84, 26);
 
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2, SpeedButton}) b->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &DistortForm::Button1Click);
@@ -115,7 +115,7 @@ void DistortForm::SetBackgroundColour(std::uint32_t colour)
 
 void DistortForm::SpeedButtonClick()
 {
-    const QColor chosen = QColorDialog::getColor(FromColourValue(background_), this, QStringLiteral("背景色"));
+    const QColor chosen = QColorDialog::getColor(FromColourValue(background_), this, tr("背景色"));
     if (!chosen.isValid()) return;
     SetBackgroundColour(static_cast<std::uint32_t>(chosen.red()) | static_cast<std::uint32_t>(chosen.green()) << 8 |
                         static_cast<std::uint32_t>(chosen.blue()) << 16);

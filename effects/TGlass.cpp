@@ -15,11 +15,11 @@
 TGlass::TGlass(QWidget* parent) : DistortForm(parent)
 {
     setObjectName(QStringLiteral("Glass"));
-    setWindowTitle(QStringLiteral("透かしガラスフィルタ"));
+    setWindowTitle(tr("透かしガラスフィルタ"));
     setFixedSize(432, 220);
-    tb1 = MakeDistortSlider(this, "tb1", QStringLiteral("凹凸の深さ"), 8, DeclaredParam("glass", "depth"));
-    tb2 = MakeDistortSlider(this, "tb2", QStringLiteral("凹凸の幅"), 56, DeclaredParam("glass", "width"));
-    rgDir = new ::RadioGroup(QStringLiteral("方向"), {QStringLiteral("縦"), QStringLiteral("横"), QStringLiteral("格子")},
+    tb1 = MakeDistortSlider(this, "tb1", tr("凹凸の深さ"), 8, DeclaredParam("glass", "depth"));
+    tb2 = MakeDistortSlider(this, "tb2", tr("凹凸の幅"), 56, DeclaredParam("glass", "width"));
+    rgDir = new ::RadioGroup(tr("方向"), {tr("縦"), tr("横"), tr("格子")},
                              this, 3);
     rgDir->setObjectName(QStringLiteral("rgDir"));
     rgDir->setGeometry(172, 108, 252, 48);

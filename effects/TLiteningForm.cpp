@@ -36,17 +36,17 @@ struct KindInfo {
 
 // By kind, in the order of EffectKind.
 const KindInfo kKinds[kEffectKinds] = {
-    {"照明効果", 1, nullptr, false, 56, "Lightenning", "lighting"},
-    {"フェイドアウト枠", 2, nullptr, true, 57, "Lim1", "fade-frame"},
-    {"半透明枠", 2, "透明度", true, 57, "Lim2", "translucent-frame"},
-    {"波枠", 2, "波長", true, 57, "Lim3", "wave-frame"},
-    {"ダストスポット", 3, nullptr, false, 60, "Spot1", "dust-spot"},
-    {"ソフトスポット", 3, nullptr, false, 60, "Spot2", "soft-spot"},
-    {"ホワイトスポット", 3, nullptr, false, 60, "Spot3", "white-spot"},
-    {"ノイズ付加", 4, nullptr, false, 60, "Noise", "add-noise"},
-    {"テクスチャー", 5, nullptr, false, 61, "Texture", "texture"},
-    {"立体枠", 2, "効果の強さ", false, 57, "Lim4", "frame-3d"},
-    {"楕円枠", 2, "透明度", true, 57, "Lim5", "ellipse-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "照明効果"), 1, nullptr, false, 56, "Lightenning", "lighting"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "フェイドアウト枠"), 2, nullptr, true, 57, "Lim1", "fade-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "半透明枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "透明度"), true, 57, "Lim2", "translucent-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "波枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "波長"), true, 57, "Lim3", "wave-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "ダストスポット"), 3, nullptr, false, 60, "Spot1", "dust-spot"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "ソフトスポット"), 3, nullptr, false, 60, "Spot2", "soft-spot"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "ホワイトスポット"), 3, nullptr, false, 60, "Spot3", "white-spot"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "ノイズ付加"), 4, nullptr, false, 60, "Noise", "add-noise"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "テクスチャー"), 5, nullptr, false, 61, "Texture", "texture"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "立体枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "効果の強さ"), false, 57, "Lim4", "frame-3d"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "楕円枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "透明度"), true, 57, "Lim5", "ellipse-frame"},
 };
 
 const KindInfo& InfoOf(EffectKind kind)
@@ -102,19 +102,19 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
 
     Panel1 = MakePanel(this, "Panel1");
     Panel1->move(0, 0);
-    RadioGroup1 = new ::RadioGroup(QStringLiteral("照明の種類"), {QStringLiteral("ｽﾎﾟｯﾄﾗｲﾄ"), QStringLiteral("回り込み")}, Panel1, 2);
+    RadioGroup1 = new ::RadioGroup(tr("照明の種類"), {tr("ｽﾎﾟｯﾄﾗｲﾄ"), tr("回り込み")}, Panel1, 2);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 4, 260, 48);
     RadioGroup1->SetItemIndex(0);
-    MakeLabel(Panel1, QStringLiteral("光源中心(X)"), 56);
+    MakeLabel(Panel1, tr("光源中心(X)"), 56);
     TBX = MakeTrackBar(Panel1, "TBX", DeclaredParam("lighting", "x"), 74);
-    MakeLabel(Panel1, QStringLiteral("光源中心(Y)"), 102);
+    MakeLabel(Panel1, tr("光源中心(Y)"), 102);
     TBY = MakeTrackBar(Panel1, "TBY", DeclaredParam("lighting", "y"), 120);
-    MakeLabel(Panel1, QStringLiteral("照射範囲"), 148);
+    MakeLabel(Panel1, tr("照射範囲"), 148);
     TBArea = MakeTrackBar(Panel1, "TBArea", DeclaredParam("lighting", "area"), 166);
 
     Panel2 = MakePanel(this, "Panel2");
-    SpeedButton1 = new QPushButton(QStringLiteral("外枠の色指定"), Panel2);
+    SpeedButton1 = new QPushButton(tr("外枠の色指定"), Panel2);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoDefault(false);
     SpeedButton1->setGeometry(8, 8, 150, 26);
@@ -122,37 +122,37 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setFrameShape(QFrame::Box);
     StaticText1->setGeometry(168, 8, 60, 26);
-    MakeLabel(Panel2, QStringLiteral("外枠の幅"), 48);
+    MakeLabel(Panel2, tr("外枠の幅"), 48);
     tbBorder = MakeTrackBar(Panel2, "tbBorder", DeclaredParam("translucent-frame", "border"), 66);
     Label5 = MakeLabel(Panel2, QString(), 100, "Label5");
     tbTransparent = MakeTrackBar(Panel2, "tbTransparent", DeclaredParam("translucent-frame", "transparency"), 118);
 
     Panel3 = MakePanel(this, "Panel3");
-    MakeLabel(Panel3, QStringLiteral("スポット径"), 8);
+    MakeLabel(Panel3, tr("スポット径"), 8);
     TrackBarF1 = MakeTrackBar(Panel3, "TrackBarF1", DeclaredParam("dust-spot", "diameter"), 26);
-    MakeLabel(Panel3, QStringLiteral("フィルターの強さ"), 60);
+    MakeLabel(Panel3, tr("フィルターの強さ"), 60);
     TrackBarF2 = MakeTrackBar(Panel3, "TrackBarF2", DeclaredParam("dust-spot", "strength"), 78);
 
     Panel4 = MakePanel(this, "Panel4");
-    rgNoiz = new ::RadioGroup(QStringLiteral("ﾉｲｽﾞ種類"),
-                              {QStringLiteral("ﾗﾝﾀﾞﾑﾉｲｽﾞ"), QStringLiteral("輝度ﾉｲｽﾞ"), QStringLiteral("ﾎﾜｲﾄﾉｲｽﾞ"),
-                               QStringLiteral("ﾌﾞﾗｯｸﾉｲｽﾞ")},
+    rgNoiz = new ::RadioGroup(tr("ﾉｲｽﾞ種類"),
+                              {tr("ﾗﾝﾀﾞﾑﾉｲｽﾞ"), tr("輝度ﾉｲｽﾞ"), tr("ﾎﾜｲﾄﾉｲｽﾞ"),
+                               tr("ﾌﾞﾗｯｸﾉｲｽﾞ")},
                               Panel4, 2);
     rgNoiz->setObjectName(QStringLiteral("rgNoiz"));
     rgNoiz->setGeometry(8, 4, 260, 72);
     rgNoiz->SetItemIndex(0);
-    MakeLabel(Panel4, QStringLiteral("ノイズの強さ"), 84);
+    MakeLabel(Panel4, tr("ノイズの強さ"), 84);
     tbNoiz = MakeTrackBar(Panel4, "tbNoiz", DeclaredParam("add-noise", "strength"), 102);
 
     Panel5 = MakePanel(this, "Panel5");
-    rgTex = new ::RadioGroup(QStringLiteral("テクスチャー"),
-                             {QStringLiteral("斜縞"), QStringLiteral("縦縞"), QStringLiteral("横縞"),
-                              QStringLiteral("絹目調小"), QStringLiteral("絹目調大"), QStringLiteral("布調斜縞")},
+    rgTex = new ::RadioGroup(tr("テクスチャー"),
+                             {tr("斜縞"), tr("縦縞"), tr("横縞"),
+                              tr("絹目調小"), tr("絹目調大"), tr("布調斜縞")},
                              Panel5, 2);
     rgTex->setObjectName(QStringLiteral("rgTex"));
     rgTex->setGeometry(8, 4, 260, 96);
     rgTex->SetItemIndex(0);
-    MakeLabel(Panel5, QStringLiteral("テクスチャーの強さ"), 108);
+    MakeLabel(Panel5, tr("テクスチャーの強さ"), 108);
     tbTex = MakeTrackBar(Panel5, "tbTex", DeclaredParam("texture", "strength"), 126);
 
     CreateOkCancel();
@@ -176,11 +176,11 @@ void TLiteningForm::Prepare(TMDIChild* child, EffectKind kind)
     for (int i = 0; i < 5; ++i) panels[i]->setVisible(i + 1 == info.panel);
     QWidget* panel = panels[info.panel - 1];
     panel->move(info.panel == 1 ? 0 : 2, 0);
-    setWindowTitle(QString::fromUtf8(info.caption));
+    setWindowTitle(tr(info.caption));
     helpTopic_ = info.helpTopic;
     Label5->setVisible(info.label5 != nullptr);
     tbTransparent->setVisible(info.label5 != nullptr);
-    if (info.label5) Label5->setText(QString::fromUtf8(info.label5));
+    if (info.label5) Label5->setText(tr(info.label5));
     SpeedButton1->setVisible(info.colour);
     StaticText1->setVisible(info.colour);
     setFixedSize(398, 225);

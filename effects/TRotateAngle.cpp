@@ -24,9 +24,9 @@ QString AngleText(double degrees)
 TRotateAngle::TRotateAngle(QWidget* parent) : DistortForm(parent)
 {
     setObjectName(QStringLiteral("RotateAngle"));
-    setWindowTitle(QStringLiteral("任意角度での回転"));
+    setWindowTitle(tr("任意角度での回転"));
     setFixedSize(432, 210);
-    auto* caption = new QLabel(QStringLiteral("回転角度"), this);
+    auto* caption = new QLabel(tr("回転角度"), this);
     caption->setGeometry(172, 8, 120, 18);
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
@@ -56,7 +56,7 @@ TRotateAngle::TRotateAngle(QWidget* parent) : DistortForm(parent)
     Angle->setFrameShape(QFrame::Panel);
     SpeedButton4 = fine("SpeedButton4", QStringLiteral("+0.1"), 350);
     SpeedButton2 = fine("SpeedButton2", QStringLiteral("+1"), 388);
-    CheckBox1 = new QCheckBox(QStringLiteral("基準線"), this);
+    CheckBox1 = new QCheckBox(tr("基準線"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(172, 112, 120, 22);
     CheckBox1->setChecked(true);

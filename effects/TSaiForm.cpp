@@ -43,13 +43,13 @@ struct SliderSpec {
     int lo, hi, design;
 };
 
-const SliderSpec kBrush{"筆使い", "正確", "ラフ", 4, 7, 6};
-const SliderSpec kPalette20{"色使い", "写実的", "ＰＯＰ風", 0, 20, 10};
-const SliderSpec kPalette10{"色使い", "写実的", "ＰＯＰ風", 0, 10, 5};
-const SliderSpec kBlack20{"黒ベタの強さ", "薄く", "濃く", 1, 20, 10};
-const SliderSpec kBlack7{"黒ベタの強さ", "濃く", "薄く", 3, 7, 5};
-const SliderSpec kRelief{"凹凸", "浅く", "深く", 5, 10, 7};
-const SliderSpec kEdges{"輪郭抽出", "細かい", "荒い", 6, 10, 8};
+const SliderSpec kBrush{QT_TRANSLATE_NOOP("TSaiForm", "筆使い"), QT_TRANSLATE_NOOP("TSaiForm", "正確"), QT_TRANSLATE_NOOP("TSaiForm", "ラフ"), 4, 7, 6};
+const SliderSpec kPalette20{QT_TRANSLATE_NOOP("TSaiForm", "色使い"), QT_TRANSLATE_NOOP("TSaiForm", "写実的"), QT_TRANSLATE_NOOP("TSaiForm", "ＰＯＰ風"), 0, 20, 10};
+const SliderSpec kPalette10{QT_TRANSLATE_NOOP("TSaiForm", "色使い"), QT_TRANSLATE_NOOP("TSaiForm", "写実的"), QT_TRANSLATE_NOOP("TSaiForm", "ＰＯＰ風"), 0, 10, 5};
+const SliderSpec kBlack20{QT_TRANSLATE_NOOP("TSaiForm", "黒ベタの強さ"), QT_TRANSLATE_NOOP("TSaiForm", "薄く"), QT_TRANSLATE_NOOP("TSaiForm", "濃く"), 1, 20, 10};
+const SliderSpec kBlack7{QT_TRANSLATE_NOOP("TSaiForm", "黒ベタの強さ"), QT_TRANSLATE_NOOP("TSaiForm", "濃く"), QT_TRANSLATE_NOOP("TSaiForm", "薄く"), 3, 7, 5};
+const SliderSpec kRelief{QT_TRANSLATE_NOOP("TSaiForm", "凹凸"), QT_TRANSLATE_NOOP("TSaiForm", "浅く"), QT_TRANSLATE_NOOP("TSaiForm", "深く"), 5, 10, 7};
+const SliderSpec kEdges{QT_TRANSLATE_NOOP("TSaiForm", "輪郭抽出"), QT_TRANSLATE_NOOP("TSaiForm", "細かい"), QT_TRANSLATE_NOOP("TSaiForm", "荒い"), 6, 10, 8};
 
 struct TabSpec {
     const char* title;
@@ -63,15 +63,15 @@ struct TabSpec {
 const std::vector<TabSpec>& Tabs()
 {
     static const std::vector<TabSpec> tabs = {
-        {"手法１", "1", 1, {kBrush, kPalette20, kBlack20}, "Button2", "輪郭線の描画ペン"},
-        {"手法２", "2", 2, {kPalette20}, "Button3", "輪郭線の描画ペン"},
-        {"手法３", "3", 3, {kPalette10, kBlack7}, "Button5", "輪郭線の描画ペン"},
-        {"手法４", "4", 4, {kBrush, kPalette20, kBlack20, kRelief}, "Button6", "輪郭線の描画ペン"},
-        {"手法５", "5", 5, {kBrush, kPalette20, kBlack20, kRelief}, "Button7", "輪郭線の描画ペン"},
-        {"手法６", "6", 6, {kBrush, kPalette20, kBlack20, kRelief}, "Button8", "輪郭線の描画ペン"},
-        {"手法７", "7", 7, {kPalette10, kBlack7}, "Button9", "輪郭線の描画ペン"},
-        {"手法８", "8", 8, {kPalette10, kBlack7}, "Button10", "輪郭線の描画ペン"},
-        {"線画", "21", 21, {kEdges}, "Button4", "描画ペン"},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法１"), "1", 1, {kBrush, kPalette20, kBlack20}, "Button2", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法２"), "2", 2, {kPalette20}, "Button3", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法３"), "3", 3, {kPalette10, kBlack7}, "Button5", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法４"), "4", 4, {kBrush, kPalette20, kBlack20, kRelief}, "Button6", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法５"), "5", 5, {kBrush, kPalette20, kBlack20, kRelief}, "Button7", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法６"), "6", 6, {kBrush, kPalette20, kBlack20, kRelief}, "Button8", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法７"), "7", 7, {kPalette10, kBlack7}, "Button9", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法８"), "8", 8, {kPalette10, kBlack7}, "Button10", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "線画"), "21", 21, {kEdges}, "Button4", QT_TRANSLATE_NOOP("TSaiForm", "描画ペン")},
     };
     return tabs;
 }
@@ -93,7 +93,7 @@ TSaiForm::TSaiForm(CommandHost* main)
       main_(main)
 {
     setObjectName(QStringLiteral("SaiForm"));
-    setWindowTitle(QStringLiteral("絵画・イラスト調画像作成"));
+    setWindowTitle(tr("絵画・イラスト調画像作成"));
     setModal(false);
     const int pageHeight = kRunTop + 86 + 36;
     setFixedSize(kPageWidth + 26, 8 + pageHeight + 8 + 80 + 8);
@@ -110,19 +110,26 @@ TSaiForm::TSaiForm(CommandHost* main)
     Panel2->setGeometry(8, 8 + pageHeight + 8, 320, 80);
     auto* title = new QLabel(QStringLiteral("Image View Control"), Panel2);
     title->setGeometry(6, 4, 300, 18);
-    const char* glyphs[] = {"◀", "▶", "－", "＋", "×", "γ↓", "γ↑", "彩↓", "彩↑"};
-    const char* hints[] = {"前の画像を前面化", "次の画像を前面化", "縮小表示", "拡大表示", "画像を閉じる",
-                           "ガンマ値を下げる", "ガンマ値を上げる", "彩度を下げる", "彩度を上げる"};
+    const char* glyphs[] = {"◀", "▶", "－", "＋", "×", "γ↓", "γ↑", QT_TRANSLATE_NOOP("TSaiForm", "彩↓"), QT_TRANSLATE_NOOP("TSaiForm", "彩↑")};
+    const char* hints[] = {QT_TRANSLATE_NOOP("TSaiForm", "前の画像を前面化"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "次の画像を前面化"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "縮小表示"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "拡大表示"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "画像を閉じる"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "ガンマ値を下げる"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "ガンマ値を上げる"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "彩度を下げる"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "彩度を上げる")};
     for (int k = 0; k < 9; ++k) {
-        auto* b = new QPushButton(QString::fromUtf8(glyphs[k]), Panel2);
+        auto* b = new QPushButton(tr(glyphs[k]), Panel2);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(k + 1));
-        b->setToolTip(QString::fromUtf8(hints[k]));
+        b->setToolTip(tr(hints[k]));
         b->setFlat(true);
         b->setAutoDefault(false);
         b->setGeometry(6 + k * 34, 30, 32, 40);
         connect(b, &QPushButton::clicked, this, [this, k] { ImageViewClick(k + 1); });
     }
-    Button1 = new QPushButton(QStringLiteral("終  了"), this);
+    Button1 = new QPushButton(tr("終  了"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     Button1->setGeometry(width() - 8 - 96, height() - 8 - 40, 96, 32);
@@ -144,16 +151,16 @@ void TSaiForm::BuildTab(int index)
     const TabSpec& tab = Tabs()[static_cast<std::size_t>(index)];
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet%1").arg(index + 1));
-    PageControl->addTab(page, QString::fromUtf8(tab.title));
+    PageControl->addTab(page, tr(tab.title));
 
-    auto* conditions = new QGroupBox(QStringLiteral("作画条件設定"), page);
+    auto* conditions = new QGroupBox(tr("作画条件設定"), page);
     conditions->setGeometry(6, 4, kPageWidth - 12, kConditionsHeight);
     int y = 22;
     for (int k = 0; k < static_cast<int>(tab.sliders.size()); ++k) {
         const SliderSpec& s = tab.sliders[static_cast<std::size_t>(k)];
-        auto* caption = new QLabel(QString::fromUtf8(s.caption), conditions);
+        auto* caption = new QLabel(tr(s.caption), conditions);
         caption->setGeometry(8, y + 4, 84, 18);
-        auto* left = new QLabel(QString::fromUtf8(s.left), conditions);
+        auto* left = new QLabel(tr(s.left), conditions);
         left->setGeometry(92, y + 4, 44, 18);
         left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* slider = new QSlider(Qt::Horizontal, conditions);
@@ -163,11 +170,11 @@ void TSaiForm::BuildTab(int index)
         slider->setValue(s.design);
         slider->setPageStep(1);
         slider->setTickPosition(QSlider::TicksBelow);
-        auto* right = new QLabel(QString::fromUtf8(s.right), conditions);
+        auto* right = new QLabel(tr(s.right), conditions);
         right->setGeometry(kSliderLeft + kSliderWidth + 6, y + 4, 70, 18);
         if (s.hi == 20 && s.lo == 0) {
             // Under the middle of the slider, below its tick marks.
-            auto* middle = new QLabel(QStringLiteral("絵画的"), conditions);
+            auto* middle = new QLabel(tr("絵画的"), conditions);
             middle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             middle->setGeometry(kSliderLeft + kSliderWidth / 2 - 40, y + 26, 80, 14);
         }
@@ -175,7 +182,7 @@ void TSaiForm::BuildTab(int index)
         memoryOrder_.push_back(slider);
         y += kSliderPitch;
     }
-    auto* pen = new ::RadioGroup(QString::fromUtf8(tab.penCaption), {QStringLiteral("カラーペン"), QStringLiteral("黒ペン")},
+    auto* pen = new ::RadioGroup(tr(tab.penCaption), {tr("カラーペン"), tr("黒ペン")},
                                  conditions, 2);
     pen->setObjectName(PenName(tab));
     pen->setGeometry(8, kConditionsHeight - 60, kPageWidth - 28, 54);
@@ -189,18 +196,20 @@ void TSaiForm::BuildTab(int index)
         connect(brush, &QSlider::valueChanged, this, [this, brush] { TB1_1Change(brush); });
     }
 
-    auto* run = new QGroupBox(QStringLiteral("作画実行"), page);
+    auto* run = new QGroupBox(tr("作画実行"), page);
     run->setGeometry(6, kRunTop, kPageWidth - 12, 86);
-    auto* button = new QPushButton(QStringLiteral("作画実行"), run);
+    auto* button = new QPushButton(tr("作画実行"), run);
     button->setObjectName(QString::fromLatin1(tab.runButton));
     button->setAutoDefault(false);
     button->setGeometry(8, 24, 96, 40);
     const int style = index + 1;
     connect(button, &QPushButton::clicked, this, [this, style] { RunStyle(style); });
-    const char* lines[] = {"「作画実行」のボタンをクリックすると、現在選択され", "ている画像を基に上記条件で作画し、新しい画像と",
-                           "して表示されます。"};
+    // One sentence on three lines: a translation breaks its own sentence where its lines end.
+    const char* lines[] = {QT_TRANSLATE_NOOP("TSaiForm", "「作画実行」のボタンをクリックすると、現在選択され"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "ている画像を基に上記条件で作画し、新しい画像と"),
+                           QT_TRANSLATE_NOOP("TSaiForm", "して表示されます。")};
     for (int k = 0; k < 3; ++k) {
-        auto* l = new QLabel(QString::fromUtf8(lines[k]), run);
+        auto* l = new QLabel(tr(lines[k]), run);
         l->setGeometry(112, 18 + k * 20, 286, 18);
     }
     auto* panel = new QFrame(run);
@@ -208,7 +217,7 @@ void TSaiForm::BuildTab(int index)
     panel->setFrameShape(QFrame::Panel);
     panel->setAutoFillBackground(true);
     panel->setGeometry(112, 16, 284, 64);
-    auto* caption = new QLabel(QStringLiteral("画像処理工程"), panel);
+    auto* caption = new QLabel(tr("画像処理工程"), panel);
     caption->setGeometry(8, 4, 120, 18);
     auto* total = new QLabel(panel);
     total->setObjectName(QStringLiteral("ProgressLabelA%1").arg(tab.number));
@@ -333,7 +342,7 @@ bool TSaiForm::RunStyle(int style)
     QFrame* panel = ProgressPanel(style);
     QLabel* stepLabel = ProgressLabelB(style);
     shownSteps_.clear();
-    ProgressLabelA(style)->setText(QStringLiteral("全 %1 工程中  完了").arg(total));
+    ProgressLabelA(style)->setText(tr("全 %n 工程中  完了", nullptr, total));
     auto show = [&](int n) {
         stepLabel->setText(QString::number(n));
         shownSteps_.push_back(n);

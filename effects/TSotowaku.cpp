@@ -1,7 +1,11 @@
 #include "effects/TSotowaku.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <string_view>
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,12 +34,22 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w)
     return label;
 }
 
+// Labels in front of edit boxes get the width their longest text needs, at least the designed
+// one; returns how much wider they became, by which the boxes after them move right.
+int Widen(std::initializer_list<QLabel*> labels, int designed)
+{
+    int needed = designed;
+    for (const QLabel* label : labels) needed = std::max(needed, label->sizeHint().width());
+    for (QLabel* label : labels) label->resize(needed, label->height());
+    return needed - designed;
+}
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y)
 {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(x, y, 60, 22);
-    MakeLabel(parent, QStringLiteral("ピクセル"), x + 64, y, 52);
+    MakeLabel(parent, QCoreApplication::translate("TSotowaku", "ピクセル"), x + 64, y, 52);
     return edit;
 }
 
@@ -52,33 +66,36 @@ QLabel* MakeDisplay(QWidget* parent, const char* name, int x, int y)
 TSotowaku::TSotowaku(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("Sotowaku"));
-    setWindowTitle(QStringLiteral("外枠作成"));
+    setWindowTitle(tr("外枠作成"));
     SetUsesPreview(false);
     setFixedSize(420, 330);
 
-    RadioButton1 = new QRadioButton(QStringLiteral("上下左右に同じ幅の外枠を作成する"), this);
+    RadioButton1 = new QRadioButton(tr("上下左右に同じ幅の外枠を作成する"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(12, 8, 396, 22);
-    MakeLabel(this, QStringLiteral("外枠の幅"), 36, 34, 70);
-    Edit1 = MakeEdit(this, "Edit1", 110, 34);
+    QLabel* widthLabel = MakeLabel(this, tr("外枠の幅"), 36, 34, 70);
+    Edit1 = MakeEdit(this, "Edit1", 110 + Widen({widthLabel}, 70), 34);
 
-    RadioButton2 = new QRadioButton(QStringLiteral("上下左右の外枠の幅を別々に指定する"), this);
+    RadioButton2 = new QRadioButton(tr("上下左右の外枠の幅を別々に指定する"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(12, 66, 396, 22);
-    MakeLabel(this, QStringLiteral("上"), 36, 92, 24);
-    Edit2 = MakeEdit(this, "Edit2", 60, 92);
-    MakeLabel(this, QStringLiteral("下"), 216, 92, 24);
-    Edit3 = MakeEdit(this, "Edit3", 240, 92);
-    MakeLabel(this, QStringLiteral("左"), 36, 120, 24);
-    Edit4 = MakeEdit(this, "Edit4", 60, 120);
-    MakeLabel(this, QStringLiteral("右"), 216, 120, 24);
-    Edit5 = MakeEdit(this, "Edit5", 240, 120);
+    QLabel* top = MakeLabel(this, tr("上"), 36, 92, 24);
+    QLabel* bottom = MakeLabel(this, tr("下"), 216, 92, 24);
+    QLabel* left = MakeLabel(this, tr("左"), 36, 120, 24);
+    QLabel* right = MakeLabel(this, tr("右"), 216, 120, 24);
+    const int grow = Widen({top, bottom, left, right}, 24);
+    bottom->move(216 + grow, 92);
+    right->move(216 + grow, 120);
+    Edit2 = MakeEdit(this, "Edit2", 60 + grow, 92);
+    Edit3 = MakeEdit(this, "Edit3", 240 + 2 * grow, 92);
+    Edit4 = MakeEdit(this, "Edit4", 60 + grow, 120);
+    Edit5 = MakeEdit(this, "Edit5", 240 + 2 * grow, 120);
     auto* choice = new QButtonGroup(this);
     choice->addButton(RadioButton1);
     choice->addButton(RadioButton2);
     RadioButton1->setChecked(true);
 
-    SpeedButton1 = new QPushButton(QStringLiteral("外枠の色を指定"), this);
+    SpeedButton1 = new QPushButton(tr("外枠の色を指定"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoDefault(false);
     SpeedButton1->setGeometry(12, 156, 150, 26);
@@ -87,20 +104,20 @@ TSotowaku::TSotowaku(QWidget* parent) : ToolForm(parent)
     StaticText1->setFrameShape(QFrame::Box);
     StaticText1->setGeometry(172, 156, 60, 26);
 
-    MakeLabel(this, QStringLiteral("現在の画像の大きさ"), 12, 194, 140);
-    MakeLabel(this, QStringLiteral("横"), 160, 194, 20);
+    MakeLabel(this, tr("現在の画像の大きさ"), 12, 194, 140);
+    MakeLabel(this, tr("横"), 160, 194, 20);
     StaticText2 = MakeDisplay(this, "StaticText2", 182, 194);
-    MakeLabel(this, QStringLiteral("縦"), 260, 194, 20);
+    MakeLabel(this, tr("縦"), 260, 194, 20);
     StaticText3 = MakeDisplay(this, "StaticText3", 282, 194);
-    MakeLabel(this, QStringLiteral("処理後の大きさ"), 12, 222, 140);
-    MakeLabel(this, QStringLiteral("横"), 160, 222, 20);
+    MakeLabel(this, tr("処理後の大きさ"), 12, 222, 140);
+    MakeLabel(this, tr("横"), 160, 222, 20);
     StaticText4 = MakeDisplay(this, "StaticText4", 182, 222);
-    MakeLabel(this, QStringLiteral("縦"), 260, 222, 20);
+    MakeLabel(this, tr("縦"), 260, 222, 20);
     StaticText5 = MakeDisplay(this, "StaticText5", 282, 222);
 
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
     Button1->setGeometry(220, 288, 90, 28);

@@ -13,15 +13,15 @@
 TUzu::TUzu(QWidget* parent) : DistortForm(parent)
 {
     setObjectName(QStringLiteral("Uzu"));
-    setWindowTitle(QStringLiteral("渦巻フィルタ"));
+    setWindowTitle(tr("渦巻フィルタ"));
     setFixedSize(432, 260);
-    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("巻き加減"), 8, DeclaredParam("swirl", "amount"));
-    rgDir = new ::RadioGroup(QStringLiteral("巻き方向"), {QStringLiteral("右巻き"), QStringLiteral("左巻き")}, this, 2);
+    TrackBar = MakeDistortSlider(this, "TrackBar", tr("巻き加減"), 8, DeclaredParam("swirl", "amount"));
+    rgDir = new ::RadioGroup(tr("巻き方向"), {tr("右巻き"), tr("左巻き")}, this, 2);
     rgDir->setObjectName(QStringLiteral("rgDir"));
     rgDir->setGeometry(172, 58, 252, 48);
     rgDir->SetItemIndex(FirstPosition(DeclaredParam("swirl", "direction")));
-    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 112, DeclaredParam("swirl", "x"));
-    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 160, DeclaredParam("swirl", "y"));
+    tbX = MakeDistortSlider(this, "tbX", tr("波の中心 X"), 112, DeclaredParam("swirl", "x"));
+    tbY = MakeDistortSlider(this, "tbY", tr("波の中心 Y"), 160, DeclaredParam("swirl", "y"));
     CenterShape = new MarkerShape(this, true, 1);
     CenterShape->setObjectName(QStringLiteral("CenterShape"));
     Button1->setGeometry(256, 224, 76, 28);

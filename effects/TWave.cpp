@@ -35,12 +35,12 @@ void PlaceCenterShape(QWidget* marker, QRect image, int x, int y)
 TWave::TWave(QWidget* parent) : DistortForm(parent)
 {
     setObjectName(QStringLiteral("Wave"));
-    setWindowTitle(QStringLiteral("波状フィルタ"));
+    setWindowTitle(tr("波状フィルタ"));
     setFixedSize(432, 240);
-    TrackBar = MakeDistortSlider(this, "TrackBar", QStringLiteral("波の強さ"), 8, DeclaredParam("ripple", "strength"));
-    tbFreq = MakeDistortSlider(this, "tbFreq", QStringLiteral("周波数"), 56, DeclaredParam("ripple", "frequency"));
-    tbX = MakeDistortSlider(this, "tbX", QStringLiteral("波の中心 X"), 104, DeclaredParam("ripple", "x"));
-    tbY = MakeDistortSlider(this, "tbY", QStringLiteral("波の中心 Y"), 152, DeclaredParam("ripple", "y"));
+    TrackBar = MakeDistortSlider(this, "TrackBar", tr("波の強さ"), 8, DeclaredParam("ripple", "strength"));
+    tbFreq = MakeDistortSlider(this, "tbFreq", tr("周波数"), 56, DeclaredParam("ripple", "frequency"));
+    tbX = MakeDistortSlider(this, "tbX", tr("波の中心 X"), 104, DeclaredParam("ripple", "x"));
+    tbY = MakeDistortSlider(this, "tbY", tr("波の中心 Y"), 152, DeclaredParam("ripple", "y"));
     CenterShape = new MarkerShape(this, true, 3);
     CenterShape->setObjectName(QStringLiteral("CenterShape"));
     Button1->setGeometry(256, 204, 76, 28);

@@ -1,4 +1,5 @@
 #include "effects/effects_operations.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kProcessing = "画像処理実行中";
+constexpr std::string_view kProcessing = QT_TRANSLATE_NOOP("Kit", "画像処理実行中");
 
 int PictureRows(const ImageBlock& picture, const OperationArgs&)
 {

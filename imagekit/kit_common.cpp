@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Progress.h"
+#include "base/translate_noop.h"
 #include "base/parallel.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
@@ -152,7 +153,7 @@ bool ImgKitOutOfMemory()
 
 const std::string& ImgKitOutOfMemoryMessage()
 {
-    static const std::string message = "メモリが不足しているため、処理できませんでした。画像は変更されていません。";
+    static const std::string message = QT_TRANSLATE_NOOP("Kit", "メモリが不足しているため、処理できませんでした。画像は変更されていません。");
     return message;
 }
 

@@ -36,7 +36,7 @@ constexpr int kPanelWidth = 265, kPanelHeight = 361;
 TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("TPrintForm"));
-    setWindowTitle(QStringLiteral("画像印刷設定"));
+    setWindowTitle(tr("画像印刷設定"));
     printer_->setDocName(QStringLiteral("Kumirona"));
     printer_->setCreator(QStringLiteral("Kumirona"));
     // The page is laid out on the printable area; the printer keeps its own smallest margins.
@@ -63,57 +63,57 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     {
         auto* page = Named(new QWidget(this), "TabSheet1");
         auto* v = new QVBoxLayout(page);
-        v->addWidget(new QLabel(QStringLiteral("ここで設定する項目はありません。"), page));
-        v->addWidget(new QLabel(QStringLiteral("画像の大きさのみ指定可能です。"), page));
+        v->addWidget(new QLabel(tr("ここで設定する項目はありません。"), page));
+        v->addWidget(new QLabel(tr("画像の大きさのみ指定可能です。"), page));
         v->addStretch();
-        PageControl->addTab(page, QStringLiteral("画像のみ印刷"));
+        PageControl->addTab(page, tr("画像のみ印刷"));
     }
     {
         auto* page = Named(new QWidget(this), "TabSheet2");
         auto* grid = new QGridLayout(page);
-        Edit1 = field(grid, 0, "Edit1", QStringLiteral("標題"));
+        Edit1 = field(grid, 0, "Edit1", tr("標題"));
         grid->setRowStretch(1, 1);
-        PageControl->addTab(page, QStringLiteral("画像と標題"));
+        PageControl->addTab(page, tr("画像と標題"));
     }
     {
         auto* page = Named(new QWidget(this), "TabSheet3");
         auto* grid = new QGridLayout(page);
-        Edit2 = field(grid, 0, "Edit2", QStringLiteral("標題"));
-        Edit3 = field(grid, 1, "Edit3", QStringLiteral("撮影日"));
+        Edit2 = field(grid, 0, "Edit2", tr("標題"));
+        Edit3 = field(grid, 1, "Edit3", tr("撮影日"));
         std::tie(SpeedButton2, SpeedButton3) = dateButtons(grid, 1, "SpeedButton2", "SpeedButton3");
-        Edit4 = field(grid, 2, "Edit4", QStringLiteral("撮影者"));
-        Edit5 = field(grid, 3, "Edit5", QStringLiteral("画像ファイル名"));
-        Edit6 = field(grid, 4, "Edit6", QStringLiteral("備考"));
+        Edit4 = field(grid, 2, "Edit4", tr("撮影者"));
+        Edit5 = field(grid, 3, "Edit5", tr("画像ファイル名"));
+        Edit6 = field(grid, 4, "Edit6", tr("備考"));
         grid->setRowStretch(5, 1);
-        PageControl->addTab(page, QStringLiteral("画像と標題と各種情報"));
+        PageControl->addTab(page, tr("画像と標題と各種情報"));
     }
     {
         auto* page = Named(new QWidget(this), "TabSheet4");
         auto* grid = new QGridLayout(page);
-        Edit7 = field(grid, 0, "Edit7", QStringLiteral("撮影日"));
+        Edit7 = field(grid, 0, "Edit7", tr("撮影日"));
         std::tie(SpeedButton4, SpeedButton5) = dateButtons(grid, 0, "SpeedButton4", "SpeedButton5");
-        Edit8 = field(grid, 1, "Edit8", QStringLiteral("撮影者"));
-        Edit9 = field(grid, 2, "Edit9", QStringLiteral("画像ファイル名"));
-        Edit10 = field(grid, 3, "Edit10", QStringLiteral("備考"));
+        Edit8 = field(grid, 1, "Edit8", tr("撮影者"));
+        Edit9 = field(grid, 2, "Edit9", tr("画像ファイル名"));
+        Edit10 = field(grid, 3, "Edit10", tr("備考"));
         grid->setRowStretch(4, 1);
-        PageControl->addTab(page, QStringLiteral("画像と各種情報"));
+        PageControl->addTab(page, tr("画像と各種情報"));
     }
     // The shooting date from the photo's EXIF, or today's: remembered for the date stamp too.
-    cbExifDate = Named(new QCheckBox(QStringLiteral("撮影日は写真の Exif から取る"), this), "cbExifDate");
-    Label1 = Named(new QLabel(QStringLiteral("印刷スタイル"), this), "Label1");
-    rbSize = Named(new QRadioButton(QStringLiteral("画像の大きさを指定"), this), "rbSize");
-    rbResolution = Named(new QRadioButton(QStringLiteral("印刷解像度を指定"), this), "rbResolution");
+    cbExifDate = Named(new QCheckBox(tr("撮影日は写真の Exif から取る"), this), "cbExifDate");
+    Label1 = Named(new QLabel(tr("印刷スタイル"), this), "Label1");
+    rbSize = Named(new QRadioButton(tr("画像の大きさを指定"), this), "rbSize");
+    rbResolution = Named(new QRadioButton(tr("印刷解像度を指定"), this), "rbResolution");
     TrackBar = Named(new QSlider(Qt::Horizontal, this), "TrackBar");
     TrackBar->setRange(30, 100);
     ComboBox = Named(new QComboBox(this), "ComboBox");
     ComboBox->setEditable(true);
     for (int dpi = 50; dpi <= 600; dpi += 50) ComboBox->addItem(QString::number(dpi));
-    Label2 = Named(new QLabel(QStringLiteral("ｄｐｉ"), this), "Label2");
+    Label2 = Named(new QLabel(tr("ｄｐｉ"), this), "Label2");
     rbResolution->hide();
     ComboBox->hide();
     Label2->hide();
-    Button1 = Named(new QPushButton(QStringLiteral("ＯＫ"), this), "Button1");
-    Button2 = Named(new QPushButton(QStringLiteral("キャンセル"), this), "Button2");
+    Button1 = Named(new QPushButton(tr("ＯＫ"), this), "Button1");
+    Button2 = Named(new QPushButton(tr("キャンセル"), this), "Button2");
     Button1->setAutoDefault(false);
     Button2->setAutoDefault(false);
     Panel1 = Named(new QLabel(this), "Panel1");
@@ -208,8 +208,10 @@ void TPrintForm::Setup(TMDIChild* child)
 PrintTexts TPrintForm::Texts() const
 {
     // The date comes from the third tab's field (the fourth's is its copy).
-    return {Edit1->text().toStdString(), Edit3->text().toStdString(), Edit4->text().toStdString(),
-            Edit5->text().toStdString(), Edit6->text().toStdString()};
+    PrintTexts texts{Edit1->text().toStdString(), Edit3->text().toStdString(), Edit4->text().toStdString(),
+                     Edit5->text().toStdString(), Edit6->text().toStdString()};
+    for (const char* pattern : kInformationPatterns) texts.patterns.push_back(tr(pattern).toStdString());
+    return texts;
 }
 
 void TPrintForm::UpdatePanel()
@@ -293,7 +295,7 @@ bool TPrintForm::PrintOnPrinter()
     QString reason;
     if (!child_ || !child_->picture ||
         !PrintPage(*printer_, child_->picture, child_->metadata.icc, settings_, Texts(), reason)) {
-        ShowError(this, QStringLiteral("印刷できませんでした") + (reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(reason)));
+        ShowError(this, reason.isEmpty() ? tr("印刷できませんでした") : tr("印刷できませんでした（%1）").arg(reason));
         return false;
     }
     return true;

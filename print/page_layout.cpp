@@ -57,8 +57,15 @@ void PrintedSize(int width, int height, int target, const PrintSettings& setting
 
 std::vector<std::string> InformationLines(const PrintTexts& t)
 {
-    return {"撮影日 ： " + t.date, "撮影者 ： " + t.photographer, "画像ファイル名 ： " + t.fileName,
-            "備考 ： " + t.remarks};
+    const std::string* values[] = {&t.date, &t.photographer, &t.fileName, &t.remarks};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::string line = t.patterns.size() == 4 ? t.patterns[i] : std::string(kInformationPatterns[i]);
+        // The typed text goes in once, as it is (a "%1" typed by the user stays).
+        if (const std::size_t at = line.find("%1"); at != std::string::npos) line.replace(at, 2, *values[i]);
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 PageLayout PageLayoutFor(int pageWidth, int pageHeight, int pictureWidth, int pictureHeight,

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/translate_noop.h"
+
 // The "Print" settings group, each value clamped to its control's range when read.
 struct PrintSettings {
     int PrintStyle = 0;  // 0 picture only, 1 + title, 2 + title and information, 3 + information
@@ -27,6 +29,12 @@ struct PrintSettings {
 PrintSettings LoadPrintSettings();
 void SavePrintSettings(const PrintSettings& settings);
 
+// The information lines' labels, each with %1 for its text; the print window gives them in the
+// interface language, the command line as they are.
+inline constexpr const char* kInformationPatterns[4] = {
+    QT_TRANSLATE_NOOP("TPrintForm", "撮影日 ： %1"), QT_TRANSLATE_NOOP("TPrintForm", "撮影者 ： %1"),
+    QT_TRANSLATE_NOOP("TPrintForm", "画像ファイル名 ： %1"), QT_TRANSLATE_NOOP("TPrintForm", "備考 ： %1")};
+
 // The texts typed in the print window.
 struct PrintTexts {
     std::string title;
@@ -34,6 +42,7 @@ struct PrintTexts {
     std::string photographer;
     std::string fileName;
     std::string remarks;
+    std::vector<std::string> patterns{}; // four in the order of kInformationPatterns, or none for those
 };
 
 inline constexpr int kTitlePoints = 14;

@@ -351,6 +351,7 @@ constexpr IntSetting kIntSettings[] = {
     {"JpegLossless", "1", &GlobalSettings::JpegLossless, 0, 1},
     {"JpegLosslessTrim", "0", &GlobalSettings::JpegLosslessTrim, 0, 1},
     {"RecoveryInterval", "120", &GlobalSettings::RecoveryInterval, 1, 86400},
+    {"Language", "0", &GlobalSettings::Language, 0, 2},
 };
 
 enum class DecimalResult { Ok, NotNumber, Overflow };

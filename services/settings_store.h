@@ -65,6 +65,7 @@ struct GlobalSettings {
     int JpegLossless = 1;             // 0/1: JPEG turns, flips and crops saved as JPEG move the blocks
     int JpegLosslessTrim = 0;         // 0/1: ... trimming partial edge blocks, else saved the ordinary way
     int RecoveryInterval = 120;       // 1..86400 s: a modified picture's recovery copy is this old at most
+    int Language = 0;                 // 0 automatic (the locale), 1 Japanese, 2 English; read at start
     std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -53,6 +54,23 @@ private Q_SLOTS:
         QCOMPARE(ReadSetting("ColorInIppatsu", ""), std::string("1"));
         QCOMPARE(ReadSetting("ColorInIppatsuR", ""), std::string("-12"));
         QCOMPARE(ReadSetting("SusiePluginPath", ""), std::string("/tmp/プラグイン"));
+    }
+
+    // The language is shown as stored (a bad value clamped) and written back on OK.
+    void languageChoiceIsStored()
+    {
+        WriteSetting("Language", "7");
+        TOptionForm form(nullptr);
+        form.FormShow();
+        auto* box = form.findChild<QComboBox*>(QStringLiteral("cbLanguage"));
+        QVERIFY(box);
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemText(0), QStringLiteral("自動"));
+        QCOMPARE(box->itemText(2), QStringLiteral("English"));
+        QCOMPARE(box->currentIndex(), 2);
+        box->setCurrentIndex(1);
+        form.bOKClick();
+        QCOMPARE(ReadSetting("Language", ""), std::string("1"));
     }
 
     // The raw page: shown from the settings, written back and handed to the kit on OK.

@@ -192,3 +192,15 @@ TEST_F(PrintSettingsTest, DefaultsAreWrittenAndBadValuesClamped)
 }
 
 } // namespace
+
+// The print window hands its labels in the interface language; the typed text goes in once, as
+// typed, even when it holds a placeholder of its own.
+TEST(PageLayout, InformationLinesUseTheGivenLabels)
+{
+    PrintTexts texts{"", "2004.02.29", "山田 %1", "a.jpg", ""};
+    EXPECT_EQ(InformationLines(texts),
+              (std::vector<std::string>{"撮影日 ： 2004.02.29", "撮影者 ： 山田 %1", "画像ファイル名 ： a.jpg", "備考 ： "}));
+    texts.patterns = {"Date taken: %1", "Photographer: %1", "File: %1", "Notes: %1"};
+    EXPECT_EQ(InformationLines(texts), (std::vector<std::string>{"Date taken: 2004.02.29", "Photographer: 山田 %1",
+                                                                 "File: a.jpg", "Notes: "}));
+}

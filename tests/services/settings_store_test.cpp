@@ -227,6 +227,7 @@ const IntField kFields[] = {
     {"StripMetadataOnSave", &GlobalSettings::StripMetadataOnSave},
     {"StripGpsOnSave", &GlobalSettings::StripGpsOnSave},
     {"JxlEffort", &GlobalSettings::JxlEffort},
+    {"Language", &GlobalSettings::Language},
 };
 
 const Values kFreshProfile = {
@@ -242,7 +243,7 @@ const Values kFreshProfile = {
     {"RawWhiteBalance", "0"},     {"RawBrightness", "100"},     {"RawHighlight", "0"},
     {"RawHalfSize", "0"},
     {"JpegLossless", "1"},        {"JpegLosslessTrim", "0"},
-    {"RecoveryInterval", "120"},
+    {"RecoveryInterval", "120"},  {"Language", "0"},
     {"UndoSteps", "5"},           {"UndoMemoryLimit", "0"},
 };
 
