@@ -353,7 +353,7 @@ void TBatchJobForm::OKButtonClick()
     if (BatchModeOf(mode_) == BatchMode::Resize) {
         const std::string warning = ResizeSettingsWarning(job);
         if (!warning.empty()) {
-            ShowMessage(this, QString::fromStdString(warning), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+            ShowMessage(this, QCoreApplication::translate("batch_rules", warning.c_str()), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
             return;
         }
     }

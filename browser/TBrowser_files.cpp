@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "services/file_names.h"
@@ -116,7 +117,7 @@ void TBrowser::DeleteFiles(const QStringList& files, const QStringList& thumbnai
         }
         if (!done)
             failures.push_back(tr("%1：%2").arg(DisplayName(NameOf(file.filename())),
-                                                QString::fromStdString(reason)));
+                                                QCoreApplication::translate("trash", reason.c_str())));
         return done;
     };
     // A thumbnail goes with its image only: a photo that stays keeps its thumbnail.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -145,6 +146,6 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
         ShowMessage(this,
                     (toTrash ? tr("%n個のサムネイルをごみ箱へ移動できませんでした", nullptr, failed)
                              : tr("%n個のサムネイルを削除できませんでした", nullptr, failed)) +
-                        (toTrash ? QStringLiteral("\n") + QString::fromStdString(first) : QString()),
+                        (toTrash ? QStringLiteral("\n") + QCoreApplication::translate("trash", first.c_str()) : QString()),
                     kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }

@@ -21,6 +21,16 @@ constexpr const char* kMemory = "RenameRule";
 // The fields make each name differ, so the dialog shows the first few.
 constexpr int kPreviewCount = 3;
 
+// A refusal of RenameRuleRefusal as the window shows it: an unknown field (the last check) is put
+// back in place of the placeholder after the translation.
+QString RefusalText(const RenameRuleValues& v, const std::string& refusal)
+{
+    const std::string field = UnknownPrefixField(v.prefix);
+    if (!field.empty() && refusal.find(field) != std::string::npos)
+        return TRenameRule::tr(kUnknownFieldRefusal).arg(QString::fromStdString(field));
+    return TRenameRule::tr(refusal.c_str());
+}
+
 } // namespace
 
 TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
@@ -102,18 +112,18 @@ void TRenameRule::UpdatePreview()
     const RenameRuleValues v = Values();
     const std::string refusal = RenameRuleRefusal(v);
     if (!refusal.empty()) {
-        Preview->setText(QString::fromStdString(refusal));
+        Preview->setText(RefusalText(v, refusal));
         return;
     }
     std::vector<std::filesystem::path> images;
     for (const QString& image : images_) images.emplace_back(BytesOfName(image));
     if (images.empty()) images.emplace_back();
     const std::vector<std::string> names = RenamePreviews(v, images, static_cast<std::size_t>(kPreviewCount));
-    QString text = tr("最初の画像の新しい名前: ") + DisplayName(NameFromBytes(names.front()));
+    QString text = tr("最初の画像の新しい名前: %1").arg(DisplayName(NameFromBytes(names.front())));
     if (names.size() > 1) {
         QStringList rest;
         for (std::size_t i = 1; i < names.size(); ++i) rest << DisplayName(NameFromBytes(names[i]));
-        text += tr("\n続く名前: ") + rest.join(tr("、"));
+        text += tr("\n続く名前: %1").arg(rest.join(tr("、")));
     }
     Preview->setText(text);
 }
@@ -129,9 +139,10 @@ void TRenameRule::Store()
 
 void TRenameRule::Button1Click()
 {
-    const std::string refusal = RenameRuleRefusal(Values());
+    const RenameRuleValues v = Values();
+    const std::string refusal = RenameRuleRefusal(v);
     if (!refusal.empty()) {
-        ShowMessage(this, QString::fromStdString(refusal), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+        ShowMessage(this, RefusalText(v, refusal), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     Store();

@@ -92,11 +92,11 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
     p = Page(PageControl1, tr("サムネイル"), l);
     RadioGroup6 = Group(p, l, "RadioGroup6", tr("サムネイル画像の保存方法"),
                         {tr("元画像毎に作成"), tr("フォルダ毎にアーカイブ")});
-    for (const char* line : {"元画像毎にサムネイルを保存する場合、表示は速くなりますが",
-                             "フォルダ内に多量のサムネイル画像が保存されることがあります。",
-                             "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ",
-                             "ルは１つだけですが、読み込みが若干遅くなります。"})
-        l->addWidget(new QLabel(QString::fromUtf8(line), p));
+    for (const char* line : {QT_TRANSLATE_NOOP("TfBrowserOption", "元画像毎にサムネイルを保存する場合、表示は速くなりますが"),
+                             QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ内に多量のサムネイル画像が保存されることがあります。"),
+                             QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ"),
+                             QT_TRANSLATE_NOOP("TfBrowserOption", "ルは１つだけですが、読み込みが若干遅くなります。")})
+        l->addWidget(new QLabel(tr(line), p));
     cbAutoThumbnail = new QCheckBox(tr("フォルダーを開いたらサムネイルを表示"), p);
     cbAutoThumbnail->setObjectName(QStringLiteral("cbAutoThumbnail"));
     l->addWidget(cbAutoThumbnail);

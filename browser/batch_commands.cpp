@@ -131,12 +131,13 @@ bool SerialRename(CommandHost& main, const QStringList& images, const QStringLis
             return shown.join(QLatin1Char('\n'));
         };
         if (!taken.isEmpty())
-            text += QCoreApplication::translate("batch_commands", "次の名前はすでに使われているため、%1 枚の画像の名前を変更しませんでした:\n")
-                        .arg(taken.size()) +
+            text += QCoreApplication::translate("batch_commands", "次の名前はすでに使われているため、%n 枚の画像の名前を変更しませんでした:\n",
+                                                nullptr, static_cast<int>(taken.size())) +
                     list(taken);
         if (!failed.isEmpty()) {
             if (!text.isEmpty()) text += QStringLiteral("\n\n");
-            text += QCoreApplication::translate("batch_commands", "次の %1 枚の画像の名前を変更できませんでした:\n").arg(failed.size()) + list(failed);
+            text += QCoreApplication::translate("batch_commands", "次の %n 枚の画像の名前を変更できませんでした:\n", nullptr,
+                                                   static_cast<int>(failed.size())) + list(failed);
         }
         ShowMessage(parent, text, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     }
