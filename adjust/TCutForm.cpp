@@ -106,13 +106,13 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     auto* anchorLabel = new QLabel(tr("基準位置の指定"), this);
     anchorLabel->setGeometry(210, 190, 96, 22);
     auto* anchors = new QButtonGroup(this);
-    static const char* const kArrows[9] = {"↖", "↑", "↗", "←", "・", "→", "↙", "↓", "↘"};
+    static const char* const kArrows[9] = {"↖", "↑", "↗", "←", QT_TRANSLATE_NOOP("TCutForm", "・"), "→", "↙", "↓", "↘"};
     QToolButton** buttons[9] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5,
                                 &SpeedButton6, &SpeedButton7, &SpeedButton8, &SpeedButton9};
     for (int i = 0; i < 9; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
-        b->setText(QString::fromUtf8(kArrows[i]));
+        b->setText(tr(kArrows[i]));
         b->setCheckable(true);
         // Big enough to hit and to read the arrows.
         b->setGeometry(210 + (i % 3) * 32, 214 + (i / 3) * 32, 30, 30);

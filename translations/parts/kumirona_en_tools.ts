@@ -1093,11 +1093,11 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     </message>
     <message>
         <source>強調色相の彩度</source>
-        <translation>Saturation of the hue</translation>
+        <translation>Hue saturation</translation>
     </message>
     <message>
         <source>非強調部の彩度</source>
-        <translation>Saturation of the rest</translation>
+        <translation>Rest saturation</translation>
     </message>
     <message>
         <source>リセット</source>
@@ -1175,11 +1175,11 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     </message>
     <message>
         <source>横</source>
-        <translation>Width</translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>縦</source>
-        <translation>Height</translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>基準位置の指定</source>
@@ -1188,6 +1188,10 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     <message>
         <source>JPEG のブロック境界 (%1 ピクセル) に合わせます</source>
         <translation>Snaps to the JPEG block edges (%1 pixels)</translation>
+    </message>
+    <message>
+        <source>・</source>
+        <translation>•</translation>
     </message>
 </context>
 <context>
@@ -1358,7 +1362,7 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     </message>
     <message>
         <source>平均</source>
-        <translation>Average</translation>
+        <translation>Avg</translation>
     </message>
 </context>
 <context>
@@ -1373,7 +1377,7 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     </message>
     <message>
         <source>平均</source>
-        <translation>Average</translation>
+        <translation>Avg</translation>
     </message>
     <message>
         <source>自動調整</source>
@@ -1419,7 +1423,7 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     </message>
     <message>
         <source>輪郭検出の閾値 （輪郭部保存時のみ有効）</source>
-        <translation>Edge threshold (with Preserve edges only)</translation>
+        <translation>Edge threshold (Preserve edges)</translation>
     </message>
     <message>
         <source>画像処理実行中</source>
@@ -1592,7 +1596,7 @@ Next names: %1</translation>
     </message>
     <message>
         <source>横</source>
-        <translation>Width</translation>
+        <translation>W</translation>
     </message>
     <message>
         <source>ﾋﾟｸｾﾙ</source>
@@ -1600,7 +1604,7 @@ Next names: %1</translation>
     </message>
     <message>
         <source>縦</source>
-        <translation>Height</translation>
+        <translation>H</translation>
     </message>
     <message>
         <source>縦横比率</source>
@@ -1755,11 +1759,11 @@ Next names: %1</translation>
     </message>
     <message>
         <source>全体</source>
-        <translation>Whole picture</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>輪郭部以外</source>
-        <translation>All but edges</translation>
+        <translation>Non-edges</translation>
     </message>
     <message>
         <source>輪郭部のみ</source>
@@ -1795,11 +1799,11 @@ Next names: %1</translation>
     </message>
     <message>
         <source>面内平滑化</source>
-        <translation>Area smoothing</translation>
+        <translation>Smooth</translation>
     </message>
     <message>
         <source>隣接点平均</source>
-        <translation>Neighbor average</translation>
+        <translation>Average</translation>
     </message>
     <message>
         <source>プレビュー更新</source>
