@@ -16,10 +16,10 @@
 TCIncForm::TCIncForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("CIncForm"));
-    setWindowTitle(QStringLiteral("色数増加"));
+    setWindowTitle(tr("色数増加"));
     SetUsesPreview(false);
-    RadioGroup1 = new RadioGroup(QStringLiteral("変更後のﾊﾟﾚｯﾄ色数"),
-                                 {QStringLiteral("１６７０万色"), QStringLiteral("２５６色"), QStringLiteral("１６色")}, this);
+    RadioGroup1 = new RadioGroup(tr("変更後のﾊﾟﾚｯﾄ色数"),
+                                 {tr("１６７０万色"), tr("２５６色"), tr("１６色")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     CreateOkCancel();
     auto* layout = new QVBoxLayout(this);
@@ -63,7 +63,7 @@ void TCIncForm::Convert(bool takeUndo)
     ApplyKit(
         [bits, quiet](ImageBlock& picture, Progress&) {
             picture = ImgKitConvertColor(std::move(picture), bits, 0, 0, quiet ? "" : "Kumirona",
-                                         quiet ? "" : "増色処理中");
+                                         quiet ? "" : QT_TRANSLATE_NOOP("Kit", "増色処理中"));
             return static_cast<bool>(picture);
         },
         options);

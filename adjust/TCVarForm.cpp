@@ -1,5 +1,6 @@
 #include "adjust/TCVarForm.h"
 
+#include <QCoreApplication>
 #include <QSlider>
 
 #include "adjust/colour_balance.h"
@@ -10,10 +11,10 @@ VariationForm::Layout CVarLayout()
 {
     VariationForm::Layout layout;
     layout.side = 200;
-    layout.candidates[0] = QStringLiteral("青み");
-    layout.candidates[1] = QStringLiteral("黄色");
-    layout.candidates[2] = QStringLiteral("赤み");
-    layout.candidates[3] = QStringLiteral("緑");
+    layout.candidates[0] = QCoreApplication::translate("TCVarForm", "青み");
+    layout.candidates[1] = QCoreApplication::translate("TCVarForm", "黄色");
+    layout.candidates[2] = QCoreApplication::translate("TCVarForm", "赤み");
+    layout.candidates[3] = QCoreApplication::translate("TCVarForm", "緑");
     layout.stepMaximum = 16;
     layout.stepStart = 8;
     return layout;
@@ -24,7 +25,7 @@ VariationForm::Layout CVarLayout()
 TCVarForm::TCVarForm(QWidget* parent) : VariationForm(parent, CVarLayout())
 {
     setObjectName(QStringLiteral("CVarForm"));
-    setWindowTitle(QStringLiteral("カラーバリエーション"));
+    setWindowTitle(tr("カラーバリエーション"));
 }
 
 void TCVarForm::ApplyCandidate(ImageBlock& work, int candidate) const

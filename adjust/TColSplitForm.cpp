@@ -66,29 +66,29 @@ QLabel* MakeDot(QWidget* parent, const char* name, const char* fill)
 TColSplitForm::TColSplitForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("ColSplitForm"));
-    setWindowTitle(QStringLiteral("特定色相の強調"));
+    setWindowTitle(tr("特定色相の強調"));
     setFixedSize(372, 382);
     SetPreviewFrame(QPoint(164, 8), 200);
 
     Circle = new HueCircle(this, QRect(36, 16, 100, 100));
-    RC = MakeColourLabel(this, "RC", QStringLiteral("Ｒ"), "red");
-    GC = MakeColourLabel(this, "GC", QStringLiteral("Ｇ"), "green");
-    BC = MakeColourLabel(this, "BC", QStringLiteral("Ｂ"), "blue");
+    RC = MakeColourLabel(this, "RC", tr("Ｒ"), "red");
+    GC = MakeColourLabel(this, "GC", tr("Ｇ"), "green");
+    BC = MakeColourLabel(this, "BC", tr("Ｂ"), "blue");
     C0 = MakeDot(this, "C0", "red");
     C1 = MakeDot(this, "C1", "white");
     C2 = MakeDot(this, "C2", "white");
 
-    tb1 = MakeSlider(this, "tb1", QStringLiteral("強調色相の中心"), Param(0), 218);
-    tb2 = MakeSlider(this, "tb2", QStringLiteral("強調色相の幅"), Param(1), 250);
-    tb3 = MakeSlider(this, "tb3", QStringLiteral("強調色相の彩度"), Param(2), 282);
-    tb4 = MakeSlider(this, "tb4", QStringLiteral("非強調部の彩度"), Param(3), 314);
+    tb1 = MakeSlider(this, "tb1", tr("強調色相の中心"), Param(0), 218);
+    tb2 = MakeSlider(this, "tb2", tr("強調色相の幅"), Param(1), 250);
+    tb3 = MakeSlider(this, "tb3", tr("強調色相の彩度"), Param(2), 282);
+    tb4 = MakeSlider(this, "tb4", tr("非強調部の彩度"), Param(3), 314);
     QSlider* sliders[] = {tb1, tb2, tb3, tb4};
     for (int i = 0; i < 4; ++i) sliders[i]->setValue(FirstPosition(Param(i)));
 
     CreateOkCancel();
     bOK->setGeometry(164, 348, 60, 26);
     bCancel->setGeometry(230, 348, 70, 26);
-    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset = new QPushButton(tr("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(306, 348, 58, 26);
     bReset->setAutoDefault(false);

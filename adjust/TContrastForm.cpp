@@ -5,8 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TContrastForm::TContrastForm(QWidget* parent)
-    : ToneSliderForm(parent, {QStringLiteral("コントラスト調整"), QStringLiteral("コントラスト補正値"), "contrast", "amount",
-                              QStringLiteral("ぼんやり"), QStringLiteral("くっきり")})
+    : ToneSliderForm(parent, {tr("コントラスト調整"), tr("コントラスト補正値"), "contrast", "amount",
+                              tr("ぼんやり"), tr("くっきり")})
 {
     setObjectName(QStringLiteral("ContrastForm"));
 }

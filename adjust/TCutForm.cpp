@@ -60,7 +60,7 @@ int FieldInt(const QLineEdit* edit)
 TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("CutForm"));
-    setWindowTitle(QStringLiteral("画像の切り取り"));
+    setWindowTitle(tr("画像の切り取り"));
     setFixedSize(520, 330);
     SetPreviewFrame(kFrame, kFrameSide);
     SetComparable(false); // the preview shows where the cut goes, always on the whole picture
@@ -73,29 +73,29 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
         modes->addButton(button);
         return button;
     };
-    RadioButton1 = mode("RadioButton1", QStringLiteral("固定サイズ"), 8);
+    RadioButton1 = mode("RadioButton1", tr("固定サイズ"), 8);
     RadioGroup1 = new ::RadioGroup(QString(),
-                                   {QStringLiteral("６４０Ｘ４８０"), QStringLiteral("８００Ｘ６００"),
-                                    QStringLiteral("１０２４Ｘ７６８"), QStringLiteral("１１５２Ｘ８６４"),
-                                    QStringLiteral("１２８０Ｘ１０２４")},
+                                   {tr("６４０Ｘ４８０"), tr("８００Ｘ６００"),
+                                    tr("１０２４Ｘ７６８"), tr("１１５２Ｘ８６４"),
+                                    tr("１２８０Ｘ１０２４")},
                                    this, 2);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(24, 30, 276, 84);
-    RadioButton2 = mode("RadioButton2", QStringLiteral("縦横比固定"), 120);
-    RadioGroup2 = new ::RadioGroup(QString(), {QStringLiteral("現在の比率"), QStringLiteral("４：３"), QStringLiteral("５：４")},
+    RadioButton2 = mode("RadioButton2", tr("縦横比固定"), 120);
+    RadioGroup2 = new ::RadioGroup(QString(), {tr("現在の比率"), tr("４：３"), tr("５：４")},
                                    this, 3);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->setGeometry(24, 142, 276, 40);
-    RadioButton3 = mode("RadioButton3", QStringLiteral("任意サイズ"), 188);
+    RadioButton3 = mode("RadioButton3", tr("任意サイズ"), 188);
 
-    auto* widthLabel = new QLabel(QStringLiteral("横"), this);
+    auto* widthLabel = new QLabel(tr("横"), this);
     widthLabel->setGeometry(24, 216, 20, 22);
     auto* edit1 = new EnterEdit(this);
     edit1->onEnter = [this] { Edit1Enter(); };
     Edit1 = edit1;
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(44, 215, 64, 24);
-    auto* heightLabel = new QLabel(QStringLiteral("縦"), this);
+    auto* heightLabel = new QLabel(tr("縦"), this);
     heightLabel->setGeometry(116, 216, 20, 22);
     auto* edit2 = new EnterEdit(this);
     edit2->onEnter = [this] { Edit2Enter(); };
@@ -103,16 +103,16 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(136, 215, 64, 24);
 
-    auto* anchorLabel = new QLabel(QStringLiteral("基準位置の指定"), this);
+    auto* anchorLabel = new QLabel(tr("基準位置の指定"), this);
     anchorLabel->setGeometry(210, 190, 96, 22);
     auto* anchors = new QButtonGroup(this);
-    static const char* const kArrows[9] = {"↖", "↑", "↗", "←", "・", "→", "↙", "↓", "↘"};
+    static const char* const kArrows[9] = {"↖", "↑", "↗", "←", QT_TRANSLATE_NOOP("TCutForm", "・"), "→", "↙", "↓", "↘"};
     QToolButton** buttons[9] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5,
                                 &SpeedButton6, &SpeedButton7, &SpeedButton8, &SpeedButton9};
     for (int i = 0; i < 9; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
-        b->setText(QString::fromUtf8(kArrows[i]));
+        b->setText(tr(kArrows[i]));
         b->setCheckable(true);
         // Big enough to hit and to read the arrows.
         b->setGeometry(210 + (i % 3) * 32, 214 + (i / 3) * 32, 30, 30);
@@ -171,7 +171,7 @@ void TCutForm::Setup(TMDIChild* child)
         gridY_ = grid.originY;
         gridStepX_ = grid.stepX;
         gridStepY_ = grid.stepY;
-        GridNote->setText(QStringLiteral("JPEG のブロック境界 (%1 ピクセル) に合わせます").arg(std::max(grid.stepX, grid.stepY)));
+        GridNote->setText(tr("JPEG のブロック境界 (%1 ピクセル) に合わせます").arg(std::max(grid.stepX, grid.stepY)));
         GridNote->show();
     } else {
         GridNote->hide();

@@ -23,15 +23,15 @@ constexpr int kBlackWhite = 2;
 TDitherForm::TDitherForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("DitherForm"));
-    setWindowTitle(QStringLiteral("減色処理"));
+    setWindowTitle(tr("減色処理"));
     SetUsesPreview(false);
-    RadioGroup1 = new RadioGroup(QStringLiteral("減色後のﾊﾟﾚｯﾄ色数"),
-                                 {QStringLiteral("２５６色"), QStringLiteral("１６色"), QStringLiteral("白黒２値")}, this);
+    RadioGroup1 = new RadioGroup(tr("減色後のﾊﾟﾚｯﾄ色数"),
+                                 {tr("２５６色"), tr("１６色"), tr("白黒２値")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup2 = new RadioGroup(QStringLiteral("減色方法"), {QStringLiteral("誤差拡散法"), QStringLiteral("近似色")}, this);
+    RadioGroup2 = new RadioGroup(tr("減色方法"), {tr("誤差拡散法"), tr("近似色")}, this);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup3 = new RadioGroup(QStringLiteral("減色時のﾊﾟﾚｯﾄ"),
-                                 {QStringLiteral("最適化ﾊﾟﾚｯﾄ"), QStringLiteral("固定(Windows標準色)")}, this);
+    RadioGroup3 = new RadioGroup(tr("減色時のﾊﾟﾚｯﾄ"),
+                                 {tr("最適化ﾊﾟﾚｯﾄ"), tr("固定(Windows標準色)")}, this);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
     CreateOkCancel();
 
@@ -92,7 +92,7 @@ void TDitherForm::bOKClick()
     ApplyKit(
         [call](ImageBlock& picture, Progress&) {
             picture = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion,
-                                         "Kumirona", "減色処理中");
+                                         "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色処理中"));
             // A refused conversion gives the picture back as it was.
             return picture && picture.BitCount() == call.bits;
         },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QSlider>
 
 namespace {
@@ -10,10 +11,10 @@ VariationForm::Layout GVarLayout()
 {
     VariationForm::Layout layout;
     layout.side = 100;
-    layout.candidates[0] = QStringLiteral("－－");
-    layout.candidates[1] = QStringLiteral("－");
-    layout.candidates[2] = QStringLiteral("＋");
-    layout.candidates[3] = QStringLiteral("＋＋");
+    layout.candidates[0] = QCoreApplication::translate("TGVarForm", "－－");
+    layout.candidates[1] = QCoreApplication::translate("TGVarForm", "－");
+    layout.candidates[2] = QCoreApplication::translate("TGVarForm", "＋");
+    layout.candidates[3] = QCoreApplication::translate("TGVarForm", "＋＋");
     layout.stepMaximum = 5;
     layout.stepStart = 3;
     return layout;
@@ -22,10 +23,10 @@ VariationForm::Layout GVarLayout()
 QString Caption(ToneVariation mode)
 {
     switch (mode) {
-    case ToneVariation::Gamma: return QStringLiteral("ガンマバリエーション");
-    case ToneVariation::Saturation: return QStringLiteral("彩度バリエーション");
-    case ToneVariation::Brightness: return QStringLiteral("輝度バリエーション");
-    case ToneVariation::Contrast: return QStringLiteral("コントラストバリエーション");
+    case ToneVariation::Gamma: return QCoreApplication::translate("TGVarForm", "ガンマバリエーション");
+    case ToneVariation::Saturation: return QCoreApplication::translate("TGVarForm", "彩度バリエーション");
+    case ToneVariation::Brightness: return QCoreApplication::translate("TGVarForm", "輝度バリエーション");
+    case ToneVariation::Contrast: return QCoreApplication::translate("TGVarForm", "コントラストバリエーション");
     }
     return {};
 }

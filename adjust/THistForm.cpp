@@ -36,7 +36,7 @@ QImage DrawHistogram(const std::array<std::uint32_t, 256>& counts, QSize size, i
 THistForm::THistForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("HistForm"));
-    setWindowTitle(QStringLiteral("ヒストグラム"));
+    setWindowTitle(tr("ヒストグラム"));
     SetUsesPreview(false);
     setFixedSize(276, 208);
 
@@ -56,7 +56,7 @@ THistForm::THistForm(QWidget* parent) : ToolForm(parent)
     rbR = radio("rbR", QStringLiteral("R"), 8);
     rbG = radio("rbG", QStringLiteral("G"), 52);
     rbB = radio("rbB", QStringLiteral("B"), 96);
-    rbA = radio("rbA", QStringLiteral("平均"), 140);
+    rbA = radio("rbA", tr("平均"), 140);
     rbA->setChecked(true);
     bOK = new QPushButton(QStringLiteral("OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));

@@ -49,7 +49,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, QRect geome
 THistFuncForm::THistFuncForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("HistFuncForm"));
-    setWindowTitle(QStringLiteral("ヒストグラム補正"));
+    setWindowTitle(tr("ヒストグラム補正"));
     setFixedSize(596, 290);
     // The preview is centred on a 100 x 100 square, so a full 200 x 200 preview starts at (388, 8),
     // right of the histogram.
@@ -76,7 +76,7 @@ THistFuncForm::THistFuncForm(QWidget* parent) : ToolForm(parent)
     Panel2->setGeometry(0, kPanel2Top, 372, kBarTop * 2 + kBarHeight);
     Panel2->setCursor(Qt::SizeHorCursor);
     Shape2 = Mark(Panel2, "Shape2", Qt::black, QRect(barLeft_, kBarTop, barWidth_, kBarHeight));
-    Label1 = Text(scale, "Label1", QStringLiteral("この帯の両端をドラッグして明度範囲を指定します"),
+    Label1 = Text(scale, "Label1", tr("この帯の両端をドラッグして明度範囲を指定します"),
                   QRect(0, kPanel2Top + 18, 372, 14), palette().color(QPalette::WindowText));
 
     Shape5 = Mark(scale, "Shape5", Qt::blue, QRect(0, 0, 1, 139));
@@ -96,7 +96,7 @@ THistFuncForm::THistFuncForm(QWidget* parent) : ToolForm(parent)
     rbR = radio("rbR", QStringLiteral("R"), 8);
     rbG = radio("rbG", QStringLiteral("G"), 50);
     rbB = radio("rbB", QStringLiteral("B"), 92);
-    rbA = radio("rbA", QStringLiteral("平均"), 134);
+    rbA = radio("rbA", tr("平均"), 134);
     rbA->setChecked(true);
     const auto button = [this](const char* name, const QString& text, QRect geometry) {
         auto* b = new QPushButton(text, this);
@@ -105,9 +105,9 @@ THistFuncForm::THistFuncForm(QWidget* parent) : ToolForm(parent)
         b->setAutoDefault(false);
         return b;
     };
-    Button2 = button("Button2", QStringLiteral("自動調整"), QRect(388, 218, 96, 28));
-    bReset = button("bReset", QStringLiteral("リセット"), QRect(492, 218, 96, 28));
-    Button1 = button("Button1", QStringLiteral("キャンセル"), QRect(388, 252, 96, 28));
+    Button2 = button("Button2", tr("自動調整"), QRect(388, 218, 96, 28));
+    bReset = button("bReset", tr("リセット"), QRect(492, 218, 96, 28));
+    Button1 = button("Button1", tr("キャンセル"), QRect(388, 252, 96, 28));
     bOK = button("bOK", QStringLiteral("OK"), QRect(492, 252, 96, 28));
 
     connect(rbR, &QRadioButton::clicked, this, &THistFuncForm::rbRClick);

@@ -24,15 +24,15 @@ const ParamDecl& Param(std::string_view key)
 TMedianForm::TMedianForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("MedianForm"));
-    setWindowTitle(QStringLiteral("ノイズ除去（メディアンフィルター）"));
+    setWindowTitle(tr("ノイズ除去（メディアンフィルター）"));
     setFixedSize(448, 200);
     SetPreviewFrame(QPoint(288, 8), 100);
 
-    RadioGroup = new ::RadioGroup(QStringLiteral("ノイズ除去方法"),
-                                  {QStringLiteral("通常法（ﾒﾃﾞｨｱﾝ）"), QStringLiteral("＋輪郭部保存")}, this);
+    RadioGroup = new ::RadioGroup(tr("ノイズ除去方法"),
+                                  {tr("通常法（ﾒﾃﾞｨｱﾝ）"), tr("＋輪郭部保存")}, this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(8, 8, 224, 72);
-    Label2 = new QLabel(QStringLiteral("輪郭検出の閾値 （輪郭部保存時のみ有効）"), this);
+    Label2 = new QLabel(tr("輪郭検出の閾値 （輪郭部保存時のみ有効）"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(12, 88, 228, 20);
     tbIki = new QSlider(Qt::Horizontal, this);
@@ -96,7 +96,7 @@ void TMedianForm::bOKClick()
     const int mode = RadioGroup->ItemIndex(), threshold = tbIki->value();
     if (mode < 0) return;
     ApplyOptions options;
-    options.waitText = QStringLiteral("画像処理実行中");
+    options.waitText = tr("画像処理実行中");
     options.remember = [mode, threshold] {
         CResumeDialog memory;
         memory.AddInt(mode);

@@ -27,9 +27,9 @@ const ParamDecl& SizeParam()
 TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("MozicForm"));
-    setWindowTitle(QStringLiteral("モザイク処理"));
+    setWindowTitle(tr("モザイク処理"));
     SetUsesPreview(false);
-    auto* group = new QGroupBox(QStringLiteral("モザイクの大きさ"), this);
+    auto* group = new QGroupBox(tr("モザイクの大きさ"), this);
     TrackBar = new QSlider(Qt::Horizontal, group);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     ConfigureSlider(TrackBar, SizeParam());
@@ -44,7 +44,7 @@ TMozicForm::TMozicForm(QWidget* parent) : ToolForm(parent)
     auto* row = new QHBoxLayout(group);
     row->addWidget(TrackBar);
     row->addWidget(tSize);
-    row->addWidget(new QLabel(QStringLiteral("ピクセル"), group));
+    row->addWidget(new QLabel(tr("ピクセル"), group));
     CreateOkCancel();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -97,6 +97,6 @@ void TMozicForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [size](ImageBlock& picture, Progress&) { return ImgKitMosaic(picture, "Kumirona", "モザイク処理中", size); },
+        [size](ImageBlock& picture, Progress&) { return ImgKitMosaic(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "モザイク処理中"), size); },
         options);
 }

@@ -49,7 +49,7 @@ QSlider* MakeSlider(QWidget* parent, const char* name, const QRect& geometry, co
 TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("RGB_Form"));
-    setWindowTitle(QStringLiteral("ＲＧＢ補正"));
+    setWindowTitle(tr("ＲＧＢ補正"));
     setFixedSize(496, 216);
     SetPreviewFrame(QPoint(288, 8), 200);
 
@@ -60,9 +60,9 @@ TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
         QString letter, low, high;
     };
     const Row rows[] = {
-        {"TrackBarR", "StaticText1", "r", QStringLiteral("Ｒ"), QStringLiteral("シアン"), QStringLiteral("赤")},
-        {"TrackBarG", "StaticText2", "g", QStringLiteral("Ｇ"), QStringLiteral("マゼンタ"), QStringLiteral("緑")},
-        {"TrackBarB", "StaticText3", "b", QStringLiteral("Ｂ"), QStringLiteral("黄"), QStringLiteral("青")},
+        {"TrackBarR", "StaticText1", "r", tr("Ｒ"), tr("シアン"), tr("赤")},
+        {"TrackBarG", "StaticText2", "g", tr("Ｇ"), tr("マゼンタ"), tr("緑")},
+        {"TrackBarB", "StaticText3", "b", tr("Ｂ"), tr("黄"), tr("青")},
     };
     QSlider* sliders[3];
     QLabel* values[3];
@@ -81,7 +81,7 @@ TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
     StaticText2 = values[1];
     StaticText3 = values[2];
 
-    rgKido = new RadioGroup(QStringLiteral("輝度の保存"), {QStringLiteral("しない"), QStringLiteral("する")}, this, 2);
+    rgKido = new RadioGroup(tr("輝度の保存"), {tr("しない"), tr("する")}, this, 2);
     rgKido->setObjectName(QStringLiteral("rgKido"));
     rgKido->setGeometry(8, 138, 148, 68);
     rgKido->SetItemIndex(FirstPosition(DeclaredParam("rgb-balance", "keep")));
@@ -89,7 +89,7 @@ TRGB_Form::TRGB_Form(QWidget* parent) : ToolForm(parent)
     CreateOkCancel();
     bOK->setGeometry(162, 144, 48, 26);
     bCancel->setGeometry(212, 144, 72, 26);
-    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset = new QPushButton(tr("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(162, 176, 122, 26);
     bReset->setAutoDefault(false);

@@ -117,9 +117,9 @@ void RedEyeArea::mouseReleaseEvent(QMouseEvent* event)
 TRedEyeForm::TRedEyeForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("RedEyeForm"));
-    setWindowTitle(QStringLiteral("赤目補正"));
+    setWindowTitle(tr("赤目補正"));
     SetUsesPreview(false);
-    Label1 = new QLabel(QStringLiteral("目の周りをドラッグして範囲を囲んでください"), this);
+    Label1 = new QLabel(tr("目の周りをドラッグして範囲を囲んでください"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 8, kAreaSide, 20);
     Area = new RedEyeArea(this);

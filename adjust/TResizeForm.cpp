@@ -46,23 +46,23 @@ TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
     setFixedSize(328, 232);
     SetComparable(false); // no preview is shown
 
-    GroupBox1 = new QGroupBox(QStringLiteral("簡易設定"), this);
+    GroupBox1 = new QGroupBox(tr("簡易設定"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 8, 312, 56);
-    Text(GroupBox1, QStringLiteral("拡大・縮小率"), 12, 22, 100);
+    Text(GroupBox1, tr("拡大・縮小率"), 12, 22, 100);
     Edit3 = Field(GroupBox1, "Edit3", 120, 21);
-    Text(GroupBox1, QStringLiteral("％"), 206, 22, 30);
+    Text(GroupBox1, tr("％"), 206, 22, 30);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("詳細設定"), this);
+    GroupBox2 = new QGroupBox(tr("詳細設定"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(8, 72, 312, 112);
-    Text(GroupBox2, QStringLiteral("横"), 12, 26, 24);
+    Text(GroupBox2, tr("横"), 12, 26, 24);
     Edit1 = Field(GroupBox2, "Edit1", 36, 25);
-    Text(GroupBox2, QStringLiteral("ﾋﾟｸｾﾙ"), 122, 26, 50);
-    Text(GroupBox2, QStringLiteral("縦"), 12, 64, 24);
+    Text(GroupBox2, tr("ﾋﾟｸｾﾙ"), 122, 26, 50);
+    Text(GroupBox2, tr("縦"), 12, 64, 24);
     Edit2 = Field(GroupBox2, "Edit2", 36, 63);
-    Text(GroupBox2, QStringLiteral("ﾋﾟｸｾﾙ"), 122, 64, 50);
-    RadioGroup = new ::RadioGroup(QStringLiteral("縦横比率"), {QStringLiteral("比率固定"), QStringLiteral("任意比率")},
+    Text(GroupBox2, tr("ﾋﾟｸｾﾙ"), 122, 64, 50);
+    RadioGroup = new ::RadioGroup(tr("縦横比率"), {tr("比率固定"), tr("任意比率")},
                                   GroupBox2);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(184, 16, 120, 84);
@@ -80,8 +80,9 @@ TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
 void TResizeForm::SetMethod(int method)
 {
     method_ = method;
-    static const char* const kCaptions[3] = {"拡大縮小", "高画質縮小（オーバーサンプリング法）", "高画質拡大（２次元線形補間法）"};
-    setWindowTitle(QString::fromUtf8(kCaptions[method_ >= 0 && method_ < 3 ? method_ : 0]));
+    static const char* const kCaptions[3] = {QT_TRANSLATE_NOOP("TResizeForm", "拡大縮小"), QT_TRANSLATE_NOOP("TResizeForm", "高画質縮小（オーバーサンプリング法）"),
+                                             QT_TRANSLATE_NOOP("TResizeForm", "高画質拡大（２次元線形補間法）")};
+    setWindowTitle(tr(kCaptions[method_ >= 0 && method_ < 3 ? method_ : 0]));
 }
 
 void TResizeForm::Setup(TMDIChild* child)
@@ -160,7 +161,7 @@ void TResizeForm::bOKClick()
     if (!ResizeAllowed(width, height)) {
         // The refusal says where the limit is, so the user can pick a size that works.
         ShowMessage(this,
-                    QStringLiteral("画像サイズが大きすぎます（横×縦 %1万ピクセルまで）")
+                    tr("画像サイズが大きすぎます（横×縦 %1万ピクセルまで）")
                         .arg(static_cast<qlonglong>(kResizeMaxPixels / 10000)),
                     kAppTitle, QMessageBox::Ok);
         return;
@@ -171,7 +172,7 @@ void TResizeForm::bOKClick()
     } else {
         options.maximum = ResizeSteps(height);
         options.alwaysOpenWait = true;
-        options.waitText = QStringLiteral("拡大縮小処理中");
+        options.waitText = tr("拡大縮小処理中");
     }
     const int method = method_;
     ApplyKit(

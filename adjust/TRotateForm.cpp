@@ -13,12 +13,12 @@
 TRotateForm::TRotateForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("RotateForm"));
-    setWindowTitle(QStringLiteral("回転／反転"));
+    setWindowTitle(tr("回転／反転"));
     SetUsesPreview(false);
     RadioGroup = new ::RadioGroup(QString(),
-                                  {QStringLiteral("１８０°回転"), QStringLiteral("左へ９０°回転"),
-                                   QStringLiteral("右へ９０°回転"), QStringLiteral("上下反転"),
-                                   QStringLiteral("左右反転")},
+                                  {tr("１８０°回転"), tr("左へ９０°回転"),
+                                   tr("右へ９０°回転"), tr("上下反転"),
+                                   tr("左右反転")},
                                   this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     CreateOkCancel();
@@ -45,7 +45,7 @@ void TRotateForm::bOKClick()
     options.openWait = false;   // the kit shows its own progress
     ApplyKit(
         [this, code](ImageBlock& picture, Progress&) {
-            picture = ImgKitRotation(std::move(picture), "Kumirona", "回転反転処理中", code);
+            picture = ImgKitRotation(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "回転反転処理中"), code);
             if (picture && ImageWindow()) RecordLosslessTurn(ImageWindow()->losslessJpeg, TurnOfRotationMode(code), picture);
             return static_cast<bool>(picture);
         },

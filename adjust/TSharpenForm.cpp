@@ -24,16 +24,16 @@ const ParamDecl& Param(std::string_view key)
 TSharpenForm::TSharpenForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("SharpenForm"));
-    setWindowTitle(QStringLiteral("シャープ化（ハイパスフィルター）"));
+    setWindowTitle(tr("シャープ化（ハイパスフィルター）"));
     setFixedSize(432, 216);
     SetPreviewFrame(QPoint(8, 8), 200);
 
-    RadioGroup = new ::RadioGroup(QStringLiteral("シャープ化フィルタの種類"),
-                                  {QStringLiteral("画質良好"), QStringLiteral("強力タイプ１"), QStringLiteral("強力タイプ２")},
+    RadioGroup = new ::RadioGroup(tr("シャープ化フィルタの種類"),
+                                  {tr("画質良好"), tr("強力タイプ１"), tr("強力タイプ２")},
                                   this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(220, 8, 204, 96);
-    Label1 = new QLabel(QStringLiteral("シャープ化程度"), this);
+    Label1 = new QLabel(tr("シャープ化程度"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(224, 112, 196, 20);
     TrackBar = new QSlider(Qt::Horizontal, this);
@@ -96,7 +96,7 @@ void TSharpenForm::bOKClick()
     const int type = RadioGroup->ItemIndex(), strength = TrackBar->value();
     if (type < 0) return;
     ApplyOptions options;
-    options.waitText = QStringLiteral("画像処理実行中");
+    options.waitText = tr("画像処理実行中");
     options.remember = [type, strength] {
         CResumeDialog memory;
         memory.AddInt(type);

@@ -67,7 +67,7 @@ QLabel* MakeText(QWidget* parent, const QString& text, const QRect& geometry, Qt
 TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("ShikisouForm"));
-    setWindowTitle(QStringLiteral("色相補正"));
+    setWindowTitle(tr("色相補正"));
     setFixedSize(272, 256);
     SetUsesPreview(false);
     previewFrame = new PreviewFrame(this, QStringLiteral("Shape1"), QPoint(164, 8), 100);
@@ -78,11 +78,11 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
     RO = MakeOrigin(this, "RO", red);
     GO = MakeOrigin(this, "GO", green);
     BO = MakeOrigin(this, "BO", blue);
-    RC = MakeMarker(this, "RC", QStringLiteral("Ｒ"), red);
-    GC = MakeMarker(this, "GC", QStringLiteral("Ｇ"), green);
-    BC = MakeMarker(this, "BC", QStringLiteral("Ｂ"), blue);
+    RC = MakeMarker(this, "RC", tr("Ｒ"), red);
+    GC = MakeMarker(this, "GC", tr("Ｇ"), green);
+    BC = MakeMarker(this, "BC", tr("Ｂ"), blue);
 
-    MakeText(this, QStringLiteral("補正"), QRect(8, 136, 40, 20));
+    MakeText(this, tr("補正"), QRect(8, 136, 40, 20));
     TrackBar = new QSlider(Qt::Horizontal, this);
     TrackBar->setObjectName(QStringLiteral("TrackBar"));
     TrackBar->setGeometry(48, 132, 216, 28);
@@ -95,7 +95,7 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
     MakeText(this, QStringLiteral("0"), QRect(136, 158, 40, 14), Qt::AlignHCenter);
     MakeText(this, QStringLiteral("180"), QRect(224, 158, 40, 14), Qt::AlignRight);
 
-    MakeText(this, QStringLiteral("微調整"), QRect(8, 184, 40, 20));
+    MakeText(this, tr("微調整"), QRect(8, 184, 40, 20));
     TrackBarB = new QSlider(Qt::Horizontal, this);
     TrackBarB->setObjectName(QStringLiteral("TrackBarB"));
     TrackBarB->setGeometry(48, 180, 140, 28);
@@ -113,7 +113,7 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
     CreateOkCancel();
     bOK->setGeometry(8, 222, 76, 26);
     bCancel->setGeometry(98, 222, 76, 26);
-    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset = new QPushButton(tr("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(188, 222, 76, 26);
     bReset->setAutoDefault(false);

@@ -35,19 +35,19 @@ const ParamDecl& Param(int i)
 TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("SoftenForm"));
-    setWindowTitle(QStringLiteral("画質のソフト化（ローパスフィルター）"));
+    setWindowTitle(tr("画質のソフト化（ローパスフィルター）"));
     setFixedSize(448, 336);
     SetPreviewFrame(QPoint(8, 8), 200);
 
-    rgArea = new ::RadioGroup(QStringLiteral("処理対象部分"),
-                              {QStringLiteral("全体"), QStringLiteral("輪郭部以外"), QStringLiteral("輪郭部のみ")}, this);
+    rgArea = new ::RadioGroup(tr("処理対象部分"),
+                              {tr("全体"), tr("輪郭部以外"), tr("輪郭部のみ")}, this);
     rgArea->setObjectName(QStringLiteral("rgArea"));
     rgArea->setGeometry(220, 8, 108, 96);
-    RadioGroup = new ::RadioGroup(QStringLiteral("ソフト化方向"),
-                                  {QStringLiteral("横"), QStringLiteral("縦"), QStringLiteral("縦横")}, this);
+    RadioGroup = new ::RadioGroup(tr("ソフト化方向"),
+                                  {tr("横"), tr("縦"), tr("縦横")}, this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(336, 8, 104, 96);
-    Label1 = new QLabel(QStringLiteral("ソフト化の程度"), this);
+    Label1 = new QLabel(tr("ソフト化の程度"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(224, 110, 216, 20);
     TrackBar = new QSlider(Qt::Horizontal, this);
@@ -57,7 +57,7 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     TrackBar->setPageStep(1);
     TrackBar->setTickInterval(1);
     TrackBar->setTickPosition(QSlider::TicksBelow);
-    Label2 = new QLabel(QStringLiteral("輪郭部検出の閾値"), this);
+    Label2 = new QLabel(tr("輪郭部検出の閾値"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(224, 164, 216, 20);
     tbIki = new QSlider(Qt::Horizontal, this);
@@ -67,13 +67,13 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     tbIki->setPageStep(16);
     tbIki->setTickInterval(16);
     tbIki->setTickPosition(QSlider::TicksBelow);
-    rgMethod = new ::RadioGroup(QStringLiteral("処理手法"), {QStringLiteral("面内平滑化"), QStringLiteral("隣接点平均")},
+    rgMethod = new ::RadioGroup(tr("処理手法"), {tr("面内平滑化"), tr("隣接点平均")},
                                 this, 2);
     rgMethod->setObjectName(QStringLiteral("rgMethod"));
     rgMethod->setGeometry(220, 218, 220, 52);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("プレビュー更新"));
+    SpeedButton1->setText(tr("プレビュー更新"));
     SpeedButton1->setGeometry(8, 216, 200, 28);
 
     CreateOkCancel();
@@ -158,7 +158,7 @@ void TSoftenForm::bOKClick()
     TMDIChild* child = ImageWindow();
     ApplyOptions options;
     options.maximum = child && child->picture ? child->picture.Height() * degree : 0;
-    options.waitText = QStringLiteral("画像処理実行中");
+    options.waitText = tr("画像処理実行中");
     const SoftenSettings settings{area, direction, degree, threshold, method};
     options.remember = [=] {
         CResumeDialog memory;

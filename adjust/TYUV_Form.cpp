@@ -13,7 +13,7 @@
 TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
 {
     setObjectName(QStringLiteral("YUV_Form"));
-    setWindowTitle(QStringLiteral("ＹＵＶ補正"));
+    setWindowTitle(tr("ＹＵＶ補正"));
     setFixedSize(396, 168);
     SetUsesPreview(false);
     previewFrame = new PreviewFrame(this, QStringLiteral("Shape1"), QPoint(288, 8), 100);
@@ -26,9 +26,9 @@ TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
         QString caption;
     };
     const Row rows[] = {
-        {"TrackBarY", "StaticText1", "y", QStringLiteral("Ｙ（明るさ）")},
-        {"TrackBarU", "StaticText2", "u", QStringLiteral("Ｕ（青み）")},
-        {"TrackBarV", "StaticText3", "v", QStringLiteral("Ｖ（赤み）")},
+        {"TrackBarY", "StaticText1", "y", tr("Ｙ（明るさ）")},
+        {"TrackBarU", "StaticText2", "u", tr("Ｕ（青み）")},
+        {"TrackBarV", "StaticText3", "v", tr("Ｖ（赤み）")},
     };
     QSlider* sliders[3];
     QLabel* values[3];
@@ -62,7 +62,7 @@ TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
     CreateOkCancel();
     bOK->setGeometry(188, 132, 60, 26);
     bCancel->setGeometry(252, 132, 72, 26);
-    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset = new QPushButton(tr("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(328, 132, 60, 26);
     bReset->setAutoDefault(false);

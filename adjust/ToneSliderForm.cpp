@@ -46,7 +46,7 @@ ToneSliderForm::ToneSliderForm(QWidget* parent, const Layout& layout) : ToolForm
     CreateOkCancel();
     bOK->setGeometry(224, 176, 60, 28);
     bCancel->setGeometry(290, 176, 70, 28);
-    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset = new QPushButton(tr("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(366, 176, 60, 28);
     bReset->setAutoDefault(false);

@@ -32,10 +32,10 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
 
     sOrg = new PreviewFrame(this, QStringLiteral("sOrg"), QPoint(x(0), top), f);
     sCur = new PreviewFrame(this, QStringLiteral("sCur"), QPoint(x(1), top), f);
-    MakeText(this, QStringLiteral("オリジナル画像"), QRect(x(0), top - 20, f, 16));
-    MakeText(this, QStringLiteral("補正結果"), QRect(x(1), top - 20, f, 16));
+    MakeText(this, tr("オリジナル画像"), QRect(x(0), top - 20, f, 16));
+    MakeText(this, tr("補正結果"), QRect(x(1), top - 20, f, 16));
 
-    StaticText1 = new QLabel(QStringLiteral("この４候補から選択"), this);
+    StaticText1 = new QLabel(tr("この４候補から選択"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setGeometry(x(0), top + f + 12, 4 * column - 8, 20);
     StaticText1->setAlignment(Qt::AlignCenter);
@@ -57,7 +57,7 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
     // Step and buttons fill the top row beside the two fixed previews.
     const int left = x(2) + 8;
     const int right = x(4) - 8;
-    MakeText(this, QStringLiteral("補正幅"), QRect(left, top + 4, 48, 20));
+    MakeText(this, tr("補正幅"), QRect(left, top + 4, 48, 20));
     tbStep = new QSlider(Qt::Horizontal, this);
     tbStep->setObjectName(QStringLiteral("tbStep"));
     tbStep->setGeometry(left + 52, top, right - left - 52 - 30, 28);
@@ -76,7 +76,7 @@ VariationForm::VariationForm(QWidget* parent, const Layout& layout) : ToolForm(p
 
     const int buttonWidth = (right - left - 6) / 2;
     const int buttonTop = top + f - 26;
-    bReset = new QPushButton(QStringLiteral("リセット"), this);
+    bReset = new QPushButton(tr("リセット"), this);
     bReset->setObjectName(QStringLiteral("bReset"));
     bReset->setGeometry(left, buttonTop - 32, buttonWidth, 26);
     CreateOkCancel();

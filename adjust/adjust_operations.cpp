@@ -1,4 +1,5 @@
 #include "adjust/adjust_operations.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr std::string_view kCaption = "Kumirona";
-constexpr std::string_view kProcessing = "画像処理実行中";
+constexpr std::string_view kProcessing = QT_TRANSLATE_NOOP("Kit", "画像処理実行中");
 
 int PictureRows(const ImageBlock& picture, const OperationArgs&)
 {
@@ -147,13 +148,13 @@ OperationResult Resize(ImageBlock& picture, int method, int width, int height, P
     if (method != 0) {
         if (!kFullColourDepths.Has(picture.BitCount()))
             return OperationFailed(DepthRefusal(kFullColourDepths, true, picture.BitCount()));
-        picture = FullColour(std::move(picture), kCaption, "増色処理中");
+        picture = FullColour(std::move(picture), kCaption, QT_TRANSLATE_NOOP("Kit", "増色処理中"));
         if (!picture || picture.BitCount() != 24) return KitFailure("conversion to 24 bits failed");
     }
     if (!ResizeAllowed(width, height))
         return OperationFailed(SizeText(width, height) + " is more than the " + std::to_string(kResizeMaxPixels) +
                                " pixels a resize may make");
-    if (method != 0) progress.Begin(kCaption, "拡大縮小処理中", ResizeSteps(height));
+    if (method != 0) progress.Begin(kCaption, QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"), ResizeSteps(height));
     picture = ResizePicture(std::move(picture), method, width, height, progress);
     if (method != 0) progress.End();
     return ExpectShape(picture && picture.Width() == width && picture.Height() == height, "resizing failed");
@@ -201,7 +202,7 @@ OperationResult Dither(ImageBlock& picture, const OperationArgs& args)
     }
     const DitherCall call = DitherCallFor(count, args.Int("diffuse") ? 0 : 1, args.Int("fixed"));
     picture = ImgKitConvertColor(std::move(picture), call.bits, call.fixedPalette, call.errorDiffusion, kCaption,
-                                 "減色処理中");
+                                 QT_TRANSLATE_NOOP("Kit", "減色処理中"));
     return ExpectShape(picture && picture.BitCount() == bits, "colour reduction failed");
 }
 
@@ -243,7 +244,7 @@ std::vector<Operation> MakeTable()
          .params = {Decimal("factor", -2.5, 2.5, 0.25).FirstInWindow(0).SliderStep(0.05)},
          .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitBright(p, kCaption, "輝度調整中", a.Double("factor")) ? OperationDone()
+             return ImgKitBright(p, kCaption, QT_TRANSLATE_NOOP("Kit", "輝度調整中"), a.Double("factor")) ? OperationDone()
                                                                                  : KitFailure("brightness failed");
          },
          .examples = {"factor=0.6", "factor=-1.5"}},
@@ -252,7 +253,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("r", -50, 50, 0), Int("g", -50, 50, 0), Int("b", -50, 50, 0)},
          .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitRGB(p, kCaption, "カラーバランス調整中", a.Int("r"), a.Int("g"), a.Int("b"))
+             return ImgKitRGB(p, kCaption, QT_TRANSLATE_NOOP("Kit", "カラーバランス調整中"), a.Int("r"), a.Int("g"), a.Int("b"))
                         ? OperationDone()
                         : KitFailure("colour balance failed");
          },
@@ -261,14 +262,14 @@ std::vector<Operation> MakeTable()
          .help = "grey scale: an 8-bit picture with a 256-level grey table",
          .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             p = ImgKitSetGray(std::move(p), kCaption, "グレースケール変換中");
+             p = ImgKitSetGray(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "グレースケール変換中"));
              return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
          }},
         {.name = "negative",
          .help = "negative: every colour reversed",
          .rowLocal = true,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             return ImgKitColorReverse(p, kCaption, "ネガポジ反転中") ? OperationDone()
+             return ImgKitColorReverse(p, kCaption, QT_TRANSLATE_NOOP("Kit", "ネガポジ反転中")) ? OperationDone()
                                                                        : KitFailure("negative failed");
          }},
         {.name = "rotate",
@@ -277,7 +278,7 @@ std::vector<Operation> MakeTable()
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              const int code = a.Int("code");
              const int width = p.Width(), height = p.Height();
-             p = ImgKitRotation(std::move(p), kCaption, "回転反転処理中", code);
+             p = ImgKitRotation(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "回転反転処理中"), code);
              const bool turned = code == 1 || code == 2;
              return ExpectShape(
                  p && p.Width() == (turned ? height : width) && p.Height() == (turned ? width : height),
@@ -289,7 +290,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              const int width = a.Int("width"), height = a.Int("height");
-             p = ImgKitImageSize(std::move(p), kCaption, "サイズ変更中", width, height);
+             p = ImgKitImageSize(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "サイズ変更中"), width, height);
              return ExpectShape(p && p.Width() == width && p.Height() == height, "scaling failed");
          },
          .examples = {"width=397,height=301", "width=1500,height=1100"}},
@@ -303,7 +304,7 @@ std::vector<Operation> MakeTable()
              if (left > right || top > bottom)
                  return OperationFailed("the rectangle lies outside the " + std::to_string(p.Width()) + " x " +
                                         std::to_string(p.Height()) + " picture");
-             p = ImgKitRectCut(std::move(p), kCaption, "切り抜き中", left, top, a.Int("right"), a.Int("bottom"));
+             p = ImgKitRectCut(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "切り抜き中"), left, top, a.Int("right"), a.Int("bottom"));
              return ExpectShape(p && p.Width() == right - left + 1 && p.Height() == bottom - top + 1,
                                 "cropping failed");
          },
@@ -319,7 +320,7 @@ std::vector<Operation> MakeTable()
          .params = {Choice("bits", {1, 4, 8, 24}), Int("fixed", 0, 1, 0), Int("diffuse", 0, 1, 1)},
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              const int bits = a.Int("bits");
-             p = ImgKitConvertColor(std::move(p), bits, a.Int("fixed"), a.Int("diffuse"), kCaption, "減色処理中");
+             p = ImgKitConvertColor(std::move(p), bits, a.Int("fixed"), a.Int("diffuse"), kCaption, QT_TRANSLATE_NOOP("Kit", "減色処理中"));
              return ExpectShape(p && p.BitCount() == bits, "colour conversion failed");
          },
          .examples = {"bits=8", "bits=1", "bits=4,fixed=1,diffuse=0", "bits=24"}},
@@ -327,7 +328,7 @@ std::vector<Operation> MakeTable()
          .help = "blocks of size x size pixels take their average colour",
          .params = {Int("size", 2, 256, 8).InWindow(2, 16, 4)},
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitMosaic(p, kCaption, "モザイク処理中", a.Int("size")) ? OperationDone()
+             return ImgKitMosaic(p, kCaption, QT_TRANSLATE_NOOP("Kit", "モザイク処理中"), a.Int("size")) ? OperationDone()
                                                                                : KitFailure("mosaic failed");
          },
          .examples = {"", "size=7"}},
@@ -335,7 +336,7 @@ std::vector<Operation> MakeTable()
          .help = "emboss",
          .rowReach = OneRow,
          .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             return ImgKitEmboss(p, kCaption, "エンボス処理中") ? OperationDone() : KitFailure("emboss failed");
+             return ImgKitEmboss(p, kCaption, QT_TRANSLATE_NOOP("Kit", "エンボス処理中")) ? OperationDone() : KitFailure("emboss failed");
          }},
         {.name = "filter",
          .help = "edge extraction: 3 Roberts, 4 Laplacian",
@@ -343,7 +344,7 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
              const auto kind = static_cast<ImgKitEdgeFilter>(a.Int("kind"));
-             return ImgKitFilter(p, kCaption, "輪郭抽出中", kind) ? OperationDone()
+             return ImgKitFilter(p, kCaption, QT_TRANSLATE_NOOP("Kit", "輪郭抽出中"), kind) ? OperationDone()
                                                                   : KitFailure("edge extraction failed");
          },
          .examples = {"kind=3", "kind=4"}},
@@ -352,7 +353,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("amount", -100, 100).FirstInWindow(0)},
          .depths = kToneDepths,
          .rowLocal = true,
-         .progressText = "コントラスト調整中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "コントラスト調整中"),
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.AdjustContrast(a.Int("amount"), g); });
@@ -363,7 +364,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("value", 10, 300).FirstInWindow(100)},
          .depths = kToneDepths,
          .rowLocal = true,
-         .progressText = "ガンマ補正中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "ガンマ補正中"),
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.AdjustGamma(a.Int("value"), g); });
@@ -374,7 +375,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("amount", -100, 100).FirstInWindow(0)},
          .depths = kToneDepths,
          .rowLocal = true,
-         .progressText = "彩度調整中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "彩度調整中"),
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.AdjustSaturation(a.Int("amount"), g); });
@@ -385,7 +386,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("low", 0, 255), Int("high", 0, 255), Int("channel", 0, 3, 0)},
          .depths = kToneDepths,
          .rowLocal = true,
-         .progressText = "レベル補正中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "レベル補正中"),
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
@@ -398,7 +399,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("degrees", -180, 180).FirstInWindow(0)},
          .depths = kToneDepths,
          .rowLocal = true,
-         .progressText = "色相調整中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "色相調整中"),
          .steps = ToneRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.RotateHue(a.Int("degrees"), g); });
@@ -411,7 +412,7 @@ std::vector<Operation> MakeTable()
                     Int("in", -100, 100, 0), Int("out", -100, 100, -100)},
          .depths = k24Bits,
          .rowLocal = true,
-         .progressText = "特定色相の強調中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "特定色相の強調中"),
          .steps = PictureRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
@@ -424,7 +425,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 2, 2)},
          .depths = k24Bits,
          .rowReach = OneRow,
-         .progressText = "スムージング中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.SmoothForward(a.Int("mode"), g); });
@@ -434,7 +435,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 2, 2)},
          .depths = k24Bits,
          .rowReach = OneRow,
-         .progressText = "スムージング中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) { return d.SmoothBackward(a.Int("mode"), g); });
@@ -445,7 +446,7 @@ std::vector<Operation> MakeTable()
          .params = SelectiveParams(),
          .depths = k24Bits,
          .rowReach = OneRow,
-         .progressText = "スムージング中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
@@ -457,7 +458,7 @@ std::vector<Operation> MakeTable()
          .params = SelectiveParams(),
          .depths = k24Bits,
          .rowReach = OneRow,
-         .progressText = "スムージング中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              return OnView(p, [&](TMDIB& d) {
@@ -468,7 +469,7 @@ std::vector<Operation> MakeTable()
          .help = "high-quality resize to width x height by area averaging; 24 bits",
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
          .depths = k24Bits,
-         .progressText = "画像縮小中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "画像縮小中"),
          .steps = HeightKey,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
@@ -571,7 +572,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
-         .progressText = "拡大縮小処理中",
+         .progressText = QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"),
          .steps = HeightKey,
          .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
              ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
@@ -639,7 +640,7 @@ std::vector<Operation> MakeTable()
              if (!ImgKitImageInfo(p, info)) return KitFailure("not a picture");
              const PictureDepth depth = DepthOfKind(info.kind);
              if (!GrayscaleAccepted(depth.bitDepth, depth.gray)) return OperationDone();
-             p = ImgKitSetGray(std::move(p), kCaption, "ｸﾞﾚｰｽｹｰﾙ化");
+             p = ImgKitSetGray(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "ｸﾞﾚｰｽｹｰﾙ化"));
              return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
          }},
         {.name = "sepia",

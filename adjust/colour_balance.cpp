@@ -1,4 +1,5 @@
 #include "adjust/colour_balance.h"
+#include "base/translate_noop.h"
 
 #include "imagekit/imgkit.h"
 
@@ -16,5 +17,5 @@ RgbOffsets YuvOffsets(int y, int u, int v)
 bool ApplyRgbOffsets(ImageBlock& picture, const RgbOffsets& o, bool quiet)
 {
     if (quiet) return ImgKitRGB(picture, "", "", o.r, o.g, o.b);
-    return ImgKitRGB(picture, "Kumirona", "色調補正中", o.r, o.g, o.b);
+    return ImgKitRGB(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "色調補正中"), o.r, o.g, o.b);
 }

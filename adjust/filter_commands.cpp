@@ -1,4 +1,5 @@
 #include "adjust/filter_commands.h"
+#include "base/translate_noop.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -132,22 +133,22 @@ void mCropFrameClick(CommandHost& main, QObject*)
 CommandTable Commands()
 {
     return {
-        {.name = "mSharp", .caption = "シャープ化(&E)", .tools = {"SpeedButton9"}, .panel = {"Image10"}, .panelRight = {"Image10"},
+        {.name = "mSharp", .caption = QT_TRANSLATE_NOOP("Commands", "シャープ化(&E)"), .tools = {"SpeedButton9"}, .panel = {"Image10"}, .panelRight = {"Image10"},
          .handler = mSharpClick},
-        {.name = "mSoften", .caption = "ソフト化(&S)", .tools = {"SpeedButton8"}, .panel = {"Image11"}, .panelRight = {"Image11"},
+        {.name = "mSoften", .caption = QT_TRANSLATE_NOOP("Commands", "ソフト化(&S)"), .tools = {"SpeedButton8"}, .panel = {"Image11"}, .panelRight = {"Image11"},
          .handler = mSoftenClick},
-        {.name = "mMedian", .caption = "ノイズ除去［ﾒﾃﾞｨｱﾝﾌｨﾙﾀ](&N)", .handler = mMedianClick},
+        {.name = "mMedian", .caption = QT_TRANSLATE_NOOP("Commands", "ノイズ除去［ﾒﾃﾞｨｱﾝﾌｨﾙﾀ](&N)"), .handler = mMedianClick},
         {.name = "tb16", .tools = {"tb16"}, .handler = tb16Click},
-        {.name = "mBitBlt", .caption = "通常法での拡大/縮小(&N)", .tools = {"SpeedButton2"}, .panel = {"Image34"}, .panelRight = {"Image34"},
+        {.name = "mBitBlt", .caption = QT_TRANSLATE_NOOP("Commands", "通常法での拡大/縮小(&N)"), .tools = {"SpeedButton2"}, .panel = {"Image34"}, .panelRight = {"Image34"},
          .handler = mBitBltClick},
-        {.name = "mHQSmall", .caption = "高画質拡大/縮小 [ｵｰﾊﾞｰｻﾝﾌﾟﾘﾝｸﾞ](&O)", .tools = {"SpeedButton3"}, .handler = mHQSmallClick},
-        {.name = "mHQLarge", .caption = "高画質拡大/縮小 [2次元線形補間](&L)", .tools = {"SpeedButton4"}, .handler = mHQLargeClick},
-        {.name = "m54", .caption = "4:3画面用画像を5:4画面用に補正(&1)", .handler = m54Click},
-        {.name = "m43", .caption = "5:4画面用画像を4:3画面用に補正(&2)", .handler = m43Click},
-        {.name = "mRedEye", .caption = "赤目補正(&Y)...", .handler = mRedEyeClick},
-        {.name = "mSmall", .caption = "切取(&U)", .tools = {"SpeedButton25"}, .panel = {"Image6"}, .handler = mSmallClick},
-        {.name = "mCropFrame", .caption = "枠を描いて切取(&K)", .shortcut = "Shift+C", .handler = mCropFrameClick,
-         .hint = "画像の上に枠を描いて切り取ります"},
+        {.name = "mHQSmall", .caption = QT_TRANSLATE_NOOP("Commands", "高画質拡大/縮小 [ｵｰﾊﾞｰｻﾝﾌﾟﾘﾝｸﾞ](&O)"), .tools = {"SpeedButton3"}, .handler = mHQSmallClick},
+        {.name = "mHQLarge", .caption = QT_TRANSLATE_NOOP("Commands", "高画質拡大/縮小 [2次元線形補間](&L)"), .tools = {"SpeedButton4"}, .handler = mHQLargeClick},
+        {.name = "m54", .caption = QT_TRANSLATE_NOOP("Commands", "4:3画面用画像を5:4画面用に補正(&1)"), .handler = m54Click},
+        {.name = "m43", .caption = QT_TRANSLATE_NOOP("Commands", "5:4画面用画像を4:3画面用に補正(&2)"), .handler = m43Click},
+        {.name = "mRedEye", .caption = QT_TRANSLATE_NOOP("Commands", "赤目補正(&Y)..."), .handler = mRedEyeClick},
+        {.name = "mSmall", .caption = QT_TRANSLATE_NOOP("Commands", "切取(&U)"), .tools = {"SpeedButton25"}, .panel = {"Image6"}, .handler = mSmallClick},
+        {.name = "mCropFrame", .caption = QT_TRANSLATE_NOOP("Commands", "枠を描いて切取(&K)"), .shortcut = "Shift+C", .handler = mCropFrameClick,
+         .hint = QT_TRANSLATE_NOOP("Commands", "画像の上に枠を描いて切り取ります")},
     };
 }
 

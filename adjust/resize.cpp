@@ -1,4 +1,5 @@
 #include "adjust/resize.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <array>
@@ -345,7 +346,7 @@ CropRect SnapCropCorner(const CropRect& r, int pictureWidth, int pictureHeight, 
 ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, Progress& progress)
 {
     if (!picture || width <= 0 || height <= 0 || !ResizeAllowed(width, height)) return picture;
-    if (method == 0) return ImgKitImageSize(std::move(picture), "Kumirona", "拡大縮小処理中", width, height);
+    if (method == 0) return ImgKitImageSize(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"), width, height);
     if (picture.BitCount() != 24) return picture;
     ImageBlock destination;
     if (method != 2 || (width == picture.Width() && height == picture.Height())) {
@@ -380,12 +381,12 @@ AspectTarget AspectCorrection(int width, int height, int bitDepth, bool to54)
 
 ImageBlock AspectScalePlain(ImageBlock picture, int width, int height)
 {
-    return ImgKitImageSize(std::move(picture), "Kumirona", "解像度補正処理中", width, height);
+    return ImgKitImageSize(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "解像度補正処理中"), width, height);
 }
 
 ImageBlock CutCropRect(ImageBlock picture, const CropRect& r)
 {
-    return ImgKitRectCut(std::move(picture), "Kumirona", "切取処理中", r.x, r.y, r.x + r.w - 1, r.y + r.h - 1);
+    return ImgKitRectCut(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "切取処理中"), r.x, r.y, r.x + r.w - 1, r.y + r.h - 1);
 }
 
 #endif // HWY_ONCE

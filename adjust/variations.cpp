@@ -1,4 +1,5 @@
 #include "adjust/variations.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ void ApplyToneVariationPreview(ImageBlock& image, ToneVariation mode, int value)
 void ApplyToneVariation(ImageBlock& image, ToneVariation mode, int value, Progress& progress)
 {
     const double brightness = (std::clamp(value, 50, 150) - 100) * 0.5 * 0.05;
-    Apply(image, mode, value, brightness, "Kumirona", "輝度調整中", progress);
+    Apply(image, mode, value, brightness, "Kumirona", QT_TRANSLATE_NOOP("Kit", "輝度調整中"), progress);
 }
 
 ColourVariation ColourCandidate(ColourVariation at, int step, int candidate)

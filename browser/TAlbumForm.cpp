@@ -42,52 +42,52 @@ public:
 TAlbumForm::TAlbumForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AlbumForm"));
-    setWindowTitle(QStringLiteral("画像カタログの作成"));
+    setWindowTitle(tr("画像カタログの作成"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
     int row = 0;
     SpeedButton1 = Named(new QToolButton(this), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("カタログ格納先フォルダ"));
+    SpeedButton1->setText(tr("カタログ格納先フォルダ"));
     grid->addWidget(SpeedButton1, row++, 0, 1, 3);
     StaticText1 = Named(new QLabel(this), "StaticText1");
     StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setMinimumWidth(380);
     grid->addWidget(StaticText1, row++, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("ここで指定したフォルダに、サムネイルとＨＴＭＬが作成されます"), this), row++, 0,
+    grid->addWidget(new QLabel(tr("ここで指定したフォルダに、サムネイルとＨＴＭＬが作成されます"), this), row++, 0,
                     1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("カタログファイル名"), this), row, 0);
+    grid->addWidget(new QLabel(tr("カタログファイル名"), this), row, 0);
     eFileName = Named(new QLineEdit(this), "eFileName");
     grid->addWidget(eFileName, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("カタログタイトル"), this), row, 0);
+    grid->addWidget(new QLabel(tr("カタログタイトル"), this), row, 0);
     eTitle = Named(new QLineEdit(this), "eTitle");
     grid->addWidget(eTitle, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("サムネイルの列数"), this), row, 0);
+    grid->addWidget(new QLabel(tr("サムネイルの列数"), this), row, 0);
     Edit1 = Named(new QSpinBox(this), "Edit1");
     Edit1->setRange(1, 99);
     Edit1->setValue(5);
     grid->addWidget(Edit1, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("サムネイルの大きさ（ピクセル）"), this), row, 0);
+    grid->addWidget(new QLabel(tr("サムネイルの大きさ（ピクセル）"), this), row, 0);
     Edit2 = Named(new QLineEdit(QStringLiteral("100"), this), "Edit2");
     Edit2->setMaximumWidth(80);
     grid->addWidget(Edit2, row++, 1);
-    RadioButton1 = Named(new QRadioButton(QStringLiteral("元画像へのハイパーリンクは行わない （カタログ一覧のみ）"), this),
+    RadioButton1 = Named(new QRadioButton(tr("元画像へのハイパーリンクは行わない （カタログ一覧のみ）"), this),
                          "RadioButton1");
     RadioButton1->setChecked(true);
     grid->addWidget(RadioButton1, row++, 0, 1, 3);
-    RadioButton2 = Named(new QRadioButton(QStringLiteral("元画像へのハイパーリンクを挿入する （一覧＋元画像表示）"), this),
+    RadioButton2 = Named(new QRadioButton(tr("元画像へのハイパーリンクを挿入する （一覧＋元画像表示）"), this),
                          "RadioButton2");
     grid->addWidget(RadioButton2, row++, 0, 1, 3);
-    CheckBox1 = Named(new QCheckBox(QStringLiteral("ハイパーリンクへのパス情報を出力しない"), this), "CheckBox1");
+    CheckBox1 = Named(new QCheckBox(tr("ハイパーリンクへのパス情報を出力しない"), this), "CheckBox1");
     CheckBox1->setEnabled(false);
     grid->addWidget(CheckBox1, row++, 0, 1, 3);
     grid->addWidget(
-        new QLabel(QStringLiteral("ホームページなどで利用する場合に指定します（同じフォルダに元画像が必要）"), this), row++, 0,
+        new QLabel(tr("ホームページなどで利用する場合に指定します（同じフォルダに元画像が必要）"), this), row++, 0,
         1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Button1 = Named(new QPushButton(QStringLiteral("ＯＫ"), this), "Button1");
-    Button2 = Named(new QPushButton(QStringLiteral("キャンセル"), this), "Button2");
+    Button1 = Named(new QPushButton(tr("ＯＫ"), this), "Button1");
+    Button2 = Named(new QPushButton(tr("キャンセル"), this), "Button2");
     for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -134,19 +134,19 @@ void TAlbumForm::RadioButton2Click()
 
 void TAlbumForm::SpeedButton1Click()
 {
-    SetCatalogueFolder(PickFolder(this, QStringLiteral("画像カタログの格納フォルダ")));
+    SetCatalogueFolder(PickFolder(this, tr("画像カタログの格納フォルダ")));
 }
 
 void TAlbumForm::Button1Click()
 {
     if (catalogueFolder_.isEmpty()) {
-        ShowMessage(this, QStringLiteral("格納先のフォルダが指定されていません"), kAppTitle, QMessageBox::Ok,
+        ShowMessage(this, tr("格納先のフォルダが指定されていません"), kAppTitle, QMessageBox::Ok,
                     QMessageBox::Warning);
         return;
     }
     const std::string pageName = CataloguePageName(BytesOfName(eFileName->text()));
     if (pageName.empty()) {
-        ShowMessage(this, QStringLiteral("カタログのファイル名が指定されていません"), kAppTitle, QMessageBox::Ok,
+        ShowMessage(this, tr("カタログのファイル名が指定されていません"), kAppTitle, QMessageBox::Ok,
                     QMessageBox::Warning);
         return;
     }
@@ -162,7 +162,7 @@ void TAlbumForm::Button1Click()
                         ? CopyMadeThumbnails(images, source, catalogue)
                         : CopyCachedThumbnails(images, fs::path(BytesOfName(thumbnailFolder_)), catalogue);
         } else {
-            if (wait_) wait_->Open(QStringLiteral("サムネイル作成中"), static_cast<int>(images.size()));
+            if (wait_) wait_->Open(tr("サムネイル作成中"), static_cast<int>(images.size()));
             items = MakeCatalogueThumbnails(images, catalogue, BatchFieldValue(Edit2->text().toStdString()),
                                             BatchFallbackDecoder(), [this] {
                                                 if (wait_) wait_->Advance();
@@ -176,7 +176,7 @@ void TAlbumForm::Button1Click()
         o.nameOnly = CheckBox1->isChecked();
         if (!WriteCataloguePage(page, BuildCataloguePage(items, o))) {
             QApplication::restoreOverrideCursor();
-            ShowMessage(this, QStringLiteral("ＨＴＭＬファイルを作成できません"), kAppTitle, QMessageBox::Ok,
+            ShowMessage(this, tr("ＨＴＭＬファイルを作成できません"), kAppTitle, QMessageBox::Ok,
                         QMessageBox::Warning);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
@@ -185,7 +185,7 @@ void TAlbumForm::Button1Click()
         if (!OpenPage(pageFile_)) {
             // The page is written; the user learns that it must be opened by hand.
             QApplication::restoreOverrideCursor();
-            ShowMessage(this, QStringLiteral("ＨＴＭＬファイルを開けません"), kAppTitle, QMessageBox::Ok,
+            ShowMessage(this, tr("ＨＴＭＬファイルを開けません"), kAppTitle, QMessageBox::Ok,
                         QMessageBox::Warning);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }

@@ -87,22 +87,22 @@ bool Taken(const fs::path& file)
 TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BatchJobForm"));
-    setWindowTitle(QStringLiteral("選択された画像の一括処理"));
+    setWindowTitle(tr("選択された画像の一括処理"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(460, 375);
 
     constexpr int kLabelWidth = 150, kValueLeft = 160, kValueWidth = 292;
-    Caption(this, QStringLiteral("処理内容"), {8, 8, kLabelWidth, 20});
+    Caption(this, tr("処理内容"), {8, 8, kLabelWidth, 20});
     JobName = Field(this, "JobName", {kValueLeft, 8, kValueWidth, 20});
-    Caption(this, QStringLiteral("処理対象フォルダ"), {8, 32, kLabelWidth, 20});
+    Caption(this, tr("処理対象フォルダ"), {8, 32, kLabelWidth, 20});
     SourceFolder = Field(this, "SourceFolder", {kValueLeft, 32, kValueWidth, 20});
-    Caption(this, QStringLiteral("処理対象画像数"), {8, 56, kLabelWidth, 20});
+    Caption(this, tr("処理対象画像数"), {8, 56, kLabelWidth, 20});
     FileCount = Field(this, "FileCount", {kValueLeft, 56, 80, 20});
     FileCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Caption(this, QStringLiteral("処理後画像格納フォルダ"), {8, 80, kLabelWidth, 20});
+    Caption(this, tr("処理後画像格納フォルダ"), {8, 80, kLabelWidth, 20});
     TergetFolder = Field(this, "TergetFolder", {kValueLeft, 80, kValueWidth, 20});
 
-    Caption(this, QStringLiteral("一括処理方法の設定エリア"), {8, 104, 300, 18});
+    Caption(this, tr("一括処理方法の設定エリア"), {8, 104, 300, 18});
     Panel = Named(new QFrame(this), "Panel");
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel->setGeometry(8, 122, 444, 154);
@@ -113,10 +113,10 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     // Mode 2: rotation or flip.
     Panel_Mode2 = ModeFrame(Panel, "Panel_Mode2", {1, 20});
     {
-        RadioGroup1 = Named(new RadioGroup(QStringLiteral("回転／反転の方法"),
-                                           {QStringLiteral("時計回りに９０°回転"), QStringLiteral("反時計回りに９０度回転"),
-                                            QStringLiteral("１８０°回転"), QStringLiteral("左右反転"),
-                                            QStringLiteral("上下反転")},
+        RadioGroup1 = Named(new RadioGroup(tr("回転／反転の方法"),
+                                           {tr("時計回りに９０°回転"), tr("反時計回りに９０度回転"),
+                                            tr("１８０°回転"), tr("左右反転"),
+                                            tr("上下反転")},
                                            Panel_Mode2, 2),
                             "RadioGroup1");
         RadioGroup1->SetItemIndex(0);
@@ -128,12 +128,12 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     // Mode 3: resize.
     Panel_Mode3 = ModeFrame(Panel, "Panel_Mode3", {4, 28});
     {
-        RadioGroup2 = Named(new RadioGroup(QStringLiteral("大きさの揃え方"),
-                                           {QStringLiteral("縦の長さを揃える（縦横比固定）"),
-                                            QStringLiteral("横の長さを揃える（縦横比固定）"),
-                                            QStringLiteral("縦横とも同じ大きさに揃える"),
-                                            QStringLiteral("縦横のうち長辺を指定寸法にする"),
-                                            QStringLiteral("一定比率（％で指定）")},
+        RadioGroup2 = Named(new RadioGroup(tr("大きさの揃え方"),
+                                           {tr("縦の長さを揃える（縦横比固定）"),
+                                            tr("横の長さを揃える（縦横比固定）"),
+                                            tr("縦横とも同じ大きさに揃える"),
+                                            tr("縦横のうち長辺を指定寸法にする"),
+                                            tr("一定比率（％で指定）")},
                                            Panel_Mode3, 2),
                             "RadioGroup2");
         RadioGroup2->SetItemIndex(0);
@@ -149,10 +149,10 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
             row->addWidget(e);
             return e;
         };
-        Edit1 = edit("Edit1", QStringLiteral("縦"));
-        Edit2 = edit("Edit2", QStringLiteral("横"));
-        Edit3 = edit("Edit3", QStringLiteral("長辺"));
-        Edit4 = edit("Edit4", QStringLiteral("寸法比"));
+        Edit1 = edit("Edit1", tr("縦"));
+        Edit2 = edit("Edit2", tr("横"));
+        Edit3 = edit("Edit3", tr("長辺"));
+        Edit4 = edit("Edit4", tr("寸法比"));
         row->addStretch();
         box->addLayout(row);
         box->addStretch();
@@ -160,7 +160,7 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     // Mode 4: file-format conversion.
     Panel_Mode4 = ModeFrame(Panel, "Panel_Mode4", {4, 28});
     {
-        RadioGroup3 = Named(new RadioGroup(QStringLiteral("変換後の画像ファイル形式"),
+        RadioGroup3 = Named(new RadioGroup(tr("変換後の画像ファイル形式"),
                                            {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("BITMAP (*.bmp)"),
                                             QStringLiteral("TIFF (*.tif)"), QStringLiteral("PNG (*.png)"),
                                             QStringLiteral("WebP (*.webp)"), QStringLiteral("JPEG XL (*.jxl)")},
@@ -175,23 +175,23 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     // Mode 5: colour correction.
     Panel_Mode5 = ModeFrame(Panel, "Panel_Mode5", {4, 28});
     {
-        auto* group = new QGroupBox(QStringLiteral("色調整方法"), Panel_Mode5);
+        auto* group = new QGroupBox(tr("色調整方法"), Panel_Mode5);
         auto* grid = new QGridLayout(group);
-        CheckBox1 = Named(new QCheckBox(QStringLiteral("青み"), group), "CheckBox1");
-        CheckBox2 = Named(new QCheckBox(QStringLiteral("黄色"), group), "CheckBox2");
-        CheckBox3 = Named(new QCheckBox(QStringLiteral("赤み"), group), "CheckBox3");
-        CheckBox4 = Named(new QCheckBox(QStringLiteral("緑"), group), "CheckBox4");
+        CheckBox1 = Named(new QCheckBox(tr("青み"), group), "CheckBox1");
+        CheckBox2 = Named(new QCheckBox(tr("黄色"), group), "CheckBox2");
+        CheckBox3 = Named(new QCheckBox(tr("赤み"), group), "CheckBox3");
+        CheckBox4 = Named(new QCheckBox(tr("緑"), group), "CheckBox4");
         grid->addWidget(CheckBox1, 0, 0);
         grid->addWidget(CheckBox2, 0, 1);
         grid->addWidget(CheckBox3, 0, 2);
         grid->addWidget(CheckBox4, 0, 3);
-        grid->addWidget(new QLabel(QStringLiteral("補正幅"), group), 1, 0);
+        grid->addWidget(new QLabel(tr("補正幅"), group), 1, 0);
         TrackBar1 = Named(new QSlider(Qt::Horizontal, group), "TrackBar1");
         TrackBar1->setRange(1, 16);
         TrackBar1->setValue(8);
         TrackBar1->setPageStep(2);
         grid->addWidget(TrackBar1, 1, 1, 1, 3);
-        grid->addWidget(new QLabel(QStringLiteral("上記の調整はバリエーションによる色補正に準じています"), group), 2, 0, 1, 4);
+        grid->addWidget(new QLabel(tr("上記の調整はバリエーションによる色補正に準じています"), group), 2, 0, 1, 4);
         auto* box = new QVBoxLayout(Panel_Mode5);
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(group);
@@ -199,30 +199,30 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     }
     // Modes 6 to 9: the four-step levels.
     Panel_Mode6 = ModeFrame(Panel, "Panel_Mode6", {4, 28});
-    RadioGroup4 = FourSteps(Panel_Mode6, "RadioGroup4", QStringLiteral("ガンマ補正量"),
-                            {QStringLiteral("＋＋ （もっと明るく）"), QStringLiteral("＋   （明るく）"),
-                             QStringLiteral("－   （暗く）"), QStringLiteral("－－ （もっと暗く）")});
+    RadioGroup4 = FourSteps(Panel_Mode6, "RadioGroup4", tr("ガンマ補正量"),
+                            {tr("＋＋ （もっと明るく）"), tr("＋   （明るく）"),
+                             tr("－   （暗く）"), tr("－－ （もっと暗く）")});
     Panel_Mode7 = ModeFrame(Panel, "Panel_Mode7", {4, 28});
-    RadioGroup5 = FourSteps(Panel_Mode7, "RadioGroup5", QStringLiteral("彩度調整量"),
-                            {QStringLiteral("＋＋ （もっと鮮やかに）"), QStringLiteral("＋   （鮮やかに）"),
-                             QStringLiteral("－   （くすませる）"), QStringLiteral("－－ （もっとくすませる）")});
+    RadioGroup5 = FourSteps(Panel_Mode7, "RadioGroup5", tr("彩度調整量"),
+                            {tr("＋＋ （もっと鮮やかに）"), tr("＋   （鮮やかに）"),
+                             tr("－   （くすませる）"), tr("－－ （もっとくすませる）")});
     Panel_Mode8 = ModeFrame(Panel, "Panel_Mode8", {4, 28});
-    RadioGroup6 = FourSteps(Panel_Mode8, "RadioGroup6", QStringLiteral("輝度調整量"),
-                            {QStringLiteral("＋＋ （もっと明るく）"), QStringLiteral("＋   （明るく）"),
-                             QStringLiteral("－   （暗く）"), QStringLiteral("－－ （もっと暗く）")});
+    RadioGroup6 = FourSteps(Panel_Mode8, "RadioGroup6", tr("輝度調整量"),
+                            {tr("＋＋ （もっと明るく）"), tr("＋   （明るく）"),
+                             tr("－   （暗く）"), tr("－－ （もっと暗く）")});
     Panel_Mode9 = ModeFrame(Panel, "Panel_Mode9", {4, 28});
-    RadioGroup7 = FourSteps(Panel_Mode9, "RadioGroup7", QStringLiteral("コントラスト調整量"),
-                            {QStringLiteral("＋＋ （もっとくっきり）"), QStringLiteral("＋   （くっきり）"),
-                             QStringLiteral("－   （ぼんやり）"), QStringLiteral("－－ （もっとぼんやり）")});
+    RadioGroup7 = FourSteps(Panel_Mode9, "RadioGroup7", tr("コントラスト調整量"),
+                            {tr("＋＋ （もっとくっきり）"), tr("＋   （くっきり）"),
+                             tr("－   （ぼんやり）"), tr("－－ （もっとぼんやり）")});
 
-    Button1 = Named(new QPushButton(QStringLiteral("格納先変更"), this), "Button1");
+    Button1 = Named(new QPushButton(tr("格納先変更"), this), "Button1");
     Button1->setGeometry(8, 284, 104, 26);
-    AbortButton = Named(new QPushButton(QStringLiteral("一括処理中止"), this), "AbortButton");
+    AbortButton = Named(new QPushButton(tr("一括処理中止"), this), "AbortButton");
     AbortButton->setGeometry(120, 284, 104, 26);
     AbortButton->setEnabled(false);
-    CancelButton = Named(new QPushButton(QStringLiteral("キャンセル"), this), "CancelButton");
+    CancelButton = Named(new QPushButton(tr("キャンセル"), this), "CancelButton");
     CancelButton->setGeometry(232, 284, 104, 26);
-    OKButton = Named(new QPushButton(QStringLiteral("一括処理開始"), this), "OKButton");
+    OKButton = Named(new QPushButton(tr("一括処理開始"), this), "OKButton");
     OKButton->setGeometry(344, 284, 108, 26);
     for (QPushButton* b : {Button1, AbortButton, CancelButton, OKButton}) b->setAutoDefault(false);
 
@@ -230,11 +230,11 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     rule->setGeometry(8, 316, 444, 4);
-    Caption(this, QStringLiteral("処理中画像名"), {8, 324, 100, 20});
+    Caption(this, tr("処理中画像名"), {8, 324, 100, 20});
     DoingFileName = Field(this, "DoingFileName", {110, 324, 342, 20});
-    Caption(this, QStringLiteral("処理済画像数"), {8, 348, 100, 20});
+    Caption(this, tr("処理済画像数"), {8, 348, 100, 20});
     DoneCount = Field(this, "DoneCount", {110, 348, 70, 20});
-    Caption(this, QStringLiteral("未処理画像数"), {250, 348, 100, 20});
+    Caption(this, tr("未処理画像数"), {250, 348, 100, 20});
     YetCount = Field(this, "YetCount", {352, 348, 70, 20});
     DoneCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     YetCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -286,7 +286,7 @@ void TBatchJobForm::SetupJob(const QString& jobName, const QString& sourceFolder
     targetFolder_ = targetFolder;
     TergetFolder->setText(DisplayName(targetFolder));
     TergetFolder->setToolTip(PlainToolTip(TergetFolder->text()));
-    PanelCaption->setText(ModePanel(mode) ? QString() : QStringLiteral("設定項目はありません"));
+    PanelCaption->setText(ModePanel(mode) ? QString() : tr("設定項目はありません"));
     for (int m = 0; m < kBatchModeCount; ++m)
         if (QFrame* panel = ModePanel(m)) panel->setVisible(m == mode);
     files_ = files;
@@ -296,7 +296,7 @@ void TBatchJobForm::SetupJob(const QString& jobName, const QString& sourceFolder
 
 void TBatchJobForm::Button1Click()
 {
-    const QString folder = PickFolder(this, QStringLiteral("処理済画像の格納フォルダーの選択"));
+    const QString folder = PickFolder(this, tr("処理済画像の格納フォルダーの選択"));
     if (folder.isEmpty()) return;
     targetFolder_ = folder;
     TergetFolder->setText(DisplayName(folder));
@@ -353,7 +353,7 @@ void TBatchJobForm::OKButtonClick()
     if (BatchModeOf(mode_) == BatchMode::Resize) {
         const std::string warning = ResizeSettingsWarning(job);
         if (!warning.empty()) {
-            ShowMessage(this, QString::fromStdString(warning), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+            ShowMessage(this, QCoreApplication::translate("batch_rules", warning.c_str()), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
             return;
         }
     }
@@ -380,9 +380,9 @@ void TBatchJobForm::OKButtonClick()
     bool replace = true;
     if (existing > 0)
         replace = ShowMessage(this,
-                              QStringLiteral("処理後画像格納フォルダには同じ名前の画像がすでに %1 枚あります。\n"
-                                             "置き換えますか？（「いいえ」ではそれらの画像を処理しません）")
-                                  .arg(existing),
+                              tr("処理後画像格納フォルダには同じ名前の画像がすでに %n 枚あります。\n"
+                                 "置き換えますか？（「いいえ」ではそれらの画像を処理しません）",
+                                 nullptr, existing),
                               kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
                   QMessageBox::Yes;
 
@@ -417,14 +417,14 @@ void TBatchJobForm::OKButtonClick()
     DoingFileName->clear();
     ShowCounts(handled, n - handled);
 
-    QString text = aborted ? QStringLiteral("一括処理を中断しました") : QStringLiteral("一括処理が終了しました");
-    if (notSaved > 0) text += QStringLiteral("\n保存できなかった画像が %1 枚あります").arg(notSaved);
+    QString text = aborted ? tr("一括処理を中断しました") : tr("一括処理が終了しました");
+    if (notSaved > 0) text += tr("\n保存できなかった画像が %n 枚あります", nullptr, notSaved);
     if (notProcessed > 0)
-        text += QStringLiteral("\n処理できなかったため保存しなかった画像が %1 枚あります").arg(notProcessed);
+        text += tr("\n処理できなかったため保存しなかった画像が %n 枚あります", nullptr, notProcessed);
     if (withoutMetadata > 0)
-        text += QStringLiteral("\n撮影情報を書き込めずに保存した画像が %1 枚あります").arg(withoutMetadata);
-    if (skipped > 0) text += QStringLiteral("\n処理しなかった画像が %1 枚あります").arg(skipped);
-    if (fellBack > 0) text += QStringLiteral("\n無劣化で回転できず再圧縮して保存した JPEG が %1 枚あります").arg(fellBack);
+        text += tr("\n撮影情報を書き込めずに保存した画像が %n 枚あります", nullptr, withoutMetadata);
+    if (skipped > 0) text += tr("\n処理しなかった画像が %n 枚あります", nullptr, skipped);
+    if (fellBack > 0) text += tr("\n無劣化で回転できず再圧縮して保存した JPEG が %n 枚あります", nullptr, fellBack);
     ShowMessage(this, text);
     running_ = false;
     SetIdle(true);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -76,7 +77,7 @@ struct Volume {
 std::vector<Volume> UserVolumes()
 {
     std::vector<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/")}};
-    volumes.push_back({QStringLiteral("ホーム (%1)").arg(QDir::homePath()), QDir::homePath()});
+    volumes.push_back({TBrowser::tr("ホーム (%1)").arg(QDir::homePath()), QDir::homePath()});
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
         if (!s.isValid() || !s.isReady()) continue;
         const QString root = s.rootPath();
@@ -113,41 +114,41 @@ void TBrowser::BuildToolBar()
     addToolBar(ToolBar1);
     using S = QStyle;
     const auto bind = [this](QToolButton* b, auto handler) { connect(b, &QToolButton::clicked, this, handler); };
-    bind(Tool("SpeedButton14", QStringLiteral("新規フォルダを作成"), S::SP_FileDialogNewFolder),
+    bind(Tool("SpeedButton14", tr("新規フォルダを作成"), S::SP_FileDialogNewFolder),
          [this] { mMakeFolderClick(); });
-    bind(Tool("SpeedButton2", QStringLiteral("サムネイルの作成／更新／表示"), S::SP_BrowserReload),
+    bind(Tool("SpeedButton2", tr("サムネイルの作成／更新／表示"), S::SP_BrowserReload),
          [this] { SpeedButton2Click(); });
-    QToolButton* stop = Tool("SpeedButton11", QStringLiteral("サムネイル作成中止"), S::SP_BrowserStop);
+    QToolButton* stop = Tool("SpeedButton11", tr("サムネイル作成中止"), S::SP_BrowserStop);
     stop->setEnabled(false);
     bind(stop, [this] { SpeedButton11Click(); });
-    bind(Tool("SpeedButton10", QStringLiteral("名前順ソート切替え"), S::SP_ArrowDown),
+    bind(Tool("SpeedButton10", tr("名前順ソート切替え"), S::SP_ArrowDown),
          [this] { mSortClick(); });
-    bind(Tool("SpeedButton1", QStringLiteral("選択した画像をSorvaneで開く"), S::SP_DialogOpenButton),
+    bind(Tool("SpeedButton1", tr("選択した画像をSorvaneで開く"), S::SP_DialogOpenButton),
          [this] { SpeedButton1Click(); });
-    auto* label = new QLabel(QStringLiteral("ｽﾗｲﾄﾞｼｮｰ切替時間"), ToolBar1);
+    auto* label = new QLabel(tr("ｽﾗｲﾄﾞｼｮｰ切替時間"), ToolBar1);
     label->setObjectName(QStringLiteral("StaticText1"));
     ToolBar1->addWidget(label);
     STime = new QLineEdit(QStringLiteral("10"), ToolBar1);
     STime->setObjectName(QStringLiteral("STime"));
-    STime->setToolTip(QStringLiteral("スライドショーの切替時間を秒で指定"));
+    STime->setToolTip(tr("スライドショーの切替時間を秒で指定"));
     STime->setMaxLength(3);
     STime->setFixedWidth(32);
     ToolBar1->addWidget(STime);
-    bind(Tool("SpeedButton9", QStringLiteral("選択した画像をスライドショー"), S::SP_MediaPlay),
+    bind(Tool("SpeedButton9", tr("選択した画像をスライドショー"), S::SP_MediaPlay),
          [this] { mViewFilesClick(); });
-    bind(Tool("SpeedButton3", QStringLiteral("選択した画像をコピー"), S::SP_DialogSaveButton),
+    bind(Tool("SpeedButton3", tr("選択した画像をコピー"), S::SP_DialogSaveButton),
          [this] { mCopyFilesClick(); });
-    bind(Tool("SpeedButton5", QStringLiteral("選択した画像を移動"), S::SP_ArrowRight),
+    bind(Tool("SpeedButton5", tr("選択した画像を移動"), S::SP_ArrowRight),
          [this] { mMoveFilesClick(); });
-    bind(Tool("SpeedButton12", QStringLiteral("選択した画像の名前を変更"), S::SP_FileDialogContentsView),
+    bind(Tool("SpeedButton12", tr("選択した画像の名前を変更"), S::SP_FileDialogContentsView),
          [this] { mRenameClick(); });
-    bind(Tool("SpeedButton6", QStringLiteral("選択した画像を削除"), S::SP_TrashIcon),
+    bind(Tool("SpeedButton6", tr("選択した画像を削除"), S::SP_TrashIcon),
          [this] { mDeleteFilesClick(); });
-    bind(Tool("SpeedButton7", QStringLiteral("全ての画像を選択"), S::SP_DialogApplyButton),
+    bind(Tool("SpeedButton7", tr("全ての画像を選択"), S::SP_DialogApplyButton),
          [this] { mAllClick(); });
-    bind(Tool("SpeedButton8", QStringLiteral("選択を解除"), S::SP_DialogCancelButton),
+    bind(Tool("SpeedButton8", tr("選択を解除"), S::SP_DialogCancelButton),
          [this] { mNoneClick(); });
-    bind(Tool("SpeedButton13", QStringLiteral("ＨＴＭＬ画像カタログを作成"), S::SP_FileDialogDetailedView),
+    bind(Tool("SpeedButton13", tr("ＨＴＭＬ画像カタログを作成"), S::SP_FileDialogDetailedView),
          [this] { mMakeAlbumClick(); });
 }
 
@@ -167,44 +168,44 @@ void TBrowser::BuildMenu()
         actions_.insert(a->objectName(), a);
         return a;
     };
-    QMenu* folder = bar->addMenu(QStringLiteral("ﾌｫﾙﾀﾞｰ(&D)"));
+    QMenu* folder = bar->addMenu(tr("ﾌｫﾙﾀﾞｰ(&D)"));
     // F4 runs the build as the toolbar button does.
-    item(folder, "N1", QStringLiteral("ﾌｫﾙﾀﾞｰ内画像のｻﾑﾈｲﾙを作成／更新／表示(&S)"), "F4", [this] { SpeedButton2Click(); });
-    item(folder, "mDeleteFolder", QStringLiteral("ﾌｫﾙﾀﾞｰ内のｻﾑﾈｲﾙを削除(&D)"), nullptr,
+    item(folder, "N1", tr("ﾌｫﾙﾀﾞｰ内画像のｻﾑﾈｲﾙを作成／更新／表示(&S)"), "F4", [this] { SpeedButton2Click(); });
+    item(folder, "mDeleteFolder", tr("ﾌｫﾙﾀﾞｰ内のｻﾑﾈｲﾙを削除(&D)"), nullptr,
          [this] { mDeleteFolderClick(actions_.value(QStringLiteral("mDeleteFolder"))); });
-    item(folder, "mMakeAlbum", QStringLiteral("ﾌｫﾙﾀﾞｰ内の画像ｶﾀﾛｸﾞを作成(&C)"), nullptr, [this] { mMakeAlbumClick(); });
-    item(folder, "mMakeFolder", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞｰを作成(&N)"), nullptr, [this] { mMakeFolderClick(); });
-    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    item(file, "mSorvane", QStringLiteral("選択された画像をSorvaneで開く(&P)"), "F2", [this] { SpeedButton1Click(); });
-    item(file, "mViewFiles", QStringLiteral("選択された画像をｽﾗｲﾄﾞｼｮｰ表示(&V)"), "F3", [this] { mViewFilesClick(); });
-    item(file, "mCopyFiles", QStringLiteral("選択された画像をｺﾋﾟｰ(&C)"), "Ctrl+C", [this] { mCopyFilesClick(); });
-    item(file, "mMoveFiles", QStringLiteral("選択された画像を移動(&M)"), "Ctrl+X", [this] { mMoveFilesClick(); });
-    item(file, "mDeleteFiles", QStringLiteral("選択された画像を削除(&D)"), "Del", [this] { mDeleteFilesClick(); });
-    item(file, "mRename", QStringLiteral("選択された画像をﾘﾈｰﾑ(&N)"), "Ctrl+N", [this] { mRenameClick(); });
-    item(file, "R2", QStringLiteral("選択された画像を連番化(&R)"), "Ctrl+R", [this] { R2Click(); });
-    item(file, "mUpright", QStringLiteral("選択された画像に回転情報を適用(&O)"), nullptr, [this] { mUprightClick(); });
-    QMenu* select = bar->addMenu(QStringLiteral("選択(&S)"));
-    item(select, "mAll", QStringLiteral("全画像を選択(&A)"), "F5", [this] { mAllClick(); });
-    item(select, "mNone", QStringLiteral("選択を解除(&R)"), "F6", [this] { mNoneClick(); });
-    QMenu* show = bar->addMenu(QStringLiteral("表示(&V)"));
-    item(show, "mSort", QStringLiteral("名前順ｿｰﾄ正逆反転(&S)"), nullptr, [this] { mSortClick(); });
-    QMenu* batch = bar->addMenu(QStringLiteral("一括処理(&B)"));
+    item(folder, "mMakeAlbum", tr("ﾌｫﾙﾀﾞｰ内の画像ｶﾀﾛｸﾞを作成(&C)"), nullptr, [this] { mMakeAlbumClick(); });
+    item(folder, "mMakeFolder", tr("ｻﾌﾞﾌｫﾙﾀﾞｰを作成(&N)"), nullptr, [this] { mMakeFolderClick(); });
+    QMenu* file = bar->addMenu(tr("ﾌｧｲﾙ(&F)"));
+    item(file, "mSorvane", tr("選択された画像をSorvaneで開く(&P)"), "F2", [this] { SpeedButton1Click(); });
+    item(file, "mViewFiles", tr("選択された画像をｽﾗｲﾄﾞｼｮｰ表示(&V)"), "F3", [this] { mViewFilesClick(); });
+    item(file, "mCopyFiles", tr("選択された画像をｺﾋﾟｰ(&C)"), "Ctrl+C", [this] { mCopyFilesClick(); });
+    item(file, "mMoveFiles", tr("選択された画像を移動(&M)"), "Ctrl+X", [this] { mMoveFilesClick(); });
+    item(file, "mDeleteFiles", tr("選択された画像を削除(&D)"), "Del", [this] { mDeleteFilesClick(); });
+    item(file, "mRename", tr("選択された画像をﾘﾈｰﾑ(&N)"), "Ctrl+N", [this] { mRenameClick(); });
+    item(file, "R2", tr("選択された画像を連番化(&R)"), "Ctrl+R", [this] { R2Click(); });
+    item(file, "mUpright", tr("選択された画像に回転情報を適用(&O)"), nullptr, [this] { mUprightClick(); });
+    QMenu* select = bar->addMenu(tr("選択(&S)"));
+    item(select, "mAll", tr("全画像を選択(&A)"), "F5", [this] { mAllClick(); });
+    item(select, "mNone", tr("選択を解除(&R)"), "F6", [this] { mNoneClick(); });
+    QMenu* show = bar->addMenu(tr("表示(&V)"));
+    item(show, "mSort", tr("名前順ｿｰﾄ正逆反転(&S)"), nullptr, [this] { mSortClick(); });
+    QMenu* batch = bar->addMenu(tr("一括処理(&B)"));
     batch->setObjectName(QStringLiteral("BatchMenu"));
     for (const QuickRetouchCommand& c : QuickRetouchCommands()) {
         const int mode = c.mode;
-        item(batch, c.name, QString::fromUtf8(c.caption), nullptr, [this, mode] { QuickRetouchClick(mode); });
+        item(batch, c.name, QCoreApplication::translate("batch_commands", c.caption), nullptr, [this, mode] { QuickRetouchClick(mode); });
     }
-    QMenu* options = bar->addMenu(QStringLiteral("動作環境(&O)"));
-    item(options, "mBrowserOption", QStringLiteral("ﾌﾞﾗｳｻﾞ設定(&B)"), nullptr, [this] { mBrowserOptionClick(); });
+    QMenu* options = bar->addMenu(tr("動作環境(&O)"));
+    item(options, "mBrowserOption", tr("ﾌﾞﾗｳｻﾞ設定(&B)"), nullptr, [this] { mBrowserOptionClick(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    item(PopupMenu1, "pmSorvane", QStringLiteral("Sorvaneで開く"), nullptr, [this] { pmSorvaneClick(); });
-    item(PopupMenu1, "mbPreview", QStringLiteral("全画面表示"), nullptr, [this] { mbPreviewClick(); });
+    item(PopupMenu1, "pmSorvane", tr("Sorvaneで開く"), nullptr, [this] { pmSorvaneClick(); });
+    item(PopupMenu1, "mbPreview", tr("全画面表示"), nullptr, [this] { mbPreviewClick(); });
     PopupMenu1->addSeparator();
-    item(PopupMenu1, "pmCopy", QStringLiteral("ｺﾋﾟｰ"), nullptr, [this] { pmCopyClick(); });
-    item(PopupMenu1, "pmMove", QStringLiteral("移動"), nullptr, [this] { pmMoveClick(); });
-    item(PopupMenu1, "pmDelete", QStringLiteral("削除"), nullptr, [this] { pmDeleteClick(); });
+    item(PopupMenu1, "pmCopy", tr("ｺﾋﾟｰ"), nullptr, [this] { pmCopyClick(); });
+    item(PopupMenu1, "pmMove", tr("移動"), nullptr, [this] { pmMoveClick(); });
+    item(PopupMenu1, "pmDelete", tr("削除"), nullptr, [this] { pmDeleteClick(); });
 }
 
 void TBrowser::BuildColumns()
@@ -261,8 +262,8 @@ void TBrowser::BuildColumns()
         lowerLayout->addLayout(row);
         return value;
     };
-    StaticText3 = counter(QStringLiteral("選択された画像"), "StaticText3");
-    StaticText5 = counter(QStringLiteral("表示中の全画像"), "StaticText5");
+    StaticText3 = counter(tr("選択された画像"), "StaticText3");
+    StaticText5 = counter(tr("表示中の全画像"), "StaticText5");
     Splitter2->setStretchFactor(0, 3);
     Splitter2->setStretchFactor(1, 2);
 
@@ -288,7 +289,7 @@ void TBrowser::BuildColumns()
     JobPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     JobPanel->setAutoFillBackground(true);
     JobPanel->setFixedSize(120, 160);
-    auto* header = new QLabel(QStringLiteral("処理中画像"), JobPanel);
+    auto* header = new QLabel(tr("処理中画像"), JobPanel);
     header->setGeometry(2, 2, 116, 20);
     header->setAlignment(Qt::AlignCenter);
     header->setStyleSheet(QStringLiteral("color: white; background: blue;"));
@@ -298,7 +299,7 @@ void TBrowser::BuildColumns()
     JobPicture->setAlignment(Qt::AlignCenter);
     SpeedButton21 = new QToolButton(JobPanel);
     SpeedButton21->setObjectName(QStringLiteral("SpeedButton21"));
-    SpeedButton21->setText(QStringLiteral("作成中断"));
+    SpeedButton21->setText(tr("作成中断"));
     SpeedButton21->setGeometry(20, 132, 80, 22);
     connect(SpeedButton21, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
     JobPanel->hide();
@@ -318,9 +319,9 @@ void TBrowser::BuildColumns()
         pager->addWidget(b);
         toolButtons_.insert(b->objectName(), b);
     };
-    pagingButton("SpeedButton15", QStringLiteral("１頁目を表示"), PagingButton::End, true, &CImageView::FirstPage);
-    pagingButton("SpeedButton16", QStringLiteral("１頁戻る"), PagingButton::Page, true, &CImageView::PageUp);
-    pagingButton("SpeedButton17", QStringLiteral("１行戻る"), PagingButton::Row, true, &CImageView::RowUp);
+    pagingButton("SpeedButton15", tr("１頁目を表示"), PagingButton::End, true, &CImageView::FirstPage);
+    pagingButton("SpeedButton16", tr("１頁戻る"), PagingButton::Page, true, &CImageView::PageUp);
+    pagingButton("SpeedButton17", tr("１行戻る"), PagingButton::Row, true, &CImageView::RowUp);
     ScrArea = new QWidget(Panel1);
     ScrArea->setObjectName(QStringLiteral("ScrArea"));
     ScrArea->setAutoFillBackground(true);
@@ -334,9 +335,9 @@ void TBrowser::BuildColumns()
     ScrBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
     ScrBar->setAutoFillBackground(true);
     ScrBar->installEventFilter(this);
-    pagingButton("SpeedButton20", QStringLiteral("１行進む"), PagingButton::Row, false, &CImageView::RowDown);
-    pagingButton("SpeedButton19", QStringLiteral("１頁進む"), PagingButton::Page, false, &CImageView::PageDown);
-    pagingButton("SpeedButton18", QStringLiteral("最終頁を表示"), PagingButton::End, false, &CImageView::LastPage);
+    pagingButton("SpeedButton20", tr("１行進む"), PagingButton::Row, false, &CImageView::RowDown);
+    pagingButton("SpeedButton19", tr("１頁進む"), PagingButton::Page, false, &CImageView::PageDown);
+    pagingButton("SpeedButton18", tr("最終頁を表示"), PagingButton::End, false, &CImageView::LastPage);
     rightLayout->addWidget(Panel1);
 
     Splitter1->addWidget(column);

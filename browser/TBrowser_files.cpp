@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "services/file_names.h"
@@ -25,7 +26,7 @@ using tbrowser::PathOf;
 
 namespace {
 
-const QString kNothingSelected = QStringLiteral("画像が選択されていません");
+const char* const kNothingSelected = QT_TRANSLATE_NOOP("TBrowser", "画像が選択されていません");
 
 } // namespace
 
@@ -49,14 +50,13 @@ void TBrowser::CopyOrMove(bool move, bool popup)
     QStringList thumbnails;
     const QStringList images = SelectedOrPopup(popup, &thumbnails);
     if (images.isEmpty()) {
-        if (!popup) ShowMessage(this, kNothingSelected);
+        if (!popup) ShowMessage(this, tr(kNothingSelected));
         return;
     }
     // One line: a window title cannot break, and shows a line break as a box.
     QString title;
-    if (popup) title = move ? QStringLiteral("移動先フォルダーの選択") : QStringLiteral("コピー先フォルダーの選択");
-    else title = move ? QStringLiteral("画像の移動先フォルダーを選択") : QStringLiteral("画像のコピー先フォルダーを選択");
-    title += move ? QStringLiteral("（サムネイルも同時に移動します）") : QStringLiteral("（サムネイルも同時にコピーします）");
+    if (popup) title = move ? tr("移動先フォルダーの選択（サムネイルも同時に移動します）") : tr("コピー先フォルダーの選択（サムネイルも同時にコピーします）");
+    else title = move ? tr("画像の移動先フォルダーを選択（サムネイルも同時に移動します）") : tr("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）");
     const QString target = BrowseForFolder(this, title);
     if (target.isEmpty()) return;
     const fs::path to = PathOf(target);
@@ -76,8 +76,8 @@ void TBrowser::CopyOrMove(bool move, bool popup)
         else CopyNoReplace(thumb, thumbDest);
     }
     if (!kept.isEmpty())
-        ShowMessage(this, QStringLiteral("同じ名前のファイルがあるため、次の画像は%1しませんでした：\n")
-                              .arg(move ? QStringLiteral("移動") : QStringLiteral("コピー")) +
+        ShowMessage(this, (move ? tr("同じ名前のファイルがあるため、次の画像は移動しませんでした：\n")
+                                : tr("同じ名前のファイルがあるため、次の画像はコピーしませんでした：\n")) +
                               kept.join(QLatin1Char('\n')));
     if (move && !popup) Relist();
 }
@@ -94,7 +94,7 @@ static QString DeleteQuestion(const QString& question, const QStringList& files)
     QStringList lines{question, QString()};
     for (int i = 0; i < files.size() && i < kShown; ++i)
         lines.push_back(DisplayName(NameOf(PathOf(files[i]).filename())));
-    if (files.size() > kShown) lines.push_back(QStringLiteral("ほか %1 件").arg(files.size() - kShown));
+    if (files.size() > kShown) lines.push_back(TBrowser::tr("ほか %n 件", nullptr, static_cast<int>(files.size() - kShown)));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -113,11 +113,11 @@ void TBrowser::DeleteFiles(const QStringList& files, const QStringList& thumbnai
         } else {
             std::error_code ec;
             done = fs::remove(file, ec);
-            if (!done) reason = ec ? ec.message() : "ファイルが見つかりません";
+            if (!done) reason = ec ? ec.message() : tr("ファイルが見つかりません").toStdString();
         }
         if (!done)
-            failures.push_back(DisplayName(NameOf(file.filename())) + QStringLiteral("：") +
-                               QString::fromStdString(reason));
+            failures.push_back(tr("%1：%2").arg(DisplayName(NameOf(file.filename())),
+                                                QCoreApplication::translate("trash", reason.c_str())));
         return done;
     };
     // A thumbnail goes with its image only: a photo that stays keeps its thumbnail.
@@ -131,8 +131,8 @@ void TBrowser::DeleteFiles(const QStringList& files, const QStringList& thumbnai
     }
     if (!failures.isEmpty())
         ShowMessage(this,
-                    (toTrash ? QStringLiteral("次のファイルはごみ箱へ移動できませんでした：\n")
-                             : QStringLiteral("次のファイルは削除できませんでした：\n")) +
+                    (toTrash ? tr("次のファイルはごみ箱へ移動できませんでした：\n")
+                             : tr("次のファイルは削除できませんでした：\n")) +
                         failures.join(QLatin1Char('\n')),
                     kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }
@@ -143,12 +143,12 @@ void TBrowser::mDeleteFilesClick()
     QStringList thumbnails;
     const QStringList images = SelectedOrPopup(false, &thumbnails);
     if (images.isEmpty()) {
-        ShowMessage(this, kNothingSelected);
+        ShowMessage(this, tr(kNothingSelected));
         return;
     }
     const QString question = BrowserOptions().DeleteMethod == 1
-                                 ? QStringLiteral("%1個の画像を削除します").arg(images.size())
-                                 : QStringLiteral("%1個の画像をごみ箱へ移動します").arg(images.size());
+                                 ? tr("%n個の画像を削除します", nullptr, static_cast<int>(images.size()))
+                                 : tr("%n個の画像をごみ箱へ移動します", nullptr, static_cast<int>(images.size()));
     DeleteFiles(images, thumbnails, DeleteQuestion(question, images));
     Relist();
 }
@@ -162,9 +162,9 @@ void TBrowser::pmDeleteClick()
     if (BrowserOptions().DeleteMethod == 1) {
         // The file beside the image with its name and ".sam".
         thumbnails = {NameOf(ThumbnailPathBeside(PathOf(images.front())))};
-        DeleteFiles(images, thumbnails, QStringLiteral("この画像を削除します"));
+        DeleteFiles(images, thumbnails, tr("この画像を削除します"));
     } else {
-        DeleteFiles(images, thumbnails, QStringLiteral("この画像をごみ箱へ移動します"));
+        DeleteFiles(images, thumbnails, tr("この画像をごみ箱へ移動します"));
     }
     Relist();
 }
@@ -174,7 +174,7 @@ void TBrowser::mRenameClick()
     if (building_) return;
     const QStringList images = SelectedOrPopup(false, nullptr);
     if (images.isEmpty()) {
-        ShowMessage(this, kNothingSelected);
+        ShowMessage(this, tr(kNothingSelected));
         return;
     }
     QStringList thumbnails;
@@ -183,7 +183,7 @@ void TBrowser::mRenameClick()
     for (int i = 0; i < images.size(); ++i) {
         const fs::path image = PathOf(images[i]);
         const TextAnswer answer =
-            AskText(this, {QStringLiteral("ファイル名変更"), QStringLiteral("変更後のファイル名"),
+            AskText(this, {tr("ファイル名変更"), tr("変更後のファイル名"),
                            DisplayName(NameOf(image.filename()))});
         if (!answer.accepted) continue;
         const std::string typed = BytesOfName(answer.text);
@@ -206,7 +206,7 @@ void TBrowser::mUprightClick()
     if (building_) return;
     const QStringList images = SelectedFiles();
     if (images.isEmpty()) {
-        ShowMessage(this, kNothingSelected);
+        ShowMessage(this, tr(kNothingSelected));
         return;
     }
     const JpegPartialBlocks partial =
@@ -215,7 +215,7 @@ void TBrowser::mUprightClick()
     for (const QString& image : images)
         if (!UprightJpegFile(PathOf(image), partial).done) kept << QFileInfo(image).fileName();
     if (!kept.isEmpty())
-        ShowMessage(this, QStringLiteral("次の画像は無劣化で回転情報を適用できなかったため、そのままです：\n") +
+        ShowMessage(this, tr("次の画像は無劣化で回転情報を適用できなかったため、そのままです：\n") +
                               kept.join(QLatin1Char('\n')));
     RunBuild(); // the turned files get new thumbnails
 }

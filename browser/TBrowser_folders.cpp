@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -29,7 +30,7 @@ using tbrowser::PathOf;
 
 namespace {
 
-const QString kFolderHint = QStringLiteral("［サムネイルの作成／更新／表示］で、現在のフォルダーをサムネイル表示します");
+const char* const kFolderHint = QT_TRANSLATE_NOOP("TBrowser", "［サムネイルの作成／更新／表示］で、現在のフォルダーをサムネイル表示します");
 
 } // namespace
 
@@ -72,7 +73,7 @@ QString TBrowser::CurrentFolder() const
 void TBrowser::FolderChanged()
 {
     RefreshFileList();
-    Status(kFolderHint);
+    Status(tr(kFolderHint));
     if (BrowserOptions().AutoThumbnail == 0 || folder_ == listedFolder_) return;
     // The new folder is shown as soon as the window is; a build still running is cut short.
     autoPending_ = true;
@@ -108,7 +109,7 @@ void TBrowser::RefreshFileList()
 
 void TBrowser::mMakeFolderClick()
 {
-    const TextAnswer answer = AskText(this, {QStringLiteral("新規フォルダーの作成"), QStringLiteral("フォルダー名"), {}});
+    const TextAnswer answer = AskText(this, {tr("新規フォルダーの作成"), tr("フォルダー名"), {}});
     if (!answer.accepted) return;
     const std::string typed = BytesOfName(answer.text);
     if (!TypedNameRefusal(typed).empty()) return;
@@ -130,8 +131,8 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
         return;
     }
     const bool toTrash = BrowserOptions().DeleteMethod == 0;
-    const QString question = toTrash ? QStringLiteral("%1個のサムネイルをごみ箱へ移動します").arg(found.size())
-                                     : QStringLiteral("%1個のサムネイルを削除します").arg(found.size());
+    const QString question = toTrash ? tr("%n個のサムネイルをごみ箱へ移動します", nullptr, static_cast<int>(found.size()))
+                                     : tr("%n個のサムネイルを削除します", nullptr, static_cast<int>(found.size()));
     if (ShowMessage(this, question, kAppTitle, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
         QMessageBox::Ok)
         return;
@@ -143,9 +144,8 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
     }
     if (failed > 0)
         ShowMessage(this,
-                    QStringLiteral("%1個のサムネイルを%2できませんでした")
-                        .arg(failed)
-                        .arg(toTrash ? QStringLiteral("ごみ箱へ移動") : QStringLiteral("削除")) +
-                        (toTrash ? QStringLiteral("\n") + QString::fromStdString(first) : QString()),
+                    (toTrash ? tr("%n個のサムネイルをごみ箱へ移動できませんでした", nullptr, failed)
+                             : tr("%n個のサムネイルを削除できませんでした", nullptr, failed)) +
+                        (toTrash ? QStringLiteral("\n") + QCoreApplication::translate("trash", first.c_str()) : QString()),
                     kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }

@@ -37,7 +37,7 @@ public:
     explicit Observer(TBrowser& b) : b_(b) {}
     void Status(std::string_view text) override
     {
-        b_.Status(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        b_.Status(QCoreApplication::translate("thumbnail_build", std::string(text).c_str()));
         QCoreApplication::processEvents();
     }
     void ItemDone(ThumbnailEvent& e, int done) override
@@ -64,7 +64,10 @@ public:
             QImage image;
             if (CopyToImage(e.picture, image)) b_.JobPicture->setPixmap(QPixmap::fromImage(image));
         }
-        b_.Status(QString::fromStdString(ThumbnailProgressText(done - 1, e.total)));
+        // ThumbnailProgressText's words, with the counts as placeholders.
+        b_.Status(TBrowser::tr("サムネイル作成／読込中：全%1 のうち %2 を処理中・・・しばらくお待ちください")
+                      .arg(e.total)
+                      .arg(done));
     }
     void Idle() override { QCoreApplication::processEvents(); }
 

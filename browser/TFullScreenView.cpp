@@ -70,7 +70,7 @@ ImageBlock ResizedForDisplay(const ImageBlock& source, ScreenSize size)
     ImgKitInfo info;
     ImgKitImageInfo(copy, info);
     if (info.kind < 5) {
-        ImageBlock kept = ImgKitImageSize(std::move(copy), "Kumirona", "画像縮小中", size.width, size.height);
+        ImageBlock kept = ImgKitImageSize(std::move(copy), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像縮小中"), size.width, size.height);
         if (!kept || kept.Width() != size.width || kept.Height() != size.height) return {};
         if (ImgKitSystemPalette() != 0) kept = ImgKitConvertColor(std::move(kept), 8, 1, 1, "", "");
         return kept;
@@ -79,7 +79,7 @@ ImageBlock ResizedForDisplay(const ImageBlock& source, ScreenSize size)
     ImageBlock result = CreateBlankDib(size.width, size.height, 3);
     if (!result) return {};
     CommandHost* main = Host();
-    WaitForApply wait(main ? main->WaitMessage() : nullptr, QStringLiteral("画像縮小中"), size.height, false);
+    WaitForApply wait(main ? main->WaitMessage() : nullptr, TFullScreenView::tr("画像縮小中"), size.height, false);
     if (!ResampleAreaAverage(result, copy, wait)) return {};
     return result;
 }
@@ -180,8 +180,8 @@ void TFullScreenView::BuildCutPanel()
     CutPanelTab->installEventFilter(this);
     column->addWidget(CutPanelTab);
 
-    SpeedButton1 = MakeButton(CutPanel, "SpeedButton1", QStringLiteral("全選択"));
-    SpeedButton2 = MakeButton(CutPanel, "SpeedButton2", QStringLiteral("任意選択"));
+    SpeedButton1 = MakeButton(CutPanel, "SpeedButton1", tr("全選択"));
+    SpeedButton2 = MakeButton(CutPanel, "SpeedButton2", tr("任意選択"));
     SpeedButton3 = MakeButton(CutPanel, "SpeedButton3", QStringLiteral("640*480"));
     SpeedButton4 = MakeButton(CutPanel, "SpeedButton4", QStringLiteral("800*600"));
     SpeedButton5 = MakeButton(CutPanel, "SpeedButton5", QStringLiteral("1024*768"));
@@ -197,7 +197,7 @@ void TFullScreenView::BuildCutPanel()
     QLabel** texts[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5, &StaticText6};
     const char* names[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5", "StaticText6"};
     const QString labels[] = {QStringLiteral("x0"), QStringLiteral("y0"), QStringLiteral("x1"),
-                              QStringLiteral("y1"), QStringLiteral("幅"), QStringLiteral("高")};
+                              QStringLiteral("y1"), tr("幅"), tr("高")};
     for (int i = 0; i < 6; ++i) {
         *texts[i] = MakeReadout(CutPanel, names[i]);
         readouts->addWidget(new QLabel(labels[i], CutPanel), i, 0);
@@ -214,19 +214,19 @@ void TFullScreenView::BuildCutPanel()
     int row = 0;
     for (QLineEdit* e : {Edit1, Edit2}) {
         e->setMaxLength(4);
-        e->setToolTip(QStringLiteral("マニュアルでサイズを設定する場合ここに入力"));
+        e->setToolTip(tr("マニュアルでサイズを設定する場合ここに入力"));
         connect(e, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
         e->installEventFilter(this);
-        edits->addWidget(new QLabel(row == 0 ? QStringLiteral("幅") : QStringLiteral("高"), CutPanel), row, 0);
+        edits->addWidget(new QLabel(row == 0 ? tr("幅") : tr("高"), CutPanel), row, 0);
         edits->addWidget(e, row, 1);
         ++row;
     }
     column->addLayout(edits);
 
-    CutButton = new QPushButton(QStringLiteral("切り取り"), CutPanel);
+    CutButton = new QPushButton(tr("切り取り"), CutPanel);
     CutButton->setObjectName(QStringLiteral("CutButton"));
     CutButton->setAutoDefault(false);
-    CancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), CutPanel);
+    CancelButton = new QPushButton(tr("ｷｬﾝｾﾙ"), CutPanel);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setAutoDefault(false);
     connect(CutButton, &QPushButton::clicked, this, [this] { CutButtonClick(); });
@@ -234,14 +234,14 @@ void TFullScreenView::BuildCutPanel()
     column->addWidget(CutButton);
     column->addWidget(CancelButton);
 
-    column->addWidget(new QLabel(QStringLiteral("表示倍率"), CutPanel));
+    column->addWidget(new QLabel(tr("表示倍率"), CutPanel));
     auto* zooms = new QGridLayout;
     zooms->setSpacing(1);
-    sbFit = MakeButton(CutPanel, "sbFit", QStringLiteral("縮小"));
-    sb1 = MakeButton(CutPanel, "sb1", QStringLiteral("×１"));
-    sb2 = MakeButton(CutPanel, "sb2", QStringLiteral("×２"));
-    sb4 = MakeButton(CutPanel, "sb4", QStringLiteral("×４"));
-    sb8 = MakeButton(CutPanel, "sb8", QStringLiteral("×８"));
+    sbFit = MakeButton(CutPanel, "sbFit", tr("縮小"));
+    sb1 = MakeButton(CutPanel, "sb1", tr("×１"));
+    sb2 = MakeButton(CutPanel, "sb2", tr("×２"));
+    sb4 = MakeButton(CutPanel, "sb4", tr("×４"));
+    sb8 = MakeButton(CutPanel, "sb8", tr("×８"));
     sb16 = MakeButton(CutPanel, "sb16", QStringLiteral("FULL"));
     sb1->setChecked(true);
     for (int z = kZoomFit; z < kCutZooms; ++z) {
@@ -425,7 +425,7 @@ void TFullScreenView::CutButtonClick()
     // A shape moved off the picture leaves nothing to cut, like a flat one.
     const bool outside = r.x1 < 0 || r.y1 < 0 || r.x0 >= sourceWidth_ || r.y0 >= sourceHeight_;
     if (r.degenerate || outside) {
-        ShowMessage(this, QStringLiteral("指定された範囲では切取りができません"), QStringLiteral("確認"));
+        ShowMessage(this, tr("指定された範囲では切取りができません"), tr("確認"));
         return;
     }
     r.x0 = std::max(r.x0, 0);

@@ -21,26 +21,36 @@ constexpr const char* kMemory = "RenameRule";
 // The fields make each name differ, so the dialog shows the first few.
 constexpr int kPreviewCount = 3;
 
+// A refusal of RenameRuleRefusal as the window shows it: an unknown field (the last check) is put
+// back in place of the placeholder after the translation.
+QString RefusalText(const RenameRuleValues& v, const std::string& refusal)
+{
+    const std::string field = UnknownPrefixField(v.prefix);
+    if (!field.empty() && refusal.find(field) != std::string::npos)
+        return TRenameRule::tr(kUnknownFieldRefusal).arg(QString::fromStdString(field));
+    return TRenameRule::tr(refusal.c_str());
+}
+
 } // namespace
 
 TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RenameRule"));
-    setWindowTitle(QStringLiteral("連番ルール"));
+    setWindowTitle(tr("連番ルール"));
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("共通部分"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("共通部分"), this), 0, 0);
     Edit = new QLineEdit(QStringLiteral("ImageFile"), this);
     Edit->setObjectName(QStringLiteral("Edit"));
-    Edit->setToolTip(QStringLiteral("{date} 撮影日、{time} 撮影時刻、{name} 元の名前、{camera} カメラ名を入れられます"));
+    Edit->setToolTip(tr("{date} 撮影日、{time} 撮影時刻、{name} 元の名前、{camera} カメラ名を入れられます"));
     grid->addWidget(Edit, 0, 1);
-    RadioGroup = new ::RadioGroup(QStringLiteral("連番の桁数"),
+    RadioGroup = new ::RadioGroup(tr("連番の桁数"),
                                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
                                   this, 4);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->SetItemIndex(2);
     grid->addWidget(RadioGroup, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("連番開始数"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("連番開始数"), this), 2, 0);
     Edit1 = new QLineEdit(QStringLiteral("1"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     grid->addWidget(Edit1, 2, 1);
@@ -51,9 +61,9 @@ TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
     grid->addWidget(Preview, 3, 0, 1, 2);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
@@ -102,18 +112,18 @@ void TRenameRule::UpdatePreview()
     const RenameRuleValues v = Values();
     const std::string refusal = RenameRuleRefusal(v);
     if (!refusal.empty()) {
-        Preview->setText(QString::fromStdString(refusal));
+        Preview->setText(RefusalText(v, refusal));
         return;
     }
     std::vector<std::filesystem::path> images;
     for (const QString& image : images_) images.emplace_back(BytesOfName(image));
     if (images.empty()) images.emplace_back();
     const std::vector<std::string> names = RenamePreviews(v, images, static_cast<std::size_t>(kPreviewCount));
-    QString text = QStringLiteral("最初の画像の新しい名前: ") + DisplayName(NameFromBytes(names.front()));
+    QString text = tr("最初の画像の新しい名前: %1").arg(DisplayName(NameFromBytes(names.front())));
     if (names.size() > 1) {
         QStringList rest;
         for (std::size_t i = 1; i < names.size(); ++i) rest << DisplayName(NameFromBytes(names[i]));
-        text += QStringLiteral("\n続く名前: ") + rest.join(QStringLiteral("、"));
+        text += tr("\n続く名前: %1").arg(rest.join(tr("、")));
     }
     Preview->setText(text);
 }
@@ -129,9 +139,10 @@ void TRenameRule::Store()
 
 void TRenameRule::Button1Click()
 {
-    const std::string refusal = RenameRuleRefusal(Values());
+    const RenameRuleValues v = Values();
+    const std::string refusal = RenameRuleRefusal(v);
     if (!refusal.empty()) {
-        ShowMessage(this, QString::fromStdString(refusal), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+        ShowMessage(this, RefusalText(v, refusal), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     Store();

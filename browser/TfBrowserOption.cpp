@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString kNormal = QStringLiteral("通常法（高速）");
-const QString kFine = QStringLiteral("高画質（低速）");
+const char* const kNormal = QT_TRANSLATE_NOOP("TfBrowserOption", "通常法（高速）");
+const char* const kFine = QT_TRANSLATE_NOOP("TfBrowserOption", "高画質（低速）");
 
 QWidget* Page(QTabWidget* tabs, const QString& title, QVBoxLayout*& layout)
 {
@@ -38,7 +38,7 @@ RadioGroup* Group(QWidget* page, QVBoxLayout* layout, const char* name, const QS
 TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("fBrowserOption"));
-    setWindowTitle(QStringLiteral("ブラウザ設定"));
+    setWindowTitle(tr("ブラウザ設定"));
     resize(416, 268);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -46,70 +46,70 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
     PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1, 1);
     QVBoxLayout* l = nullptr;
-    QWidget* p = Page(PageControl1, QStringLiteral("ファイル操作"), l);
-    RadioGroup1 = Group(p, l, "RadioGroup1", QStringLiteral("画像削除時"),
-                        {QStringLiteral("可能な限りごみ箱へ移動"), QStringLiteral("ごみ箱へ入れず即削除")});
+    QWidget* p = Page(PageControl1, tr("ファイル操作"), l);
+    RadioGroup1 = Group(p, l, "RadioGroup1", tr("画像削除時"),
+                        {tr("可能な限りごみ箱へ移動"), tr("ごみ箱へ入れず即削除")});
     l->addStretch();
-    p = Page(PageControl1, QStringLiteral("マウス操作"), l);
-    RadioGroup2 = Group(p, l, "RadioGroup2", QStringLiteral("ダブルクリック時の動作"),
-                        {QStringLiteral("Ｓｏｒｖａｎｅで開く"), QStringLiteral("画像を全画面表示する")});
-    rgClickSelect = Group(p, l, "rgClickSelect", QStringLiteral("クリックでの画像選択"),
-                          {QStringLiteral("クリックで選択と解除を切り替える"),
-                           QStringLiteral("クリックで１枚を選択（Ctrl で追加・解除、Shift で範囲）")});
+    p = Page(PageControl1, tr("マウス操作"), l);
+    RadioGroup2 = Group(p, l, "RadioGroup2", tr("ダブルクリック時の動作"),
+                        {tr("Ｓｏｒｖａｎｅで開く"), tr("画像を全画面表示する")});
+    rgClickSelect = Group(p, l, "rgClickSelect", tr("クリックでの画像選択"),
+                          {tr("クリックで選択と解除を切り替える"),
+                           tr("クリックで１枚を選択（Ctrl で追加・解除、Shift で範囲）")});
     l->addStretch();
-    p = Page(PageControl1, QStringLiteral("ブラウザ隠し"), l);
-    RadioGroup3 = Group(p, l, "RadioGroup3", QStringLiteral("ブラウザの自動非表示"),
-                        {QStringLiteral("Sorvaneの画像をクリックするとブラウザを非表示"),
-                         QStringLiteral("Sorvaneへ画像転送するとブラウザを非表示"), QStringLiteral("自動非表示は行わない")});
+    p = Page(PageControl1, tr("ブラウザ隠し"), l);
+    RadioGroup3 = Group(p, l, "RadioGroup3", tr("ブラウザの自動非表示"),
+                        {tr("Sorvaneの画像をクリックするとブラウザを非表示"),
+                         tr("Sorvaneへ画像転送するとブラウザを非表示"), tr("自動非表示は行わない")});
     l->addStretch();
-    p = Page(PageControl1, QStringLiteral("画像カタログ"), l);
-    rgRemakeSN = Group(p, l, "rgRemakeSN", QStringLiteral("サムネイルの生成方法"),
-                       {QStringLiteral("作成済のサムネイルをコピー （高速処理）"), QStringLiteral("新規に作成 （CD対応可能）")});
+    p = Page(PageControl1, tr("画像カタログ"), l);
+    rgRemakeSN = Group(p, l, "rgRemakeSN", tr("サムネイルの生成方法"),
+                       {tr("作成済のサムネイルをコピー （高速処理）"), tr("新規に作成 （CD対応可能）")});
     l->addStretch();
-    p = Page(PageControl1, QStringLiteral("対象ファイル"), l);
-    l->addWidget(new QLabel(QStringLiteral("イメージブラウザ・ＨＴＭＬ画像アルバムにて対象とするファイル種別"), p));
-    l->addWidget(new QLabel(QStringLiteral("標準"), p));
+    p = Page(PageControl1, tr("対象ファイル"), l);
+    l->addWidget(new QLabel(tr("イメージブラウザ・ＨＴＭＬ画像アルバムにて対象とするファイル種別"), p));
+    l->addWidget(new QLabel(tr("標準"), p));
     Edit1 = new QLineEdit(QStringLiteral("BMP,JPG,JPEG,TIF,TIFF"), p);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     l->addWidget(Edit1);
-    l->addWidget(new QLabel(QStringLiteral("拡張（ＳＵＳＩＥプラグインが必要）"), p));
+    l->addWidget(new QLabel(tr("拡張（ＳＵＳＩＥプラグインが必要）"), p));
     EnableFile = new QLineEdit(p);
     EnableFile->setObjectName(QStringLiteral("EnableFile"));
     l->addWidget(EnableFile);
-    l->addWidget(new QLabel(QStringLiteral("ファイル名拡張子をカンマで区切って指定します"), p));
+    l->addWidget(new QLabel(tr("ファイル名拡張子をカンマで区切って指定します"), p));
     l->addStretch();
-    p = Page(PageControl1, QStringLiteral("画像表示"), l);
+    p = Page(PageControl1, tr("画像表示"), l);
     auto* row = new QHBoxLayout;
     l->addLayout(row);
-    RadioGroup4 = new RadioGroup(QStringLiteral("全画面表示"), {kNormal, kFine}, p);
+    RadioGroup4 = new RadioGroup(tr("全画面表示"), {tr(kNormal), tr(kFine)}, p);
     RadioGroup4->setObjectName(QStringLiteral("RadioGroup4"));
-    RadioGroup5 = new RadioGroup(QStringLiteral("スライドショウ"), {kNormal, kFine}, p);
+    RadioGroup5 = new RadioGroup(tr("スライドショウ"), {tr(kNormal), tr(kFine)}, p);
     RadioGroup5->setObjectName(QStringLiteral("RadioGroup5"));
     row->addWidget(RadioGroup4);
     row->addWidget(RadioGroup5);
     l->addStretch();
-    p = Page(PageControl1, QStringLiteral("サムネイル"), l);
-    RadioGroup6 = Group(p, l, "RadioGroup6", QStringLiteral("サムネイル画像の保存方法"),
-                        {QStringLiteral("元画像毎に作成"), QStringLiteral("フォルダ毎にアーカイブ")});
-    for (const char* line : {"元画像毎にサムネイルを保存する場合、表示は速くなりますが",
-                             "フォルダ内に多量のサムネイル画像が保存されることがあります。",
-                             "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ",
-                             "ルは１つだけですが、読み込みが若干遅くなります。"})
-        l->addWidget(new QLabel(QString::fromUtf8(line), p));
-    cbAutoThumbnail = new QCheckBox(QStringLiteral("フォルダーを開いたらサムネイルを表示"), p);
+    p = Page(PageControl1, tr("サムネイル"), l);
+    RadioGroup6 = Group(p, l, "RadioGroup6", tr("サムネイル画像の保存方法"),
+                        {tr("元画像毎に作成"), tr("フォルダ毎にアーカイブ")});
+    for (const char* line : {QT_TRANSLATE_NOOP("TfBrowserOption", "元画像毎にサムネイルを保存する場合、表示は速くなりますが"),
+                             QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ内に多量のサムネイル画像が保存されることがあります。"),
+                             QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ"),
+                             QT_TRANSLATE_NOOP("TfBrowserOption", "ルは１つだけですが、読み込みが若干遅くなります。")})
+        l->addWidget(new QLabel(tr(line), p));
+    cbAutoThumbnail = new QCheckBox(tr("フォルダーを開いたらサムネイルを表示"), p);
     cbAutoThumbnail->setObjectName(QStringLiteral("cbAutoThumbnail"));
     l->addWidget(cbAutoThumbnail);
-    SharedThumbnails = new QCheckBox(QStringLiteral("ファイルマネージャとサムネイルを共有する"), p);
+    SharedThumbnails = new QCheckBox(tr("ファイルマネージャとサムネイルを共有する"), p);
     SharedThumbnails->setObjectName(QStringLiteral("SharedThumbnails"));
     l->addWidget(SharedThumbnails);
     l->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button1->setAutoDefault(false);
     Button2->setAutoDefault(false);

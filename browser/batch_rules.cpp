@@ -1,4 +1,5 @@
 #include "browser/batch_rules.h"
+#include "base/translate_noop.h"
 
 #include <array>
 #include <charconv>
@@ -31,22 +32,22 @@ std::string ResizeSettingsWarning(const BatchJob& job)
 {
     switch (job.resizeWay) {
     case 0:
-        if (job.height <= 0) return "縦の長さを指定してください";
+        if (job.height <= 0) return QT_TRANSLATE_NOOP("batch_rules", "縦の長さを指定してください");
         break;
     case 1:
-        if (job.width < 1) return "横の長さを指定してください";
+        if (job.width < 1) return QT_TRANSLATE_NOOP("batch_rules", "横の長さを指定してください");
         break;
     case 2:
-        if (job.height <= 0 || job.width <= 0) return "縦と横の長さを指定してください";
+        if (job.height <= 0 || job.width <= 0) return QT_TRANSLATE_NOOP("batch_rules", "縦と横の長さを指定してください");
         break;
     case 3:
-        if (job.longSide < 1) return "長辺の寸法を指定してください";
+        if (job.longSide < 1) return QT_TRANSLATE_NOOP("batch_rules", "長辺の寸法を指定してください");
         break;
     case 4:
-        if (job.ratio <= 0) return "寸法比（％）を指定してください";
+        if (job.ratio <= 0) return QT_TRANSLATE_NOOP("batch_rules", "寸法比（％）を指定してください");
         break;
     default:
-        return "大きさの揃え方を選択してください";
+        return QT_TRANSLATE_NOOP("batch_rules", "大きさの揃え方を選択してください");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "browser/browser_photo_info.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMenuBar>
@@ -17,7 +18,7 @@ constexpr int kPanelWidth = 280;
 // Reads the photo only while the panel is shown; a hidden panel keeps the name for later.
 class BrowserInfoDock : public QDockWidget {
 public:
-    explicit BrowserInfoDock(TBrowser& browser) : QDockWidget(QStringLiteral("写真の情報"), &browser)
+    explicit BrowserInfoDock(TBrowser& browser) : QDockWidget(QCoreApplication::translate("browser_photo_info", "写真の情報"), &browser)
     {
         setObjectName(QStringLiteral("PhotoInfoDock"));
         setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -61,12 +62,12 @@ void AttachPhotoInfo(TBrowser& browser)
 
     QAction* item = dock->toggleViewAction();
     item->setObjectName(QStringLiteral("mPhotoInfo"));
-    item->setText(QStringLiteral("写真の情報(&I)"));
+    item->setText(QCoreApplication::translate("browser_photo_info", "写真の情報(&I)"));
     item->setShortcut(QKeySequence(Qt::Key_I));
     item->setShortcutContext(Qt::WindowShortcut);
     browser.addAction(item);
     for (QAction* menu : browser.menuBar()->actions())
-        if (menu->menu() && menu->text() == QStringLiteral("表示(&V)")) menu->menu()->addAction(item);
+        if (menu->menu() && menu->text() == QCoreApplication::translate("TBrowser", "表示(&V)")) menu->menu()->addAction(item);
 
     TBrowser* b = &browser;
     QObject::connect(item, &QAction::toggled, dock, [b, dock](bool shown) {

@@ -1,5 +1,7 @@
 #include "browser/fullscreen_commands.h"
 
+#include <QCoreApplication>
+
 #include "app/TMDIChild.h"
 #include "app/command_host.h"
 #include "app/ToolForm.h"
@@ -35,7 +37,7 @@ QImage Reduced(CommandHost& main, const ImageBlock& picture, ScreenSize size)
     ImageBlock small = CreateBlankDib(size.width, size.height, 3);
     if (!small) return {};
     {
-        WaitForApply wait(main.WaitMessage(), QStringLiteral("画像縮小中"), size.height, false);
+        WaitForApply wait(main.WaitMessage(), QCoreApplication::translate("fullscreen_commands", "画像縮小中"), size.height, false);
         if (!ResampleAreaAverage(small, *source, wait)) return {};
     }
     QImage image;

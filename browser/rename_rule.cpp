@@ -1,4 +1,5 @@
 #include "browser/rename_rule.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,12 +54,14 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension)
 
 std::string RenameRuleRefusal(const RenameRuleValues& rule)
 {
-    if (rule.prefix.find('/') != std::string::npos) return "共通部分に「/」は使えません";
-    if (rule.prefix.find('\0') != std::string::npos) return "共通部分に使えない文字が含まれています";
+    if (rule.prefix.find('/') != std::string::npos) return QT_TRANSLATE_NOOP("TRenameRule", "共通部分に「/」は使えません");
+    if (rule.prefix.find('\0') != std::string::npos) return QT_TRANSLATE_NOOP("TRenameRule", "共通部分に使えない文字が含まれています");
     // "." or ".." followed by the number would hide every renamed photo from the folder's listing.
-    if (rule.prefix.starts_with('.')) return "共通部分を「.」で始めると隠しファイルになるため使えません";
-    if (const std::string field = UnknownPrefixField(rule.prefix); !field.empty())
-        return "共通部分の「" + field + "」は使えません（使えるのは {date} {time} {name} {camera} です）";
+    if (rule.prefix.starts_with('.')) return QT_TRANSLATE_NOOP("TRenameRule", "共通部分を「.」で始めると隠しファイルになるため使えません");
+    if (const std::string field = UnknownPrefixField(rule.prefix); !field.empty()) {
+        std::string text = kUnknownFieldRefusal;
+        return text.replace(text.find("%1"), 2, field);
+    }
     return {};
 }
 

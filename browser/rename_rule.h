@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/translate_noop.h"
 #include "browser/file_ops.h"
 
 struct RenameRuleValues {
@@ -50,6 +51,9 @@ std::string SerialBaseNameFor(std::string_view prefix, const std::filesystem::pa
 // Why the rule cannot be used (a common part holding "/" or a NUL, starting with "." so that
 // the names would be hidden files, or holding an unknown field); empty when it can.
 std::string RenameRuleRefusal(const RenameRuleValues& rule);
+// The refusal of an unknown field, the field in place of %1.
+inline constexpr const char* kUnknownFieldRefusal =
+    QT_TRANSLATE_NOOP("TRenameRule", "共通部分の「%1」は使えません（使えるのは {date} {time} {name} {camera} です）");
 // The first new name the rule gives to an image (shown as a preview in the dialog).
 std::string RenamePreview(const RenameRuleValues& rule, const std::filesystem::path& firstImage);
 // The new names of the first `count` images, in order.

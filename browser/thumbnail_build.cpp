@@ -1,4 +1,5 @@
 #include "browser/thumbnail_build.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,7 +74,7 @@ private:
     {
         observer_.Status(searchText);
         std::vector<ListedImage> images = ListFolderImages(folder_, options_.enableFile);
-        observer_.Status("画像をソートします");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "画像をソートします"));
         SortListedImages(images);
         return images;
     }
@@ -81,42 +82,42 @@ private:
     ThumbnailBuildResult RunArchive()
     {
         const fs::path& cache = options_.cacheFolder;
-        observer_.Status("サムネイル保存フォルダをクリアします");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "サムネイル保存フォルダをクリアします"));
         EmptyThumbnailCache(cache);
         result_.readOnly = !options_.cacheOnly && !FolderIsWritable(folder_);
         const bool writes = !options_.cacheOnly && !result_.readOnly;
         // The images are listed here already so that only their own thumbnails are cleared.
         std::vector<ListedImage> images = ListFolderImages(folder_, options_.enableFile);
-        observer_.Status("画像フォルダのサムネイルをクリアします");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "画像フォルダのサムネイルをクリアします"));
         if (writes) {
             for (const ListedImage& i : images) {
                 const fs::path beside = ThumbnailPathBeside(i.path);
                 if (IsOurThumbnailFile(beside)) ::unlink(beside.c_str());
             }
         }
-        observer_.Status("アーカイブの存在を調査します");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "アーカイブの存在を調査します"));
         const fs::path archivePath = folder_ / kArchiveName;
         std::error_code ec;
         const bool hadArchive = fs::exists(fs::symlink_status(archivePath, ec));
         if (hadArchive && !cache.empty()) {
-            observer_.Status("サムネイルを解凍します");
+            observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "サムネイルを解凍します"));
             ReadThumbnailArchive(archivePath, cache, true);
         }
-        observer_.Status("フォルダ内の画像を検索します");
-        observer_.Status("画像をソートします");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "フォルダ内の画像を検索します"));
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "画像をソートします"));
         SortListedImages(images);
         if (images.empty()) {
-            observer_.Status("このフォルダには表示できる画像が見つかりませんでした");
+            observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "このフォルダには表示できる画像が見つかりませんでした"));
             result_.noImages = true;
             return std::move(result_);
         }
-        observer_.Status("更新する必要のあるサムネイルをチェックします");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "更新する必要のあるサムネイルをチェックします"));
         Prepare(images, [&](const ListedImage& i) { return ThumbnailPathIn(cache, i.path); });
-        observer_.Status("サムネイルを作成します");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "サムネイルを作成します"));
         MakeAll();
         Collect();
         if (writes && (!hadArchive || result_.made > 0)) {
-            observer_.Status("サムネイルをアーカイブします");
+            observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "サムネイルをアーカイブします"));
             result_.archived = WriteThumbnailArchive(archivePath, cache) == 0;
             if (!result_.archived) result_.archiveError = errno != 0 ? errno : EIO;
         }
@@ -126,15 +127,15 @@ private:
 
     ThumbnailBuildResult RunPerImage(const BrowserLists& previous)
     {
-        observer_.Status("サムネイルをクリアします");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "サムネイルをクリアします"));
         DeleteTemporaryThumbnails(previous, options_.cacheFolder);
-        std::vector<ListedImage> images = ListAndSort("画像を検索します");
+        std::vector<ListedImage> images = ListAndSort(QT_TRANSLATE_NOOP("thumbnail_build", "画像を検索します"));
         if (images.empty()) {
-            observer_.Status("表示できる画像はありません");
+            observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "表示できる画像はありません"));
             result_.noImages = true;
             return std::move(result_);
         }
-        observer_.Status("更新の必要のあるサムネイルを調査します");
+        observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "更新の必要のあるサムネイルを調査します"));
         Prepare(images, [](const ListedImage& i) { return ThumbnailPathBeside(i.path); }, true);
         if (options_.cacheOnly) {
             // A thumbnail that is not fresh beside its image is looked for, and else made, in the

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/translate_noop.h"
 #include "browser/shared_thumbnails.h"
 #include "browser/thumbnail_store.h"
 #include "imagekit/ImageBlock.h"
@@ -93,4 +94,4 @@ ThumbnailBuildResult RunThumbnailBuild(const std::filesystem::path& folder, cons
 int DeleteTemporaryThumbnails(const BrowserLists& lists, const std::filesystem::path& cacheFolder);
 
 inline constexpr std::string_view kBuildDoneText =
-    "ファイルリストまたはサムネイルのダブルクリックでＳｏｒｖａｎｅに読込みまたは全画面表示";
+    QT_TRANSLATE_NOOP("thumbnail_build", "ファイルリストまたはサムネイルのダブルクリックでＳｏｒｖａｎｅに読込みまたは全画面表示");

@@ -1,4 +1,5 @@
 #include "browser/trash.h"
+#include "base/translate_noop.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -160,7 +161,7 @@ TrashOutcome FreedesktopTrash::Trash(const fs::path& file) const
     std::error_code ec;
     struct stat st {};
     if (file.filename().empty() || ::lstat(file.c_str(), &st) != 0) {
-        r.reason = "ファイルが見つかりません";
+        r.reason = QT_TRANSLATE_NOOP("trash", "ファイルが見つかりません");
         return r;
     }
     // The folder resolved, the file itself not: a link goes to the trash as the link.
@@ -183,7 +184,7 @@ TrashOutcome FreedesktopTrash::Trash(const fs::path& file) const
         // Never copied into the home trash: that is slow for big files and leaves the volume full.
         trash = volume.topdir.empty() ? fs::path() : VolumeTrash(volume.topdir);
         if (trash.empty()) {
-            r.reason = "このファイルのあるボリュームにごみ箱を作れないため、ごみ箱へ移動できません";
+            r.reason = QT_TRANSLATE_NOOP("trash", "このファイルのあるボリュームにごみ箱を作れないため、ごみ箱へ移動できません");
             return r;
         }
         // Relative to the volume's top, so the entry stays right wherever the volume is mounted.
@@ -230,6 +231,6 @@ TrashOutcome FreedesktopTrash::Trash(const fs::path& file) const
         r.trashed = target;
         return r;
     }
-    r.reason = "ごみ箱に空いた名前がありません";
+    r.reason = QT_TRANSLATE_NOOP("trash", "ごみ箱に空いた名前がありません");
     return r;
 }
