@@ -24,7 +24,8 @@ bool TMainForm::OpenReducedFirst(TMDIChild* child, const QString& fileName, Full
                                  bool& havePrefetched)
 {
     havePrefetched = false;
-    if (!ReducedFirstEnabled()) return false;
+    // A palette display shows pictures dithered from the full one: the one-step open there.
+    if (!ReducedFirstEnabled() || child->screenPaletteSize == 256) return false;
     const bool follow = Settings().FollowOrientation != 0;
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     PhotoMetadata metadata;
