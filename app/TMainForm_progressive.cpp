@@ -56,6 +56,7 @@ bool TMainForm::OpenReducedFirst(TMDIChild* child, const QString& fileName, Full
         QMetaObject::invokeMethod(child, [this, child] { FinishOpen(child, false); }, Qt::QueuedConnection);
     });
     ReducedPicture reduced = DecodeReduced(*bytes, metadata, follow, full, device);
+    TracePaint("reduced-decoded");
     if (reduced.image.isNull()) {
         // A file the strict reduced decode refuses (cut short, say) takes the ordinary open, with
         // the decode already made under its rules.
@@ -81,6 +82,7 @@ bool TMainForm::FinishOpen(TMDIChild* child, bool wait)
         QTimer::singleShot(50, child, [this, guard] { if (guard) FinishOpen(guard.data(), false); });
         return true;
     }
+    TracePaint("full-install");
     FullPictureResult result = child->fullDecode->Take();
     child->fullDecode.reset();
     if (!result.picture) {
@@ -94,7 +96,9 @@ bool TMainForm::FinishOpen(TMDIChild* child, bool wait)
     }
     child->metadata = std::move(result.metadata);
     child->picture = std::move(result.picture);
-    if (const int bits = child->picture.BitCount(); bits == 16 || bits == 32)
+    const int decodedBits = child->picture.BitCount();
+    const bool converted = decodedBits == 16 || decodedBits == 32;
+    if (converted)
         child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
     if (Settings().JpegLossless != 0 && !result.damaged)
         BeginLosslessJpeg(child->losslessJpeg, std::filesystem::path(BytesOfName(child->Caption())), child->picture,
@@ -102,7 +106,14 @@ bool TMainForm::FinishOpen(TMDIChild* child, bool wait)
     const QSize expected(child->pictureWidth, child->pictureHeight);
     child->RefreshImageInfo();
     child->RefreshDisplay();
-    child->RebuildPreviewImage();
+    ImgKitInfo thumbnail;
+    if (!child->AreaMode() && !converted && ImgKitImageInfo(result.thumbnail, thumbnail)) {
+        child->previewImage = std::move(result.thumbnail);
+        child->previewWidth = thumbnail.width;
+        child->previewHeight = thumbnail.height;
+    } else {
+        child->RebuildPreviewImage();
+    }
     // The decoder decides, not the header: a size that differs refits the window.
     if (QSize(child->pictureWidth, child->pictureHeight) != expected) {
         if (child->zoomStep == kFitStep) SetZoom(child, kFitStep);

@@ -131,6 +131,13 @@ BackgroundPictureDecode::BackgroundPictureDecode(std::shared_ptr<const std::vect
             result.damaged = result.picture && damagedScope.Damaged();
             result.outOfMemory = !result.picture && ImgKitOutOfMemory();
         }
+        // The window's preview of the whole picture, which would cost the main thread as much
+        // again as painting the picture.
+        if (result.picture) {
+            const PreviewSize size = ThumbnailSize(result.picture.Width(), result.picture.Height());
+            result.thumbnail = ImgKitImageSize(ImgKitCopy(result.picture, "", ""), "", "", size.width, size.height);
+        }
+        TracePaint("full-decoded");
         {
             std::lock_guard lock(mutex_);
             result_ = std::move(result);

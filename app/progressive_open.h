@@ -26,6 +26,7 @@ struct FullPictureResult {
     PhotoMetadata metadata;
     bool damaged = false;     // read with the damaged-file rule: what the file held, the rest grey
     bool outOfMemory = false; // beyond the decode memory budget
+    ImageBlock thumbnail;     // the whole picture at the preview's thumbnail size, made on the worker too
 };
 
 // The reduced picture to paint first, ready for the picture control; null when the file does not

@@ -64,6 +64,8 @@ size=$(identify -format '%w x %h' "$photo" 2>/dev/null || echo "?")
 bytes=$(stat -c %s "$photo")
 echo "photo: $photo ($size, $bytes bytes); $runs runs each; load average before: $load, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "runs (mode first full peak-KiB; mode 0 one step, 1 reduced first):"
+sed 's/^/  /' "$work/times"
 printf '%-22s %16s %16s %14s\n' "open" "first paint ms" "full paint ms" "peak RSS MiB"
 for mode in 0 1; do
   first=$(awk -v m=$mode '$1 == m { print $2 }' "$work/times" | median)

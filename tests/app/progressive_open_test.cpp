@@ -95,7 +95,11 @@ private Q_SLOTS:
         QCOMPARE(child->Image->DisplayImage().size(), QSize(kWidth, kHeight));
         QCOMPARE(child->Image->size(), layout);
         QVERIFY(SamePixels(child->picture, plain_));
-        QCOMPARE(child->previewWidth > 0, true);
+        // The preview made on the worker is the one the window makes itself.
+        const ImageBlock preview = ImgKitCopy(child->previewImage, "", "");
+        child->RebuildPreviewImage();
+        QVERIFY(SamePixels(preview, child->previewImage));
+        QCOMPARE(QSize(child->previewWidth, child->previewHeight), QSize(preview.Width(), preview.Height()));
         QVERIFY(f_.Messages().isEmpty());
     }
 
