@@ -28,8 +28,8 @@ public:
     // The next paint writes the open's trace lines (KUMIRONA_TRACE_PAINT) for the benchmark.
     void TraceNextPaint(bool first, bool full)
     {
-        traceFirst_ = first;
-        traceFull_ = full;
+        traceFirst_ = traceFirst_ || first;
+        traceFull_ = traceFull_ || full;
     }
 
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
