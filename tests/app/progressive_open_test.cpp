@@ -17,6 +17,7 @@
 #include "services/settings_store.h"
 #include "services/zoom_table.h"
 #include "tests/support/dib_builders.h"
+#include "tests/support/test_exif.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -168,6 +169,39 @@ private Q_SLOTS:
         QVERIFY(!child->PictureLoading());
         QVERIFY(SamePixels(child->picture, oneStep));
         QCOMPARE(f_.Messages(), oneStepMessages);
+    }
+
+    // A photo stored on its side opens upright at once: the window laid out for the turned size,
+    // the reduced picture turned as the full one is.
+    void theReducedPictureFollowsTheOrientation()
+    {
+        // One colour per stored quarter: a turn or mirror moves them.
+        const Rgb quarters[] = {{220, 30, 30}, {30, 220, 30}, {30, 30, 220}, {220, 220, 30}};
+        const ImageBlock stored = MakeDib24(kWidth, kHeight, [&](int x, int y) {
+            return quarters[(x < kWidth / 2 ? 0 : 1) + (y < kHeight / 2 ? 0 : 2)];
+        });
+        PhotoMetadata meta;
+        meta.exif = MakeExifWithDateTaken("2024:05:06 07:08:09");
+        meta.orientation = 6;
+        const std::filesystem::path file = files_.filePath(QStringLiteral("turned.jpg")).toStdString();
+        QVERIFY(SavePictureWithMetadata(file, stored, meta, PictureFileFormat::Jpeg, 85, MetadataPolicy::Keep, "", ""));
+        PhotoMetadata read;
+        const ImageBlock upright = LoadPictureWithMetadata(file, read, true, "", "");
+        QCOMPARE(QSize(upright.Width(), upright.Height()), QSize(kHeight, kWidth));
+
+        QVERIFY(f_.Main().OpenImageFile(QString::fromStdString(file.string())));
+        TMDIChild* child = f_.Main().ActiveChild();
+        QVERIFY(child->PictureLoading());
+        QCOMPARE(QSize(child->pictureWidth, child->pictureHeight), QSize(kHeight, kWidth));
+        const QImage shown = child->Image->DisplayImage();
+        QVERIFY(shown.height() > shown.width());
+        for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+            const QRgb s = shown.pixel(int(fx * shown.width()), int(fy * shown.height()));
+            const Rgb u = PixelAt(upright, int(fx * upright.Width()), int(fy * upright.Height()));
+            QVERIFY(std::abs(qRed(s) - u.r) < 40 && std::abs(qGreen(s) - u.g) < 40 && std::abs(qBlue(s) - u.b) < 40);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!child->PictureLoading(), kTimeout);
+        QVERIFY(SamePixels(child->picture, upright));
     }
 
     // At 100 % the reduced scales cannot fill the window: the one-step open.
