@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "app/image_transfer.h"
+#include "app/progressive_open.h"
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)
 {
@@ -48,6 +49,15 @@ QSize PictureView::PictureSize() const
 
 void PictureView::FormPaint(QPaintEvent* event)
 {
+    struct Trace {
+        PictureView* view;
+        ~Trace()
+        {
+            if (view->traceFirst_) TracePaint("first-paint");
+            if (view->traceFull_) TracePaint("full-paint");
+            view->traceFirst_ = view->traceFull_ = false;
+        }
+    } trace{this};
     QPainter painter(this);
     const QRect exposed = event->rect();
     const QSize pic = PictureSize();

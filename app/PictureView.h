@@ -25,6 +25,13 @@ public:
     // The display image painted (null in direct-paint mode).
     const QImage& DisplayImage() const { return source_; }
 
+    // The next paint writes the open's trace lines (KUMIRONA_TRACE_PAINT) for the benchmark.
+    void TraceNextPaint(bool first, bool full)
+    {
+        traceFirst_ = traceFirst_ || first;
+        traceFull_ = traceFull_ || full;
+    }
+
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
 
 protected:
@@ -40,6 +47,8 @@ private:
     QImage source_;
     QImage scaled_;   // the source reduced to the widget's size, built on first paint
     const ImageBlock* direct_ = nullptr;
+    bool traceFirst_ = false;
+    bool traceFull_ = false;
 };
 
 // The preview-area marker: a dotted frame that lets the mouse through to the picture.

@@ -18,6 +18,7 @@
 #include "services/file_names.h"
 #include "app/image_transfer.h"
 #include "app/message_box.h"
+#include "app/progressive_open.h"
 #include "services/save_name.h"
 #include "services/settings_store.h"
 #include "services/undo_budget.h"
@@ -68,6 +69,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent)
 
 TMDIChild::~TMDIChild()
 {
+    fullDecode.reset(); // the worker gone before anything it reports to
     ClearUndo();
 }
 

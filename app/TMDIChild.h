@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include <QMdiSubWindow>
 
@@ -22,6 +23,7 @@
 #include "imagekit/photo_metadata.h"
 
 class AreaMarker;
+class BackgroundPictureDecode;
 class CompareView;
 class PictureView;
 class QScrollArea;
@@ -131,6 +133,10 @@ public:
     int recoverySerial = 0;          // the window's recovery copy, 0 until it has a serial
     qint64 recoveryCountFrom = -1;   // when the picture was last copied or became modified; -1 unmodified
     Histograms histograms; // filled by ComputeHistograms
+    // The full picture being decoded while a reduced one is shown (picture empty meanwhile);
+    // destroying it waits for the decode.
+    std::unique_ptr<BackgroundPictureDecode> fullDecode;
+    bool PictureLoading() const { return fullDecode != nullptr; }
 
 Q_SIGNALS:
     void Saved(); // the picture was written to its file (MarkSaved)

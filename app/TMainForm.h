@@ -46,6 +46,7 @@ class RecoveryStore;
 struct SaveQualityChoice;
 class TAboutBox;
 class TMDIChild;
+struct FullPictureResult;
 enum class SaveFormat;
 
 // The command surfaces shown besides the command panel: none (the start layout), the normal
@@ -90,6 +91,16 @@ public:
     // True while a command runs (the panel disabled, a file being read, a modal window open):
     // names handed over or dropped meanwhile wait until it ends.
     bool CommandRunning() const;
+    // Windows still decoding their full picture in the background (a large JPEG shown reduced
+    // first) get it now, the loading notice up if that takes long. False when one of them could
+    // not be read after all (its window closed, the user told).
+    bool FinishPendingOpens();
+    // Swaps the full picture into the window once its decode is done; wait: block until it is.
+    // A call while a file is being read or a modal window is up comes back later by itself.
+    bool FinishOpen(TMDIChild* child, bool wait);
+    // The open's messages, shared by the one-step and the two-step open.
+    static QString DamagedFileText();
+    static QString UnreadableFileText();
     // Names that arrived from a second start, opened in order; then the frame comes to the front.
     void OpenHandedOverFiles(const QStringList& names);
     void FormDropFiles(const QStringList& names);
@@ -191,6 +202,11 @@ private:
     QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption);
     // Runs a row's handler, its caption naming the undo steps it makes.
     void Run(const Command* command, QObject* sender);
+    // The two-step open of a large JPEG: the reduced picture shown, the full one on its way.
+    // False when the file takes the ordinary open; prefetched then holds a full decode that was
+    // already made (its picture empty when there is none).
+    bool OpenReducedFirst(TMDIChild* child, const QString& fileName, FullPictureResult& prefetched,
+                          bool& havePrefetched);
     void PanelClick(QObject* sender);
     void PanelRightPress(QObject* sender);
     // The info line, the undo and redo pictures' look and the windows' titles, after the states.

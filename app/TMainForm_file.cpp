@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/PictureView.h"
 #include "app/TMDIChild.h"
 #include "app/SaveQualityForm.h"
 #include "app/TOptionForm.h"
@@ -42,6 +43,7 @@
 #include "services/handover_failures.h"
 #include "app/single_instance.h"
 #include "app/message_box.h"
+#include "app/progressive_open.h"
 #include "services/save_name.h"
 #include "services/settings_store.h"
 #include "services/spi_loader.h"
@@ -78,6 +80,7 @@ const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jp
 const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
 const QString kDamagedFileText =
     QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
+const QString kUnreadableText = QStringLiteral("読込めないデータ形式です");
 const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
 const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
 
@@ -91,6 +94,16 @@ QString ExistingFolder(std::initializer_list<QString> candidates)
 }
 
 } // namespace
+
+QString TMainForm::DamagedFileText()
+{
+    return kDamagedFileText;
+}
+
+QString TMainForm::UnreadableFileText()
+{
+    return kUnreadableText;
+}
 
 void TMainForm::BuildFileMess()
 {
@@ -196,6 +209,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
             ShowMessage(this, QStringLiteral("指定されたファイルは存在しません。"), QStringLiteral("確認"));
         return false;
     }
+    TracePaint("open");
     ++opening_;
     ImgKitFileInfo info;
     const bool typeKnown = ImgKitFileType(PathOf(fileName), info);
@@ -209,10 +223,23 @@ bool TMainForm::OpenImageFile(const QString& requested)
         FitImageWindow(child);
         ShowFileMess(true);
     }
+    // A large JPEG shows a reduced decode first; the full picture follows from a worker thread.
+    FullPictureResult prefetched;
+    bool havePrefetched = false;
+    if (typeKnown && OpenReducedFirst(child, fileName, prefetched, havePrefetched)) {
+        ShowFileMess(false);
+        --opening_;
+        NoteRecentFile(BytesOfName(fileName));
+        return true;
+    }
     // A file cut short or damaged part-way opens with what it holds, the rest grey, as viewers
     // show it; the user is told once the window is up.
     bool damaged = false;
-    {
+    if (havePrefetched) {
+        child->picture = std::move(prefetched.picture);
+        child->metadata = std::move(prefetched.metadata);
+        damaged = child->picture && prefetched.damaged;
+    } else {
         FileMessProgress progress(FileMess);
         Progress* previous = SetKitProgress(&progress);
         ImgKitDamagedFileScope damagedScope;
@@ -222,7 +249,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         SetKitProgress(previous);
     }
     // A picture beyond the decode memory budget is told as such, not as an unknown format.
-    const bool outOfMemory = !child->picture && ImgKitOutOfMemory();
+    const bool outOfMemory = !child->picture && (havePrefetched ? prefetched.outOfMemory : ImgKitOutOfMemory());
     if (!child->picture) { // a format only a plug-in reads: it comes back as 24 bits
         UsePluginFolder(Settings().SusiePluginPath);
         child->picture = LoadPictureWithPlugins(PathOf(fileName), [this] { ShowFileMess(true); });
@@ -240,7 +267,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
             ShowMessage(this,
-                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : QStringLiteral("読込めないデータ形式です"));
+                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : kUnreadableText);
         return false;
     }
     // What the decoder gave decides, not the header's promise.
@@ -266,6 +293,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
     }
     --opening_;
     NoteRecentFile(BytesOfName(fileName));
+    if (TracingPaint()) child->Image->TraceNextPaint(true, true);
     if (damaged) ShowMessage(this, kDamagedFileText, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     return true;
 }

@@ -23,6 +23,7 @@
 #include "app/GuideScreen.h"
 #include "widgets/PictureButton.h"
 #include "app/TMDIChild.h"
+#include "app/progressive_open.h"
 #include "app/app_commands.h"
 #include "app/compare_view.h"
 #include "services/command_state.h"
@@ -683,6 +684,9 @@ void TMainForm::Run(const Command* command, QObject* sender)
     if (caption.isEmpty() && command->caption) caption = QString::fromUtf8(command->caption);
     if (caption.isEmpty() && !command->tools.empty() && !command->hint)
         if (QAbstractButton* b = toolButtons_.value(Latin(command->tools.front()))) caption = b->toolTip();
+    // A picture still decoding in the background is waited for: every command that reads one
+    // sees it whole. Zooming, the windows and opening others go on meanwhile.
+    if (WaitsForPictures(command->name) && !FinishPendingOpens()) return;
     RunningCommandScope naming(PlainCommandCaption(caption));
     command->handler(*this, sender);
 }
