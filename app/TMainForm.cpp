@@ -429,8 +429,8 @@ void TMainForm::FormShow()
     AboutBox->Comments->hide();
     for (GuideLabel* label : Guide()->ExitLabels()) label->setText(kAppTitle);
     toolButtons_.value(QStringLiteral("SpeedButton15"))->setVisible(true);
-    actions_.value(QStringLiteral("mWallOpen"))->setText(QStringLiteral("Kumirona 保存の壁紙を開く(&W)"));
-    actions_.value(QStringLiteral("mHelp"))->setText(QStringLiteral("Kumirona のヘルプ(&H)"));
+    actions_.value(QStringLiteral("mWallOpen"))->setText(QCoreApplication::translate("Commands", "Kumirona 保存の壁紙を開く(&W)"));
+    actions_.value(QStringLiteral("mHelp"))->setText(QCoreApplication::translate("Commands", "Kumirona のヘルプ(&H)"));
     fWaitMess->setWindowTitle(kAppTitle);
     setWindowState(Qt::WindowNoState);
     std::string folder = ProgramFolder();
