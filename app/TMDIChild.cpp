@@ -314,7 +314,7 @@ QString UndoStepName()
     QString name = RunningCommandCaption();
     if (name.isEmpty())
         if (QWidget* modal = QApplication::activeModalWidget()) name = PlainCommandCaption(modal->windowTitle());
-    return name.isEmpty() ? QStringLiteral("編集") : name;
+    return name.isEmpty() ? QCoreApplication::translate("TMDIChild", "編集") : name;
 }
 
 }  // namespace
