@@ -194,7 +194,9 @@ void ReportOpenFailures(QWidget* parent)
     if (showing) return;  // the open message's loop shows these after it
     showing = true;
     for (OpenFailureList list = TakeCollectedFailures(); !list.Empty(); list = TakeCollectedFailures()) {
-        const FailureMessage message = list.Format();
+        const FailureMessage message = list.Format(OpenFailureList::kScreenful, [](const char* text, int n) {
+            return QCoreApplication::translate("handover_failures", text, nullptr, n).toStdString();
+        });
         ShowMessage(parent, Q(message.text), Q(message.caption));
     }
     showing = false;

@@ -2007,6 +2007,28 @@ Do you want to continue?</translation>
     </message>
 </context>
 <context>
+    <name>handover_failures</name>
+    <message>
+        <source>指定されたファイルは存在しません。</source>
+        <translation>Not found:</translation>
+    </message>
+    <message>
+        <source>読込めないデータ形式です</source>
+        <translation>Cannot be read (unsupported format):</translation>
+    </message>
+    <message numerus="yes">
+        <source>ほか %n 件</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
     <name>help_opener</name>
     <message>
         <source>ヘルプのページが見つかりません。
