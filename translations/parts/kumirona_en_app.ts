@@ -1153,11 +1153,11 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>色バリエ</source>
-        <translation>Color Variations</translation>
+        <translation>Variations</translation>
     </message>
     <message>
         <source>彩度弱</source>
-        <translation>Less Saturation</translation>
+        <translation>Less Vivid</translation>
     </message>
     <message>
         <source>彩度を下げます</source>
@@ -1165,7 +1165,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>彩度強</source>
-        <translation>More Saturation</translation>
+        <translation>More Vivid</translation>
     </message>
     <message>
         <source>彩度を上げて鮮やかな画像にします</source>
@@ -1225,7 +1225,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>左右反転</source>
-        <translation>Flip Horizontal</translation>
+        <translation>Mirror</translation>
     </message>
     <message>
         <source>画像の左右を反転します</source>
@@ -1253,7 +1253,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>吹き出し</source>
-        <translation>Speech Bubble</translation>
+        <translation>Bubble</translation>
     </message>
     <message>
         <source>日付入れ</source>
