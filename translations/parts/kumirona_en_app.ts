@@ -899,7 +899,7 @@ Save anyway?</translation>
     </message>
     <message>
         <source>壁紙作成中．．．しばらくお待ちください</source>
-        <translation>Making the wallpaper... please wait</translation>
+        <translation>Making the wallpaper… please wait</translation>
     </message>
     <message>
         <source>切取りに失敗しました</source>
@@ -1536,7 +1536,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>色指定</source>
-        <translation>Color...</translation>
+        <translation>Color…</translation>
     </message>
     <message>
         <source>横</source>
@@ -1560,7 +1560,7 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>画像ブラウズ</source>
-        <translation>Browse...</translation>
+        <translation>Browse…</translation>
     </message>
     <message>
         <source>ＯＫ</source>
@@ -2058,7 +2058,7 @@ The help page is here:
     <name>scan_commands</name>
     <message>
         <source>スキャン中...</source>
-        <translation>Scanning...</translation>
+        <translation>Scanning…</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -2066,7 +2066,7 @@ The help page is here:
     </message>
     <message>
         <source>スキャン中... %1 枚目</source>
-        <translation>Scanning page %1...</translation>
+        <translation>Scanning page %1…</translation>
     </message>
     <message>
         <source>スキャナを開けません（%1）</source>
