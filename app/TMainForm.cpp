@@ -361,7 +361,13 @@ void TMainForm::UpdateMenuItems(QObject*)
         if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabledTo(b->parentWidget());
         return true;
     });
-    StatusBar->showMessage(QString::fromStdString(states.statusText));
+    // The rules' text is the Japanese one; the bar shows it in the interface language.
+    QString status; // none without a picture
+    if (!states.statusText.empty() && states.statusColours < 0)
+        status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, フルカラー").arg(in.width).arg(in.height);
+    else if (!states.statusText.empty())
+        status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, [%3]色").arg(in.width).arg(in.height).arg(states.statusColours);
+    StatusBar->showMessage(status);
     for (PictureButton* button : panelButtons_)
         button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
                         button->objectName() == QLatin1String("Image3"));

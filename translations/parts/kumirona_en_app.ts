@@ -932,6 +932,14 @@ Save anyway?</translation>
 <context>
     <name>TMainForm</name>
     <message>
+        <source> 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, フルカラー</source>
+        <translation> Picture: %1 × %2 pixels, full color</translation>
+    </message>
+    <message>
+        <source> 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, [%3]色</source>
+        <translation> Picture: %1 × %2 pixels, %3 colors</translation>
+    </message>
+    <message>
         <source>画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif *.jxl *.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF *.JXL *.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF *.RW2 *.PEF);;全てのファイル (*)</source>
         <translation>Picture files (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif *.jxl *.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF *.JXL *.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF *.RW2 *.PEF);;All files (*)</translation>
     </message>
