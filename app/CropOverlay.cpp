@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -75,26 +77,26 @@ CropOverlay::CropOverlay(TMDIChild* child)
     Bar = new QWidget(child->window(), Qt::Tool);
     bar_ = Bar;
     Bar->setObjectName(QStringLiteral("CropBar"));
-    Bar->setWindowTitle(QStringLiteral("切り取り枠"));
+    Bar->setWindowTitle(tr("切り取り枠"));
     Bar->installEventFilter(this);
     auto* grid = new QGridLayout(Bar);
     grid->setContentsMargins(8, 8, 8, 8);
-    auto* aspectLabel = new QLabel(QStringLiteral("縦横比"), Bar);
+    auto* aspectLabel = new QLabel(tr("縦横比"), Bar);
     AspectBox = new QComboBox(Bar);
     AspectBox->setObjectName(QStringLiteral("AspectBox"));
     for (const CropAspect& a : CropAspects())
-        AspectBox->addItem(QString::fromUtf8(a.label.data(), static_cast<qsizetype>(a.label.size())));
-    ThirdsBox = new QCheckBox(QStringLiteral("三分割線"), Bar);
+        AspectBox->addItem(QCoreApplication::translate("crop_frame", std::string(a.label).c_str()));
+    ThirdsBox = new QCheckBox(tr("三分割線"), Bar);
     ThirdsBox->setObjectName(QStringLiteral("ThirdsBox"));
     ThirdsBox->setChecked(true);
     SizeLabel = new QLabel(Bar);
     SizeLabel->setObjectName(QStringLiteral("SizeLabel"));
     SizeLabel->setMinimumWidth(150);
-    CropButton = new QPushButton(QStringLiteral("切り取り"), Bar);
+    CropButton = new QPushButton(tr("切り取り"), Bar);
     CropButton->setObjectName(QStringLiteral("CropButton"));
-    LeaveButton = new QPushButton(QStringLiteral("キャンセル"), Bar);
+    LeaveButton = new QPushButton(tr("キャンセル"), Bar);
     LeaveButton->setObjectName(QStringLiteral("LeaveButton"));
-    auto* keys = new QLabel(QStringLiteral("矢印キー：移動（Shift：10ピクセル、Ctrl：大きさ）"), Bar);
+    auto* keys = new QLabel(tr("矢印キー：移動（Shift：10ピクセル、Ctrl：大きさ）"), Bar);
     // The keys stay with the picture: no control of the bar takes the focus.
     for (QWidget* w : {static_cast<QWidget*>(AspectBox), static_cast<QWidget*>(ThirdsBox),
                        static_cast<QWidget*>(CropButton), static_cast<QWidget*>(LeaveButton)})
@@ -211,9 +213,9 @@ void CropOverlay::FollowPicture()
 void CropOverlay::FrameChanged()
 {
     if (frame_.HasBox())
-        SizeLabel->setText(QStringLiteral("%1 × %2 ピクセル").arg(frame_.Box().w).arg(frame_.Box().h));
+        SizeLabel->setText(tr("%1 × %2 ピクセル").arg(frame_.Box().w).arg(frame_.Box().h));
     else
-        SizeLabel->setText(QStringLiteral("画像の上をドラッグして枠を作ります"));
+        SizeLabel->setText(tr("画像の上をドラッグして枠を作ります"));
     CropButton->setEnabled(frame_.HasBox());
     update();
 }

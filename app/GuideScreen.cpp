@@ -27,74 +27,74 @@ struct PageRow {
 const std::vector<PageRow>& Pages()
 {
     static const std::vector<PageRow> pages = {
-        {"gdMenu", "かんたんガイダンス", "Label1",
-         {{"Label4", "１．画像を読込む", "page:ReadFile"},
-          {"Label5", "２．デジカメ写真を綺麗にする", "page:EditDuver"},
-          {"Label6", "３．スキャナ写真を綺麗にする", "page:EditScan"},
-          {"Label7", "４．画像を保存する", "page:SaveFile"},
-          {"Label8", "５．マニュアルで画像編集する", "page:EditManual"},
-          {"Label21", "６．ちょっと凝った写真にする", "page:Artist"}}},
-        {"ReadFile", "画像を読込む", "Label11",
-         {{nullptr, "１．ファイルから読込む", "FileOpenItem"},
-          {"Label25", "２－１．機器を選択します", "mTSelect"},
-          {"Label26", "２－２．画像を取込みます", "mSScan"},
-          {nullptr, "３．イメージブラウザから選ぶ", "mBrowse"},
-          {nullptr, "４．クリップボードから貼り付ける", "PasteItem"},
-          {nullptr, "５．色付台紙を作る", "FileNewItem"},
-          {nullptr, "画像ファイルから読込直す", "mReload"}}},
-        {"EditDuver", "デジカメ写真を綺麗にする", "Label40",
-         {{nullptr, "明るさ,ｺﾝﾄﾗｽﾄを自動補正", "mAuto1"},
-          {nullptr, "明るさ,ｺﾝﾄﾗｽﾄ,色を自動補正", "mAuto2"},
-          {nullptr, "明るさ（γ）の微調整", "mGVar"},
-          {nullptr, "色の微調整", "V1"},
-          {nullptr, "ヒストグラムによる調整", "mHistFunc"},
-          {nullptr, "手動ノイズ除去", "mSoften"},
-          {nullptr, "画像の不要部分を切取ります", "mSmall"},
-          {nullptr, "回転／反転", "mRotate"},
-          {nullptr, "元に戻す", "Undo1"}}},
-        {"EditScan", "スキャナ写真を綺麗にする", "Label80",
-         {{nullptr, "明るさ,ｺﾝﾄﾗｽﾄ,色を自動補正", "mAuto2"},
-          {nullptr, "自動ノイズ除去を試します", "mScanNoise"},
-          {nullptr, "ソフト化／ノイズ除去", "mSoften"},
-          {nullptr, "ノイズ除去（２）", "mMedian"},
-          {nullptr, "不要部分を切取り", "mSmall"},
-          {nullptr, "色数を減らす", "mDither"},
-          {nullptr, "グレースケール", "mGray"},
-          {nullptr, "元に戻す", "Undo1"}}},
-        {"SaveFile", "画像を保存する", "Label88",
-         {{nullptr, "元ファイルに上書保存", "FileSaveItem"},
-          {nullptr, "名前を付けて保存", "FileSaveAsItem"},
-          {"Label98", "ＪＰＥＧの圧縮品質を設定", "mOption"},
-          {nullptr, "クリップボードへコピー", "CopyItem"},
-          {nullptr, "印刷する", "mPrint"},
-          {nullptr, "壁紙に設定する", "mCenter"}}},
-        {"EditManual", "マニュアルで画像編集する", "Label104",
-         {{nullptr, "輝度調整", "mBright"},
-          {nullptr, "コントラスト調整", "mContrast"},
-          {nullptr, "ガンマ補正", "G1"},
-          {nullptr, "彩度調整", "mSaido"},
-          {nullptr, "色相変更", "mShikisou"},
-          {nullptr, "グレー化", "mGray"},
-          {nullptr, "セピア化", "mSepia"},
-          {nullptr, "シャープ化", "mSharp"},
-          {nullptr, "回転／反転", "mRotate"},
-          {nullptr, "拡大／縮小", "mBitBlt"},
-          {nullptr, "プレビュー領域指定", "bPreviewArea"},
-          {nullptr, "元に戻す", "Undo1"}}},
-        {"Artist", "ちょっと凝った写真にする", "Label130",
-         {{nullptr, "セピア調", "mSepia"},
-          {nullptr, "照明効果", "mLitening"},
-          {nullptr, "ソフトスポット", "P1"},
-          {nullptr, "ホワイトスポット", "S2"},
-          {nullptr, "フェイドアウト枠", "mFadeOut"},
-          {nullptr, "半透明枠", "mTrans"},
-          {nullptr, "テクスチャー", "mTex"},
-          {nullptr, "波紋", "mNami"},
-          {nullptr, "渦巻", "mUzu"},
-          {nullptr, "透かしガラス", "mGlass"},
-          {nullptr, "絵画・イラスト調", "S3"},
-          {nullptr, "外枠作成", "mSotowaku"},
-          {nullptr, "文字入れ", "mLetter"}}},
+        {"gdMenu", QT_TRANSLATE_NOOP("GuideScreen", "かんたんガイダンス"), "Label1",
+         {{"Label4", QT_TRANSLATE_NOOP("GuideScreen", "１．画像を読込む"), "page:ReadFile"},
+          {"Label5", QT_TRANSLATE_NOOP("GuideScreen", "２．デジカメ写真を綺麗にする"), "page:EditDuver"},
+          {"Label6", QT_TRANSLATE_NOOP("GuideScreen", "３．スキャナ写真を綺麗にする"), "page:EditScan"},
+          {"Label7", QT_TRANSLATE_NOOP("GuideScreen", "４．画像を保存する"), "page:SaveFile"},
+          {"Label8", QT_TRANSLATE_NOOP("GuideScreen", "５．マニュアルで画像編集する"), "page:EditManual"},
+          {"Label21", QT_TRANSLATE_NOOP("GuideScreen", "６．ちょっと凝った写真にする"), "page:Artist"}}},
+        {"ReadFile", QT_TRANSLATE_NOOP("GuideScreen", "画像を読込む"), "Label11",
+         {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "１．ファイルから読込む"), "FileOpenItem"},
+          {"Label25", QT_TRANSLATE_NOOP("GuideScreen", "２－１．機器を選択します"), "mTSelect"},
+          {"Label26", QT_TRANSLATE_NOOP("GuideScreen", "２－２．画像を取込みます"), "mSScan"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "３．イメージブラウザから選ぶ"), "mBrowse"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "４．クリップボードから貼り付ける"), "PasteItem"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "５．色付台紙を作る"), "FileNewItem"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "画像ファイルから読込直す"), "mReload"}}},
+        {"EditDuver", QT_TRANSLATE_NOOP("GuideScreen", "デジカメ写真を綺麗にする"), "Label40",
+         {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ,ｺﾝﾄﾗｽﾄを自動補正"), "mAuto1"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ,ｺﾝﾄﾗｽﾄ,色を自動補正"), "mAuto2"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ（γ）の微調整"), "mGVar"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "色の微調整"), "V1"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ヒストグラムによる調整"), "mHistFunc"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "手動ノイズ除去"), "mSoften"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "画像の不要部分を切取ります"), "mSmall"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "回転／反転"), "mRotate"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元に戻す"), "Undo1"}}},
+        {"EditScan", QT_TRANSLATE_NOOP("GuideScreen", "スキャナ写真を綺麗にする"), "Label80",
+         {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ,ｺﾝﾄﾗｽﾄ,色を自動補正"), "mAuto2"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "自動ノイズ除去を試します"), "mScanNoise"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ソフト化／ノイズ除去"), "mSoften"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ノイズ除去（２）"), "mMedian"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "不要部分を切取り"), "mSmall"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "色数を減らす"), "mDither"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "グレースケール"), "mGray"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元に戻す"), "Undo1"}}},
+        {"SaveFile", QT_TRANSLATE_NOOP("GuideScreen", "画像を保存する"), "Label88",
+         {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元ファイルに上書保存"), "FileSaveItem"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "名前を付けて保存"), "FileSaveAsItem"},
+          {"Label98", QT_TRANSLATE_NOOP("GuideScreen", "ＪＰＥＧの圧縮品質を設定"), "mOption"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "クリップボードへコピー"), "CopyItem"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "印刷する"), "mPrint"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "壁紙に設定する"), "mCenter"}}},
+        {"EditManual", QT_TRANSLATE_NOOP("GuideScreen", "マニュアルで画像編集する"), "Label104",
+         {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "輝度調整"), "mBright"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "コントラスト調整"), "mContrast"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ガンマ補正"), "G1"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "彩度調整"), "mSaido"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "色相変更"), "mShikisou"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "グレー化"), "mGray"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "セピア化"), "mSepia"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "シャープ化"), "mSharp"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "回転／反転"), "mRotate"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "拡大／縮小"), "mBitBlt"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "プレビュー領域指定"), "bPreviewArea"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元に戻す"), "Undo1"}}},
+        {"Artist", QT_TRANSLATE_NOOP("GuideScreen", "ちょっと凝った写真にする"), "Label130",
+         {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "セピア調"), "mSepia"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "照明効果"), "mLitening"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ソフトスポット"), "P1"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ホワイトスポット"), "S2"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "フェイドアウト枠"), "mFadeOut"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "半透明枠"), "mTrans"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "テクスチャー"), "mTex"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "波紋"), "mNami"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "渦巻"), "mUzu"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "透かしガラス"), "mGlass"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "絵画・イラスト調"), "S3"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "外枠作成"), "mSotowaku"},
+          {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "文字入れ"), "mLetter"}}},
     };
     return pages;
 }
@@ -152,7 +152,7 @@ GuideScreen::GuideScreen(TMainForm& main) : QWidget(&main), main_(main)
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(14, 12, 10, 12);
         layout->setSpacing(9);
-        auto* title = new QLabel(QString::fromUtf8(p.title), page);
+        auto* title = new QLabel(tr(p.title), page);
         QFont big = title->font();
         big.setPixelSize(17);
         title->setFont(big);
@@ -161,19 +161,19 @@ GuideScreen::GuideScreen(TMainForm& main) : QWidget(&main), main_(main)
         layout->addSpacing(6);
         for (const LabelRow& row : p.labels) {
             const QString action = QString::fromLatin1(row.action);
-            GuideLabel* label = add(page, layout, row.name, QStringLiteral("▶ ") + QString::fromUtf8(row.text), action);
+            GuideLabel* label = add(page, layout, row.name, QStringLiteral("▶ ") + tr(row.text), action);
             if (!action.startsWith(QLatin1String("page:"))) {
                 commandLabels_.push_back(label);
-                label->setText(QString::fromUtf8(row.text));
+                label->setText(tr(row.text));
                 label->setIndent(12);
             }
         }
         layout->addStretch();
-        if (std::string_view(p.page) != "gdMenu") add(page, layout, nullptr, QStringLiteral("トップページへ戻る"), QStringLiteral("top"));
-        add(page, layout, firstNormal ? "Label2" : nullptr, QStringLiteral("通常画面に戻る"), QStringLiteral("normal"));
+        if (std::string_view(p.page) != "gdMenu") add(page, layout, nullptr, tr("トップページへ戻る"), QStringLiteral("top"));
+        add(page, layout, firstNormal ? "Label2" : nullptr, tr("通常画面に戻る"), QStringLiteral("normal"));
         firstNormal = false;
         GuideLabel* exit = add(page, layout, p.exitLabel, QStringLiteral("Kumirona"), QStringLiteral("exit"));
-        exit->setToolTip(QStringLiteral("Kumirona を終了します"));
+        exit->setToolTip(tr("Kumirona を終了します"));
         Notebook1->addWidget(page);
         pages_.insert(page->objectName(), page);
     }

@@ -24,12 +24,12 @@ TMDIChild* CurrentPicture()
 
 } // namespace
 
-HistoryPanel::HistoryPanel(QMainWindow& frame) : SidePanel(frame, QStringLiteral("HistoryPanel"), QStringLiteral("履歴"))
+HistoryPanel::HistoryPanel(QMainWindow& frame) : SidePanel(frame, QStringLiteral("HistoryPanel"), tr("履歴"))
 {
     lbHistory = new QListWidget(this);
     lbHistory->setObjectName(QStringLiteral("lbHistory"));
     lbHistory->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbHistory->setToolTip(QStringLiteral("クリックした手順まで元に戻す／やり直す"));
+    lbHistory->setToolTip(tr("クリックした手順まで元に戻す／やり直す"));
     lbHistory->setMinimumWidth(180);
     setWidget(lbHistory);
     connect(lbHistory, &QListWidget::itemClicked, this, &HistoryPanel::lbHistoryClick);
@@ -46,9 +46,9 @@ void HistoryPanel::Refresh()
         // A picture never saved has no state on disk to mark; the opened one needs no mark.
         const bool onDisk = child->Caption() != QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size());
         for (const UndoHistoryRow& r : rows) {
-            QString text = r.firstIsOrigin ? (onDisk ? QStringLiteral("開いた画像") : QStringLiteral("新規画像"))
+            QString text = r.firstIsOrigin ? (onDisk ? tr("開いた画像") : tr("新規画像"))
                                            : QString::fromStdString(r.name);
-            if (r.saved && onDisk && !r.firstIsOrigin) text += QStringLiteral("（保存済み）");
+            if (r.saved && onDisk && !r.firstIsOrigin) text = tr("%1（保存済み）").arg(text);
             texts.push_back((r.current ? QStringLiteral("▶ ") : QStringLiteral("　 ")) + text);
         }
     }

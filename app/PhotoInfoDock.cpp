@@ -25,7 +25,7 @@ bool IsNewPicture(const QString& caption)
 
 } // namespace
 
-PhotoInfoDock::PhotoInfoDock(TMainForm& main) : QDockWidget(QStringLiteral("写真の情報"), &main), main_(main)
+PhotoInfoDock::PhotoInfoDock(TMainForm& main) : QDockWidget(tr("写真の情報"), &main), main_(main)
 {
     setObjectName(QStringLiteral("PhotoInfoDock"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);

@@ -37,8 +37,8 @@ SaveQualityForm::SaveQualityForm(QWidget* parent, const ImageBlock& picture, con
       picture_(picture), meta_(meta), format_(format), policy_(policy), sample_(MakeSizeSample(picture))
 {
     setObjectName(QStringLiteral("SaveQualityForm"));
-    setWindowTitle(format == PictureFileFormat::Webp ? QStringLiteral("保存の画質（WebP）")
-                                                     : QStringLiteral("保存の画質（JPEG）"));
+    setWindowTitle(format == PictureFileFormat::Webp ? tr("保存の画質（WebP）")
+                                                     : tr("保存の画質（JPEG）"));
     tbQuality = new QSlider(Qt::Horizontal, this);
     tbQuality->setObjectName(QStringLiteral("tbQuality"));
     tbQuality->setRange(kLowestQuality, 100);
@@ -46,25 +46,25 @@ SaveQualityForm::SaveQualityForm(QWidget* parent, const ImageBlock& picture, con
     tbQuality->setMinimumWidth(240);
     stQuality = new QLabel(this);
     stQuality->setObjectName(QStringLiteral("stQuality"));
-    stQuality->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100（可逆）")));
+    stQuality->setMinimumWidth(fontMetrics().horizontalAdvance(tr("100（可逆）")));
     stEstimate = new QLabel(this);
     stEstimate->setObjectName(QStringLiteral("stEstimate"));
-    cbTargetSize = new QCheckBox(QStringLiteral("目標サイズ"), this);
+    cbTargetSize = new QCheckBox(tr("目標サイズ"), this);
     cbTargetSize->setObjectName(QStringLiteral("cbTargetSize"));
     seTargetSize = new QSpinBox(this);
     seTargetSize->setObjectName(QStringLiteral("seTargetSize"));
     seTargetSize->setRange(1, kMaxTargetKb);
     seTargetSize->setSuffix(QStringLiteral(" KB"));
-    stTargetNote = new QLabel(QStringLiteral("目標サイズ以下で最も高い画質を探して保存します"), this);
+    stTargetNote = new QLabel(tr("目標サイズ以下で最も高い画質を探して保存します"), this);
     stTargetNote->setObjectName(QStringLiteral("stTargetNote"));
-    bOK = new QPushButton(QStringLiteral("ＯＫ"), this);
+    bOK = new QPushButton(tr("ＯＫ"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setDefault(true);
-    bCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    bCancel = new QPushButton(tr("キャンセル"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("画質"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("画質"), this), 0, 0);
     grid->addWidget(tbQuality, 0, 1);
     grid->addWidget(stQuality, 0, 2);
     grid->addWidget(stEstimate, 1, 1, 1, 2);
@@ -117,8 +117,8 @@ bool SaveQualityForm::Estimating() const
 void SaveQualityForm::tbQualityChange(int value)
 {
     const bool lossless = format_ == PictureFileFormat::Webp && value == 100;
-    stQuality->setText(lossless ? QStringLiteral("100（可逆）") : QString::number(value));
-    stEstimate->setText(QStringLiteral("推定ファイルサイズ：計算中…"));
+    stQuality->setText(lossless ? tr("100（可逆）") : QString::number(value));
+    stEstimate->setText(tr("推定ファイルサイズ：計算中…"));
     shownEstimate_ = 0;
     settle_->start();
 }
@@ -156,11 +156,11 @@ void SaveQualityForm::EstimateDone()
     if (settle_->isActive()) return;
     shownEstimate_ = workerResult_;
     if (workerResult_ == 0)
-        stEstimate->setText(QStringLiteral("推定ファイルサイズ：計算できません"));
+        stEstimate->setText(tr("推定ファイルサイズ：計算できません"));
     else if (sample_.whole)
-        stEstimate->setText(QStringLiteral("推定ファイルサイズ：%1 KB").arg(Kb(workerResult_)));
+        stEstimate->setText(tr("推定ファイルサイズ：%1 KB").arg(Kb(workerResult_)));
     else
-        stEstimate->setText(QStringLiteral("推定ファイルサイズ：約 %1 KB（画像の一部から推定）").arg(Kb(workerResult_)));
+        stEstimate->setText(tr("推定ファイルサイズ：約 %1 KB（画像の一部から推定）").arg(Kb(workerResult_)));
 }
 
 void SaveQualityForm::bOKClick()
@@ -176,7 +176,7 @@ void SaveQualityForm::bOKClick()
         return;
     }
     const std::uint64_t target = std::uint64_t(seTargetSize->value()) * kKb;
-    stEstimate->setText(QStringLiteral("目標サイズに合う画質を探しています…"));
+    stEstimate->setText(tr("目標サイズに合う画質を探しています…"));
     stEstimate->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TargetSizeResult r = EncodeForTargetSize(picture_, meta_, format_, target, policy_, "", "");
@@ -189,8 +189,8 @@ void SaveQualityForm::bOKClick()
     }
     if (!r.fits &&
         ShowMessage(this,
-                    QStringLiteral("最も低い画質（%1）でも %2 KB になり、目標サイズの %3 KB を超えます。\n"
-                                   "このまま保存しますか？")
+                    tr("最も低い画質（%1）でも %2 KB になり、目標サイズの %3 KB を超えます。\n"
+                       "このまま保存しますか？")
                         .arg(r.quality)
                         .arg(Kb(r.bytes.size()))
                         .arg(seTargetSize->value()),

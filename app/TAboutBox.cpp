@@ -17,7 +17,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text)
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(tr("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* layout = new QVBoxLayout(this);
     Image1 = Text(this, "Image1", QString());
     Image2 = Text(this, "Image2", QString());
@@ -26,7 +26,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     ProductName->setFont(big);
-    Label3 = Text(this, "Label3", QStringLiteral("写真レタッチソフト"));
+    Label3 = Text(this, "Label3", tr("写真レタッチソフト"));
     Version = Text(this, "Version", QStringLiteral("Version 1.00A"));
     Copyright = Text(this, "Copyright", QStringLiteral("Copyright (C) Ostrel"));
     Comments = Text(this, "Comments", QString());

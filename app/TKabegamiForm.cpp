@@ -35,9 +35,14 @@ constexpr Preset kPresets[8] = {{"SpeedButton3", 640, 480},  {"SpeedButton4", 80
                                 {"SpeedButton6", 1280, 1024}, {"SpeedButton7", 320, 480},  {"SpeedButton8", 400, 600},
                                 {"SpeedButton9", 512, 768},  {"SpeedButton10", 640, 1024}};
 constexpr const char* kTargetNames[5] = {"SpeedButton11", "SpeedButton12", "SpeedButton13", "SpeedButton14", "SpeedButton15"};
-const char* const kTargetTexts[5] = {"壁紙（中  央）へ登録", "壁紙（タイル）へ登録", "起動中画面  へ登録", "終了中画面  へ登録",
-                                     "終 了 画 面  へ登録"};
-const char* const kScreenNames[3] = {"起動中画面", "終了中画面", "終了画面"};
+const char* const kTargetTexts[5] = {QT_TRANSLATE_NOOP("TKabegamiForm", "壁紙（中  央）へ登録"),
+                                     QT_TRANSLATE_NOOP("TKabegamiForm", "壁紙（タイル）へ登録"),
+                                     QT_TRANSLATE_NOOP("TKabegamiForm", "起動中画面  へ登録"),
+                                     QT_TRANSLATE_NOOP("TKabegamiForm", "終了中画面  へ登録"),
+                                     QT_TRANSLATE_NOOP("TKabegamiForm", "終 了 画 面  へ登録")};
+const char* const kScreenNames[3] = {QT_TRANSLATE_NOOP("TKabegamiForm", "起動中画面"),
+                                     QT_TRANSLATE_NOOP("TKabegamiForm", "終了中画面"),
+                                     QT_TRANSLATE_NOOP("TKabegamiForm", "終了画面")};
 
 // Bits of the display from its palette size.
 int DisplayBits()
@@ -82,16 +87,16 @@ TKabegamiForm::TKabegamiForm(QWidget* parent) : QDialog(parent)
     CutPanel->setFrameShadow(QFrame::Raised);
     CutPanel->setAutoFillBackground(true);
     auto* panel = new QVBoxLayout(CutPanel);
-    CutPanelTab = Named(new QLabel(QStringLiteral("簡単壁紙作成パネル"), CutPanel), "CutPanelTab");
+    CutPanelTab = Named(new QLabel(tr("簡単壁紙作成パネル"), CutPanel), "CutPanelTab");
     CutPanelTab->setStyleSheet(QStringLiteral("background: #000080; color: white; padding: 3px;"));
     CutPanelTab->setCursor(Qt::SizeAllCursor);
     CutPanelTab->installEventFilter(this);
     panel->addWidget(CutPanelTab);
     auto* select = new QGridLayout;
     SpeedButton1 = Named(new QToolButton(CutPanel), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("全選択"));
+    SpeedButton1->setText(tr("全選択"));
     SpeedButton2 = Named(new QToolButton(CutPanel), "SpeedButton2");
-    SpeedButton2->setText(QStringLiteral("任意選択"));
+    SpeedButton2->setText(tr("任意選択"));
     SpeedButton2->setCheckable(true);
     select->addWidget(SpeedButton1, 0, 0, 1, 2);
     select->addWidget(SpeedButton2, 0, 2, 1, 2);
@@ -103,24 +108,24 @@ TKabegamiForm::TKabegamiForm(QWidget* parent) : QDialog(parent)
     }
     panel->addLayout(select);
     auto* values = new QGridLayout;
-    const char* labels[6] = {"x0", "y0", "x1", "y1", "幅", "高"};
+    const char* labels[6] = {"x0", "y0", "x1", "y1", QT_TRANSLATE_NOOP("TKabegamiForm", "幅"), QT_TRANSLATE_NOOP("TKabegamiForm", "高")};
     for (int i = 0; i < 6; ++i) {
         StaticText[i] = new QLabel(CutPanel);
         StaticText[i]->setObjectName(QStringLiteral("StaticText%1").arg(i + 1));
         StaticText[i]->setFrameShape(QFrame::StyledPanel);
         StaticText[i]->setMinimumWidth(48);
-        values->addWidget(new QLabel(QString::fromUtf8(labels[i]), CutPanel), i / 2, (i % 2) * 2);
+        values->addWidget(new QLabel(tr(labels[i]), CutPanel), i / 2, (i % 2) * 2);
         values->addWidget(StaticText[i], i / 2, (i % 2) * 2 + 1);
     }
     panel->addLayout(values);
     for (int i = 0; i < 5; ++i) {
         Targets[i] = Named(new QToolButton(CutPanel), kTargetNames[i]);
-        Targets[i]->setText(QString::fromUtf8(kTargetTexts[i]));
+        Targets[i]->setText(tr(kTargetTexts[i]));
         Targets[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         panel->addWidget(Targets[i]);
         connect(Targets[i], &QToolButton::clicked, this, [this, i] { TargetClick(i); });
     }
-    CutButton = Named(new QPushButton(QStringLiteral("キャンセル"), CutPanel), "CutButton");
+    CutButton = Named(new QPushButton(tr("キャンセル"), CutPanel), "CutButton");
     panel->addWidget(CutButton);
     CutPanel->adjustSize();
 
@@ -128,7 +133,7 @@ TKabegamiForm::TKabegamiForm(QWidget* parent) : QDialog(parent)
     WaitPanel->setFrameShape(QFrame::Panel);
     WaitPanel->setAutoFillBackground(true);
     auto* wait = new QVBoxLayout(WaitPanel);
-    wait->addWidget(new QLabel(QStringLiteral("壁紙作成中．．．しばらくお待ちください"), WaitPanel));
+    wait->addWidget(new QLabel(tr("壁紙作成中．．．しばらくお待ちください"), WaitPanel));
     WaitPanel->adjustSize();
     WaitPanel->hide();
 
@@ -257,28 +262,28 @@ bool TKabegamiForm::TargetClick(int target)
     int x1 = StaticText[2]->text().toInt(), y1 = StaticText[3]->text().toInt();
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    ImageBlock cut = ImgKitRectCut(ImgKitCopy(picture_, "", ""), "Kumirona", "画像切取中", x0, y0, x1, y1);
+    ImageBlock cut = ImgKitRectCut(ImgKitCopy(picture_, "", ""), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像切取中"), x0, y0, x1, y1);
     if (!cut || cut.Width() != x1 - x0 + 1 || cut.Height() != y1 - y0 + 1) {
-        ShowMessage(this, QStringLiteral("切取りに失敗しました"), kCaption);
+        ShowMessage(this, tr("切取りに失敗しました"), kCaption);
         return false;
     }
     const int cutBits = DepthOf(cut);
     if (target <= 1) {
         const int display = DisplayBits();
         const int fixed = Settings().WallPaperPalette == 1 ? 0 : 1;
-        if (display == 8 && cutBits == 24) cut = ImgKitConvertColor(std::move(cut), 8, fixed, 1, "Kumirona", "減色中");
-        else if (display == 4 && cutBits > 4) cut = ImgKitConvertColor(std::move(cut), 4, fixed, 1, "Kumirona", "減色中");
+        if (display == 8 && cutBits == 24) cut = ImgKitConvertColor(std::move(cut), 8, fixed, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
+        else if (display == 4 && cutBits > 4) cut = ImgKitConvertColor(std::move(cut), 4, fixed, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
         return wallpaper_commands::SetWallpaper(this, cut, target == 1, {});
     }
     if (cutBits < 24) cut = ImgKitConvertColor(std::move(cut), 24, 0, 1, "", "");
-    cut = ImgKitImageSize(std::move(cut), "Kumirona", "画像変換中", 320, 400);
-    cut = ImgKitConvertColor(std::move(cut), 8, Settings().StartScreenPalette == 1 ? 0 : 1, 1, "Kumirona", "減色中");
+    cut = ImgKitImageSize(std::move(cut), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像変換中"), 320, 400);
+    cut = ImgKitConvertColor(std::move(cut), 8, Settings().StartScreenPalette == 1 ? 0 : 1, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
     const std::string file = ScreenFile(target - 2);
-    if (cut.Width() != 320 || cut.Height() != 400 || cut.BitCount() != 8 || !ImgKitBmpFileSave(file, cut, "Kumirona", "画像保存中", 0)) {
-        ShowError(this, QStringLiteral("ファイルを保存できません"));
+    if (cut.Width() != 320 || cut.Height() != 400 || cut.BitCount() != 8 || !ImgKitBmpFileSave(file, cut, "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像保存中"), 0)) {
+        ShowError(this, tr("ファイルを保存できません"));
         return false;
     }
-    ShowMessage(this, QStringLiteral("%1を %2 に保存しました").arg(QString::fromUtf8(kScreenNames[target - 2]), QString::fromStdString(file)),
+    ShowMessage(this, tr("%1を %2 に保存しました").arg(tr(kScreenNames[target - 2]), QString::fromStdString(file)),
                 kCaption);
     return true;
 }

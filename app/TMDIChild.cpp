@@ -307,7 +307,7 @@ void KeepUndoWithinBudget(TMDIChild* self, CommandHost* host)
     if (!dropped || undoMemoryNoticeShown) return;
     undoMemoryNoticeShown = true;
     ShowMessage(host ? host->Frame() : self,
-                QStringLiteral("メモリーを節約するため、古い元に戻す手順を削除しました。"));
+                TMDIChild::tr("メモリーを節約するため、古い元に戻す手順を削除しました。"));
 }
 
 QString UndoStepName()
@@ -316,7 +316,7 @@ QString UndoStepName()
     QString name = RunningCommandCaption();
     if (name.isEmpty())
         if (QWidget* modal = QApplication::activeModalWidget()) name = PlainCommandCaption(modal->windowTitle());
-    return name.isEmpty() ? QStringLiteral("編集") : name;
+    return name.isEmpty() ? QCoreApplication::translate("TMDIChild", "編集") : name;
 }
 
 }  // namespace
@@ -441,7 +441,7 @@ void TMDIChild::FormClose(QCloseEvent* event)
     bool close = true;
     if (history.Modifications() > 0 || Caption() == QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size())) {
         if (!closeWithoutAsking) {
-            const auto answer = ShowMessage(this, QStringLiteral("画像は変更されています。保存しますか？"),
+            const auto answer = ShowMessage(this, tr("画像は変更されています。保存しますか？"),
                                             DisplayName(Caption()),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                             QMessageBox::Question);

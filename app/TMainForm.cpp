@@ -349,7 +349,13 @@ void TMainForm::UpdateMenuItems(QObject*)
         if (QAbstractButton* b = toolButtons_.value(name)) return b->isEnabledTo(b->parentWidget());
         return true;
     });
-    StatusBar->showMessage(QString::fromStdString(states.statusText));
+    // The rules' text is the Japanese one; the bar shows it in the interface language.
+    QString status; // none without a picture
+    if (!states.statusText.empty() && states.statusColours < 0)
+        status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, フルカラー").arg(in.width).arg(in.height);
+    else if (!states.statusText.empty())
+        status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, [%3]色").arg(in.width).arg(in.height).arg(states.statusColours);
+    StatusBar->showMessage(status);
     for (PictureButton* button : panelButtons_)
         button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
                         button->objectName() == QLatin1String("Image3"));
@@ -417,8 +423,8 @@ void TMainForm::FormShow()
     AboutBox->Comments->hide();
     for (GuideLabel* label : Guide()->ExitLabels()) label->setText(kAppTitle);
     toolButtons_.value(QStringLiteral("SpeedButton15"))->setVisible(true);
-    actions_.value(QStringLiteral("mWallOpen"))->setText(QStringLiteral("Kumirona 保存の壁紙を開く(&W)"));
-    actions_.value(QStringLiteral("mHelp"))->setText(QStringLiteral("Kumirona のヘルプ(&H)"));
+    actions_.value(QStringLiteral("mWallOpen"))->setText(QCoreApplication::translate("Commands", "Kumirona 保存の壁紙を開く(&W)"));
+    actions_.value(QStringLiteral("mHelp"))->setText(QCoreApplication::translate("Commands", "Kumirona のヘルプ(&H)"));
     fWaitMess->setWindowTitle(kAppTitle);
     setWindowState(Qt::WindowNoState);
     std::string folder = ProgramFolder();

@@ -71,18 +71,18 @@ QString Q(const std::string& text)
 
 // Every format the kit reads comes first; the file system's names are case-sensitive, so both
 // spellings of each extension are listed.
-const QString kOpenFilter = QStringLiteral(
+const char* const kOpenFilter = QT_TRANSLATE_NOOP("TMainForm",
     "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif *.jxl "
     "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF *.JXL "
     "*.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF *.RW2 *.PEF);;全てのファイル (*)");
-const QString kSaveFilter = QStringLiteral("JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
+const char* const kSaveFilter = QT_TRANSLATE_NOOP("TMainForm", "JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
                                            "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp);;JPEG XL ﾌｧｲﾙ (*.jxl)");
-const QString kEmptyFileText = QStringLiteral("サイズが０のファイルは読み込みできません。");
-const QString kDamagedFileText =
-    QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
-const QString kUnreadableText = QStringLiteral("読込めないデータ形式です");
-const QString kNotSavedText = QStringLiteral("この画像はまだ保存されていません");
-const QString kCannotSaveText = QStringLiteral("ファイルを保存できません");
+const char* const kEmptyFileText = QT_TRANSLATE_NOOP("TMainForm", "サイズが０のファイルは読み込みできません。");
+const char* const kDamagedFileText =
+    QT_TRANSLATE_NOOP("TMainForm", "ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
+const char* const kUnreadableText = QT_TRANSLATE_NOOP("TMainForm", "読込めないデータ形式です");
+const char* const kNotSavedText = QT_TRANSLATE_NOOP("TMainForm", "この画像はまだ保存されていません");
+const char* const kCannotSaveText = QT_TRANSLATE_NOOP("TMainForm", "ファイルを保存できません");
 
 // The first of the folders that exists, else the home folder. A folder that is gone (a remembered
 // one, or the pictures folder a fresh account lacks) would land in the dialog's name field.
@@ -97,12 +97,12 @@ QString ExistingFolder(std::initializer_list<QString> candidates)
 
 QString TMainForm::DamagedFileText()
 {
-    return kDamagedFileText;
+    return tr(kDamagedFileText);
 }
 
 QString TMainForm::UnreadableFileText()
 {
-    return kUnreadableText;
+    return tr(kUnreadableText);
 }
 
 void TMainForm::BuildFileMess()
@@ -116,7 +116,7 @@ void TMainForm::BuildFileMess()
     auto* picture = new QLabel(FileMess);
     picture->setPixmap(QIcon(Q(DataFolder()) + QStringLiteral("icons/Image29.svg")).pixmap(40, 40));
     auto* texts = new QVBoxLayout;
-    auto* line1 = new QLabel(QStringLiteral("画像ファイルを読込んでいます"), FileMess);
+    auto* line1 = new QLabel(tr("画像ファイルを読込んでいます"), FileMess);
     QFont bold = line1->font();
     bold.setBold(true);
     line1->setFont(bold);
@@ -206,7 +206,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
     TMDIChild* before = ActiveChild();
     if (!NameExists(fileName)) {
         if (!CollectOpenFailure(OpenFailure::Missing, DisplayName(fileName).toStdString()))
-            ShowMessage(this, QStringLiteral("指定されたファイルは存在しません。"), QStringLiteral("確認"));
+            ShowMessage(this, tr("指定されたファイルは存在しません。"), tr("確認"));
         return false;
     }
     TracePaint("open");
@@ -244,7 +244,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         Progress* previous = SetKitProgress(&progress);
         ImgKitDamagedFileScope damagedScope;
         child->picture = LoadPictureWithMetadata(PathOf(fileName), child->metadata, Settings().FollowOrientation != 0,
-                                                 "Kumirona", "画像読込中");
+                                                 "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像読込中"));
         damaged = child->picture && damagedScope.Damaged();
         SetKitProgress(previous);
     }
@@ -267,7 +267,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
             ShowMessage(this,
-                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : kUnreadableText);
+                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : UnreadableFileText());
         return false;
     }
     // What the decoder gave decides, not the header's promise.
@@ -294,7 +294,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
     --opening_;
     NoteRecentFile(BytesOfName(fileName));
     if (TracingPaint()) child->Image->TraceNextPaint(true, true);
-    if (damaged) ShowMessage(this, kDamagedFileText, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+    if (damaged) ShowMessage(this, tr(kDamagedFileText), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     return true;
 }
 
@@ -312,20 +312,20 @@ void TMainForm::FileOpenItemClick()
         UpdateMenuItems();
     };
     FileRequest request;
-    request.caption = QStringLiteral("画像ﾌｧｲﾙを開く");
+    request.caption = tr("画像ﾌｧｲﾙを開く");
     // Nothing remembered yet: the user's pictures folder.
     request.folder = ExistingFolder({Q(ReadSetting("LastOpenPath", "")),
                                      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
-    request.filter = kOpenFilter;
+    request.filter = tr(kOpenFilter);
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return giveBack();
     const QString name = answer.fileName;
     if (!DialogNameIsExact(name)) {
-        ShowMessage(this, QStringLiteral("指定されたファイルは存在しません。"), QStringLiteral("確認"));
+        ShowMessage(this, tr("指定されたファイルは存在しません。"), tr("確認"));
         return giveBack();
     }
     if (FileSizeOf(BytesOfName(name)) < 1) {
-        ShowMessage(this, kEmptyFileText, QStringLiteral("確認"));
+        ShowMessage(this, tr(kEmptyFileText), tr("確認"));
         return giveBack();
     }
     if (!OpenImageFile(name)) return giveBack();
@@ -338,10 +338,10 @@ void TMainForm::mReloadClick()
     TMDIChild* child = ActiveChild();
     if (!child) return;
     if (child->Caption() == NewImageCaption()) {
-        ShowMessage(this, kNotSavedText);
+        ShowMessage(this, tr(kNotSavedText));
         return;
     }
-    if (ShowMessage(this, QStringLiteral("編集中の画像は破棄されます。\nよろしいですか？"), kAppTitle,
+    if (ShowMessage(this, tr("編集中の画像は破棄されます。\nよろしいですか？"), kAppTitle,
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
         return;
     const QString caption = child->Caption();
@@ -425,7 +425,7 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format,
     }
     // The user's own file: a link they opened or chose keeps pointing at the saved picture.
     return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, quality, policy,
-                                   "Kumirona", "画像保存中", kit::LinkAtTarget::Follow);
+                                   "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像保存中"), kit::LinkAtTarget::Follow);
 }
 
 bool TMainForm::SaveOverwrite(TMDIChild* child)
@@ -434,19 +434,19 @@ bool TMainForm::SaveOverwrite(TMDIChild* child)
     const std::string caption = BytesOfName(child->Caption());
     const SaveFormat format = OverwriteFormat(caption);
     if (format == SaveFormat::Unsupported) return SaveAs(child);
-    if (ShowMessage(this, QStringLiteral("上書保存されます。よろしいですか？"), windowTitle(),
+    if (ShowMessage(this, tr("上書保存されます。よろしいですか？"), windowTitle(),
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
         return false;
     if (format == SaveFormat::Jpeg) {
         ReadJpegQuality();
         switch (CheckJpegOverwrite(child->bitDepth, child->gray)) {
-        case JpegCheck::NeedsFullColour: ShowError(this, QStringLiteral("JPEG保存にはフルカラー画像が必要です")); return false;
-        case JpegCheck::NeedsGray256: ShowError(this, QStringLiteral("JPEG保存には256色ｸﾞﾚｰ画像が必要です")); return false;
+        case JpegCheck::NeedsFullColour: ShowError(this, tr("JPEG保存にはフルカラー画像が必要です")); return false;
+        case JpegCheck::NeedsGray256: ShowError(this, tr("JPEG保存には256色ｸﾞﾚｰ画像が必要です")); return false;
         case JpegCheck::Ok: break;
         }
     }
     if (!SaveTo(child, child->Caption(), format)) {
-        ShowError(this, kCannotSaveText);
+        ShowError(this, tr(kCannotSaveText));
         return false;
     }
     child->MarkSaved();
@@ -469,10 +469,10 @@ bool TMainForm::SaveAs(TMDIChild* child)
 
     FileRequest request;
     request.save = true;
-    request.caption = QStringLiteral("名前を付けて保存");
+    request.caption = tr("名前を付けて保存");
     request.folder = Q(folder);
     request.proposedName = Q((std::filesystem::path(folder) / proposed).string());
-    request.filter = kSaveFilter;
+    request.filter = tr(kSaveFilter);
     request.filterIndex = saveFilterIndex_;
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return false;
@@ -480,12 +480,12 @@ bool TMainForm::SaveAs(TMDIChild* child)
     saveFilterIndex_ = std::clamp(answer.filterIndex, 1, 6);
     const QString name = Q(WithFilterExtension(answer.fileName.toStdString(), saveFilterIndex_));
     if (QFileInfo::exists(name) &&
-        ShowMessage(this, QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？"), windowTitle(),
+        ShowMessage(this, tr("同じ名前の画像が存在します。上書保存されますがよろしいですか？"), windowTitle(),
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
         return false;
     const SaveFormat format = SaveAsFormat(name.toStdString());
     if (format == SaveFormat::Unsupported) {
-        ShowError(this, QStringLiteral("ファイル名拡張子が未対応のため保存できません"));
+        ShowError(this, tr("ファイル名拡張子が未対応のため保存できません"));
         return false;
     }
     if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp || format == SaveFormat::Jxl) && child->bitDepth != 24) {
@@ -499,7 +499,7 @@ bool TMainForm::SaveAs(TMDIChild* child)
                         SaveMetadataPolicy(Settings()), Settings().JpegQuality, choice))
         return false;
     if (!SaveTo(child, name, format, choice.quality > 0 ? &choice : nullptr)) {
-        ShowError(this, kCannotSaveText);
+        ShowError(this, tr(kCannotSaveText));
         return false;
     }
     WriteSetting("LastSavePath", FolderOf(name.toStdString()));
@@ -515,10 +515,10 @@ void TMainForm::mDeleteFileClick()
     TMDIChild* child = ActiveChild();
     if (!child) return;
     if (child->Caption() == NewImageCaption()) {
-        ShowMessage(this, kNotSavedText);
+        ShowMessage(this, tr(kNotSavedText));
         return;
     }
-    if (ShowMessage(this, QStringLiteral("編集中画像の読込み元ファイルが削除されます。\nよろしいですか？"), kAppTitle,
+    if (ShowMessage(this, tr("編集中画像の読込み元ファイルが削除されます。\nよろしいですか？"), kAppTitle,
                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
         return;
     const QString file = child->Caption();
@@ -526,7 +526,7 @@ void TMainForm::mDeleteFileClick()
     if (::unlink(PathOf(file).c_str()) != 0) {
         const int e = errno;
         // The thumbnail stays with the picture that stays.
-        ShowMessage(this, QStringLiteral("画像ファイルを削除できませんでした") + QLatin1Char('\n') +
+        ShowMessage(this, tr("画像ファイルを削除できませんでした") + QLatin1Char('\n') +
                               QString::fromLocal8Bit(std::strerror(e)),
                     kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
         return;
@@ -534,7 +534,7 @@ void TMainForm::mDeleteFileClick()
     const QFileInfo info(file);
     const QString thumbnail = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".sam");
     if (QFileInfo(thumbnail).isFile()) QFile::remove(thumbnail);
-    ShowMessage(this, QStringLiteral("画像ファイルを削除しました"));
+    ShowMessage(this, tr("画像ファイルを削除しました"));
 }
 
 void TMainForm::mOptionClick()
@@ -589,7 +589,7 @@ void TMainForm::DropFilesNow(const QStringList& names)
                 continue;
             }
             if (FileSizeOf(BytesOfName(name)) < 1) {
-                ShowMessage(this, kEmptyFileText, QStringLiteral("確認"));
+                ShowMessage(this, tr(kEmptyFileText), tr("確認"));
                 Panel4->setEnabled(true);
                 break;
             }
@@ -658,7 +658,7 @@ void TMainForm::RebuildRecentMenu()
         });
     }
     if (!files.empty()) recentMenu_->addSeparator();
-    QAction* clear = recentMenu_->addAction(QStringLiteral("履歴を消去"));
+    QAction* clear = recentMenu_->addAction(tr("履歴を消去"));
     clear->setObjectName(QStringLiteral("mClearRecentFiles"));
     clear->setEnabled(!files.empty());
     connect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });

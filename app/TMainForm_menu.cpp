@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QGridLayout>
 #include <QScrollArea>
@@ -39,113 +40,113 @@ struct PanelEntry {
     const char* hint;
 };
 constexpr PanelEntry kPanel[] = {
-    {29, "開く", "画像を読み込みます"},
-    {32, "保存", "編集中の画像を保存します"},
-    {28, "元に戻す", "直前の編集をキャンセルし、元に戻します"},
-    {38, "やり直し", ""},
-    {25, "拡大表示", "画像を拡大表示します"},
-    {33, "縮小表示", "画像を縮小表示します"},
-    {14, "自動補正", "明るさとコントラストを自動調整します"},
-    {13, "自動色補正", "明るさ、コントラスト、色合いを自動調整します"},
-    {12, "ノイズ除去", "画像のノイズを低減します"},
-    {16, "暗く", "全体を暗くします"},
-    {15, "明るく", "全体を明るくします"},
-    {34, "拡大縮小", "画像の拡大または縮小を行います"},
-    {22, "中間調暗く", "中間的な明るさの部分を暗くします"},
-    {21, "中間調明るく", "中間的な明るさの部分を明るくします"},
-    {6, "切り取り", ""},
-    {20, "コントラスト弱", "コントラストを下げます"},
-    {19, "コントラスト強", "コントラストを上げます"},
-    {5, "色バリエ", ""},
-    {18, "彩度弱", "彩度を下げます"},
-    {17, "彩度強", "彩度を上げて鮮やかな画像にします"},
-    {2, "グレー", ""},
-    {11, "ソフト", "画像の輪郭をソフトにします"},
-    {10, "シャープ", "画像の輪郭をシャープにします"},
-    {4, "セピア", ""},
-    {27, "左回転", "反時計回りに９０度回転します"},
-    {26, "右回転", "時計回りに９０度回転します"},
-    {31, "照明効果", ""},
-    {24, "上下反転", "画像の上下を反転します"},
-    {23, "左右反転", "画像の左右を反転します"},
-    {36, "フェード枠", ""},
-    {9, "ソフトスポット", ""},
-    {30, "ホワイトスポット", ""},
-    {37, "写真枠", ""},
-    {7, "文字入れ", ""},
-    {8, "吹き出し", ""},
-    {39, "日付入れ", "画像に日付を入れます"},
-    {3, "メニュー", "メニューとツールバーを表示します（もう一度押すと閉じます）　F10"},
+    {29, QT_TRANSLATE_NOOP("TMainForm", "開く"), QT_TRANSLATE_NOOP("TMainForm", "画像を読み込みます")},
+    {32, QT_TRANSLATE_NOOP("TMainForm", "保存"), QT_TRANSLATE_NOOP("TMainForm", "編集中の画像を保存します")},
+    {28, QT_TRANSLATE_NOOP("TMainForm", "元に戻す"), QT_TRANSLATE_NOOP("TMainForm", "直前の編集をキャンセルし、元に戻します")},
+    {38, QT_TRANSLATE_NOOP("TMainForm", "やり直し"), ""},
+    {25, QT_TRANSLATE_NOOP("TMainForm", "拡大表示"), QT_TRANSLATE_NOOP("TMainForm", "画像を拡大表示します")},
+    {33, QT_TRANSLATE_NOOP("TMainForm", "縮小表示"), QT_TRANSLATE_NOOP("TMainForm", "画像を縮小表示します")},
+    {14, QT_TRANSLATE_NOOP("TMainForm", "自動補正"), QT_TRANSLATE_NOOP("TMainForm", "明るさとコントラストを自動調整します")},
+    {13, QT_TRANSLATE_NOOP("TMainForm", "自動色補正"), QT_TRANSLATE_NOOP("TMainForm", "明るさ、コントラスト、色合いを自動調整します")},
+    {12, QT_TRANSLATE_NOOP("TMainForm", "ノイズ除去"), QT_TRANSLATE_NOOP("TMainForm", "画像のノイズを低減します")},
+    {16, QT_TRANSLATE_NOOP("TMainForm", "暗く"), QT_TRANSLATE_NOOP("TMainForm", "全体を暗くします")},
+    {15, QT_TRANSLATE_NOOP("TMainForm", "明るく"), QT_TRANSLATE_NOOP("TMainForm", "全体を明るくします")},
+    {34, QT_TRANSLATE_NOOP("TMainForm", "拡大縮小"), QT_TRANSLATE_NOOP("TMainForm", "画像の拡大または縮小を行います")},
+    {22, QT_TRANSLATE_NOOP("TMainForm", "中間調暗く"), QT_TRANSLATE_NOOP("TMainForm", "中間的な明るさの部分を暗くします")},
+    {21, QT_TRANSLATE_NOOP("TMainForm", "中間調明るく"), QT_TRANSLATE_NOOP("TMainForm", "中間的な明るさの部分を明るくします")},
+    {6, QT_TRANSLATE_NOOP("TMainForm", "切り取り"), ""},
+    {20, QT_TRANSLATE_NOOP("TMainForm", "コントラスト弱"), QT_TRANSLATE_NOOP("TMainForm", "コントラストを下げます")},
+    {19, QT_TRANSLATE_NOOP("TMainForm", "コントラスト強"), QT_TRANSLATE_NOOP("TMainForm", "コントラストを上げます")},
+    {5, QT_TRANSLATE_NOOP("TMainForm", "色バリエ"), ""},
+    {18, QT_TRANSLATE_NOOP("TMainForm", "彩度弱"), QT_TRANSLATE_NOOP("TMainForm", "彩度を下げます")},
+    {17, QT_TRANSLATE_NOOP("TMainForm", "彩度強"), QT_TRANSLATE_NOOP("TMainForm", "彩度を上げて鮮やかな画像にします")},
+    {2, QT_TRANSLATE_NOOP("TMainForm", "グレー"), ""},
+    {11, QT_TRANSLATE_NOOP("TMainForm", "ソフト"), QT_TRANSLATE_NOOP("TMainForm", "画像の輪郭をソフトにします")},
+    {10, QT_TRANSLATE_NOOP("TMainForm", "シャープ"), QT_TRANSLATE_NOOP("TMainForm", "画像の輪郭をシャープにします")},
+    {4, QT_TRANSLATE_NOOP("TMainForm", "セピア"), ""},
+    {27, QT_TRANSLATE_NOOP("TMainForm", "左回転"), QT_TRANSLATE_NOOP("TMainForm", "反時計回りに９０度回転します")},
+    {26, QT_TRANSLATE_NOOP("TMainForm", "右回転"), QT_TRANSLATE_NOOP("TMainForm", "時計回りに９０度回転します")},
+    {31, QT_TRANSLATE_NOOP("TMainForm", "照明効果"), ""},
+    {24, QT_TRANSLATE_NOOP("TMainForm", "上下反転"), QT_TRANSLATE_NOOP("TMainForm", "画像の上下を反転します")},
+    {23, QT_TRANSLATE_NOOP("TMainForm", "左右反転"), QT_TRANSLATE_NOOP("TMainForm", "画像の左右を反転します")},
+    {36, QT_TRANSLATE_NOOP("TMainForm", "フェード枠"), ""},
+    {9, QT_TRANSLATE_NOOP("TMainForm", "ソフトスポット"), ""},
+    {30, QT_TRANSLATE_NOOP("TMainForm", "ホワイトスポット"), ""},
+    {37, QT_TRANSLATE_NOOP("TMainForm", "写真枠"), ""},
+    {7, QT_TRANSLATE_NOOP("TMainForm", "文字入れ"), ""},
+    {8, QT_TRANSLATE_NOOP("TMainForm", "吹き出し"), ""},
+    {39, QT_TRANSLATE_NOOP("TMainForm", "日付入れ"), QT_TRANSLATE_NOOP("TMainForm", "画像に日付を入れます")},
+    {3, QT_TRANSLATE_NOOP("TMainForm", "メニュー"), QT_TRANSLATE_NOOP("TMainForm", "メニューとツールバーを表示します（もう一度押すと閉じます）　F10")},
 };
 
 // Hints of the tool-row buttons whose commands give one; the others show their entry's text of
 // the customisation window.
 constexpr std::pair<const char*, const char*> kToolHints[] = {
-    {"SpeedButton1", "イメージブラウザをＯＮ／ＯＦＦします"},
-    {"SpeedButton16", "前の画像を前面化"},
-    {"SpeedButton17", "次の画像を前面化"},
-    {"SpeedButton15", "壁紙作成"},
-    {"SpeedButton13", "新規文字画像"},
-    {"SpeedButton14", "文字入れ"},
-    {"sbGousei", "編集画像中に合成貼付"},
-    {"sbGamma", "ガンマ補正"},
-    {"sbYUV", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）"},
-    {"SpeedButton5", "輝度調整（ﾊﾞﾘｴｰｼｮﾝ）"},
-    {"SpeedButton6", "コントラスト調整（ﾊﾞﾘｴｰｼｮﾝ）"},
-    {"SpeedButton7", "彩度調整（ﾊﾞﾘｴｰｼｮﾝ）"},
-    {"SpeedButton28", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）"},
-    {"SpeedButton29", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）"},
-    {"SpeedButton30", "輝度の調整"},
-    {"SpeedButton31", "コントラストの調整"},
-    {"SpeedButton32", "彩度調整"},
-    {"SpeedButton33", "ガンマ値の補正"},
-    {"sbHist", "ヒストグラム表示"},
-    {"sbHistFunc", "ヒストグラムによる補正"},
-    {"sbAuto1", "輝度/ｺﾝﾄﾗｽﾄ自動調整"},
-    {"sbAuto2", "輝度/ｺﾝﾄﾗｽﾄ/ｶﾗｰ自動調整"},
-    {"tb17", "ノイズ取り名人Ａ"},
-    {"SpeedButton27", "ノイズ取り名人Ｂ"},
-    {"tb16", "ノイズ除去"},
-    {"SpeedButton8", "ソフトにする"},
-    {"SpeedButton25", "切り取り"},
-    {"tb01", "左へ９０度回転"},
-    {"tb02", "右へ９０度回転"},
-    {"tb03", "１８０度回転"},
-    {"tb04", "左右反転"},
-    {"tb05", "上下反転"},
-    {"tb06", "ガンマを下げる（中間調明度を下げる）"},
-    {"tb07", "ガンマを上げる（中間調明度を上げる）"},
-    {"tb08", "輝度を下げる"},
-    {"tb09", "輝度を上げる"},
-    {"tb10", "コントラストを下げる"},
-    {"tb11", "コントラストを上げる"},
-    {"tb12", "彩度を下げる"},
-    {"tb13", "彩度を上げる"},
-    {"SpeedButton34", "減色処理"},
-    {"tb15", "２５６色へ減色"},
-    {"SpeedButton22", "モノクロ画像へ"},
-    {"SpeedButton26", "セピア色化"},
-    {"tb21", "特定色相の強調"},
-    {"tb32", "色相変更"},
-    {"tb20", "照明効果"},
-    {"tb24", "フェイドアウト枠"},
-    {"tb22", "半透明矩形枠"},
-    {"tb23", "半透明楕円枠"},
-    {"SpeedButton38", "波型枠"},
-    {"tb25", "立体化枠"},
-    {"SpeedButton36", "ダストスポットフィルター"},
-    {"tb18", "ソフトスポットフィルター"},
-    {"tb19", "ホワイトスポットフィルター"},
-    {"SpeedButton37", "ノイズ付与"},
-    {"SpeedButton39", "テクスチャー"},
-    {"tb26", "布調のテクスチャー化"},
-    {"tb27", "絹目調のテクスチャー化"},
-    {"SpeedButton44", "波紋フィルタ"},
-    {"SpeedButton45", "渦巻フィルタ"},
-    {"SpeedButton46", "透かしガラスフィルタ"},
-    {"SpeedButton24", "任意角度の回転"},
-    {"btnSai", "絵画・イラスト作成"},
-    {"SpeedButton49", "外枠を作成"},
+    {"SpeedButton1", QT_TRANSLATE_NOOP("TMainForm", "イメージブラウザをＯＮ／ＯＦＦします")},
+    {"SpeedButton16", QT_TRANSLATE_NOOP("TMainForm", "前の画像を前面化")},
+    {"SpeedButton17", QT_TRANSLATE_NOOP("TMainForm", "次の画像を前面化")},
+    {"SpeedButton15", QT_TRANSLATE_NOOP("TMainForm", "壁紙作成")},
+    {"SpeedButton13", QT_TRANSLATE_NOOP("TMainForm", "新規文字画像")},
+    {"SpeedButton14", QT_TRANSLATE_NOOP("TMainForm", "文字入れ")},
+    {"sbGousei", QT_TRANSLATE_NOOP("TMainForm", "編集画像中に合成貼付")},
+    {"sbGamma", QT_TRANSLATE_NOOP("TMainForm", "ガンマ補正")},
+    {"sbYUV", QT_TRANSLATE_NOOP("TMainForm", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）")},
+    {"SpeedButton5", QT_TRANSLATE_NOOP("TMainForm", "輝度調整（ﾊﾞﾘｴｰｼｮﾝ）")},
+    {"SpeedButton6", QT_TRANSLATE_NOOP("TMainForm", "コントラスト調整（ﾊﾞﾘｴｰｼｮﾝ）")},
+    {"SpeedButton7", QT_TRANSLATE_NOOP("TMainForm", "彩度調整（ﾊﾞﾘｴｰｼｮﾝ）")},
+    {"SpeedButton28", QT_TRANSLATE_NOOP("TMainForm", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）")},
+    {"SpeedButton29", QT_TRANSLATE_NOOP("TMainForm", "カラーバランス調整（ﾊﾞﾘｴｰｼｮﾝ）")},
+    {"SpeedButton30", QT_TRANSLATE_NOOP("TMainForm", "輝度の調整")},
+    {"SpeedButton31", QT_TRANSLATE_NOOP("TMainForm", "コントラストの調整")},
+    {"SpeedButton32", QT_TRANSLATE_NOOP("TMainForm", "彩度調整")},
+    {"SpeedButton33", QT_TRANSLATE_NOOP("TMainForm", "ガンマ値の補正")},
+    {"sbHist", QT_TRANSLATE_NOOP("TMainForm", "ヒストグラム表示")},
+    {"sbHistFunc", QT_TRANSLATE_NOOP("TMainForm", "ヒストグラムによる補正")},
+    {"sbAuto1", QT_TRANSLATE_NOOP("TMainForm", "輝度/ｺﾝﾄﾗｽﾄ自動調整")},
+    {"sbAuto2", QT_TRANSLATE_NOOP("TMainForm", "輝度/ｺﾝﾄﾗｽﾄ/ｶﾗｰ自動調整")},
+    {"tb17", QT_TRANSLATE_NOOP("TMainForm", "ノイズ取り名人Ａ")},
+    {"SpeedButton27", QT_TRANSLATE_NOOP("TMainForm", "ノイズ取り名人Ｂ")},
+    {"tb16", QT_TRANSLATE_NOOP("TMainForm", "ノイズ除去")},
+    {"SpeedButton8", QT_TRANSLATE_NOOP("TMainForm", "ソフトにする")},
+    {"SpeedButton25", QT_TRANSLATE_NOOP("TMainForm", "切り取り")},
+    {"tb01", QT_TRANSLATE_NOOP("TMainForm", "左へ９０度回転")},
+    {"tb02", QT_TRANSLATE_NOOP("TMainForm", "右へ９０度回転")},
+    {"tb03", QT_TRANSLATE_NOOP("TMainForm", "１８０度回転")},
+    {"tb04", QT_TRANSLATE_NOOP("TMainForm", "左右反転")},
+    {"tb05", QT_TRANSLATE_NOOP("TMainForm", "上下反転")},
+    {"tb06", QT_TRANSLATE_NOOP("TMainForm", "ガンマを下げる（中間調明度を下げる）")},
+    {"tb07", QT_TRANSLATE_NOOP("TMainForm", "ガンマを上げる（中間調明度を上げる）")},
+    {"tb08", QT_TRANSLATE_NOOP("TMainForm", "輝度を下げる")},
+    {"tb09", QT_TRANSLATE_NOOP("TMainForm", "輝度を上げる")},
+    {"tb10", QT_TRANSLATE_NOOP("TMainForm", "コントラストを下げる")},
+    {"tb11", QT_TRANSLATE_NOOP("TMainForm", "コントラストを上げる")},
+    {"tb12", QT_TRANSLATE_NOOP("TMainForm", "彩度を下げる")},
+    {"tb13", QT_TRANSLATE_NOOP("TMainForm", "彩度を上げる")},
+    {"SpeedButton34", QT_TRANSLATE_NOOP("TMainForm", "減色処理")},
+    {"tb15", QT_TRANSLATE_NOOP("TMainForm", "２５６色へ減色")},
+    {"SpeedButton22", QT_TRANSLATE_NOOP("TMainForm", "モノクロ画像へ")},
+    {"SpeedButton26", QT_TRANSLATE_NOOP("TMainForm", "セピア色化")},
+    {"tb21", QT_TRANSLATE_NOOP("TMainForm", "特定色相の強調")},
+    {"tb32", QT_TRANSLATE_NOOP("TMainForm", "色相変更")},
+    {"tb20", QT_TRANSLATE_NOOP("TMainForm", "照明効果")},
+    {"tb24", QT_TRANSLATE_NOOP("TMainForm", "フェイドアウト枠")},
+    {"tb22", QT_TRANSLATE_NOOP("TMainForm", "半透明矩形枠")},
+    {"tb23", QT_TRANSLATE_NOOP("TMainForm", "半透明楕円枠")},
+    {"SpeedButton38", QT_TRANSLATE_NOOP("TMainForm", "波型枠")},
+    {"tb25", QT_TRANSLATE_NOOP("TMainForm", "立体化枠")},
+    {"SpeedButton36", QT_TRANSLATE_NOOP("TMainForm", "ダストスポットフィルター")},
+    {"tb18", QT_TRANSLATE_NOOP("TMainForm", "ソフトスポットフィルター")},
+    {"tb19", QT_TRANSLATE_NOOP("TMainForm", "ホワイトスポットフィルター")},
+    {"SpeedButton37", QT_TRANSLATE_NOOP("TMainForm", "ノイズ付与")},
+    {"SpeedButton39", QT_TRANSLATE_NOOP("TMainForm", "テクスチャー")},
+    {"tb26", QT_TRANSLATE_NOOP("TMainForm", "布調のテクスチャー化")},
+    {"tb27", QT_TRANSLATE_NOOP("TMainForm", "絹目調のテクスチャー化")},
+    {"SpeedButton44", QT_TRANSLATE_NOOP("TMainForm", "波紋フィルタ")},
+    {"SpeedButton45", QT_TRANSLATE_NOOP("TMainForm", "渦巻フィルタ")},
+    {"SpeedButton46", QT_TRANSLATE_NOOP("TMainForm", "透かしガラスフィルタ")},
+    {"SpeedButton24", QT_TRANSLATE_NOOP("TMainForm", "任意角度の回転")},
+    {"btnSai", QT_TRANSLATE_NOOP("TMainForm", "絵画・イラスト作成")},
+    {"SpeedButton49", QT_TRANSLATE_NOOP("TMainForm", "外枠を作成")},
 };
 
 constexpr int kToolButtonSide = 24;
@@ -163,37 +164,37 @@ struct MenuRow {
 };
 constexpr Row Sub = Row::Sub, Item = Row::Item, Hidden = Row::Hidden;
 const MenuRow kMenu[] = {
-    {Sub, nullptr, "File1", "ﾌｧｲﾙ(&F)"},
-    {Item, "File1", "mBrowse", "ｲﾒｰｼﾞﾌﾞﾗｳｻﾞ起動/終了(&B)", "Ctrl+B"},
-    {Sub, "File1", "NewImg", "新規作成(&N)"},
-    {Item, "NewImg", "FileNewItem", "色付台紙作成(&N)"},
-    {Item, "NewImg", "TextImg", "文字画像作成(&T)"},
-    {Hidden, "NewImg", "mNewTex", "素材感台紙作成(&M)"},
-    {Item, "File1", "FileOpenItem", "画像ﾌｧｲﾙを開く(&O)", "Ctrl+O"},
-    {Item, "File1", "mReload", "画像ﾌｧｲﾙから再読込(&L)"},
-    {Item, "File1", "mWallOpen", "Kumirona 保存の壁紙を開く(&W)"},
-    {Item, "File1", "FileCloseItem", "閉じる(&C)", "Ctrl+E"},
-    {Item, "File1", "mCloseAll", "全画像を閉じる(&Q)"},
-    {Item, "File1", "FileSaveItem", "上書き保存(&S)", "Ctrl+S"},
-    {Item, "File1", "FileSaveAsItem", "名前を付けて保存(&A)...", "Ctrl+R"},
-    {Item, "File1", "mDeleteFile", "編集画像の元ﾌｧｲﾙを削除(&D)"},
-    {Sub, "File1", "mTwain", "TWAIN機器からの入力(&T)"},
-    {Item, "mTwain", "mSScan", "単一画像のｽｷｬﾝ(&S)"},
-    {Item, "mTwain", "mMScan", "複数画像の一括ｽｷｬﾝ(&M)"},
-    {Item, "mTwain", "mTSelect", "TWAIN機器の選択(&T)"},
-    {Item, "File1", "mPrint", "印刷(&P)", "Ctrl+P"},
-    {Item, "File1", "mOption", "ｵﾌﾟｼｮﾝ設定(&E)"},
-    {Item, "File1", "FileExitItem", "終了(&X)"},
-    {Sub, nullptr, "Edit1", "編集(&E)"},
-    {Item, "Edit1", "CutItem", "切り取り(&T)", "Ctrl+X"},
-    {Item, "Edit1", "CopyItem", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
-    {Item, "Edit1", "PasteItem", "新規画像として貼付(&P)", "Ctrl+V"},
-    {Item, "Edit1", "mGousei", "現在の画像中に合成貼付(&M)"},
-    {Item, "Edit1", "Undo1", "元に戻す(&Z)", "Ctrl+Z"},
-    {Item, "Edit1", "mClearClipboard", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ内容を消去(&D)"},
-    {Item, "Edit1", "mClearUndo", "「元に戻す」の記録を消去(&E)"},
-    {Sub, nullptr, "Image1", "画像編集(&I)"},
-    {Sub, "Image1", "mColor", "色の調整(&C)"},
+    {Sub, nullptr, "File1", QT_TRANSLATE_NOOP("Commands", "ﾌｧｲﾙ(&F)")},
+    {Item, "File1", "mBrowse", QT_TRANSLATE_NOOP("Commands", "ｲﾒｰｼﾞﾌﾞﾗｳｻﾞ起動/終了(&B)"), "Ctrl+B"},
+    {Sub, "File1", "NewImg", QT_TRANSLATE_NOOP("Commands", "新規作成(&N)")},
+    {Item, "NewImg", "FileNewItem", QT_TRANSLATE_NOOP("Commands", "色付台紙作成(&N)")},
+    {Item, "NewImg", "TextImg", QT_TRANSLATE_NOOP("Commands", "文字画像作成(&T)")},
+    {Hidden, "NewImg", "mNewTex", QT_TRANSLATE_NOOP("Commands", "素材感台紙作成(&M)")},
+    {Item, "File1", "FileOpenItem", QT_TRANSLATE_NOOP("Commands", "画像ﾌｧｲﾙを開く(&O)"), "Ctrl+O"},
+    {Item, "File1", "mReload", QT_TRANSLATE_NOOP("Commands", "画像ﾌｧｲﾙから再読込(&L)")},
+    {Item, "File1", "mWallOpen", QT_TRANSLATE_NOOP("Commands", "Kumirona 保存の壁紙を開く(&W)")},
+    {Item, "File1", "FileCloseItem", QT_TRANSLATE_NOOP("Commands", "閉じる(&C)"), "Ctrl+E"},
+    {Item, "File1", "mCloseAll", QT_TRANSLATE_NOOP("Commands", "全画像を閉じる(&Q)")},
+    {Item, "File1", "FileSaveItem", QT_TRANSLATE_NOOP("Commands", "上書き保存(&S)"), "Ctrl+S"},
+    {Item, "File1", "FileSaveAsItem", QT_TRANSLATE_NOOP("Commands", "名前を付けて保存(&A)..."), "Ctrl+R"},
+    {Item, "File1", "mDeleteFile", QT_TRANSLATE_NOOP("Commands", "編集画像の元ﾌｧｲﾙを削除(&D)")},
+    {Sub, "File1", "mTwain", QT_TRANSLATE_NOOP("Commands", "TWAIN機器からの入力(&T)")},
+    {Item, "mTwain", "mSScan", QT_TRANSLATE_NOOP("Commands", "単一画像のｽｷｬﾝ(&S)")},
+    {Item, "mTwain", "mMScan", QT_TRANSLATE_NOOP("Commands", "複数画像の一括ｽｷｬﾝ(&M)")},
+    {Item, "mTwain", "mTSelect", QT_TRANSLATE_NOOP("Commands", "TWAIN機器の選択(&T)")},
+    {Item, "File1", "mPrint", QT_TRANSLATE_NOOP("Commands", "印刷(&P)"), "Ctrl+P"},
+    {Item, "File1", "mOption", QT_TRANSLATE_NOOP("Commands", "ｵﾌﾟｼｮﾝ設定(&E)")},
+    {Item, "File1", "FileExitItem", QT_TRANSLATE_NOOP("Commands", "終了(&X)")},
+    {Sub, nullptr, "Edit1", QT_TRANSLATE_NOOP("Commands", "編集(&E)")},
+    {Item, "Edit1", "CutItem", QT_TRANSLATE_NOOP("Commands", "切り取り(&T)"), "Ctrl+X"},
+    {Item, "Edit1", "CopyItem", QT_TRANSLATE_NOOP("Commands", "ｺﾋﾟｰ(&C)"), "Ctrl+C"},
+    {Item, "Edit1", "PasteItem", QT_TRANSLATE_NOOP("Commands", "新規画像として貼付(&P)"), "Ctrl+V"},
+    {Item, "Edit1", "mGousei", QT_TRANSLATE_NOOP("Commands", "現在の画像中に合成貼付(&M)")},
+    {Item, "Edit1", "Undo1", QT_TRANSLATE_NOOP("Commands", "元に戻す(&Z)"), "Ctrl+Z"},
+    {Item, "Edit1", "mClearClipboard", QT_TRANSLATE_NOOP("Commands", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ内容を消去(&D)")},
+    {Item, "Edit1", "mClearUndo", QT_TRANSLATE_NOOP("Commands", "「元に戻す」の記録を消去(&E)")},
+    {Sub, nullptr, "Image1", QT_TRANSLATE_NOOP("Commands", "画像編集(&I)")},
+    {Sub, "Image1", "mColor", QT_TRANSLATE_NOOP("Commands", "色の調整(&C)")},
     {Item, "mColor", "mYUV"},
     {Item, "mColor", "RBG1"},
     {Item, "mColor", "mSaido"},
@@ -201,11 +202,11 @@ const MenuRow kMenu[] = {
     {Item, "mColor", "mGray"},
     {Item, "mColor", "mSepia"},
     {Item, "mColor", "mReverse"},
-    {Sub, "Image1", "mTone", "明るさの調整(&T)"},
+    {Sub, "Image1", "mTone", QT_TRANSLATE_NOOP("Commands", "明るさの調整(&T)")},
     {Item, "mTone", "mBright"},
     {Item, "mTone", "mContrast"},
     {Item, "mTone", "G1"},
-    {Sub, "Image1", "mVariation", "ﾊﾞﾘｴｰｼｮﾝ(&V)"},
+    {Sub, "Image1", "mVariation", QT_TRANSLATE_NOOP("Commands", "ﾊﾞﾘｴｰｼｮﾝ(&V)")},
     {Item, "mVariation", "V1"},
     {Item, "mVariation", "mGVar"},
     {Item, "mVariation", "S1"},
@@ -214,16 +215,16 @@ const MenuRow kMenu[] = {
     {Item, "Image1", "mHistFunc"},
     {Item, "Image1", "mDither"},
     {Item, "Image1", "mIncColor"},
-    {Sub, "Image1", "mResize", "拡大／縮小(&S)"},
+    {Sub, "Image1", "mResize", QT_TRANSLATE_NOOP("Commands", "拡大／縮小(&S)")},
     {Item, "mResize", "mBitBlt"},
     {Item, "mResize", "mHQSmall"},
     {Item, "mResize", "mHQLarge"},
     {Item, "Image1", "mSmall"},
     {Item, "Image1", "mCropFrame"},
-    {Sub, "Image1", "mRotateMain", "回転／反転(&R)"},
+    {Sub, "Image1", "mRotateMain", QT_TRANSLATE_NOOP("Commands", "回転／反転(&R)")},
     {Item, "mRotateMain", "mRotate"},
-    {Item, "mRotateMain", "mRotateEx", "任意角度の回転(&E)"},
-    {Sub, "Image1", "mFilter", "画質調整(&F)"},
+    {Item, "mRotateMain", "mRotateEx", QT_TRANSLATE_NOOP("Commands", "任意角度の回転(&E)")},
+    {Sub, "Image1", "mFilter", QT_TRANSLATE_NOOP("Commands", "画質調整(&F)")},
     {Item, "mFilter", "mSoften"},
     {Item, "mFilter", "mSharp"},
     {Item, "mFilter", "mMedian"},
@@ -231,79 +232,79 @@ const MenuRow kMenu[] = {
     {Hidden, "mFilter", "mBY", "mBY"},
     {Hidden, "mFilter", "mSpSoften1", "mSpSoften1"},
     {Hidden, "mFilter", "mSpSoften2", "mSpSoften2"},
-    {Sub, "Image1", "mAspect", "解像度補正(&D)"},
+    {Sub, "Image1", "mAspect", QT_TRANSLATE_NOOP("Commands", "解像度補正(&D)")},
     {Item, "mAspect", "m54"},
     {Item, "mAspect", "m43"},
-    {Item, "Image1", "mLetter", "文字入れ(&L)"},
-    {Sub, nullptr, "mExp", "ﾌｫﾄｴｷｽﾊﾟｰﾄ(&X)"},
+    {Item, "Image1", "mLetter", QT_TRANSLATE_NOOP("Commands", "文字入れ(&L)")},
+    {Sub, nullptr, "mExp", QT_TRANSLATE_NOOP("Commands", "ﾌｫﾄｴｷｽﾊﾟｰﾄ(&X)")},
     {Item, "mExp", "mAuto1"},
     {Item, "mExp", "mAuto2"},
     {Item, "mExp", "BS1"},
     {Item, "mExp", "mScanNoise"},
     {Item, "mExp", "mRedEye"},
-    {Item, "mExp", "S3", "絵画・イラスト調画像の作成(&S)"},
+    {Item, "mExp", "S3", QT_TRANSLATE_NOOP("Commands", "絵画・イラスト調画像の作成(&S)")},
     {Item, "mExp", "mAutoCustom"},
-    {Sub, nullptr, "mArtist", "ｱｰﾃｨｽﾄ(&A)"},
+    {Sub, nullptr, "mArtist", QT_TRANSLATE_NOOP("Commands", "ｱｰﾃｨｽﾄ(&A)")},
     {Item, "mArtist", "mKyocho"},
-    {Item, "mArtist", "mTex", "ﾃｸｽﾁｬｰ効果(&T)"},
-    {Sub, "mArtist", "mSpecial", "特殊処理(&A)"},
+    {Item, "mArtist", "mTex", QT_TRANSLATE_NOOP("Commands", "ﾃｸｽﾁｬｰ効果(&T)")},
+    {Sub, "mArtist", "mSpecial", QT_TRANSLATE_NOOP("Commands", "特殊処理(&A)")},
     {Item, "mSpecial", "mMozaic"},
     {Item, "mSpecial", "mEmboss"},
     {Item, "mSpecial", "mRoberts"},
     {Item, "mSpecial", "mLapratian"},
-    {Sub, "mArtist", "mLenz", "ｽﾎﾟｯﾄﾌｨﾙﾀｰ(&F)"},
-    {Item, "mLenz", "mSandSpot", "ﾀﾞｽﾄｽﾎﾟｯﾄ(&D)"},
-    {Item, "mLenz", "P1", "ｿﾌﾄｽﾎﾟｯﾄ(&S)"},
-    {Item, "mLenz", "S2", "ﾎﾜｲﾄｽﾎﾟｯﾄ(&W)"},
-    {Item, "mArtist", "mLitening", "照明効果(&L)"},
-    {Item, "mArtist", "mNoiz", "ﾉｲｽﾞ付与(&N)"},
-    {Sub, "mArtist", "mBorder", "写真枠作成(&B)"},
-    {Item, "mBorder", "mFadeOut", "ﾌｪｲﾄﾞｱｳﾄ枠(&F)"},
-    {Item, "mBorder", "mTrans", "半透明枠(&T)"},
-    {Item, "mBorder", "W1", "波枠(&W)"},
-    {Item, "mBorder", "bButtonFrame", "立体枠(&B)"},
-    {Item, "mBorder", "C2", "楕円枠(&C)"},
-    {Item, "mArtist", "mSotowaku", "外枠作成(&O)"},
-    {Sub, "mArtist", "mKika", "幾何学ﾌｨﾙﾀ-(&F)"},
-    {Item, "mKika", "mNami", "波紋(&W)"},
-    {Item, "mKika", "mUzu", "渦巻(&C)"},
-    {Item, "mKika", "mGlass", "透かしｶﾞﾗｽ(&G)"},
+    {Sub, "mArtist", "mLenz", QT_TRANSLATE_NOOP("Commands", "ｽﾎﾟｯﾄﾌｨﾙﾀｰ(&F)")},
+    {Item, "mLenz", "mSandSpot", QT_TRANSLATE_NOOP("Commands", "ﾀﾞｽﾄｽﾎﾟｯﾄ(&D)")},
+    {Item, "mLenz", "P1", QT_TRANSLATE_NOOP("Commands", "ｿﾌﾄｽﾎﾟｯﾄ(&S)")},
+    {Item, "mLenz", "S2", QT_TRANSLATE_NOOP("Commands", "ﾎﾜｲﾄｽﾎﾟｯﾄ(&W)")},
+    {Item, "mArtist", "mLitening", QT_TRANSLATE_NOOP("Commands", "照明効果(&L)")},
+    {Item, "mArtist", "mNoiz", QT_TRANSLATE_NOOP("Commands", "ﾉｲｽﾞ付与(&N)")},
+    {Sub, "mArtist", "mBorder", QT_TRANSLATE_NOOP("Commands", "写真枠作成(&B)")},
+    {Item, "mBorder", "mFadeOut", QT_TRANSLATE_NOOP("Commands", "ﾌｪｲﾄﾞｱｳﾄ枠(&F)")},
+    {Item, "mBorder", "mTrans", QT_TRANSLATE_NOOP("Commands", "半透明枠(&T)")},
+    {Item, "mBorder", "W1", QT_TRANSLATE_NOOP("Commands", "波枠(&W)")},
+    {Item, "mBorder", "bButtonFrame", QT_TRANSLATE_NOOP("Commands", "立体枠(&B)")},
+    {Item, "mBorder", "C2", QT_TRANSLATE_NOOP("Commands", "楕円枠(&C)")},
+    {Item, "mArtist", "mSotowaku", QT_TRANSLATE_NOOP("Commands", "外枠作成(&O)")},
+    {Sub, "mArtist", "mKika", QT_TRANSLATE_NOOP("Commands", "幾何学ﾌｨﾙﾀ-(&F)")},
+    {Item, "mKika", "mNami", QT_TRANSLATE_NOOP("Commands", "波紋(&W)")},
+    {Item, "mKika", "mUzu", QT_TRANSLATE_NOOP("Commands", "渦巻(&C)")},
+    {Item, "mKika", "mGlass", QT_TRANSLATE_NOOP("Commands", "透かしｶﾞﾗｽ(&G)")},
     {Hidden, "mKika", "R1", "R1"},
-    {Sub, nullptr, "Show1", "表示(&V)"},
-    {Sub, "Show1", "N9", "ｽﾞｰﾑ(&Z)"},
-    {Item, "N9", "N12", "ｽﾞｰﾑｲﾝ(I)"},
-    {Item, "N9", "O1", "ｽﾞｰﾑｱｳﾄ(&O)"},
-    {Sub, "Show1", "mZoom", "表示倍率(&B)"},
-    {Item, "mZoom", "Disp200", "２００％(&1)"},
-    {Item, "mZoom", "Disp150", "１５０％(&2)"},
-    {Item, "mZoom", "Disp100", "１００％(&3)"},
-    {Item, "mZoom", "Disp75", "７５％(&4)"},
-    {Item, "mZoom", "Disp50", "５０％(&5)"},
-    {Item, "mZoom", "Disp33", "３３％(&6)"},
-    {Item, "mZoom", "Disp25", "２５％(&7)"},
-    {Item, "Show1", "DispStrech", "全画面に表示(&A)", "Ctrl+F"},
-    {Sub, "Show1", "N13", "画像切替(&C)"},
+    {Sub, nullptr, "Show1", QT_TRANSLATE_NOOP("Commands", "表示(&V)")},
+    {Sub, "Show1", "N9", QT_TRANSLATE_NOOP("Commands", "ｽﾞｰﾑ(&Z)")},
+    {Item, "N9", "N12", QT_TRANSLATE_NOOP("Commands", "ｽﾞｰﾑｲﾝ(I)")},
+    {Item, "N9", "O1", QT_TRANSLATE_NOOP("Commands", "ｽﾞｰﾑｱｳﾄ(&O)")},
+    {Sub, "Show1", "mZoom", QT_TRANSLATE_NOOP("Commands", "表示倍率(&B)")},
+    {Item, "mZoom", "Disp200", QT_TRANSLATE_NOOP("Commands", "２００％(&1)")},
+    {Item, "mZoom", "Disp150", QT_TRANSLATE_NOOP("Commands", "１５０％(&2)")},
+    {Item, "mZoom", "Disp100", QT_TRANSLATE_NOOP("Commands", "１００％(&3)")},
+    {Item, "mZoom", "Disp75", QT_TRANSLATE_NOOP("Commands", "７５％(&4)")},
+    {Item, "mZoom", "Disp50", QT_TRANSLATE_NOOP("Commands", "５０％(&5)")},
+    {Item, "mZoom", "Disp33", QT_TRANSLATE_NOOP("Commands", "３３％(&6)")},
+    {Item, "mZoom", "Disp25", QT_TRANSLATE_NOOP("Commands", "２５％(&7)")},
+    {Item, "Show1", "DispStrech", QT_TRANSLATE_NOOP("Commands", "全画面に表示(&A)"), "Ctrl+F"},
+    {Sub, "Show1", "N13", QT_TRANSLATE_NOOP("Commands", "画像切替(&C)")},
     {Item, "Show1", "mHistgram"},
-    {Sub, "Show1", "mPreviewArea", "ﾌﾟﾚﾋﾞｭｰ表示(&P)"},
-    {Item, "mPreviewArea", "mSambNail", "ｻﾑﾈｲﾙを表示(&S)"},
-    {Item, "mPreviewArea", "mArea", "選択領域を表示(&A)"},
+    {Sub, "Show1", "mPreviewArea", QT_TRANSLATE_NOOP("Commands", "ﾌﾟﾚﾋﾞｭｰ表示(&P)")},
+    {Item, "mPreviewArea", "mSambNail", QT_TRANSLATE_NOOP("Commands", "ｻﾑﾈｲﾙを表示(&S)")},
+    {Item, "mPreviewArea", "mArea", QT_TRANSLATE_NOOP("Commands", "選択領域を表示(&A)")},
     {Item, "Show1", "mCompareSplit"},
-    {Sub, "Show1", "mWall", "壁紙に設定(&W)"},
-    {Item, "mWall", "mCenter", "中央に表示(&C)"},
-    {Item, "mWall", "mTile", "タイル表示(&T)"},
-    {Sub, "Show1", "ToolBar1", "ﾂｰﾙﾊﾞｰ(&T)"},
-    {Item, "ToolBar1", "N21", "2行目表示／非表示(&2)"},
-    {Item, "ToolBar1", "C3", "ｶｽﾀﾏｲｽﾞ(&C)"},
-    {Item, "Show1", "mCrossLine", "ｸﾛｽﾗｲﾝｶｰｿﾙ(&R)"},
-    {Item, "Show1", "mBeginner", "ｶﾞｲﾀﾞﾝｽ画面へ(&G)"},
-    {Sub, nullptr, "Window1", "ｳｨﾝﾄﾞｳ(&W)"},
-    {Item, "Window1", "WindowCascadeItem", "重ねて表示(&C)"},
-    {Item, "Window1", "WindowTileItem", "並べて表示(&T)"},
-    {Item, "Window1", "WindowArrangeItem", "ｱｲｺﾝの整列(&A)"},
-    {Item, "Window1", "WindowMinimizeItem", "すべてをｱｲｺﾝ化(&M)"},
-    {Sub, nullptr, "Help1", "ﾍﾙﾌﾟ(&H)"},
-    {Item, "Help1", "mHelp", "Kumirona のヘルプ(&H)"},
-    {Item, "Help1", "HelpAboutItem", "ﾊﾞｰｼﾞｮﾝ情報(&A)"},
+    {Sub, "Show1", "mWall", QT_TRANSLATE_NOOP("Commands", "壁紙に設定(&W)")},
+    {Item, "mWall", "mCenter", QT_TRANSLATE_NOOP("Commands", "中央に表示(&C)")},
+    {Item, "mWall", "mTile", QT_TRANSLATE_NOOP("Commands", "タイル表示(&T)")},
+    {Sub, "Show1", "ToolBar1", QT_TRANSLATE_NOOP("Commands", "ﾂｰﾙﾊﾞｰ(&T)")},
+    {Item, "ToolBar1", "N21", QT_TRANSLATE_NOOP("Commands", "2行目表示／非表示(&2)")},
+    {Item, "ToolBar1", "C3", QT_TRANSLATE_NOOP("Commands", "ｶｽﾀﾏｲｽﾞ(&C)")},
+    {Item, "Show1", "mCrossLine", QT_TRANSLATE_NOOP("Commands", "ｸﾛｽﾗｲﾝｶｰｿﾙ(&R)")},
+    {Item, "Show1", "mBeginner", QT_TRANSLATE_NOOP("Commands", "ｶﾞｲﾀﾞﾝｽ画面へ(&G)")},
+    {Sub, nullptr, "Window1", QT_TRANSLATE_NOOP("Commands", "ｳｨﾝﾄﾞｳ(&W)")},
+    {Item, "Window1", "WindowCascadeItem", QT_TRANSLATE_NOOP("Commands", "重ねて表示(&C)")},
+    {Item, "Window1", "WindowTileItem", QT_TRANSLATE_NOOP("Commands", "並べて表示(&T)")},
+    {Item, "Window1", "WindowArrangeItem", QT_TRANSLATE_NOOP("Commands", "ｱｲｺﾝの整列(&A)")},
+    {Item, "Window1", "WindowMinimizeItem", QT_TRANSLATE_NOOP("Commands", "すべてをｱｲｺﾝ化(&M)")},
+    {Sub, nullptr, "Help1", QT_TRANSLATE_NOOP("Commands", "ﾍﾙﾌﾟ(&H)")},
+    {Item, "Help1", "mHelp", QT_TRANSLATE_NOOP("Commands", "Kumirona のヘルプ(&H)")},
+    {Item, "Help1", "HelpAboutItem", QT_TRANSLATE_NOOP("Commands", "ﾊﾞｰｼﾞｮﾝ情報(&A)")},
 };
 
 // The shell's own rows run on the shell itself, the one host there is.
@@ -315,6 +316,12 @@ CommandHandler Member(void (TMainForm::*handler)())
 QString Latin(const char* text)
 {
     return QString::fromLatin1(text);
+}
+
+// A caption or hint of the menu layout or a command table, in the interface language.
+QString CommandText(const char* text)
+{
+    return QCoreApplication::translate("Commands", text);
 }
 
 // A button row that lays itself out again when the frame's width changes.
@@ -395,19 +402,19 @@ QToolButton* TMainForm::MakeToolButton(QWidget* row, const QString& name, const 
 void TMainForm::BuildToolPanels()
 {
     QHash<QString, QString> hints;
-    for (const auto& [name, hint] : kToolHints) hints.insert(Latin(name), QString::fromUtf8(hint));
+    for (const auto& [name, hint] : kToolHints) hints.insert(Latin(name), QCoreApplication::translate("TMainForm", hint));
     const auto makeRow = [this, &hints](const char* name, ToolbarRow row, QToolButton*& more) {
         auto* panel = new ToolRowPanel(this, [this, row] { PlaceOverflow(row); });
         panel->setObjectName(Latin(name));
         panel->setFixedHeight(kToolButtonSide + 4);
         for (const ToolbarEntry& e : ToolbarEntries(row)) {
             const QString button = Latin(e.button);
-            MakeToolButton(panel, button, hints.value(button, QString::fromUtf8(e.text)));
+            MakeToolButton(panel, button, hints.value(button, QCoreApplication::translate("toolbar_layout", e.text)));
         }
         more = new QToolButton(panel);
         more->setObjectName(Latin(name) + QStringLiteral("More"));
         more->setText(QStringLiteral("»"));
-        more->setToolTip(QStringLiteral("入りきらないボタン"));
+        more->setToolTip(tr("入りきらないボタン"));
         more->setFixedSize(kMoreButtonWidth, kToolButtonSide);
         more->setAutoRaise(true);
         more->setPopupMode(QToolButton::InstantPopup);
@@ -524,7 +531,7 @@ void TMainForm::BuildCommandPanel()
     int index = 0;
     for (const PanelEntry& e : kPanel) {
         const QString name = QStringLiteral("Image%1").arg(e.number);
-        auto* button = new PictureButton(name, QString::fromUtf8(e.label), QString::fromUtf8(e.hint),
+        auto* button = new PictureButton(name, tr(e.label), tr(e.hint),
                                          icons + name + QStringLiteral(".svg"), buttons);
         grid->addWidget(button, index / 3, index % 3, Qt::AlignHCenter);
         ++index;
@@ -576,20 +583,20 @@ void TMainForm::BuildMenu()
     for (const MenuRow& row : kMenu) {
         QMenu* parent = row.parent ? menus.value(Latin(row.parent)) : nullptr;
         if (row.kind == Row::Sub) {
-            menus.insert(Latin(row.name), SubMenu(parent, row.name, QString::fromUtf8(row.caption)));
+            menus.insert(Latin(row.name), SubMenu(parent, row.name, CommandText(row.caption)));
             continue;
         }
         const Command* command = byName.value(Latin(row.name));
         const char* caption = command && command->caption ? command->caption : row.caption;
         const char* shortcut = command && command->shortcut ? command->shortcut : row.shortcut;
-        QAction* action = Item(parent, row.name, QString::fromUtf8(caption ? caption : row.name), shortcut);
+        QAction* action = Item(parent, row.name, CommandText(caption ? caption : row.name), shortcut);
         if (row.kind == Row::Hidden) action->setVisible(false);
     }
     // A tool's item the layout does not list goes at the end of the submenu it names.
     for (const Command& command : commands_) {
         if (!command.caption || actions_.contains(Latin(command.name))) continue;
         if (QMenu* menu = menus.value(Latin(command.menu ? command.menu : "")))
-            Item(menu, command.name, QString::fromUtf8(command.caption), command.shortcut);
+            Item(menu, command.name, CommandText(command.caption), command.shortcut);
     }
 
     zoomGroup_ = new QActionGroup(this);
@@ -607,7 +614,7 @@ void TMainForm::BuildMenu()
     actions_.value(QStringLiteral("mSambNail"))->setChecked(true);
     // The pictures last opened or saved, looked up each time the menu opens (a file may have gone).
     if (QMenu* file = menus.value(QStringLiteral("File1"))) {
-        recentMenu_ = new QMenu(QStringLiteral("最近使ったファイル"), file);
+        recentMenu_ = new QMenu(tr("最近使ったファイル"), file);
         recentMenu_->setObjectName(QStringLiteral("mRecentFiles"));
         recentMenu_->menuAction()->setObjectName(QStringLiteral("mRecentFiles"));
         file->insertMenu(actions_.value(QStringLiteral("mDeleteFile")), recentMenu_);
@@ -626,8 +633,8 @@ void TMainForm::BindCommands()
         if (!c->handler) continue;
         if (QAction* a = actions_.value(Latin(c->name))) {
             if (c->hint) {
-                a->setStatusTip(QString::fromUtf8(c->hint));
-                a->setToolTip(QString::fromUtf8(c->hint));
+                a->setStatusTip(CommandText(c->hint));
+                a->setToolTip(CommandText(c->hint));
             }
             connect(a, &QAction::triggered, this, [this, c, a] { Run(c, a); });
             bound_.insert(a->objectName());
@@ -639,8 +646,8 @@ void TMainForm::BindCommands()
                 toolExtra_.push_back(b);
             }
             if (c->hint) {
-                b->setToolTip(QString::fromUtf8(c->hint));
-                b->setStatusTip(QString::fromUtf8(c->hint));
+                b->setToolTip(CommandText(c->hint));
+                b->setStatusTip(CommandText(c->hint));
             }
             connect(b, &QAbstractButton::clicked, this, [this, c, b] { Run(c, b); });
             bound_.insert(b->objectName());
@@ -681,7 +688,7 @@ void TMainForm::Run(const Command* command, QObject* sender)
     // why it may be greyed).
     QString caption;
     if (QAction* a = actions_.value(Latin(command->name))) caption = a->text();
-    if (caption.isEmpty() && command->caption) caption = QString::fromUtf8(command->caption);
+    if (caption.isEmpty() && command->caption) caption = CommandText(command->caption);
     if (caption.isEmpty() && !command->tools.empty() && !command->hint)
         if (QAbstractButton* b = toolButtons_.value(Latin(command->tools.front()))) caption = b->toolTip();
     // A picture still decoding in the background is waited for: every command that reads one

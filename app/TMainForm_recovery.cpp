@@ -37,13 +37,13 @@ void TMainForm::StartRecovery(const std::filesystem::path& folder)
     std::vector<std::string> failures;
     std::vector<LeftoverCopy> leftovers = recovery_->ClaimLeftovers(failures);
     if (!failures.empty()) {
-        QString text = QStringLiteral("壊れている復元用ファイルを読み飛ばしました。");
+        QString text = tr("壊れている復元用ファイルを読み飛ばしました。");
         for (const std::string& failure : failures) text += QLatin1Char('\n') + FromUtf8(failure);
         ShowMessage(this, text, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     }
     if (!leftovers.empty()) {
         const auto answer =
-            ShowMessage(this, QStringLiteral("前回終了時に保存されていなかった画像があります。復元しますか？"), kAppTitle,
+            ShowMessage(this, tr("前回終了時に保存されていなかった画像があります。復元しますか？"), kAppTitle,
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
         for (LeftoverCopy& leftover : leftovers) {
             if (answer != QMessageBox::Yes) {

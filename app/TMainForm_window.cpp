@@ -240,8 +240,8 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
     bool modified = false;
     if (child) {
         const int percent = ScalePercent(child->ShownScale());
-        text = child->zoomStep == kFitStep ? QStringLiteral("表示 %1%（全体）").arg(percent)
-                                           : QStringLiteral("表示 %1%").arg(percent);
+        text = child->zoomStep == kFitStep ? tr("表示 %1%（全体）").arg(percent)
+                                           : tr("表示 %1%").arg(percent);
         text += QStringLiteral("　%1 × %2").arg(child->pictureWidth).arg(child->pictureHeight);
         modified = child->Modified();
         if (child->zoomStep == kFitStep) {
@@ -252,7 +252,7 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
             }
         }
     }
-    const QString changed = modified ? QStringLiteral("変更あり") : QString();
+    const QString changed = modified ? tr("変更あり") : QString();
     // The panel is narrow: the mark of changes on a line of its own.
     if (PanelInfo) PanelInfo->setText(child ? text + QLatin1Char('\n') + changed : QString());
     if (StatusInfo) StatusInfo->setText(modified ? text + QStringLiteral("　") + changed : text);

@@ -31,7 +31,7 @@ int TypedSide(const QLineEdit* edit)
 TNewImgForm::TNewImgForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewImgForm"));
-    setWindowTitle(QStringLiteral("新規画像作成"));
+    setWindowTitle(tr("新規画像作成"));
     setWindowFlag(Qt::Tool);
     auto* grid = new QGridLayout;
     Edit1 = new QLineEdit(this);
@@ -44,35 +44,35 @@ TNewImgForm::TNewImgForm(QWidget* parent) : QDialog(parent)
     StaticText->setFixedSize(48, 22);
     StaticText->setFrameShape(QFrame::Box);
     StaticText->setAutoFillBackground(true);
-    SpeedButton1 = new QPushButton(QStringLiteral("色指定"), this);
+    SpeedButton1 = new QPushButton(tr("色指定"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    grid->addWidget(new QLabel(QStringLiteral("横"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("横"), this), 0, 0);
     grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("縦"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("縦"), this), 1, 0);
     grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("色"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("色"), this), 2, 0);
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(StaticText);
     colourRow->addWidget(SpeedButton1);
     colourRow->addStretch();
     grid->addLayout(colourRow, 2, 1);
 
-    cbUmekomi = new QCheckBox(QStringLiteral("画像敷詰を行う"), this);
+    cbUmekomi = new QCheckBox(tr("画像敷詰を行う"), this);
     cbUmekomi->setObjectName(QStringLiteral("cbUmekomi"));
-    GroupBox1 = new QGroupBox(QStringLiteral("敷詰める画像(BMP)"), this);
+    GroupBox1 = new QGroupBox(tr("敷詰める画像(BMP)"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     UmekomiFile = new QLineEdit(GroupBox1);
     UmekomiFile->setObjectName(QStringLiteral("UmekomiFile"));
     UmekomiFile->setMinimumWidth(220);
-    SpeedButton2 = new QPushButton(QStringLiteral("画像ブラウズ"), GroupBox1);
+    SpeedButton2 = new QPushButton(tr("画像ブラウズ"), GroupBox1);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     auto* fileRow = new QHBoxLayout(GroupBox1);
     fileRow->addWidget(UmekomiFile, 1);
     fileRow->addWidget(SpeedButton2);
 
-    Button1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Button1 = new QPushButton(tr("ＯＫ"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2, SpeedButton1, SpeedButton2}) b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -142,7 +142,7 @@ void TNewImgForm::Button1Click()
     const int width = TypedSide(Edit1);
     const int height = TypedSide(Edit2);
     if (width == 0 || height == 0 || !DibSizeAllowed(width, height)) {
-        ShowMessage(this, QStringLiteral("画像サイズを指定してください"), QString());
+        ShowMessage(this, tr("画像サイズを指定してください"), QString());
         return;
     }
     width_ = width;
@@ -173,7 +173,7 @@ void TNewImgForm::SpeedButton1Click()
 void TNewImgForm::SpeedButton2Click()
 {
     FileRequest request;
-    request.filter = QStringLiteral("ビットマップ (*.bmp)");
+    request.filter = tr("ビットマップ (*.bmp)");
     if (!TileFile().isEmpty()) {
         request.folder = QFileInfo(TileFile()).absolutePath();
         request.proposedName = TileFile();

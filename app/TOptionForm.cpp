@@ -68,7 +68,7 @@ void SetVisibleEnabled(QWidget* w, bool on)
 TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OptionForm"));
-    setWindowTitle(QStringLiteral("オプション設定"));
+    setWindowTitle(tr("オプション設定"));
     setMinimumSize(700, 400); // room for all eight page tabs without scrolling
     auto* outer = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
@@ -78,7 +78,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
-        grid->addWidget(new QLabel(QStringLiteral("JPEG保存時の画像品質（30～100）"), page), 0, 0, 1, 3);
+        grid->addWidget(new QLabel(tr("JPEG保存時の画像品質（30～100）"), page), 0, 0, 1, 3);
         tbJpegQuality = TrackBar(page, "tbJpegQuality", 30, 100);
         stJpegQuality = ValueText(page, "stJpegQuality");
         // The value right beside a slider of a sensible length, the room to the right left empty.
@@ -88,9 +88,9 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(tbJpegQuality, 1, 0);
         grid->addWidget(stJpegQuality, 1, 1);
         grid->setColumnStretch(2, 1);
-        SpeedButton1 = Speed(page, "SpeedButton1", QStringLiteral("ﾌｧｲﾙｻｲｽﾞ小"));
-        SpeedButton2 = Speed(page, "SpeedButton2", QStringLiteral("デフォルト"));
-        SpeedButton3 = Speed(page, "SpeedButton3", QStringLiteral("画像品質良"));
+        SpeedButton1 = Speed(page, "SpeedButton1", tr("ﾌｧｲﾙｻｲｽﾞ小"));
+        SpeedButton2 = Speed(page, "SpeedButton2", tr("デフォルト"));
+        SpeedButton3 = Speed(page, "SpeedButton3", tr("画像品質良"));
         auto* row = new QHBoxLayout;
         row->addWidget(SpeedButton1);
         row->addWidget(SpeedButton2);
@@ -98,19 +98,19 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         row->addStretch(1);
         grid->addLayout(row, 2, 0, 1, 3);
         // How JPEG files are written; the pixels are the same either way.
-        cbJpegOptimize = Named(new QCheckBox(QStringLiteral("ハフマン符号の最適化"), page), "cbJpegOptimize");
-        cbJpegProgressive = Named(new QCheckBox(QStringLiteral("プログレッシブ形式で保存"), page), "cbJpegProgressive");
+        cbJpegOptimize = Named(new QCheckBox(tr("ハフマン符号の最適化"), page), "cbJpegOptimize");
+        cbJpegProgressive = Named(new QCheckBox(tr("プログレッシブ形式で保存"), page), "cbJpegProgressive");
         grid->addWidget(cbJpegOptimize, 3, 0, 1, 3);
         grid->addWidget(cbJpegProgressive, 4, 0, 1, 3);
         // Shooting information on every save (all formats that carry it).
-        cbStripMetadata = Named(new QCheckBox(QStringLiteral("保存時に撮影情報を削除"), page), "cbStripMetadata");
-        cbStripGps = Named(new QCheckBox(QStringLiteral("位置情報（GPS）だけを削除"), page), "cbStripGps");
+        cbStripMetadata = Named(new QCheckBox(tr("保存時に撮影情報を削除"), page), "cbStripMetadata");
+        cbStripGps = Named(new QCheckBox(tr("位置情報（GPS）だけを削除"), page), "cbStripGps");
         grid->addWidget(cbStripMetadata, 5, 0, 1, 3);
         grid->addWidget(cbStripGps, 6, 0, 1, 3);
         // Turns, flips and crops of an opened JPEG saved as JPEG move its blocks instead of re-encoding.
-        cbJpegLossless = Named(new QCheckBox(QStringLiteral("JPEG を無劣化で回転・反転・切り抜き"), page), "cbJpegLossless");
+        cbJpegLossless = Named(new QCheckBox(tr("JPEG を無劣化で回転・反転・切り抜き"), page), "cbJpegLossless");
         cbJpegLosslessTrim =
-            Named(new QCheckBox(QStringLiteral("端の半端なブロックは切り落とす（しないときは通常の保存）"), page),
+            Named(new QCheckBox(tr("端の半端なブロックは切り落とす（しないときは通常の保存）"), page),
                   "cbJpegLosslessTrim");
         grid->addWidget(cbJpegLossless, 7, 0, 1, 3);
         grid->addWidget(cbJpegLosslessTrim, 8, 0, 1, 3);
@@ -126,34 +126,34 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
-        grid->addWidget(new QLabel(QStringLiteral("自動調整のクリップ量"), page), 0, 0, 1, 3);
+        grid->addWidget(new QLabel(tr("自動調整のクリップ量"), page), 0, 0, 1, 3);
         tbAutoParam = TrackBar(page, "tbAutoParam", 1, 30);
         stAutoParam = ValueText(page, "stAutoParam");
-        SpeedButton4 = Speed(page, "SpeedButton4", QStringLiteral("デフォルト"));
+        SpeedButton4 = Speed(page, "SpeedButton4", tr("デフォルト"));
         grid->addWidget(tbAutoParam, 1, 0);
         grid->addWidget(stAutoParam, 1, 1);
         grid->addWidget(SpeedButton4, 1, 2);
         grid->setRowStretch(2, 1);
-        PageControl1->addTab(page, QStringLiteral("ﾋｽﾄｸﾞﾗﾑ補正"));
+        PageControl1->addTab(page, tr("ﾋｽﾄｸﾞﾗﾑ補正"));
         connect(SpeedButton4, &QToolButton::clicked, this, [this] { tbAutoParam->setValue(5); });
     }
     // Display
     {
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
-        rgDispPalette = Named(new RadioGroup(QStringLiteral("２５６色表示環境でのフルカラー画像表示方法"),
-                                             {QStringLiteral("固定パレットを使用して減色表示"),
-                                              QStringLiteral("最適化パレットを使用して減色表示")},
+        rgDispPalette = Named(new RadioGroup(tr("２５６色表示環境でのフルカラー画像表示方法"),
+                                             {tr("固定パレットを使用して減色表示"),
+                                              tr("最適化パレットを使用して減色表示")},
                                              page),
                               "rgDispPalette");
-        RadioGroup3 = Named(new RadioGroup(QStringLiteral("全画面表示時の縮小方法"),
-                                           {QStringLiteral("通常法"), QStringLiteral("高画質画像縮小")}, page),
+        RadioGroup3 = Named(new RadioGroup(tr("全画面表示時の縮小方法"),
+                                           {tr("通常法"), tr("高画質画像縮小")}, page),
                             "RadioGroup3");
-        cbOrientation = Named(new QCheckBox(QStringLiteral("回転情報に従って表示"), page), "cbOrientation");
+        cbOrientation = Named(new QCheckBox(tr("回転情報に従って表示"), page), "cbOrientation");
         box->addWidget(rgDispPalette);
         box->addWidget(RadioGroup3);
         box->addWidget(cbOrientation);
-        cbOpenFitted = Named(new QCheckBox(QStringLiteral("ウィンドウより大きな画像は全体が見えるように開く"), page),
+        cbOpenFitted = Named(new QCheckBox(tr("ウィンドウより大きな画像は全体が見えるように開く"), page),
                              "cbOpenFitted");
         box->addWidget(cbOpenFitted);
         cbPortalDialogs = Named(new QCheckBox(tr("ファイルの選択にデスクトップのダイアログを使う"), page),
@@ -169,35 +169,35 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         language->addStretch(1);
         box->addLayout(language);
         box->addStretch(1);
-        PageControl1->addTab(page, QStringLiteral("画面表示"));
+        PageControl1->addTab(page, tr("画面表示"));
     }
     // One-click corrections
     {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
         int r = 0;
-        grid->addWidget(new QLabel(QStringLiteral("自動調整（明るさ・コントラスト）のクリップ量"), page), r++, 0, 1, 3);
+        grid->addWidget(new QLabel(tr("自動調整（明るさ・コントラスト）のクリップ量"), page), r++, 0, 1, 3);
         tbIP1 = TrackBar(page, "tbIP1", 1, 10);
         stIP1 = ValueText(page, "stIP1");
-        sbIP1 = Speed(page, "sbIP1", QStringLiteral("ﾃﾞﾌｫﾙﾄ"));
+        sbIP1 = Speed(page, "sbIP1", tr("ﾃﾞﾌｫﾙﾄ"));
         grid->addWidget(tbIP1, r, 0);
         grid->addWidget(stIP1, r, 1);
         grid->addWidget(sbIP1, r++, 2);
-        grid->addWidget(new QLabel(QStringLiteral("自動調整（明るさ・コントラスト・色合い）のクリップ量"), page), r++, 0,
+        grid->addWidget(new QLabel(tr("自動調整（明るさ・コントラスト・色合い）のクリップ量"), page), r++, 0,
                         1, 3);
         tbIP2 = TrackBar(page, "tbIP2", 1, 10);
         stIP2 = ValueText(page, "stIP2");
-        sbIP2 = Speed(page, "sbIP2", QStringLiteral("ﾃﾞﾌｫﾙﾄ"));
+        sbIP2 = Speed(page, "sbIP2", tr("ﾃﾞﾌｫﾙﾄ"));
         grid->addWidget(tbIP2, r, 0);
         grid->addWidget(stIP2, r, 1);
         grid->addWidget(sbIP2, r++, 2);
-        cbGM = Named(new QCheckBox(QStringLiteral("同時にγ補正"), page), "cbGM");
+        cbGM = Named(new QCheckBox(tr("同時にγ補正"), page), "cbGM");
         tbIPGM = TrackBar(page, "tbIPGM", 50, 200);
         stIPGM = ValueText(page, "stIPGM");
         grid->addWidget(cbGM, r++, 0, 1, 3);
         grid->addWidget(tbIPGM, r, 0);
         grid->addWidget(stIPGM, r++, 1);
-        cbColor = Named(new QCheckBox(QStringLiteral("同時に色補正"), page), "cbColor");
+        cbColor = Named(new QCheckBox(tr("同時に色補正"), page), "cbColor");
         grid->addWidget(cbColor, r++, 0, 1, 3);
         tbIPR = TrackBar(page, "tbIPR", -20, 20);
         tbIPG = TrackBar(page, "tbIPG", -20, 20);
@@ -212,7 +212,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(tbIPB, r, 0);
         grid->addWidget(stIPB, r++, 1);
         grid->setRowStretch(r, 1);
-        PageControl1->addTab(page, QStringLiteral("一発補正"));
+        PageControl1->addTab(page, tr("一発補正"));
         connect(sbIP1, &QToolButton::clicked, this, [this] { tbIP1->setValue(3); });
         connect(sbIP2, &QToolButton::clicked, this, [this] { tbIP2->setValue(4); });
         connect(cbGM, &QCheckBox::clicked, this, &TOptionForm::cbGMClick);
@@ -224,7 +224,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         auto* box = new QVBoxLayout(page);
         QStringList digits;
         for (int i = 0; i <= 9; ++i) digits << QString::number(i);
-        rgUndo = Named(new RadioGroup(QStringLiteral("１画像あたりの元に戻せる回数（やりなおし回数）"), digits, page, 5),
+        rgUndo = Named(new RadioGroup(tr("１画像あたりの元に戻せる回数（やりなおし回数）"), digits, page, 5),
                        "rgUndo");
         // The ten numbers in one row, in reading order, each right beside the next.
         if (auto* grid = qobject_cast<QGridLayout*>(rgUndo->layout())) {
@@ -235,7 +235,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         }
         box->addWidget(rgUndo);
         auto* steps = new QHBoxLayout;
-        auto* stepsCaption = new QLabel(QStringLiteral("元に戻す回数（最大50）"), page);
+        auto* stepsCaption = new QLabel(tr("元に戻す回数（最大50）"), page);
         seUndoSteps = Named(new QSpinBox(page), "seUndoSteps");
         seUndoSteps->setRange(5, 50);
         stepsCaption->setBuddy(seUndoSteps);
@@ -244,53 +244,53 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         steps->addStretch(1);
         box->addLayout(steps);
         box->addStretch(1);
-        PageControl1->addTab(page, QStringLiteral("元に戻す"));
+        PageControl1->addTab(page, tr("元に戻す"));
     }
     // Clipboard
     {
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
-        rgClip = Named(new RadioGroup(QStringLiteral("クリップボードへの画像転送時"),
-                                      {QStringLiteral("自動での新規画像作成は行わない"),
-                                       QStringLiteral("自動的に新規画像を作成する")},
+        rgClip = Named(new RadioGroup(tr("クリップボードへの画像転送時"),
+                                      {tr("自動での新規画像作成は行わない"),
+                                       tr("自動的に新規画像を作成する")},
                                       page),
                        "rgClip");
         box->addWidget(rgClip);
         box->addStretch(1);
-        PageControl1->addTab(page, QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ"));
+        PageControl1->addTab(page, tr("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ"));
     }
     // Wallpaper
     {
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
-        const QStringList palettes{QStringLiteral("固定パレット"), QStringLiteral("最適化パレット")};
-        RadioGroup1 = Named(new RadioGroup(QStringLiteral("壁紙の減色"), palettes, page), "RadioGroup1");
-        RadioGroup2 = Named(new RadioGroup(QStringLiteral("起動画面の減色"), palettes, page), "RadioGroup2");
+        const QStringList palettes{tr("固定パレット"), tr("最適化パレット")};
+        RadioGroup1 = Named(new RadioGroup(tr("壁紙の減色"), palettes, page), "RadioGroup1");
+        RadioGroup2 = Named(new RadioGroup(tr("起動画面の減色"), palettes, page), "RadioGroup2");
         box->addWidget(RadioGroup1);
         box->addWidget(RadioGroup2);
         // Used where the desktop's own tool is not known (XDG_CURRENT_DESKTOP names none of ours).
-        auto* commandLabel = new QLabel(QStringLiteral("壁紙を設定するコマンド（%f がファイル名になります）"), page);
+        auto* commandLabel = new QLabel(tr("壁紙を設定するコマンド（%f がファイル名になります）"), page);
         edWallpaperCommand = Named(new QLineEdit(page), "edWallpaperCommand");
-        edWallpaperCommand->setPlaceholderText(QStringLiteral("例: feh --bg-center %f"));
+        edWallpaperCommand->setPlaceholderText(tr("例: feh --bg-center %f"));
         commandLabel->setBuddy(edWallpaperCommand);
         box->addWidget(commandLabel);
         box->addWidget(edWallpaperCommand);
         box->addStretch(1);
-        PageControl1->addTab(page, QStringLiteral("壁紙作成"));
+        PageControl1->addTab(page, tr("壁紙作成"));
     }
     // Plug-ins
     {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
-        grid->addWidget(new QLabel(QStringLiteral("susieプラグインの検索フォルダ"), page), 0, 0, 1, 3);
+        grid->addWidget(new QLabel(tr("susieプラグインの検索フォルダ"), page), 0, 0, 1, 3);
         edSusieFolder = Named(new QLineEdit(page), "edSusieFolder");
-        SpeedButton5 = Speed(page, "SpeedButton5", QStringLiteral("参照"));
-        SpeedButton6 = Speed(page, "SpeedButton6", QStringLiteral("リセット"));
+        SpeedButton5 = Speed(page, "SpeedButton5", tr("参照"));
+        SpeedButton6 = Speed(page, "SpeedButton6", tr("リセット"));
         grid->addWidget(edSusieFolder, 1, 0);
         grid->addWidget(SpeedButton5, 1, 1);
         grid->addWidget(SpeedButton6, 1, 2);
         grid->setRowStretch(2, 1); // a new folder takes effect on OK (bOKClick reloads)
-        PageControl1->addTab(page, QStringLiteral("SUSIEﾌﾟﾗｸﾞｲﾝ"));
+        PageControl1->addTab(page, tr("SUSIEﾌﾟﾗｸﾞｲﾝ"));
         connect(SpeedButton5, &QToolButton::clicked, this, &TOptionForm::SpeedButton5Click);
         connect(SpeedButton6, &QToolButton::clicked, this, &TOptionForm::SpeedButton6Click);
     }
@@ -299,29 +299,29 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     {
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
-        rgRawWhiteBalance = Named(new RadioGroup(QStringLiteral("ホワイトバランス"),
-                                                 {QStringLiteral("カメラの設定"), QStringLiteral("自動"),
-                                                  QStringLiteral("太陽光")},
+        rgRawWhiteBalance = Named(new RadioGroup(tr("ホワイトバランス"),
+                                                 {tr("カメラの設定"), tr("自動"),
+                                                  tr("太陽光")},
                                                  page, 3),
                                   "rgRawWhiteBalance");
         box->addWidget(rgRawWhiteBalance);
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("明るさ（％）"), page));
+        row->addWidget(new QLabel(tr("明るさ（％）"), page));
         tbRawBright = TrackBar(page, "tbRawBright", 25, 400);
         stRawBright = ValueText(page, "stRawBright");
         row->addWidget(tbRawBright, 1);
         row->addWidget(stRawBright);
         box->addLayout(row);
-        rgRawHighlight = Named(new RadioGroup(QStringLiteral("ハイライト"),
-                                              {QStringLiteral("クリップ"), QStringLiteral("ブレンド"),
-                                               QStringLiteral("再構築")},
+        rgRawHighlight = Named(new RadioGroup(tr("ハイライト"),
+                                              {tr("クリップ"), tr("ブレンド"),
+                                               tr("再構築")},
                                               page, 3),
                                "rgRawHighlight");
         box->addWidget(rgRawHighlight);
-        cbRawHalfSize = Named(new QCheckBox(QStringLiteral("半分のサイズで現像する（高速）"), page), "cbRawHalfSize");
+        cbRawHalfSize = Named(new QCheckBox(tr("半分のサイズで現像する（高速）"), page), "cbRawHalfSize");
         box->addWidget(cbRawHalfSize);
         box->addStretch(1);
-        PageControl1->addTab(page, QStringLiteral("RAW 現像"));
+        PageControl1->addTab(page, tr("RAW 現像"));
     }
 
     for (auto [slider, text] : {std::pair{tbRawBright, stRawBright}, {tbJpegQuality, stJpegQuality}, {tbAutoParam, stAutoParam}, {tbIP1, stIP1},
@@ -331,7 +331,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     bOK = Named(new QPushButton(QStringLiteral("OK"), this), "bOK");
-    bCancel = Named(new QPushButton(QStringLiteral("キャンセル"), this), "bCancel");
+    bCancel = Named(new QPushButton(tr("キャンセル"), this), "bCancel");
     bOK->setDefault(true);
     buttons->addWidget(bOK);
     buttons->addWidget(bCancel);
@@ -418,7 +418,7 @@ void TOptionForm::cbColorClick()
 
 void TOptionForm::SpeedButton5Click()
 {
-    const QString folder = BrowseForFolder(this, QStringLiteral("susieプラグインの検索フォルダを選択します"));
+    const QString folder = BrowseForFolder(this, tr("susieプラグインの検索フォルダを選択します"));
     if (!folder.isEmpty()) edSusieFolder->setText(folder);
 }
 

@@ -1,5 +1,6 @@
 #include "app/TTBar.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +13,13 @@
 TTBar::TTBar(TMainForm* main) : QDialog(main), main_(main)
 {
     setObjectName(QStringLiteral("TBar"));
-    setWindowTitle(QStringLiteral("ツールバーのカスタマイズ"));
+    setWindowTitle(tr("ツールバーのカスタマイズ"));
     auto* grid = new QGridLayout;
     const auto makeList = [this](const char* name, ToolbarRow row) {
         auto* list = new QListWidget(this);
         list->setObjectName(QString::fromLatin1(name));
         for (const ToolbarEntry& e : ToolbarEntries(row)) {
-            auto* item = new QListWidgetItem(QString::fromUtf8(e.text), list);
+            auto* item = new QListWidgetItem(QCoreApplication::translate("toolbar_layout", e.text), list);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
@@ -27,8 +28,8 @@ TTBar::TTBar(TMainForm* main) : QDialog(main), main_(main)
     };
     CheckListBox1 = makeList("CheckListBox1", ToolbarRow::Speed);
     CheckListBox2 = makeList("CheckListBox2", ToolbarRow::Second);
-    grid->addWidget(new QLabel(QStringLiteral("１行目"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("２行目"), this), 0, 1);
+    grid->addWidget(new QLabel(tr("１行目"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("２行目"), this), 0, 1);
     grid->addWidget(CheckListBox1, 1, 0);
     grid->addWidget(CheckListBox2, 1, 1);
 
@@ -38,11 +39,11 @@ TTBar::TTBar(TMainForm* main) : QDialog(main), main_(main)
         b->setAutoDefault(false);
         return b;
     };
-    Button1 = makeButton("Button1", QStringLiteral("ＯＫ"));
-    Button2 = makeButton("Button2", QStringLiteral("キャンセル"));
-    Button3 = makeButton("Button3", QStringLiteral("1024推奨"));
-    Button4 = makeButton("Button4", QStringLiteral("800推奨"));
-    Button5 = makeButton("Button5", QStringLiteral("640推奨"));
+    Button1 = makeButton("Button1", tr("ＯＫ"));
+    Button2 = makeButton("Button2", tr("キャンセル"));
+    Button3 = makeButton("Button3", tr("1024推奨"));
+    Button4 = makeButton("Button4", tr("800推奨"));
+    Button5 = makeButton("Button5", tr("640推奨"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);
     buttons->addStretch();

@@ -16,7 +16,7 @@ TfWaitMess::TfWaitMess(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowT
     setWindowTitle(kAppTitle);
     setFixedSize(261, 96);
     auto* layout = new QVBoxLayout(this);
-    LabelJob1 = new QLabel(QStringLiteral("画像処理実行中"), this);
+    LabelJob1 = new QLabel(tr("画像処理実行中"), this);
     LabelJob1->setObjectName(QStringLiteral("LabelJob1"));
     LabelJob1->setAlignment(Qt::AlignCenter);
     QFont bold = LabelJob1->font();

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kApplyFailedText = QStringLiteral("画像処理を実行できませんでした");
+const char* const kApplyFailedText = QT_TRANSLATE_NOOP("ToolForm", "画像処理を実行できませんでした");
 
 ModalRunner& Runner()
 {
@@ -43,8 +44,8 @@ void ShowApplyFailure(QWidget* parent)
     if (ImgKitOutOfMemory())
         ShowError(parent, KitText(ImgKitOutOfMemoryMessage()));
     else
-        ShowError(parent, reason.empty() ? kApplyFailedText
-                                         : kApplyFailedText + QLatin1Char('\n') + QString::fromStdString(reason));
+        ShowError(parent, reason.empty() ? QCoreApplication::translate("ToolForm", kApplyFailedText)
+                                         : QCoreApplication::translate("ToolForm", kApplyFailedText) + QLatin1Char('\n') + QString::fromStdString(reason));
 }
 
 ModalRunner SetModalRunner(ModalRunner runner)
@@ -110,7 +111,7 @@ void ToolForm::Setup(TMDIChild* child)
 void ToolForm::SetUpComparison(QRect place)
 {
     if (!comparable_ || cbCompare || ComparedRect().isEmpty()) return;
-    cbCompare = new QCheckBox(QStringLiteral("元画像と比較"), this);
+    cbCompare = new QCheckBox(tr("元画像と比較"), this);
     cbCompare->setObjectName(QStringLiteral("cbCompare"));
     if (!place.isEmpty()) {
         cbCompare->setGeometry(place);

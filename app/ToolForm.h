@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPoint>
@@ -42,7 +43,7 @@ struct ApplyOptions {
     bool skipUndo = false;
     bool openWait = true;     // kit operations show the kit's own progress instead
     bool closeWindow = true;
-    QString waitText = QStringLiteral("画像処理実行中");
+    QString waitText = QCoreApplication::translate("ToolForm", "画像処理実行中");
     std::function<void()> remember;
     std::function<void()> failureMessage;
 };

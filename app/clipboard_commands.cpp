@@ -1,5 +1,6 @@
 #include "app/clipboard_commands.h"
 
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -17,7 +18,7 @@
 TMDIChild* PasteAsNew(CommandHost& main, ImageBlock picture)
 {
     if (!picture) {
-        ShowMessage(main.Frame(), QStringLiteral("読込めないデータ形式です"));
+        ShowMessage(main.Frame(), QCoreApplication::translate("clipboard_commands", "読込めないデータ形式です"));
         return nullptr;
     }
     return ShowAsNewPicture(main, std::move(picture));
@@ -68,13 +69,13 @@ void FileNewItemClick(CommandHost& main)
     }
     ImageBlock sheet = MakeColourSheet(width, height, colour);
     if (!sheet) {
-        ShowMessage(main.Frame(), QStringLiteral("メモリが足りないため画像を作成できません"));
+        ShowMessage(main.Frame(), QCoreApplication::translate("clipboard_commands", "メモリが足りないため画像を作成できません"));
         return;
     }
     if (tiled) {
         const ImageBlock tile = tileFile.isEmpty() ? ImageBlock() : ImgKitFileLoad(tileFile.toStdString(), "", "");
         if (!TileSheet(sheet, tile))
-            ShowMessage(main.Frame(), QStringLiteral("画像が見つからないので埋込みは行いません"));
+            ShowMessage(main.Frame(), QCoreApplication::translate("clipboard_commands", "画像が見つからないので埋込みは行いません"));
     }
     ShowAsNewPicture(main, std::move(sheet));
 }

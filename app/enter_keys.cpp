@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QVariant>
@@ -51,7 +52,9 @@ bool IsCancelButton(const QObject* object)
     if (!object) return false;
     if (object->property(kCancelMark).toBool()) return true;
     const auto* button = qobject_cast<const QAbstractButton*>(object);
-    return button && button->text() == QStringLiteral("キャンセル");
+    // The windows' own cancel buttons carry the word in the interface language.
+    return button && (button->text() == QStringLiteral("キャンセル") ||
+                      button->text() == QCoreApplication::translate("enter_keys", "キャンセル"));
 }
 
 void MarkCancelButton(QWidget* button)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -56,12 +57,12 @@ bool OpenHelp(QWidget* parent, int topic)
     const QUrl url = HelpUrl(topic);
     const QString path = QDir::toNativeSeparators(url.toLocalFile());
     if (!QFileInfo::exists(url.toLocalFile())) {
-        ShowError(parent, QStringLiteral("ヘルプのページが見つかりません。\n%1").arg(path));
+        ShowError(parent, QCoreApplication::translate("help_opener", "ヘルプのページが見つかりません。\n%1").arg(path));
         return false;
     }
     const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        ShowMessage(parent, QStringLiteral("ヘルプを表示するブラウザーを起動できませんでした。\n"
+        ShowMessage(parent, QCoreApplication::translate("help_opener", "ヘルプを表示するブラウザーを起動できませんでした。\n"
                                            "ヘルプのページはここにあります。\n%1")
                                 .arg(path));
     return opened;

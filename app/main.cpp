@@ -1,6 +1,7 @@
 // The GUI program: one instance per user; a second start hands its file names to the first and
 // ends with exit code 1.
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -108,8 +109,8 @@ int main(int argc, char** argv)
 
     if (!KitWorks()) {
         QMessageBox::critical(nullptr, QStringLiteral("Kumirona"),
-                              QStringLiteral("画像処理ライブラリを初期化できません。\n") +
-                                  QString::fromStdString(ImgKitLastError()));
+                              QCoreApplication::translate("main", "画像処理ライブラリを初期化できません。\n%1")
+                                  .arg(QString::fromStdString(ImgKitLastError())));
         return 2;
     }
     QFont font(QStringLiteral("IPAPGothic"));

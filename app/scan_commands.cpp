@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -25,7 +26,7 @@ namespace {
 // The progress window of a scan; its cancel button ends the transfer.
 class ProgressMonitor : public ScanMonitor {
 public:
-    explicit ProgressMonitor(QWidget* parent) : dialog_(QStringLiteral("スキャン中..."), QStringLiteral("キャンセル"), 0, 100, parent)
+    explicit ProgressMonitor(QWidget* parent) : dialog_(QCoreApplication::translate("scan_commands", "スキャン中..."), QCoreApplication::translate("scan_commands", "キャンセル"), 0, 100, parent)
     {
         dialog_.setObjectName(QStringLiteral("ScanProgress"));
         dialog_.setWindowTitle(QStringLiteral("Kumirona"));
@@ -37,7 +38,7 @@ public:
     }
     void PageStarted(int page) override
     {
-        dialog_.setLabelText(QStringLiteral("スキャン中... %1 枚目").arg(page + 1));
+        dialog_.setLabelText(QCoreApplication::translate("scan_commands", "スキャン中... %1 枚目").arg(page + 1));
         dialog_.setValue(0);
         QApplication::processEvents();
     }
@@ -58,7 +59,7 @@ std::optional<ScanDevice> ChosenDevice(CommandHost& main)
 {
     const std::vector<ScanDevice> devices = ImgKitScanDevices();
     if (devices.empty()) {
-        ShowMessage(main.Frame(), kNoScanner);
+        ShowMessage(main.Frame(), QCoreApplication::translate("scan_commands", kNoScanner.toUtf8().constData()));
         return std::nullopt;
     }
     const std::string remembered = RememberedScanDevice();
@@ -71,7 +72,7 @@ std::optional<ScanSettings> AskSettings(CommandHost& main, const ScanDevice& dev
 {
     ScanChoices choices;
     if (!ImgKitScanChoices(device.name, choices)) {
-        ShowError(main.Frame(), QStringLiteral("スキャナを開けません（%1）").arg(QString::fromStdString(ImgKitLastError())));
+        ShowError(main.Frame(), QCoreApplication::translate("scan_commands", "スキャナを開けません（%1）").arg(QString::fromStdString(ImgKitLastError())));
         return std::nullopt;
     }
     TScanOptionsForm form(main.Frame(), device, choices, batch);
@@ -93,7 +94,7 @@ void mTSelectClick(CommandHost& main)
 {
     const std::vector<ScanDevice> devices = ImgKitScanDevices();
     if (devices.empty()) {
-        ShowMessage(main.Frame(), kNoScanner);
+        ShowMessage(main.Frame(), QCoreApplication::translate("scan_commands", kNoScanner.toUtf8().constData()));
         return;
     }
     TScanSelectForm form(main.Frame(), devices, RememberedScanDevice());
@@ -127,7 +128,7 @@ void mMScanClick(CommandHost& main)
     // The pages wait in a folder of our own, removed with everything in it at the end.
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        ShowError(main.Frame(), QStringLiteral("一時フォルダを作れません"));
+        ShowError(main.Frame(), QCoreApplication::translate("scan_commands", "一時フォルダを作れません"));
         return;
     }
     const std::filesystem::path path = folder.path().toStdString();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -20,15 +21,15 @@ constexpr std::string_view kGroup = "Scan";
 
 QString ModeCaption(const std::string& mode)
 {
-    if (mode == "colour") return QStringLiteral("カラー");
-    if (mode == "grey") return QStringLiteral("グレー");
-    return QStringLiteral("白黒");
+    if (mode == "colour") return QCoreApplication::translate("scan_dialogs", "カラー");
+    if (mode == "grey") return QCoreApplication::translate("scan_dialogs", "グレー");
+    return QCoreApplication::translate("scan_dialogs", "白黒");
 }
 
 void OkCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, const QString& okText, QBoxLayout* into)
 {
     ok = Named(new QPushButton(okText, dialog), "bOK");
-    cancel = Named(new QPushButton(QStringLiteral("キャンセル"), dialog), "bCancel");
+    cancel = Named(new QPushButton(QCoreApplication::translate("scan_dialogs", "キャンセル"), dialog), "bCancel");
     ok->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -64,7 +65,7 @@ TScanSelectForm::TScanSelectForm(QWidget* parent, const std::vector<ScanDevice>&
     : QDialog(parent), devices_(devices)
 {
     setObjectName(QStringLiteral("TScanSelectForm"));
-    setWindowTitle(QStringLiteral("スキャナの選択"));
+    setWindowTitle(tr("スキャナの選択"));
     auto* v = new QVBoxLayout(this);
     DeviceList = Named(new QListWidget(this), "DeviceList");
     for (const ScanDevice& d : devices_)
@@ -74,7 +75,7 @@ TScanSelectForm::TScanSelectForm(QWidget* parent, const std::vector<ScanDevice>&
     const auto at = std::find_if(devices_.begin(), devices_.end(), [&](const ScanDevice& d) { return d.name == current; });
     DeviceList->setCurrentRow(at == devices_.end() ? 0 : static_cast<int>(at - devices_.begin()));
     v->addWidget(DeviceList);
-    OkCancel(this, bOK, bCancel, QStringLiteral("選択"), v);
+    OkCancel(this, bOK, bCancel, tr("選択"), v);
     connect(bOK, &QPushButton::clicked, this, &TScanSelectForm::bOKClick);
     connect(DeviceList, &QListWidget::itemDoubleClicked, this, &TScanSelectForm::bOKClick);
     resize(420, 240);
@@ -92,18 +93,18 @@ TScanOptionsForm::TScanOptionsForm(QWidget* parent, const ScanDevice& device, co
     : QDialog(parent), choices_(choices)
 {
     setObjectName(QStringLiteral("TScanOptionsForm"));
-    setWindowTitle(QStringLiteral("スキャン設定 - %1 %2").arg(QString::fromStdString(device.vendor),
+    setWindowTitle(tr("スキャン設定 - %1 %2").arg(QString::fromStdString(device.vendor),
                                                               QString::fromStdString(device.model)));
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     cbSource = Named(new QComboBox(this), "cbSource");
     for (const std::string& s : choices_.sources) cbSource->addItem(QString::fromStdString(s), QString::fromStdString(s));
     cbSource->setEnabled(!choices_.sources.empty());
-    form->addRow(QStringLiteral("読取り装置"), cbSource);
+    form->addRow(tr("読取り装置"), cbSource);
     cbMode = Named(new QComboBox(this), "cbMode");
     for (const std::string& m : choices_.modes) cbMode->addItem(ModeCaption(m), QString::fromStdString(m));
     cbMode->setEnabled(!choices_.modes.empty());
-    form->addRow(QStringLiteral("色"), cbMode);
+    form->addRow(tr("色"), cbMode);
     seResolution = Named(new QSpinBox(this), "seResolution");
     int lo = choices_.minResolution, hi = choices_.maxResolution;
     if (!choices_.resolutions.empty()) {
@@ -112,7 +113,7 @@ TScanOptionsForm::TScanOptionsForm(QWidget* parent, const ScanDevice& device, co
     }
     seResolution->setRange(std::max(1, lo), std::max({1, lo, hi}));
     seResolution->setSuffix(QStringLiteral(" dpi"));
-    form->addRow(QStringLiteral("解像度"), seResolution);
+    form->addRow(tr("解像度"), seResolution);
     const auto millimetres = [this, &form](const char* name, const QString& label, double max) {
         auto* box = Named(new QDoubleSpinBox(this), name);
         box->setRange(0, max);
@@ -122,17 +123,17 @@ TScanOptionsForm::TScanOptionsForm(QWidget* parent, const ScanDevice& device, co
         form->addRow(label, box);
         return box;
     };
-    seLeft = millimetres("seLeft", QStringLiteral("左"), choices_.maxWidth);
-    seTop = millimetres("seTop", QStringLiteral("上"), choices_.maxHeight);
-    seRight = millimetres("seRight", QStringLiteral("右"), choices_.maxWidth);
-    seBottom = millimetres("seBottom", QStringLiteral("下"), choices_.maxHeight);
+    seLeft = millimetres("seLeft", tr("左"), choices_.maxWidth);
+    seTop = millimetres("seTop", tr("上"), choices_.maxHeight);
+    seRight = millimetres("seRight", tr("右"), choices_.maxWidth);
+    seBottom = millimetres("seBottom", tr("下"), choices_.maxHeight);
     sePages = Named(new QSpinBox(this), "sePages");
     sePages->setRange(0, 999);
-    sePages->setSpecialValueText(QStringLiteral("すべて"));
-    if (batch) form->addRow(QStringLiteral("枚数"), sePages);
+    sePages->setSpecialValueText(tr("すべて"));
+    if (batch) form->addRow(tr("枚数"), sePages);
     else sePages->hide();
     v->addLayout(form);
-    OkCancel(this, bOK, bCancel, QStringLiteral("スキャン"), v);
+    OkCancel(this, bOK, bCancel, tr("スキャン"), v);
     connect(bOK, &QPushButton::clicked, this, &TScanOptionsForm::bOKClick);
     SetSettings(choices_.current);
 }

@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
@@ -60,7 +61,7 @@ QString InstanceServerName(QString* error)
         folder.clear();
     }
     if (error) {
-        *error = QStringLiteral("起動用のフォルダを使用できないため、Kumirona を起動できません。\n");
+        *error = QCoreApplication::translate("single_instance", "起動用のフォルダを使用できないため、Kumirona を起動できません。\n");
         if (!folder.empty()) *error += DisplayName(NameFromBytes(folder)) + QStringLiteral("\n");
         *error += Q(reason);
     }
@@ -178,12 +179,12 @@ int BecomeFirstOrHandOver(InstanceServer& server, const QStringList& names)
         const InstanceServer::ListenResult result = server.TryListen(serverName);
         if (result == InstanceServer::ListenResult::Listening) return 0;
         if (result == InstanceServer::ListenResult::Failed)
-            return StartError(QStringLiteral("起動用のソケットを作成できないため、Kumirona を起動できません。\n") +
+            return StartError(QCoreApplication::translate("single_instance", "起動用のソケットを作成できないため、Kumirona を起動できません。\n") +
                               DisplayName(serverName) + QStringLiteral("\n") + server.ErrorText());
         if (deadline.hasExpired()) break;
         QThread::msleep(100);
     }
-    StartError(QStringLiteral("起動中の Kumirona にファイルを渡せませんでした。\n") + DisplayName(serverName));
+    StartError(QCoreApplication::translate("single_instance", "起動中の Kumirona にファイルを渡せませんでした。\n") + DisplayName(serverName));
     return 1;
 }
 
@@ -193,7 +194,9 @@ void ReportOpenFailures(QWidget* parent)
     if (showing) return;  // the open message's loop shows these after it
     showing = true;
     for (OpenFailureList list = TakeCollectedFailures(); !list.Empty(); list = TakeCollectedFailures()) {
-        const FailureMessage message = list.Format();
+        const FailureMessage message = list.Format(OpenFailureList::kScreenful, [](const char* text, int n) {
+            return QCoreApplication::translate("handover_failures", text, nullptr, n).toStdString();
+        });
         ShowMessage(parent, Q(message.text), Q(message.caption));
     }
     showing = false;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include "app/TKabegamiForm.h"
@@ -31,19 +32,19 @@ bool Run(const CommandLine& line, QString& output, QString& reason)
     for (const std::string& a : line.args) args << QString::fromStdString(a);
     process.start(QString::fromStdString(line.program), args);
     if (!process.waitForStarted(kCommandTimeoutMs)) {
-        reason = QString::fromStdString(line.program) + QStringLiteral(" を起動できません");
+        reason = QCoreApplication::translate("wallpaper_commands", "%1 を起動できません").arg(QString::fromStdString(line.program));
         return false;
     }
     process.closeWriteChannel();
     if (!process.waitForFinished(kCommandTimeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
-        reason = QString::fromStdString(line.program) + QStringLiteral(" が応答しません");
+        reason = QCoreApplication::translate("wallpaper_commands", "%1 が応答しません").arg(QString::fromStdString(line.program));
         return false;
     }
     output = QString::fromUtf8(process.readAllStandardOutput());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        reason = QString::fromStdString(line.program) + QStringLiteral(" が失敗しました");
+        reason = QCoreApplication::translate("wallpaper_commands", "%1 が失敗しました").arg(QString::fromStdString(line.program));
         return false;
     }
     return true;
@@ -76,8 +77,8 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
     if (picture && !icc.empty() && ProfileNeedsDisplayConversion(icc))
         converted = ConvertPictureToSrgb(ImgKitCopy(picture, "", ""), icc);
     const ImageBlock& shown = converted ? converted : picture;
-    if (!shown || !ImgKitBmpFileSave(file, shown, "Kumirona", "画像保存中", 0)) {
-        ShowError(parent, QStringLiteral("ファイルを保存できません"));
+    if (!shown || !ImgKitBmpFileSave(file, shown, "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像保存中"), 0)) {
+        ShowError(parent, QCoreApplication::translate("wallpaper_commands", "ファイルを保存できません"));
         return false;
     }
     const QString where = QString::fromStdString(file);
@@ -95,7 +96,7 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
         }
     }
     if (desktop == WallpaperDesktop::None) {
-        ShowMessage(parent, QStringLiteral("このデスクトップの壁紙は自動では設定できません。\n"
+        ShowMessage(parent, QCoreApplication::translate("wallpaper_commands", "このデスクトップの壁紙は自動では設定できません。\n"
                                            "画像は %1 に保存しました。\n"
                                            "オプションの「壁紙作成」で壁紙を設定するコマンド（WallpaperCommand）を"
                                            "指定すると（%f がファイル名になります）、次からそれを使います。")
@@ -106,19 +107,19 @@ bool SetWallpaper(QWidget* parent, const ImageBlock& picture, bool tiled, const 
     std::string properties;
     if (const CommandLine probe = DesktopProbeCommand(desktop); !probe.program.empty()) {
         if (!Run(probe, output, reason)) {
-            ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
+            ShowError(parent, QCoreApplication::translate("wallpaper_commands", "壁紙を設定できませんでした（%1）").arg(reason));
             return false;
         }
         properties = output.toStdString();
     }
     const std::vector<CommandLine> commands = DesktopCommands(desktop, file, tiled, custom, properties);
     if (commands.empty()) {
-        ShowError(parent, QStringLiteral("壁紙を設定できませんでした（設定するモニタがありません）"));
+        ShowError(parent, QCoreApplication::translate("wallpaper_commands", "壁紙を設定できませんでした（設定するモニタがありません）"));
         return false;
     }
     for (const CommandLine& line : commands)
         if (!Run(line, output, reason)) {
-            ShowError(parent, QStringLiteral("壁紙を設定できませんでした（%1）").arg(reason));
+            ShowError(parent, QCoreApplication::translate("wallpaper_commands", "壁紙を設定できませんでした（%1）").arg(reason));
             return false;
         }
     RemoveOtherFile(file);
@@ -148,7 +149,7 @@ CommandTable WallpaperCommands()
              const std::string file = WallpaperFile();
              std::error_code error;
              if (!std::filesystem::is_regular_file(file, error)) {
-                 ShowMessage(main.Frame(), QStringLiteral("保存された壁紙がありません（%1）").arg(QString::fromStdString(file)));
+                 ShowMessage(main.Frame(), QCoreApplication::translate("wallpaper_commands", "保存された壁紙がありません（%1）").arg(QString::fromStdString(file)));
                  return;
              }
              main.OpenImageFile(QString::fromStdString(file));

@@ -112,6 +112,7 @@ CommandStates ComputeCommandStates(const CommandInputs& in)
             std::snprintf(text, sizeof text, " 画像情報：横[%d]ピクセル, 縦[%d]ピクセル, フルカラー", in.width, in.height);
         } else {
             const int colours = depth == 1 ? 2 : depth == 4 ? 16 : depth == 8 ? 256 : 0;
+            s.statusColours = colours;
             std::snprintf(text, sizeof text, " 画像情報：横[%d]ピクセル, 縦[%d]ピクセル, [%d]色", in.width, in.height,
                           colours);
         }

@@ -28,6 +28,7 @@ struct CommandStates {
     std::optional<std::string> checkedZoom; // Disp200 .. Disp25 (none without a window)
     std::optional<bool> areaChecked;        // mArea checked (else mSambNail); none without a window
     std::string statusText;
+    int statusColours = -1; // the colour count the status text names; -1: full colour
 };
 
 // The rules in their order; a later rule overrides an earlier one for the same control.

@@ -1,4 +1,10 @@
 #include "services/handover_failures.h"
+#include "base/translate_noop.h"
+
+// A count's text for lupdate's plural forms; Qt's own is the same where both are seen.
+#ifndef QT_TRANSLATE_N_NOOP
+#define QT_TRANSLATE_N_NOOP(scope, x) x
+#endif
 
 namespace {
 
@@ -25,6 +31,14 @@ std::string Shortened(const std::string& name)
     return name.substr(0, cut) + "…";
 }
 
+// The Japanese text itself, its "%n" filled.
+std::string Untranslated(const char* text, int n)
+{
+    std::string out = text;
+    if (const std::size_t at = out.find("%n"); at != std::string::npos) out.replace(at, 2, std::to_string(n));
+    return out;
+}
+
 } // namespace
 
 void OpenFailureList::Add(OpenFailure reason, std::string displayName)
@@ -38,8 +52,9 @@ void OpenFailureList::Append(OpenFailureList&& other)
     other.entries_.clear();
 }
 
-FailureMessage OpenFailureList::Format(std::size_t maxNames) const
+FailureMessage OpenFailureList::Format(std::size_t maxNames, TextFunction text) const
 {
+    if (!text) text = Untranslated;
     FailureMessage message;
     std::size_t shown = 0;
     bool allMissing = true;
@@ -51,8 +66,10 @@ FailureMessage OpenFailureList::Format(std::size_t maxNames) const
             if (shown == maxNames) continue;
             if (!headed) {
                 if (!message.text.empty()) message.text += "\n\n";
-                message.text += reason == OpenFailure::Missing ? "指定されたファイルは存在しません。"
-                                                               : "読込めないデータ形式です";
+                message.text += text(reason == OpenFailure::Missing
+                                         ? QT_TRANSLATE_NOOP("handover_failures", "指定されたファイルは存在しません。")
+                                         : QT_TRANSLATE_NOOP("handover_failures", "読込めないデータ形式です"),
+                                     -1);
                 headed = true;
             }
             // Two appends: GCC 12 at -O3 warns wrongly about "\n" + text.
@@ -61,8 +78,11 @@ FailureMessage OpenFailureList::Format(std::size_t maxNames) const
             ++shown;
         }
     }
-    if (entries_.size() > shown) message.text += "\nほか " + std::to_string(entries_.size() - shown) + " 件";
-    message.caption = allMissing ? "確認" : "Kumirona";
+    if (entries_.size() > shown) {
+        message.text += '\n';
+        message.text += text(QT_TRANSLATE_N_NOOP("handover_failures", "ほか %n 件"), static_cast<int>(entries_.size() - shown));
+    }
+    message.caption = allMissing ? text(QT_TRANSLATE_NOOP("handover_failures", "確認"), -1) : "Kumirona";
     return message;
 }
 

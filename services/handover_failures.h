@@ -22,8 +22,11 @@ public:
     void Append(OpenFailureList&& other);
     // One message: the missing names under "指定されたファイルは存在しません。", the others under
     // "読込めないデータ形式です", at most maxNames names in all, then "ほか N 件". Caption "確認"
-    // when every name is missing, else "Kumirona".
-    FailureMessage Format(std::size_t maxNames = kScreenful) const;
+    // when every name is missing, else "Kumirona". `text` gives each of those texts (marked
+    // QT_TRANSLATE_NOOP("handover_failures", ...)) in the interface language, n filling its "%n";
+    // without it they stay Japanese.
+    using TextFunction = std::string (*)(const char* text, int n);
+    FailureMessage Format(std::size_t maxNames = kScreenful, TextFunction text = nullptr) const;
 
     static constexpr std::size_t kScreenful = 25;
 

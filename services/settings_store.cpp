@@ -1,5 +1,6 @@
 #include "services/settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,9 +192,12 @@ void Refresh(Store& store)
         // A file this large is not ours to parse on every start; it stays as it is.
         store.refused = true;
         store.groups.clear();
-        store.problems.push_back("設定ファイルが大きすぎるため読み込めません（" + std::to_string(stamp.size) +
-                                 " バイト）。\n" + QFile::decodeName(QFile::encodeName(path)).toStdString() +
-                                 "\n既定の設定で起動します。このファイルは変更しません。");
+        store.problems.push_back(QCoreApplication::translate("settings_store",
+                                                             "設定ファイルが大きすぎるため読み込めません（%1 バイト）。\n%2\n"
+                                                             "既定の設定で起動します。このファイルは変更しません。")
+                                     .arg(static_cast<qint64>(stamp.size))
+                                     .arg(QFile::decodeName(QFile::encodeName(path)))
+                                     .toStdString());
         return;
     }
     if (!stamp.exists) {
@@ -236,8 +240,11 @@ public:
         store_.stamp = StampOf(store_.path);
         if (!ok && !store_.writeErrorShown) {
             store_.writeErrorShown = true;
-            store_.problems.push_back("設定を保存できません。\n" + store_.path.toStdString() +
-                                      "\n変更した設定は次回の起動時には失われます。");
+            store_.problems.push_back(QCoreApplication::translate("settings_store",
+                                                                  "設定を保存できません。\n%1\n"
+                                                                  "変更した設定は次回の起動時には失われます。")
+                                          .arg(store_.path)
+                                          .toStdString());
         }
     }
 

@@ -1,4 +1,5 @@
 #include "widgets/crop_frame.h"
+#include "base/translate_noop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,10 @@ const std::vector<CropAspect>& CropAspects()
 {
     // The crop window's ratios (４：３ and ５：４, and its "現在の比率") are among them.
     static const std::vector<CropAspect> aspects = {
-        {"任意比率", 0, 0, false}, {"現在の比率", 0, 0, true}, {"１：１", 1, 1, false},
-        {"３：２", 3, 2, false},   {"２：３", 2, 3, false},    {"４：３", 4, 3, false},
-        {"３：４", 3, 4, false},   {"１６：９", 16, 9, false}, {"９：１６", 9, 16, false},
-        {"５：４", 5, 4, false},   {"４：５", 4, 5, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "任意比率"), 0, 0, false}, {QT_TRANSLATE_NOOP("crop_frame", "現在の比率"), 0, 0, true}, {QT_TRANSLATE_NOOP("crop_frame", "１：１"), 1, 1, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "３：２"), 3, 2, false},   {QT_TRANSLATE_NOOP("crop_frame", "２：３"), 2, 3, false},    {QT_TRANSLATE_NOOP("crop_frame", "４：３"), 4, 3, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "３：４"), 3, 4, false},   {QT_TRANSLATE_NOOP("crop_frame", "１６：９"), 16, 9, false}, {QT_TRANSLATE_NOOP("crop_frame", "９：１６"), 9, 16, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "５：４"), 5, 4, false},   {QT_TRANSLATE_NOOP("crop_frame", "４：５"), 4, 5, false},
     };
     return aspects;
 }
