@@ -60,7 +60,7 @@ TRotateAngle::TRotateAngle(QWidget* parent) : DistortForm(parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(172, 112, 120, 22);
     CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox(QStringLiteral("余白を自動で切り取る"), this);
+    CheckBox2 = new QCheckBox(tr("余白を自動で切り取る"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(172, 138, 240, 22);
     CheckBox2->setChecked(FirstPosition(DeclaredParam("rotate-angle", "autocrop")) == 1);
