@@ -105,7 +105,9 @@ __attribute__((target("avx2"))) void LerpAvx2(const std::uint8_t* a, const std::
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xD8));
     }
-    LerpSse2<PerElement>(a + i, b + i, weights + i, weight, out + i, n - i);
+    // The uniform weight comes without a weights array: no offset into a null pointer.
+    if constexpr (PerElement) LerpSse2<true>(a + i, b + i, weights + i, weight, out + i, n - i);
+    else LerpSse2<false>(a + i, b + i, nullptr, weight, out + i, n - i);
 }
 #endif
 
