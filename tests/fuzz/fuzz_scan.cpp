@@ -113,7 +113,8 @@ void MakeDevice()
         o.value.assign(static_cast<std::size_t>(o.d.size), 0);
         if (type == SANE_TYPE_STRING) {
             const char* w = kWords[input.Byte() % std::size(kWords)];
-            std::strncpy(reinterpret_cast<char*>(o.value.data()), w, o.value.size()); // not always NUL-ended
+            if (!o.value.empty()) // not always NUL-ended
+                std::strncpy(reinterpret_cast<char*>(o.value.data()), w, o.value.size());
         } else {
             for (std::uint8_t& b : o.value) b = input.Byte();
         }
