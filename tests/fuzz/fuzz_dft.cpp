@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     SetThreadLimit(1);
-    static const fs::path folder = [] {
+    // Never destroyed: the exit handler below runs after the static objects are gone.
+    static const fs::path& folder = *new fs::path([] {
         std::error_code ec;
         const fs::path shm = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::path();
         fs::path made = kit::MakeTemporaryFolder("kumirona-fuzz-dft-", shm);
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fs::remove_all(folder, e);
         });
         return made;
-    }();
+    }());
     const fs::path frame = folder / "frame.dfi";
     {
         std::ofstream out(ThumbnailPath(frame), std::ios::binary | std::ios::trunc);

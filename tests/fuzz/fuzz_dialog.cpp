@@ -29,7 +29,8 @@ void UsePrivateSettings()
     static const bool once = [] {
         std::error_code ec;
         const fs::path shm = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::path();
-        static const fs::path folder = kit::MakeTemporaryFolder("kumirona-fuzz-dialog-", shm);
+        // Never destroyed: the exit handler below runs after the static objects are gone.
+        static const fs::path& folder = *new fs::path(kit::MakeTemporaryFolder("kumirona-fuzz-dialog-", shm));
         if (folder.empty()) std::abort();
         SetSettingsLocation(folder.string());
         SetSettingsProblemHandler([](const std::string&) {});

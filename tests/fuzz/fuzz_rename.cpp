@@ -27,7 +27,8 @@ using fuzz::Require;
 
 const fs::path& Sandbox()
 {
-    static const fs::path sandbox = [] {
+    // Never destroyed: the exit handler below runs after the static objects are gone.
+    static const fs::path& sandbox = *new fs::path([] {
         fs::path made = kit::MakeTemporaryFolder("kumirona-fuzz-rename-");
         if (made.empty()) std::abort();
         std::atexit([] {
@@ -35,7 +36,7 @@ const fs::path& Sandbox()
             fs::remove_all(Sandbox(), ec);
         });
         return made;
-    }();
+    }());
     return sandbox;
 }
 
