@@ -610,7 +610,10 @@ std::vector<Operation> MakeTable()
              if (w > p.Width() || h > p.Height())
                  return OperationFailed("a " + SizeText(w, h) + " crop does not fit in the " +
                                         SizeText(p.Width(), p.Height()) + " picture");
-             p = CutCropRect(std::move(p), AnchorCrop(p.Width(), p.Height(), w, h, a.Int("anchor")));
+             // The rectangle first: the picture is moved into the call, in whichever order the
+             // compiler takes the arguments (found by fuzzing a clang build).
+             const auto rect = AnchorCrop(p.Width(), p.Height(), w, h, a.Int("anchor"));
+             p = CutCropRect(std::move(p), rect);
              return ExpectShape(p && p.Width() == w && p.Height() == h, "cropping failed");
          },
          .examples = {"width=5,height=4", "width=10,height=7,anchor=9"}},

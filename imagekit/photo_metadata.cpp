@@ -533,17 +533,18 @@ void FromRaw(Bytes d, PhotoMetadata& meta)
         }
     } else {
         // ORF, RW2, RAF, CR3: the metadata library's own readers, where it has them. Only its raw
-        // readers: a CR3 (an ISO box file) would otherwise reach its QuickTime reader, which a
-        // few hundred bytes send into gigabyte allocations and endless loops.
+        // readers: its video readers take a damaged CR3 for a QuickTime film and may never return
+        // from it (found by fuzzing).
         try {
             InitExiv2();
             const int type = Exiv2::ImageFactory::getType(d.data(), static_cast<long>(d.size()));
-            if (type != Exiv2::ImageType::orf && type != Exiv2::ImageType::rw2 && type != Exiv2::ImageType::raf &&
-                type != Exiv2::ImageType::bmff)
-                throw std::runtime_error("not a raw format of the metadata library");
+            const bool rawReader = type == Exiv2::ImageType::orf || type == Exiv2::ImageType::rw2 ||
+                                   type == Exiv2::ImageType::raf || type == Exiv2::ImageType::crw ||
+                                   type == Exiv2::ImageType::mrw || type == Exiv2::ImageType::bmff;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // libexiv2 0.27's std::auto_ptr
-            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(d.data(), static_cast<long>(d.size()));
+            Exiv2::Image::AutoPtr image;
+            if (rawReader) image = Exiv2::ImageFactory::open(d.data(), static_cast<long>(d.size()));
 #pragma GCC diagnostic pop
             if (image.get()) {
                 image->readMetadata();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -149,16 +150,29 @@ double ToDouble(const Option& o, SANE_Word w)
 {
     return o.d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : static_cast<double>(w);
 }
+// A value beyond what a word holds (a device without a range, asked for more than it can say)
+// becomes the nearest one it does hold.
 SANE_Word FromDouble(const Option& o, double v)
 {
-    return o.d->type == SANE_TYPE_FIXED ? SANE_FIX(v) : static_cast<SANE_Word>(std::lround(v));
+    constexpr double kLow = std::numeric_limits<SANE_Word>::min(), kHigh = std::numeric_limits<SANE_Word>::max();
+    if (std::isnan(v)) v = 0;
+    if (o.d->type == SANE_TYPE_FIXED) v *= 1 << SANE_FIXED_SCALE_SHIFT;
+    return static_cast<SANE_Word>(std::clamp(std::round(v), kLow, kHigh));
+}
+
+// The words a value of the option takes: its size rounded up, as the backend copies that many
+// bytes whether or not the size is a whole number of words.
+std::size_t WordsFor(const Option& o)
+{
+    const auto bytes = static_cast<std::size_t>(std::max<SANE_Int>(o.d->size, 1));
+    return (bytes + sizeof(SANE_Word) - 1) / sizeof(SANE_Word);
 }
 
 std::optional<double> GetNumber(SANE_Handle h, const Option& o)
 {
     if ((o.d->type != SANE_TYPE_INT && o.d->type != SANE_TYPE_FIXED) || o.d->size < SANE_Int(sizeof(SANE_Word)))
         return std::nullopt;
-    std::vector<SANE_Word> value(static_cast<std::size_t>(o.d->size) / sizeof(SANE_Word));
+    std::vector<SANE_Word> value(WordsFor(o));
     if (sane_control_option(h, o.index, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
         return std::nullopt;
     return ToDouble(o, value[0]);
@@ -179,8 +193,7 @@ bool SetNumber(SANE_Handle h, const Option& o, double v)
             if (std::fabs(ToDouble(o, list[i]) - v) < std::fabs(best - v)) best = ToDouble(o, list[i]);
         v = best;
     }
-    std::vector<SANE_Word> value(std::max<std::size_t>(1, static_cast<std::size_t>(o.d->size) / sizeof(SANE_Word)),
-                                 FromDouble(o, v));
+    std::vector<SANE_Word> value(WordsFor(o), FromDouble(o, v));
     return sane_control_option(h, o.index, SANE_ACTION_SET_VALUE, value.data(), nullptr) == SANE_STATUS_GOOD;
 }
 
@@ -311,6 +324,9 @@ ImageBlock ReadPage(SANE_Handle h, ScanMonitor& monitor, bool& noDocuments)
         if (sane_get_parameters(h, &p) != SANE_STATUS_GOOD) return FailPage("the device sent no page size");
         if (p.depth != 1 && p.depth != 8 && p.depth != 16) return FailPage("unsupported sample depth");
         if (p.pixels_per_line <= 0 || p.bytes_per_line <= 0) return FailPage("the device sent an empty page");
+        // The rows are read as the pixel count says; a line of fewer bytes would be read past.
+        const std::int64_t samples = std::int64_t{p.pixels_per_line} * (p.format == SANE_FRAME_RGB ? 3 : 1);
+        if (p.bytes_per_line < (samples * p.depth + 7) / 8) return FailPage("the device sent lines shorter than their pixels");
         if (p.lines > 0 && !DibSizeAllowed(p.pixels_per_line, p.lines)) return FailPage("the scanned page is too large");
         if (!ReadFrame(h, p, frame, monitor)) return {};
         width = p.pixels_per_line;

@@ -313,8 +313,8 @@ void Bind(void* module, const char* name, Fn& slot)
     slot = reinterpret_cast<Fn>(::dlsym(module, name));
 }
 
-// Checks a plug-in's two blocks against each other and the caps, then copies them into a block
-// of ours. expectWidth/Height are what GetPictureInfo said (0: not asked).
+} // namespace
+
 ImageBlock DibFromPluginBlocks(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize,
                                int expectWidth, int expectHeight)
 {
@@ -356,8 +356,6 @@ ImageBlock DibFromPluginBlocks(const void* info, std::size_t infoSize, const voi
     out.Header()->biYPelsPerMeter = std::max(h.biYPelsPerMeter, 0);
     return out;
 }
-
-} // namespace
 
 TSpi_plugin::TSpi_plugin(TSpi_plugin&& o) noexcept { *this = std::move(o); }
 

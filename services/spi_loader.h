@@ -88,5 +88,12 @@ ImageBlock LoadPictureWithPlugins(const std::filesystem::path& file, const std::
 // Header facts of a picture only a plug-in reads: format "plug-in NAME.spi", bitCount 24 (what
 // LoadPictureWithPlugins gives).
 bool PluginFileInfo(const std::filesystem::path& file, ImgKitFileInfo& info);
+// The check of one GetPicture answer: the header block and the pixel block (infoSize and bitsSize
+// bytes that may be read) against each other and the caps, then copied into a block of ours.
+// expectWidth/Height are what GetPictureInfo said (0: not asked). Empty, with PluginLastError()
+// saying why, when any part disagrees.
+ImageBlock DibFromPluginBlocks(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize,
+                               int expectWidth, int expectHeight);
+
 // Why the calling thread's last plug-in call above failed.
 const std::string& PluginLastError();

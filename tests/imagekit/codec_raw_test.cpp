@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imagekit/imgkit.h"
@@ -21,6 +22,13 @@
 #include "tests/support/dng_builder.h"
 
 namespace {
+
+std::string FromHex(std::string_view hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
 
 // Four patches: red, green, blue, grey (quarters of the picture).
 Rgb Patches(int x, int y, int width, int height)
@@ -255,6 +263,11 @@ TEST(RawDecode, BadFilesFailWithAReason)
         {"header_only.dng", bytes.substr(0, 16)},
         {"noise.nef", std::string(5000, '\x5A')},
         {"tiff_magic_only.cr2", std::string("II*\0\x08\0\0\0", 8) + std::string(100, '\xFF')},
+        // A CR3's box header the metadata library takes for a QuickTime film, whose reader of it
+        // never returned (found by fuzzing).
+        {"quicktime_shaped.cr3",
+         FromHex("525249246674797063727820462e4949525366000000574d4d4d4de92b8924c901436f1f0dd46bfd00527b6653490000574d4d4d4de92b8924c901436f") +
+             std::string(19, '\0')},
     };
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.name);
@@ -265,6 +278,7 @@ TEST(RawDecode, BadFilesFailWithAReason)
         int width = 0, height = 0;
         EXPECT_FALSE(LoadRawReduced(dir / b.name, [](int, int) { return std::pair{8, 8}; }, true, width, height));
         EXPECT_FALSE(ImgKitLastError().empty());
+        EXPECT_TRUE(ReadPhotoMetadata(dir / b.name).exif.empty());
     }
 }
 
