@@ -27,8 +27,8 @@ private:
 
 // The wheel's angle unit: degrees to radians with the wheel's own value of pi.
 inline constexpr double kWheelPi = 3.1415;
-inline constexpr double kWheelThird = 2.0943333333333336;      // 120 degrees
-inline constexpr double kWheelTwoThirds = 4.188666666666667;   // 240 degrees
+inline constexpr double kWheelThird = 2.0943333333333336;    // 120 degrees
+inline constexpr double kWheelTwoThirds = 4.188666666666667; // 240 degrees
 
 // Top-left of a marker of the given size centred on the point at angle theta (radians, 0 at the
 // top, clockwise) and the given radius from centre; each coordinate truncated toward zero.

@@ -18,8 +18,7 @@ TCIncForm::TCIncForm(QWidget* parent) : ToolForm(parent)
     setObjectName(QStringLiteral("CIncForm"));
     setWindowTitle(tr("色数増加"));
     SetUsesPreview(false);
-    RadioGroup1 = new RadioGroup(tr("変更後のﾊﾟﾚｯﾄ色数"),
-                                 {tr("１６７０万色"), tr("２５６色"), tr("１６色")}, this);
+    RadioGroup1 = new RadioGroup(tr("変更後のﾊﾟﾚｯﾄ色数"), {tr("１６７０万色"), tr("２５６色"), tr("１６色")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     CreateOkCancel();
     auto* layout = new QVBoxLayout(this);

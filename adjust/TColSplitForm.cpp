@@ -44,8 +44,8 @@ QLabel* MakeColourLabel(QWidget* parent, const char* name, const QString& text, 
     label->setObjectName(QString::fromLatin1(name));
     label->resize(16, 16);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; font-weight: bold; }")
-                             .arg(QLatin1String(background)));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: %1; font-weight: bold; }").arg(QLatin1String(background)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

@@ -5,8 +5,8 @@
 #include "imagekit/imgkit.h"
 
 TContrastForm::TContrastForm(QWidget* parent)
-    : ToneSliderForm(parent, {tr("コントラスト調整"), tr("コントラスト補正値"), "contrast", "amount",
-                              tr("ぼんやり"), tr("くっきり")})
+    : ToneSliderForm(parent, {tr("コントラスト調整"), tr("コントラスト補正値"), "contrast", "amount", tr("ぼんやり"),
+                              tr("くっきり")})
 {
     setObjectName(QStringLiteral("ContrastForm"));
 }

@@ -75,15 +75,13 @@ TCutForm::TCutForm(QWidget* parent) : ToolForm(parent)
     };
     RadioButton1 = mode("RadioButton1", tr("固定サイズ"), 8);
     RadioGroup1 = new ::RadioGroup(QString(),
-                                   {tr("６４０Ｘ４８０"), tr("８００Ｘ６００"),
-                                    tr("１０２４Ｘ７６８"), tr("１１５２Ｘ８６４"),
-                                    tr("１２８０Ｘ１０２４")},
+                                   {tr("６４０Ｘ４８０"), tr("８００Ｘ６００"), tr("１０２４Ｘ７６８"),
+                                    tr("１１５２Ｘ８６４"), tr("１２８０Ｘ１０２４")},
                                    this, 2);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(24, 30, 276, 84);
     RadioButton2 = mode("RadioButton2", tr("縦横比固定"), 120);
-    RadioGroup2 = new ::RadioGroup(QString(), {tr("現在の比率"), tr("４：３"), tr("５：４")},
-                                   this, 3);
+    RadioGroup2 = new ::RadioGroup(QString(), {tr("現在の比率"), tr("４：３"), tr("５：４")}, this, 3);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
     RadioGroup2->setGeometry(24, 142, 276, 40);
     RadioButton3 = mode("RadioButton3", tr("任意サイズ"), 188);

@@ -25,13 +25,11 @@ TDitherForm::TDitherForm(QWidget* parent) : ToolForm(parent)
     setObjectName(QStringLiteral("DitherForm"));
     setWindowTitle(tr("減色処理"));
     SetUsesPreview(false);
-    RadioGroup1 = new RadioGroup(tr("減色後のﾊﾟﾚｯﾄ色数"),
-                                 {tr("２５６色"), tr("１６色"), tr("白黒２値")}, this);
+    RadioGroup1 = new RadioGroup(tr("減色後のﾊﾟﾚｯﾄ色数"), {tr("２５６色"), tr("１６色"), tr("白黒２値")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup2 = new RadioGroup(tr("減色方法"), {tr("誤差拡散法"), tr("近似色")}, this);
     RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-    RadioGroup3 = new RadioGroup(tr("減色時のﾊﾟﾚｯﾄ"),
-                                 {tr("最適化ﾊﾟﾚｯﾄ"), tr("固定(Windows標準色)")}, this);
+    RadioGroup3 = new RadioGroup(tr("減色時のﾊﾟﾚｯﾄ"), {tr("最適化ﾊﾟﾚｯﾄ"), tr("固定(Windows標準色)")}, this);
     RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
     CreateOkCancel();
 

@@ -5,8 +5,7 @@
 #include "imagekit/imgkit.h"
 
 TGammaForm::TGammaForm(QWidget* parent)
-    : ToneSliderForm(parent, {tr("ガンマ補正"), tr("ガンマ補正値"), "gamma", "value",
-                              QString(), QString()})
+    : ToneSliderForm(parent, {tr("ガンマ補正"), tr("ガンマ補正値"), "gamma", "value", QString(), QString()})
 {
     setObjectName(QStringLiteral("GammaForm"));
 }

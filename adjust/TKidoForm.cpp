@@ -6,8 +6,7 @@
 #include "imagekit/imgkit.h"
 
 TKidoForm::TKidoForm(QWidget* parent)
-    : ToneSliderForm(parent, {tr("輝度調整"), tr("輝度補正値"), "bright", "factor",
-                              QString(), QString()})
+    : ToneSliderForm(parent, {tr("輝度調整"), tr("輝度補正値"), "bright", "factor", QString(), QString()})
 {
     setObjectName(QStringLiteral("KidoForm"));
 }
@@ -24,6 +23,8 @@ void TKidoForm::bOKClick()
     ApplyOptions options;
     options.openWait = false;
     ApplyKit(
-        [factor](ImageBlock& picture, Progress&) { return ImgKitBright(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "輝度調整中"), factor); },
+        [factor](ImageBlock& picture, Progress&) {
+            return ImgKitBright(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "輝度調整中"), factor);
+        },
         options);
 }

@@ -28,8 +28,7 @@ TMedianForm::TMedianForm(QWidget* parent) : ToolForm(parent)
     setFixedSize(448, 200);
     SetPreviewFrame(QPoint(288, 8), 100);
 
-    RadioGroup = new ::RadioGroup(tr("ノイズ除去方法"),
-                                  {tr("通常法（ﾒﾃﾞｨｱﾝ）"), tr("＋輪郭部保存")}, this);
+    RadioGroup = new ::RadioGroup(tr("ノイズ除去方法"), {tr("通常法（ﾒﾃﾞｨｱﾝ）"), tr("＋輪郭部保存")}, this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(8, 8, 224, 72);
     Label2 = new QLabel(tr("輪郭検出の閾値 （輪郭部保存時のみ有効）"), this);

@@ -97,6 +97,8 @@ void TMozicForm::bOKClick()
         memory.Save(kMemoryName);
     };
     ApplyKit(
-        [size](ImageBlock& picture, Progress&) { return ImgKitMosaic(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "モザイク処理中"), size); },
+        [size](ImageBlock& picture, Progress&) {
+            return ImgKitMosaic(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "モザイク処理中"), size);
+        },
         options);
 }

@@ -109,8 +109,7 @@ void TRGB_Form::Setup(TMDIChild* child)
 
 RgbOffsets TRGB_Form::Offsets() const
 {
-    return RgbBalanceOffsets(TrackBarR->value(), TrackBarG->value(), TrackBarB->value(),
-                             rgKido->ItemIndex() == kKeep);
+    return RgbBalanceOffsets(TrackBarR->value(), TrackBarG->value(), TrackBarB->value(), rgKido->ItemIndex() == kKeep);
 }
 
 void TRGB_Form::RebuildPreview()

@@ -35,7 +35,7 @@ protected:
 private:
     QImage shown_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
-    double scale_ = 1; // area pixels per picture pixel
+    double scale_ = 1;       // area pixels per picture pixel
     QPoint anchor_, corner_; // picture pixels
     bool dragging_ = false, selected_ = false;
 };

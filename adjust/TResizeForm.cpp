@@ -62,8 +62,7 @@ TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
     Text(GroupBox2, tr("縦"), 12, 64, 24);
     Edit2 = Field(GroupBox2, "Edit2", 36, 63);
     Text(GroupBox2, tr("ﾋﾟｸｾﾙ"), 122, 64, 50);
-    RadioGroup = new ::RadioGroup(tr("縦横比率"), {tr("比率固定"), tr("任意比率")},
-                                  GroupBox2);
+    RadioGroup = new ::RadioGroup(tr("縦横比率"), {tr("比率固定"), tr("任意比率")}, GroupBox2);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(184, 16, 120, 84);
 
@@ -80,7 +79,8 @@ TResizeForm::TResizeForm(QWidget* parent) : ToolForm(parent)
 void TResizeForm::SetMethod(int method)
 {
     method_ = method;
-    static const char* const kCaptions[3] = {QT_TRANSLATE_NOOP("TResizeForm", "拡大縮小"), QT_TRANSLATE_NOOP("TResizeForm", "高画質縮小（オーバーサンプリング法）"),
+    static const char* const kCaptions[3] = {QT_TRANSLATE_NOOP("TResizeForm", "拡大縮小"),
+                                             QT_TRANSLATE_NOOP("TResizeForm", "高画質縮小（オーバーサンプリング法）"),
                                              QT_TRANSLATE_NOOP("TResizeForm", "高画質拡大（２次元線形補間法）")};
     setWindowTitle(tr(kCaptions[method_ >= 0 && method_ < 3 ? method_ : 0]));
 }

@@ -15,11 +15,8 @@ TRotateForm::TRotateForm(QWidget* parent) : ToolForm(parent)
     setObjectName(QStringLiteral("RotateForm"));
     setWindowTitle(tr("回転／反転"));
     SetUsesPreview(false);
-    RadioGroup = new ::RadioGroup(QString(),
-                                  {tr("１８０°回転"), tr("左へ９０°回転"),
-                                   tr("右へ９０°回転"), tr("上下反転"),
-                                   tr("左右反転")},
-                                  this);
+    RadioGroup = new ::RadioGroup(
+        QString(), {tr("１８０°回転"), tr("左へ９０°回転"), tr("右へ９０°回転"), tr("上下反転"), tr("左右反転")}, this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     CreateOkCancel();
     auto* layout = new QVBoxLayout(this);
@@ -42,11 +39,12 @@ void TRotateForm::bOKClick()
     const int code = RadioGroup->ItemIndex();
     if (code < 0) return;
     ApplyOptions options;
-    options.openWait = false;   // the kit shows its own progress
+    options.openWait = false; // the kit shows its own progress
     ApplyKit(
         [this, code](ImageBlock& picture, Progress&) {
             picture = ImgKitRotation(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "回転反転処理中"), code);
-            if (picture && ImageWindow()) RecordLosslessTurn(ImageWindow()->losslessJpeg, TurnOfRotationMode(code), picture);
+            if (picture && ImageWindow())
+                RecordLosslessTurn(ImageWindow()->losslessJpeg, TurnOfRotationMode(code), picture);
             return static_cast<bool>(picture);
         },
         options);

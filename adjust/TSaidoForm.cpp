@@ -5,8 +5,7 @@
 #include "imagekit/imgkit.h"
 
 TSaidoForm::TSaidoForm(QWidget* parent)
-    : ToneSliderForm(parent, {tr("彩度調整"), tr("彩度調整値"), "saturation", "amount",
-                              tr("低彩度"), tr("高彩度")})
+    : ToneSliderForm(parent, {tr("彩度調整"), tr("彩度調整値"), "saturation", "amount", tr("低彩度"), tr("高彩度")})
 {
     setObjectName(QStringLiteral("SaidoForm"));
 }

@@ -29,8 +29,7 @@ TSharpenForm::TSharpenForm(QWidget* parent) : ToolForm(parent)
     SetPreviewFrame(QPoint(8, 8), 200);
 
     RadioGroup = new ::RadioGroup(tr("シャープ化フィルタの種類"),
-                                  {tr("画質良好"), tr("強力タイプ１"), tr("強力タイプ２")},
-                                  this);
+                                  {tr("画質良好"), tr("強力タイプ１"), tr("強力タイプ２")}, this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(220, 8, 204, 96);
     Label1 = new QLabel(tr("シャープ化程度"), this);

@@ -26,7 +26,8 @@ QLabel* MakeMarker(QWidget* parent, const char* name, const QString& text, const
     bold.setBold(true);
     marker->setFont(bold);
     // The rim letters sit half over the window's background, so they get a box of their own.
-    marker->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white; border: 1px solid %1; }").arg(colour.name()));
+    marker->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: white; border: 1px solid %1; }").arg(colour.name()));
     marker->setAttribute(Qt::WA_TransparentForMouseEvents);
     return marker;
 }

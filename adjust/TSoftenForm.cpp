@@ -39,12 +39,10 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     setFixedSize(448, 336);
     SetPreviewFrame(QPoint(8, 8), 200);
 
-    rgArea = new ::RadioGroup(tr("処理対象部分"),
-                              {tr("全体"), tr("輪郭部以外"), tr("輪郭部のみ")}, this);
+    rgArea = new ::RadioGroup(tr("処理対象部分"), {tr("全体"), tr("輪郭部以外"), tr("輪郭部のみ")}, this);
     rgArea->setObjectName(QStringLiteral("rgArea"));
     rgArea->setGeometry(220, 8, 108, 96);
-    RadioGroup = new ::RadioGroup(tr("ソフト化方向"),
-                                  {tr("横"), tr("縦"), tr("縦横")}, this);
+    RadioGroup = new ::RadioGroup(tr("ソフト化方向"), {tr("横"), tr("縦"), tr("縦横")}, this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setGeometry(336, 8, 104, 96);
     Label1 = new QLabel(tr("ソフト化の程度"), this);
@@ -67,8 +65,7 @@ TSoftenForm::TSoftenForm(QWidget* parent) : ToolForm(parent)
     tbIki->setPageStep(16);
     tbIki->setTickInterval(16);
     tbIki->setTickPosition(QSlider::TicksBelow);
-    rgMethod = new ::RadioGroup(tr("処理手法"), {tr("面内平滑化"), tr("隣接点平均")},
-                                this, 2);
+    rgMethod = new ::RadioGroup(tr("処理手法"), {tr("面内平滑化"), tr("隣接点平均")}, this, 2);
     rgMethod->setObjectName(QStringLiteral("rgMethod"));
     rgMethod->setGeometry(220, 218, 220, 52);
     SpeedButton1 = new QToolButton(this);
@@ -113,12 +110,30 @@ void TSoftenForm::Setup(TMDIChild* child)
     RebuildPreview();
 }
 
-void TSoftenForm::rgAreaClick() { ControlsChanged(); }
-void TSoftenForm::RadioGroupClick() { ControlsChanged(); }
-void TSoftenForm::TrackBarChange() { ControlsChanged(); }
-void TSoftenForm::tbIkiChange() { ControlsChanged(); }
-void TSoftenForm::rgMethodClick() { ControlsChanged(); }
-void TSoftenForm::SpeedButton1Click() { ControlsChanged(); }
+void TSoftenForm::rgAreaClick()
+{
+    ControlsChanged();
+}
+void TSoftenForm::RadioGroupClick()
+{
+    ControlsChanged();
+}
+void TSoftenForm::TrackBarChange()
+{
+    ControlsChanged();
+}
+void TSoftenForm::tbIkiChange()
+{
+    ControlsChanged();
+}
+void TSoftenForm::rgMethodClick()
+{
+    ControlsChanged();
+}
+void TSoftenForm::SpeedButton1Click()
+{
+    ControlsChanged();
+}
 
 void TSoftenForm::ControlsChanged()
 {

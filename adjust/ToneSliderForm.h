@@ -29,7 +29,7 @@ protected:
         QString caption;
         QString valueLabel;
         std::string_view operation, key; // the declared key the slider shows
-        QString lowEnd, highEnd; // texts at the slider's ends, empty when none
+        QString lowEnd, highEnd;         // texts at the slider's ends, empty when none
     };
     ToneSliderForm(QWidget* parent, const Layout& layout);
     void RebuildPreview() override = 0;

@@ -15,8 +15,8 @@ class VariationForm : public ToolForm {
     Q_OBJECT
 public:
     struct Layout {
-        int side = 100;           // of each square
-        QString candidates[4];    // the texts under s1..s4
+        int side = 100;        // of each square
+        QString candidates[4]; // the texts under s1..s4
         int stepMaximum = 5;
         int stepStart = 3;
     };

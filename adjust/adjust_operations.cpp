@@ -243,71 +243,82 @@ std::vector<Operation> MakeTable()
          .help = "brightness curve: positive brightens, negative darkens",
          .params = {Decimal("factor", -2.5, 2.5, 0.25).FirstInWindow(0).SliderStep(0.05)},
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitBright(p, kCaption, QT_TRANSLATE_NOOP("Kit", "輝度調整中"), a.Double("factor")) ? OperationDone()
-                                                                                 : KitFailure("brightness failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 return ImgKitBright(p, kCaption, QT_TRANSLATE_NOOP("Kit", "輝度調整中"), a.Double("factor"))
+                            ? OperationDone()
+                            : KitFailure("brightness failed");
+             },
          .examples = {"factor=0.6", "factor=-1.5"}},
         {.name = "rgb",
          .help = "move red, green and blue towards white (positive) or black (negative), in percent",
          .params = {Int("r", -50, 50, 0), Int("g", -50, 50, 0), Int("b", -50, 50, 0)},
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitRGB(p, kCaption, QT_TRANSLATE_NOOP("Kit", "カラーバランス調整中"), a.Int("r"), a.Int("g"), a.Int("b"))
-                        ? OperationDone()
-                        : KitFailure("colour balance failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 return ImgKitRGB(p, kCaption, QT_TRANSLATE_NOOP("Kit", "カラーバランス調整中"), a.Int("r"), a.Int("g"),
+                                  a.Int("b"))
+                            ? OperationDone()
+                            : KitFailure("colour balance failed");
+             },
          .examples = {"r=10,g=-20,b=50"}},
         {.name = "gray",
          .help = "grey scale: an 8-bit picture with a 256-level grey table",
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             p = ImgKitSetGray(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "グレースケール変換中"));
-             return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs&, Progress&) {
+                 p = ImgKitSetGray(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "グレースケール変換中"));
+                 return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
+             }},
         {.name = "negative",
          .help = "negative: every colour reversed",
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             return ImgKitColorReverse(p, kCaption, QT_TRANSLATE_NOOP("Kit", "ネガポジ反転中")) ? OperationDone()
-                                                                       : KitFailure("negative failed");
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs&, Progress&) {
+                 return ImgKitColorReverse(p, kCaption, QT_TRANSLATE_NOOP("Kit", "ネガポジ反転中"))
+                            ? OperationDone()
+                            : KitFailure("negative failed");
+             }},
         {.name = "rotate",
          .help = "0 turn by 180 degrees, 1 by 90 to the left, 2 by 90 to the right, 3 flip upside down, 4 mirror",
          .params = {Int("code", 0, 4)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const int code = a.Int("code");
-             const int width = p.Width(), height = p.Height();
-             p = ImgKitRotation(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "回転反転処理中"), code);
-             const bool turned = code == 1 || code == 2;
-             return ExpectShape(
-                 p && p.Width() == (turned ? height : width) && p.Height() == (turned ? width : height),
-                 "rotation failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const int code = a.Int("code");
+                 const int width = p.Width(), height = p.Height();
+                 p = ImgKitRotation(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "回転反転処理中"), code);
+                 const bool turned = code == 1 || code == 2;
+                 return ExpectShape(p && p.Width() == (turned ? height : width) &&
+                                        p.Height() == (turned ? width : height),
+                                    "rotation failed");
+             },
          .examples = {"code=1", "code=0", "code=2", "code=3", "code=4"}},
         {.name = "size",
          .help = "plain scaling to width x height pixels",
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const int width = a.Int("width"), height = a.Int("height");
-             p = ImgKitImageSize(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "サイズ変更中"), width, height);
-             return ExpectShape(p && p.Width() == width && p.Height() == height, "scaling failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const int width = a.Int("width"), height = a.Int("height");
+                 p = ImgKitImageSize(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "サイズ変更中"), width, height);
+                 return ExpectShape(p && p.Width() == width && p.Height() == height, "scaling failed");
+             },
          .examples = {"width=397,height=301", "width=1500,height=1100"}},
         {.name = "cut",
          .help = "keep the rectangle with the corners (left, top) and (right, bottom), both included",
          .params = {Int("left", 0, 65534), Int("top", 0, 65534), Int("right", 0, 65534), Int("bottom", 0, 65534)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const int left = a.Int("left"), top = a.Int("top");
-             const int right = std::min(a.Int("right"), p.Width() - 1);
-             const int bottom = std::min(a.Int("bottom"), p.Height() - 1);
-             if (left > right || top > bottom)
-                 return OperationFailed("the rectangle lies outside the " + std::to_string(p.Width()) + " x " +
-                                        std::to_string(p.Height()) + " picture");
-             p = ImgKitRectCut(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "切り抜き中"), left, top, a.Int("right"), a.Int("bottom"));
-             return ExpectShape(p && p.Width() == right - left + 1 && p.Height() == bottom - top + 1,
-                                "cropping failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const int left = a.Int("left"), top = a.Int("top");
+                 const int right = std::min(a.Int("right"), p.Width() - 1);
+                 const int bottom = std::min(a.Int("bottom"), p.Height() - 1);
+                 if (left > right || top > bottom)
+                     return OperationFailed("the rectangle lies outside the " + std::to_string(p.Width()) + " x " +
+                                            std::to_string(p.Height()) + " picture");
+                 p = ImgKitRectCut(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "切り抜き中"), left, top,
+                                   a.Int("right"), a.Int("bottom"));
+                 return ExpectShape(p && p.Width() == right - left + 1 && p.Height() == bottom - top + 1,
+                                    "cropping failed");
+             },
          .check = [](const OperationArgs& a) -> std::string {
              if (a.Int("right") < a.Int("left")) return "right must not be less than left";
              if (a.Int("bottom") < a.Int("top")) return "bottom must not be less than top";
@@ -318,35 +329,44 @@ std::vector<Operation> MakeTable()
          .help = "colour depth: fixed 1 uses the standard colours, 0 an optimised palette; diffuse 1 spreads the "
                  "error, 0 takes the nearest colour",
          .params = {Choice("bits", {1, 4, 8, 24}), Int("fixed", 0, 1, 0), Int("diffuse", 0, 1, 1)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const int bits = a.Int("bits");
-             p = ImgKitConvertColor(std::move(p), bits, a.Int("fixed"), a.Int("diffuse"), kCaption, QT_TRANSLATE_NOOP("Kit", "減色処理中"));
-             return ExpectShape(p && p.BitCount() == bits, "colour conversion failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const int bits = a.Int("bits");
+                 p = ImgKitConvertColor(std::move(p), bits, a.Int("fixed"), a.Int("diffuse"), kCaption,
+                                        QT_TRANSLATE_NOOP("Kit", "減色処理中"));
+                 return ExpectShape(p && p.BitCount() == bits, "colour conversion failed");
+             },
          .examples = {"bits=8", "bits=1", "bits=4,fixed=1,diffuse=0", "bits=24"}},
         {.name = "mosaic",
          .help = "blocks of size x size pixels take their average colour",
          .params = {Int("size", 2, 256, 8).InWindow(2, 16, 4)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return ImgKitMosaic(p, kCaption, QT_TRANSLATE_NOOP("Kit", "モザイク処理中"), a.Int("size")) ? OperationDone()
-                                                                               : KitFailure("mosaic failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 return ImgKitMosaic(p, kCaption, QT_TRANSLATE_NOOP("Kit", "モザイク処理中"), a.Int("size"))
+                            ? OperationDone()
+                            : KitFailure("mosaic failed");
+             },
          .examples = {"", "size=7"}},
         {.name = "emboss",
          .help = "emboss",
          .rowReach = OneRow,
-         .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             return ImgKitEmboss(p, kCaption, QT_TRANSLATE_NOOP("Kit", "エンボス処理中")) ? OperationDone() : KitFailure("emboss failed");
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs&, Progress&) {
+                 return ImgKitEmboss(p, kCaption, QT_TRANSLATE_NOOP("Kit", "エンボス処理中"))
+                            ? OperationDone()
+                            : KitFailure("emboss failed");
+             }},
         {.name = "filter",
          .help = "edge extraction: 3 Roberts, 4 Laplacian",
          .params = {Choice("kind", {3, 4})},
          .rowReach = OneRow,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const auto kind = static_cast<ImgKitEdgeFilter>(a.Int("kind"));
-             return ImgKitFilter(p, kCaption, QT_TRANSLATE_NOOP("Kit", "輪郭抽出中"), kind) ? OperationDone()
-                                                                  : KitFailure("edge extraction failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const auto kind = static_cast<ImgKitEdgeFilter>(a.Int("kind"));
+                 return ImgKitFilter(p, kCaption, QT_TRANSLATE_NOOP("Kit", "輪郭抽出中"), kind)
+                            ? OperationDone()
+                            : KitFailure("edge extraction failed");
+             },
          .examples = {"kind=3", "kind=4"}},
         {.name = "contrast",
          .help = "contrast about the middle level 128 (-100 makes everything 128)",
@@ -355,9 +375,8 @@ std::vector<Operation> MakeTable()
          .rowLocal = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "コントラスト調整中"),
          .steps = ToneRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) { return d.AdjustContrast(a.Int("amount"), g); });
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return OnView(p, [&](TMDIB& d) { return d.AdjustContrast(a.Int("amount"), g); }); },
          .examples = {"amount=37"}},
         {.name = "gamma",
          .help = "gamma curve, gamma x 100: above 100 lightens the middle tones",
@@ -366,9 +385,8 @@ std::vector<Operation> MakeTable()
          .rowLocal = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "ガンマ補正中"),
          .steps = ToneRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) { return d.AdjustGamma(a.Int("value"), g); });
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return OnView(p, [&](TMDIB& d) { return d.AdjustGamma(a.Int("value"), g); }); },
          .examples = {"value=77"}},
         {.name = "saturation",
          .help = "saturation about each pixel's mean (-100 makes it grey)",
@@ -377,9 +395,8 @@ std::vector<Operation> MakeTable()
          .rowLocal = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "彩度調整中"),
          .steps = ToneRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) { return d.AdjustSaturation(a.Int("amount"), g); });
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return OnView(p, [&](TMDIB& d) { return d.AdjustSaturation(a.Int("amount"), g); }); },
          .examples = {"amount=-45"}},
         {.name = "levels",
          .help = "stretch low..high to 0..255; channel 0 all, 1 red, 2 green, 3 blue",
@@ -388,11 +405,11 @@ std::vector<Operation> MakeTable()
          .rowLocal = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "レベル補正中"),
          .steps = ToneRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) {
-                 return d.StretchLevels(a.Int("low"), a.Int("high"), a.Int("channel"), g);
-             });
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return OnView(
+                     p, [&](TMDIB& d) { return d.StretchLevels(a.Int("low"), a.Int("high"), a.Int("channel"), g); });
+             },
          .examples = {"low=20,high=230", "low=20,high=230,channel=1"}},
         {.name = "hue",
          .help = "rotate every hue by degrees",
@@ -401,9 +418,8 @@ std::vector<Operation> MakeTable()
          .rowLocal = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "色相調整中"),
          .steps = ToneRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) { return d.RotateHue(a.Int("degrees"), g); });
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return OnView(p, [&](TMDIB& d) { return d.RotateHue(a.Int("degrees"), g); }); },
          .examples = {"degrees=-133"}},
         {.name = "emphasize-hue",
          .help = "keep the hues within width degrees of center (saturation in) and change the rest (saturation "
@@ -414,11 +430,12 @@ std::vector<Operation> MakeTable()
          .rowLocal = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "特定色相の強調中"),
          .steps = PictureRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) {
-                 return d.EmphasizeHue(a.Int("center"), a.Int("width"), a.Int("in"), a.Int("out"), g);
-             });
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return OnView(p, [&](TMDIB& d) {
+                     return d.EmphasizeHue(a.Int("center"), a.Int("width"), a.Int("in"), a.Int("out"), g);
+                 });
+             },
          .examples = {"center=30,width=50,in=40,out=-60"}},
         {.name = "smooth-forward",
          .help = "recursive averaging from the top: mode 0 horizontal, 1 vertical, 2 both; 24 bits",
@@ -427,9 +444,8 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) { return d.SmoothForward(a.Int("mode"), g); });
-         }},
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return OnView(p, [&](TMDIB& d) { return d.SmoothForward(a.Int("mode"), g); }); }},
         {.name = "smooth-backward",
          .help = "the same from the bottom and from the right; 24 bits",
          .params = {Int("mode", 0, 2, 2)},
@@ -437,9 +453,8 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) { return d.SmoothBackward(a.Int("mode"), g); });
-         }},
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return OnView(p, [&](TMDIB& d) { return d.SmoothBackward(a.Int("mode"), g); }); }},
         {.name = "selective-smooth-forward",
          .help = "average neighbours that differ by less than threshold (mode 0) or by more (mode 1); direction 0 "
                  "horizontal, 1 vertical; 24 bits",
@@ -448,11 +463,12 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) {
-                 return d.SelectiveSmoothForward(a.Int("direction"), a.Int("threshold"), a.Int("mode"), g);
-             });
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return OnView(p, [&](TMDIB& d) {
+                     return d.SelectiveSmoothForward(a.Int("direction"), a.Int("threshold"), a.Int("mode"), g);
+                 });
+             }},
         {.name = "selective-smooth-backward",
          .help = "the same in the reverse sweep; 24 bits",
          .params = SelectiveParams(),
@@ -460,24 +476,26 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .progressText = QT_TRANSLATE_NOOP("Kit", "スムージング中"),
          .steps = SweepRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return OnView(p, [&](TMDIB& d) {
-                 return d.SelectiveSmoothBackward(a.Int("direction"), a.Int("threshold"), a.Int("mode"), g);
-             });
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return OnView(p, [&](TMDIB& d) {
+                     return d.SelectiveSmoothBackward(a.Int("direction"), a.Int("threshold"), a.Int("mode"), g);
+                 });
+             }},
         {.name = "area-average",
          .help = "high-quality resize to width x height by area averaging; 24 bits",
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
          .depths = k24Bits,
          .progressText = QT_TRANSLATE_NOOP("Kit", "画像縮小中"),
          .steps = HeightKey,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
-             if (!resized) return KitFailure("cannot make a picture of that size");
-             ResampleAreaAverage(resized, p, g);
-             p = std::move(resized);
-             return OperationDone();
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
+                 if (!resized) return KitFailure("cannot make a picture of that size");
+                 ResampleAreaAverage(resized, p, g);
+                 p = std::move(resized);
+                 return OperationDone();
+             },
          .examples = {"width=500,height=400", "width=800,height=600", "width=1900,height=1300"}},
         {.name = "sharpen",
          .help = "sharpen: type 0 fine, 1 strong (eight neighbours), 2 strong (diagonal weights); makes the "
@@ -487,11 +505,11 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .progressText = kProcessing,
          .steps = PictureRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return InnerFilter(p, [&](TMDIB& d, const TMDIB& s) {
-                 return Sharpen(d, s, a.Int("type"), a.Int("strength"), g);
-             });
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return InnerFilter(
+                     p, [&](TMDIB& d, const TMDIB& s) { return Sharpen(d, s, a.Int("type"), a.Int("strength"), g); });
+             },
          .examples = {"", "type=1,strength=70", "type=2,strength=90"}},
         {.name = "soften",
          .help = "soften: area 0 everywhere, 1 away from edges, 2 on edges only; direction 0 horizontal, 1 "
@@ -503,9 +521,8 @@ std::vector<Operation> MakeTable()
          .rowReach = SoftenReach,
          .progressText = kProcessing,
          .steps = [](const ImageBlock& p, const OperationArgs& a) { return p.Height() * SoftenArgs(a).degree; },
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Replace(p, Soften(p, SoftenArgs(a), g));
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return Replace(p, Soften(p, SoftenArgs(a), g)); },
          .examples = {"", "area=1,degree=2", "area=2,direction=1,degree=3,method=1"}},
         {.name = "median",
          .help = "3 x 3 median: mode 0 everywhere, 1 keeping edges (neighbours more than threshold apart); 16 bits "
@@ -516,11 +533,12 @@ std::vector<Operation> MakeTable()
          .rowReach = OneRow,
          .progressText = kProcessing,
          .steps = PictureRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return InnerFilter(p, [&](TMDIB& d, const TMDIB& s) {
-                 return MedianFilter(d, s, a.Int("mode"), a.Int("threshold"), g);
-             });
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return InnerFilter(p, [&](TMDIB& d, const TMDIB& s) {
+                     return MedianFilter(d, s, a.Int("mode"), a.Int("threshold"), g);
+                 });
+             },
          .examples = {"", "mode=1,threshold=40"}},
         {.name = "red-eye",
          .help = "red-eye correction inside the rectangle x, y, width x height: pixels whose red is at least 40 and "
@@ -528,29 +546,29 @@ std::vector<Operation> MakeTable()
                  "rectangle's border and for the barely red; makes the picture full colour first",
          .params = {Int("x", 0, 65535), Int("y", 0, 65535), Int("width", 1, 65535), Int("height", 1, 65535)},
          .fullColourFirst = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const RedEyeRect rect{a.Int("x"), a.Int("y"), a.Int("width"), a.Int("height")};
-             if (CorrectRedEye(p, rect)) return OperationDone();
-             return OperationFailed("the rectangle lies outside the " + SizeText(p.Width(), p.Height()) + " picture");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const RedEyeRect rect{a.Int("x"), a.Int("y"), a.Int("width"), a.Int("height")};
+                 if (CorrectRedEye(p, rect)) return OperationDone();
+                 return OperationFailed("the rectangle lies outside the " + SizeText(p.Width(), p.Height()) +
+                                        " picture");
+             },
          .examples = {"x=2,y=2,width=8,height=6"}},
         {.name = "auto1",
          .help = "automatic brightness and contrast: the brightness levels stretched to 0..255, clip in thousandths "
                  "of the pixels; then the settings' gamma and colour offsets when they are ticked",
          .params = {IntOr("clip", 1, 10, "IppatsuAContrast of the settings")},
          .fullColourFirst = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return RunAutoCorrection(p, AutoCorrection::BrightnessContrast, a, g);
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return RunAutoCorrection(p, AutoCorrection::BrightnessContrast, a, g); },
          .examples = {"", "clip=10"}},
         {.name = "auto2",
          .help = "automatic brightness, contrast and colour: red, green and blue each stretched on its own levels; "
                  "otherwise as auto1",
          .params = {IntOr("clip", 1, 10, "IppatsuBContrast of the settings")},
          .fullColourFirst = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return RunAutoCorrection(p, AutoCorrection::WithColour, a, g);
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return RunAutoCorrection(p, AutoCorrection::WithColour, a, g); },
          .examples = {"", "clip=1"}},
         {.name = "noise-a",
          .help = "noise removal A: enlarge twice, median, reduce back; makes the picture full colour first",
@@ -564,9 +582,8 @@ std::vector<Operation> MakeTable()
          .fullColourFirst = true,
          .progressText = kProcessing,
          .steps = [](const ImageBlock& p, const OperationArgs&) { return p.Height() * kNoiseRemovalB.degree; },
-         .run = [](ImageBlock& p, const OperationArgs&, Progress& g) {
-             return Replace(p, Soften(p, kNoiseRemovalB, g));
-         }},
+         .run = [](ImageBlock& p, const OperationArgs&,
+                   Progress& g) { return Replace(p, Soften(p, kNoiseRemovalB, g)); }},
         {.name = "bilinear",
          .help = "bilinear interpolation to width x height; 16 bits or more",
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
@@ -574,87 +591,92 @@ std::vector<Operation> MakeTable()
          .fullColourFirst = true,
          .progressText = QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"),
          .steps = HeightKey,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
-             if (!resized) return KitFailure("cannot make a picture of that size");
-             if (!ResampleBilinear(resized, p, g)) return ViewResult(false, p);
-             p = std::move(resized);
-             return OperationDone();
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 ImageBlock resized = CreateBlankDib(a.Int("width"), a.Int("height"), 3);
+                 if (!resized) return KitFailure("cannot make a picture of that size");
+                 if (!ResampleBilinear(resized, p, g)) return ViewResult(false, p);
+                 p = std::move(resized);
+                 return OperationDone();
+             },
          .examples = {"width=500,height=400", "width=1300,height=900"}},
         {.name = "resize",
          .help = "resize to width x height: method 0 plain, 1 oversampling (16 bits or more), 2 bilinear (16 bits "
                  "or more); at most 22000000 pixels",
          .params = {Choice("method", {0, 1, 2}), Int("width", 1, 65535), Int("height", 1, 65535)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Resize(p, a.Int("method"), a.Int("width"), a.Int("height"), g);
-         },
-         .examples = {"method=1,width=500,height=400", "method=0,width=300,height=200", "method=2,width=1000,height=700"}},
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress& g) { return Resize(p, a.Int("method"), a.Int("width"), a.Int("height"), g); },
+         .examples = {"method=1,width=500,height=400", "method=0,width=300,height=200",
+                      "method=2,width=1000,height=700"}},
         {.name = "aspect",
          .help = "aspect correction keeping the width: 54 from a 4:3 to a 5:4 screen (height x 16 / 15), 43 back "
                  "(height x 15 / 16); oversampling above 8 bits",
          .params = {Choice("to", {54, 43})},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             const AspectTarget t = AspectCorrection(p.Width(), p.Height(), p.BitCount(), a.Int("to") == 54);
-             if (t.oversampling) return Resize(p, 1, t.width, t.height, g);
-             p = AspectScalePlain(std::move(p), t.width, t.height);
-             return ExpectShape(p && p.Width() == t.width && p.Height() == t.height, "scaling failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 const AspectTarget t = AspectCorrection(p.Width(), p.Height(), p.BitCount(), a.Int("to") == 54);
+                 if (t.oversampling) return Resize(p, 1, t.width, t.height, g);
+                 p = AspectScalePlain(std::move(p), t.width, t.height);
+                 return ExpectShape(p && p.Width() == t.width && p.Height() == t.height, "scaling failed");
+             },
          .examples = {"to=54", "to=43"}},
         {.name = "crop",
          .help = "keep width x height pixels placed by anchor: 1 top-left, 2 top, 3 top-right, 4 left, 5 centre, 6 "
                  "right, 7 bottom-left, 8 bottom, 9 bottom-right",
          .params = {Int("width", 1, 65535), Int("height", 1, 65535), Int("anchor", 1, 9, 5)},
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const int w = a.Int("width"), h = a.Int("height");
-             if (w > p.Width() || h > p.Height())
-                 return OperationFailed("a " + SizeText(w, h) + " crop does not fit in the " +
-                                        SizeText(p.Width(), p.Height()) + " picture");
-             // The rectangle first: the picture is moved into the call, in whichever order the
-             // compiler takes the arguments (found by fuzzing a clang build).
-             const auto rect = AnchorCrop(p.Width(), p.Height(), w, h, a.Int("anchor"));
-             p = CutCropRect(std::move(p), rect);
-             return ExpectShape(p && p.Width() == w && p.Height() == h, "cropping failed");
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const int w = a.Int("width"), h = a.Int("height");
+                 if (w > p.Width() || h > p.Height())
+                     return OperationFailed("a " + SizeText(w, h) + " crop does not fit in the " +
+                                            SizeText(p.Width(), p.Height()) + " picture");
+                 // The rectangle first: the picture is moved into the call, in whichever order the
+                 // compiler takes the arguments (found by fuzzing a clang build).
+                 const auto rect = AnchorCrop(p.Width(), p.Height(), w, h, a.Int("anchor"));
+                 p = CutCropRect(std::move(p), rect);
+                 return ExpectShape(p && p.Width() == w && p.Height() == h, "cropping failed");
+             },
          .examples = {"width=5,height=4", "width=10,height=7,anchor=9"}},
         {.name = "rgb-balance",
          .help = "colour balance in percent towards red, green, blue (negative: cyan, magenta, yellow); keep 1 keeps "
                  "the brightness (each loses half of the other two)",
          .params = {Int("r", -50, 50, 0), Int("g", -50, 50, 0), Int("b", -50, 50, 0), Int("keep", 0, 1, 1)},
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return Offsets(p, RgbBalanceOffsets(a.Int("r"), a.Int("g"), a.Int("b"), a.Int("keep") == 1));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 return Offsets(p, RgbBalanceOffsets(a.Int("r"), a.Int("g"), a.Int("b"), a.Int("keep") == 1));
+             },
          .examples = {"r=30,b=-30", "r=-50,g=50,keep=0"}},
         {.name = "yuv",
          .help = "colour balance in YUV: y brightness, u blueness, v redness, in percent",
          .params = {Int("y", -50, 50, 0), Int("u", -50, 50, 0), Int("v", -50, 50, 0)},
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return Offsets(p, YuvOffsets(a.Int("y"), a.Int("u"), a.Int("v")));
-         },
+         .run = [](ImageBlock& p, const OperationArgs& a,
+                   Progress&) { return Offsets(p, YuvOffsets(a.Int("y"), a.Int("u"), a.Int("v"))); },
          .examples = {"y=10,u=-20,v=30"}},
         {.name = "grayscale",
          .help = "grey scale as the program's command makes it: an 8-bit grey picture; grey and black-and-white "
                  "pictures stay as they are",
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs&, Progress&) {
-             ImgKitInfo info;
-             if (!ImgKitImageInfo(p, info)) return KitFailure("not a picture");
-             const PictureDepth depth = DepthOfKind(info.kind);
-             if (!GrayscaleAccepted(depth.bitDepth, depth.gray)) return OperationDone();
-             p = ImgKitSetGray(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "ｸﾞﾚｰｽｹｰﾙ化"));
-             return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs&, Progress&) {
+                 ImgKitInfo info;
+                 if (!ImgKitImageInfo(p, info)) return KitFailure("not a picture");
+                 const PictureDepth depth = DepthOfKind(info.kind);
+                 if (!GrayscaleAccepted(depth.bitDepth, depth.gray)) return OperationDone();
+                 p = ImgKitSetGray(std::move(p), kCaption, QT_TRANSLATE_NOOP("Kit", "ｸﾞﾚｰｽｹｰﾙ化"));
+                 return ExpectShape(p && p.BitCount() == 8, "grey scale failed");
+             }},
         {.name = "sepia",
          .help = "sepia: grey, tinted warm (red +30, blue -30), as a full-colour picture",
          .rowLocal = true,
          .progressText = kProcessing,
          .steps = [](const ImageBlock&, const OperationArgs&) { return kSepiaSteps; },
-         .run = [](ImageBlock& p, const OperationArgs&, Progress& g) {
-             p = Sepia(std::move(p), g);
-             return ExpectShape(p && p.BitCount() == 24, "sepia failed");
-         }},
+         .run =
+             [](ImageBlock& p, const OperationArgs&, Progress& g) {
+                 p = Sepia(std::move(p), g);
+                 return ExpectShape(p && p.BitCount() == 24, "sepia failed");
+             }},
         // The conversion the declaration asks for is the whole operation.
         {.name = "full-colour",
          .help = "full colour: a palette, 16 or 32-bit picture as 24 bits",
@@ -670,9 +692,10 @@ std::vector<Operation> MakeTable()
          .help = "the colour variation's offsets: u towards blue (negative: yellow), v towards red (negative: green)",
          .params = {Int("u", -50, 50, 0), Int("v", -50, 50, 0)},
          .rowLocal = true,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             return Offsets(p, ColourVariationOffsets({a.Int("u"), a.Int("v")}));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 return Offsets(p, ColourVariationOffsets({a.Int("u"), a.Int("v")}));
+             },
          .examples = {"u=-8,v=16"}},
         // Brightness is the kit's, with the kit's own progress; the others are tone curves.
         {.name = "variation",
@@ -681,16 +704,18 @@ std::vector<Operation> MakeTable()
          .params = {Int("mode", 0, 3), Int("value", 30, 300)},
          .rowLocal = true,
          .progressText = kProcessing,
-         .steps = [](const ImageBlock& p, const OperationArgs& a) {
-             return static_cast<ToneVariation>(a.Int("mode")) == ToneVariation::Brightness ? 0 : ToneRows(p, a);
-         },
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             const auto mode = static_cast<ToneVariation>(a.Int("mode"));
-             if (mode != ToneVariation::Brightness && !kToneDepths.Has(p.BitCount()))
-                 return OperationFailed(DepthRefusal(kToneDepths, false, p.BitCount()));
-             ApplyToneVariation(p, mode, a.Int("value"), g);
-             return OperationDone();
-         },
+         .steps =
+             [](const ImageBlock& p, const OperationArgs& a) {
+                 return static_cast<ToneVariation>(a.Int("mode")) == ToneVariation::Brightness ? 0 : ToneRows(p, a);
+             },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 const auto mode = static_cast<ToneVariation>(a.Int("mode"));
+                 if (mode != ToneVariation::Brightness && !kToneDepths.Has(p.BitCount()))
+                     return OperationFailed(DepthRefusal(kToneDepths, false, p.BitCount()));
+                 ApplyToneVariation(p, mode, a.Int("value"), g);
+                 return OperationDone();
+             },
          .examples = {"mode=0,value=148", "mode=1,value=300", "mode=2,value=200", "mode=3,value=50"}},
     };
 }

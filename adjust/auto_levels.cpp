@@ -23,6 +23,6 @@ Levels DetectLevels(const std::array<std::uint32_t, 256>& histogram, std::int64_
 
 int MarkerGamma(int labelLeft, int barLeft, int barWidth)
 {
-    return static_cast<int>(std::trunc(std::log(static_cast<double>(labelLeft - barLeft + 20) / barWidth) /
-                                       std::log(0.5) * 100));
+    return static_cast<int>(
+        std::trunc(std::log(static_cast<double>(labelLeft - barLeft + 20) / barWidth) / std::log(0.5) * 100));
 }

@@ -114,11 +114,13 @@ void mApplyOrientationClick(CommandHost& main, QObject*)
         UprightJpegFile(std::filesystem::path(caption.toStdString()),
                         Settings().JpegLosslessTrim != 0 ? JpegPartialBlocks::Trim : JpegPartialBlocks::Refuse);
     if (r.writeFailed) {
-        ShowError(main.Frame(), QCoreApplication::translate("colour_commands", "ファイルに書き込めませんでした: %1").arg(QString::fromStdString(r.reason)));
+        ShowError(main.Frame(), QCoreApplication::translate("colour_commands", "ファイルに書き込めませんでした: %1")
+                                    .arg(QString::fromStdString(r.reason)));
         return;
     }
     if (!r.done) {
-        ShowMessage(main.Frame(), QCoreApplication::translate("colour_commands", "ファイルはそのままです: %1").arg(QString::fromStdString(r.reason)));
+        ShowMessage(main.Frame(), QCoreApplication::translate("colour_commands", "ファイルはそのままです: %1")
+                                      .arg(QString::fromStdString(r.reason)));
         return;
     }
     child->closeWithoutAsking = true;
@@ -187,10 +189,8 @@ void mSepiaClick(CommandHost& main, QObject*)
         TCIncForm form(main.Frame());
         form.Setup(child);
         form.RadioGroup1->SetItemIndex(0); // １６７０万色
-        if (takeUndo)
-            form.bOKClick(); // the command's one undo snapshot
-        else
-            form.ApplyWithoutUndo();
+        if (takeUndo) form.bOKClick();     // the command's one undo snapshot
+        else form.ApplyWithoutUndo();
         return child->bitDepth == 24;
     };
     // The kit calls get no texts: the wait message is already showing this job.
@@ -226,8 +226,9 @@ void mMozaicClick(CommandHost& main, QObject*)
 
 void mEmbossClick(CommandHost& main, QObject*)
 {
-    RunDirectEffect(main, EmbossAccepted,
-                    [](ImageBlock& picture) { ImgKitEmboss(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像処理実行中")); });
+    RunDirectEffect(main, EmbossAccepted, [](ImageBlock& picture) {
+        ImgKitEmboss(picture, "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像処理実行中"));
+    });
 }
 
 void mRobertsClick(CommandHost& main, QObject*)
@@ -248,23 +249,58 @@ CommandTable Commands()
 {
     return {
         {.name = "tb14", .tools = {"tb14"}, .handler = tb14Click},
-        {.name = "tb01", .tools = {"tb01", "tb02", "tb03", "tb04", "tb05"},
-         .panel = {"Image27", "Image26", "Image24", "Image23"}, .handler = tb01Click},
-        {.name = "mGray", .caption = QT_TRANSLATE_NOOP("Commands", "ｸﾞﾚｰｽｹｰﾙ化(G)"), .tools = {"SpeedButton22"}, .panel = {"Image2"}, .handler = mGrayClick},
-        {.name = "mSepia", .caption = QT_TRANSLATE_NOOP("Commands", "ｾﾋﾟｱ色化(&S)"), .tools = {"SpeedButton26"}, .panel = {"Image4"}, .handler = mSepiaClick},
+        {.name = "tb01",
+         .tools = {"tb01", "tb02", "tb03", "tb04", "tb05"},
+         .panel = {"Image27", "Image26", "Image24", "Image23"},
+         .handler = tb01Click},
+        {.name = "mGray",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ｸﾞﾚｰｽｹｰﾙ化(G)"),
+         .tools = {"SpeedButton22"},
+         .panel = {"Image2"},
+         .handler = mGrayClick},
+        {.name = "mSepia",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ｾﾋﾟｱ色化(&S)"),
+         .tools = {"SpeedButton26"},
+         .panel = {"Image4"},
+         .handler = mSepiaClick},
         {.name = "mRotate", .caption = QT_TRANSLATE_NOOP("Commands", "回転／反転(&R)"), .handler = mRotateClick},
-        {.name = "mApplyOrientation", .caption = QT_TRANSLATE_NOOP("Commands", "回転情報を適用(&O)"), .menu = "mRotateMain",
+        {.name = "mApplyOrientation",
+         .caption = QT_TRANSLATE_NOOP("Commands", "回転情報を適用(&O)"),
+         .menu = "mRotateMain",
          .handler = mApplyOrientationClick,
-         .hint = QT_TRANSLATE_NOOP("Commands", "JPEG ファイルを回転情報どおりに無劣化で回転して保存します（変更していない画像に使えます）")},
-        {.name = "mDither", .caption = QT_TRANSLATE_NOOP("Commands", "減色処理(&D)"), .tools = {"SpeedButton34"}, .handler = mDitherClick},
+         .hint = QT_TRANSLATE_NOOP(
+             "Commands", "JPEG ファイルを回転情報どおりに無劣化で回転して保存します（変更していない画像に使えます）")},
+        {.name = "mDither",
+         .caption = QT_TRANSLATE_NOOP("Commands", "減色処理(&D)"),
+         .tools = {"SpeedButton34"},
+         .handler = mDitherClick},
         {.name = "tb15", .tools = {"tb15"}, .handler = tb15Click},
-        {.name = "mIncColor", .caption = QT_TRANSLATE_NOOP("Commands", "ﾊﾟﾚｯﾄ色数を増加(I)"), .tools = {"SpeedButton35"}, .handler = mIncColorClick},
-        {.name = "mReverse", .caption = QT_TRANSLATE_NOOP("Commands", "色反転(&R)"), .tools = {"SpeedButton23"}, .handler = mReverseClick},
-        {.name = "mMozaic", .caption = QT_TRANSLATE_NOOP("Commands", "ﾓｻﾞｲｸ(&M)"), .tools = {"SpeedButton40"}, .handler = mMozaicClick},
-        {.name = "mEmboss", .caption = QT_TRANSLATE_NOOP("Commands", "ｴﾝﾎﾞｽ(&E)"), .tools = {"SpeedButton41"}, .handler = mEmbossClick,
-         .hint = QT_TRANSLATE_NOOP("Commands", "エンボス（浮き出し）：グレー256色（8ビット）の画像に使えます。カラー画像は先にグレースケールにしてください")},
-        {.name = "mRoberts", .caption = QT_TRANSLATE_NOOP("Commands", "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)"), .tools = {"SpeedButton42"}, .handler = mRobertsClick},
-        {.name = "mLapratian", .caption = QT_TRANSLATE_NOOP("Commands", "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)"), .tools = {"SpeedButton43"}, .handler = mLapratianClick},
+        {.name = "mIncColor",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ﾊﾟﾚｯﾄ色数を増加(I)"),
+         .tools = {"SpeedButton35"},
+         .handler = mIncColorClick},
+        {.name = "mReverse",
+         .caption = QT_TRANSLATE_NOOP("Commands", "色反転(&R)"),
+         .tools = {"SpeedButton23"},
+         .handler = mReverseClick},
+        {.name = "mMozaic",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ﾓｻﾞｲｸ(&M)"),
+         .tools = {"SpeedButton40"},
+         .handler = mMozaicClick},
+        {.name = "mEmboss",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ｴﾝﾎﾞｽ(&E)"),
+         .tools = {"SpeedButton41"},
+         .handler = mEmbossClick,
+         .hint = QT_TRANSLATE_NOOP("Commands", "エンボス（浮き出し）：グレー256色（8ビット）の画像に使えます。カラー画"
+                                               "像は先にグレースケールにしてください")},
+        {.name = "mRoberts",
+         .caption = QT_TRANSLATE_NOOP("Commands", "輪郭抽出：ﾛﾊﾞｰﾂ法(&R)"),
+         .tools = {"SpeedButton42"},
+         .handler = mRobertsClick},
+        {.name = "mLapratian",
+         .caption = QT_TRANSLATE_NOOP("Commands", "輪郭抽出：ﾗﾌﾟﾗｼｱﾝ法(&L)"),
+         .tools = {"SpeedButton43"},
+         .handler = mLapratianClick},
     };
 }
 

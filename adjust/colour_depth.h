@@ -47,7 +47,6 @@ struct QuickRotation {
 };
 std::span<const QuickRotation> QuickRotations();
 
-
 bool GrayscaleAccepted(int bitDepth, bool gray);
 // Mosaic and the two edge extractions.
 bool EdgeEffectAccepted(int bitDepth, bool gray);

@@ -96,15 +96,42 @@ void Aspect(CommandHost& main, bool to54)
 
 } // namespace
 
-void mSharpClick(CommandHost& main, QObject* sender) { QuickOrShow<TSharpenForm>(main, sender); }
-void mSoftenClick(CommandHost& main, QObject* sender) { QuickOrShow<TSoftenForm>(main, sender); }
-void mMedianClick(CommandHost& main, QObject*) { Median(main, ToolRun::Show); }
-void tb16Click(CommandHost& main, QObject*) { Median(main, ToolRun::Quick); }
-void mBitBltClick(CommandHost& main, QObject*) { Resize(main, 0); }
-void mHQSmallClick(CommandHost& main, QObject*) { Resize(main, 1); }
-void mHQLargeClick(CommandHost& main, QObject*) { Resize(main, 2); }
-void m54Click(CommandHost& main, QObject*) { Aspect(main, true); }
-void m43Click(CommandHost& main, QObject*) { Aspect(main, false); }
+void mSharpClick(CommandHost& main, QObject* sender)
+{
+    QuickOrShow<TSharpenForm>(main, sender);
+}
+void mSoftenClick(CommandHost& main, QObject* sender)
+{
+    QuickOrShow<TSoftenForm>(main, sender);
+}
+void mMedianClick(CommandHost& main, QObject*)
+{
+    Median(main, ToolRun::Show);
+}
+void tb16Click(CommandHost& main, QObject*)
+{
+    Median(main, ToolRun::Quick);
+}
+void mBitBltClick(CommandHost& main, QObject*)
+{
+    Resize(main, 0);
+}
+void mHQSmallClick(CommandHost& main, QObject*)
+{
+    Resize(main, 1);
+}
+void mHQLargeClick(CommandHost& main, QObject*)
+{
+    Resize(main, 2);
+}
+void m54Click(CommandHost& main, QObject*)
+{
+    Aspect(main, true);
+}
+void m43Click(CommandHost& main, QObject*)
+{
+    Aspect(main, false);
+}
 
 void mSmallClick(CommandHost& main, QObject*)
 {
@@ -133,21 +160,52 @@ void mCropFrameClick(CommandHost& main, QObject*)
 CommandTable Commands()
 {
     return {
-        {.name = "mSharp", .caption = QT_TRANSLATE_NOOP("Commands", "シャープ化(&E)"), .tools = {"SpeedButton9"}, .panel = {"Image10"}, .panelRight = {"Image10"},
+        {.name = "mSharp",
+         .caption = QT_TRANSLATE_NOOP("Commands", "シャープ化(&E)"),
+         .tools = {"SpeedButton9"},
+         .panel = {"Image10"},
+         .panelRight = {"Image10"},
          .handler = mSharpClick},
-        {.name = "mSoften", .caption = QT_TRANSLATE_NOOP("Commands", "ソフト化(&S)"), .tools = {"SpeedButton8"}, .panel = {"Image11"}, .panelRight = {"Image11"},
+        {.name = "mSoften",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ソフト化(&S)"),
+         .tools = {"SpeedButton8"},
+         .panel = {"Image11"},
+         .panelRight = {"Image11"},
          .handler = mSoftenClick},
-        {.name = "mMedian", .caption = QT_TRANSLATE_NOOP("Commands", "ノイズ除去［ﾒﾃﾞｨｱﾝﾌｨﾙﾀ](&N)"), .handler = mMedianClick},
+        {.name = "mMedian",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ノイズ除去［ﾒﾃﾞｨｱﾝﾌｨﾙﾀ](&N)"),
+         .handler = mMedianClick},
         {.name = "tb16", .tools = {"tb16"}, .handler = tb16Click},
-        {.name = "mBitBlt", .caption = QT_TRANSLATE_NOOP("Commands", "通常法での拡大/縮小(&N)"), .tools = {"SpeedButton2"}, .panel = {"Image34"}, .panelRight = {"Image34"},
+        {.name = "mBitBlt",
+         .caption = QT_TRANSLATE_NOOP("Commands", "通常法での拡大/縮小(&N)"),
+         .tools = {"SpeedButton2"},
+         .panel = {"Image34"},
+         .panelRight = {"Image34"},
          .handler = mBitBltClick},
-        {.name = "mHQSmall", .caption = QT_TRANSLATE_NOOP("Commands", "高画質拡大/縮小 [ｵｰﾊﾞｰｻﾝﾌﾟﾘﾝｸﾞ](&O)"), .tools = {"SpeedButton3"}, .handler = mHQSmallClick},
-        {.name = "mHQLarge", .caption = QT_TRANSLATE_NOOP("Commands", "高画質拡大/縮小 [2次元線形補間](&L)"), .tools = {"SpeedButton4"}, .handler = mHQLargeClick},
-        {.name = "m54", .caption = QT_TRANSLATE_NOOP("Commands", "4:3画面用画像を5:4画面用に補正(&1)"), .handler = m54Click},
-        {.name = "m43", .caption = QT_TRANSLATE_NOOP("Commands", "5:4画面用画像を4:3画面用に補正(&2)"), .handler = m43Click},
+        {.name = "mHQSmall",
+         .caption = QT_TRANSLATE_NOOP("Commands", "高画質拡大/縮小 [ｵｰﾊﾞｰｻﾝﾌﾟﾘﾝｸﾞ](&O)"),
+         .tools = {"SpeedButton3"},
+         .handler = mHQSmallClick},
+        {.name = "mHQLarge",
+         .caption = QT_TRANSLATE_NOOP("Commands", "高画質拡大/縮小 [2次元線形補間](&L)"),
+         .tools = {"SpeedButton4"},
+         .handler = mHQLargeClick},
+        {.name = "m54",
+         .caption = QT_TRANSLATE_NOOP("Commands", "4:3画面用画像を5:4画面用に補正(&1)"),
+         .handler = m54Click},
+        {.name = "m43",
+         .caption = QT_TRANSLATE_NOOP("Commands", "5:4画面用画像を4:3画面用に補正(&2)"),
+         .handler = m43Click},
         {.name = "mRedEye", .caption = QT_TRANSLATE_NOOP("Commands", "赤目補正(&Y)..."), .handler = mRedEyeClick},
-        {.name = "mSmall", .caption = QT_TRANSLATE_NOOP("Commands", "切取(&U)"), .tools = {"SpeedButton25"}, .panel = {"Image6"}, .handler = mSmallClick},
-        {.name = "mCropFrame", .caption = QT_TRANSLATE_NOOP("Commands", "枠を描いて切取(&K)"), .shortcut = "Shift+C", .handler = mCropFrameClick,
+        {.name = "mSmall",
+         .caption = QT_TRANSLATE_NOOP("Commands", "切取(&U)"),
+         .tools = {"SpeedButton25"},
+         .panel = {"Image6"},
+         .handler = mSmallClick},
+        {.name = "mCropFrame",
+         .caption = QT_TRANSLATE_NOOP("Commands", "枠を描いて切取(&K)"),
+         .shortcut = "Shift+C",
+         .handler = mCropFrameClick,
          .hint = QT_TRANSLATE_NOOP("Commands", "画像の上に枠を描いて切り取ります")},
     };
 }

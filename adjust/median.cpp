@@ -20,12 +20,24 @@ inline void Order(int& a, int& b)
 // other way of finding it).
 inline int Median9(int p0, int p1, int p2, int p3, int p4, int p5, int p6, int p7, int p8)
 {
-    Order(p1, p2); Order(p4, p5); Order(p7, p8);
-    Order(p0, p1); Order(p3, p4); Order(p6, p7);
-    Order(p1, p2); Order(p4, p5); Order(p7, p8);
-    Order(p0, p3); Order(p5, p8); Order(p4, p7);
-    Order(p3, p6); Order(p1, p4); Order(p2, p5);
-    Order(p4, p7); Order(p4, p2); Order(p6, p4);
+    Order(p1, p2);
+    Order(p4, p5);
+    Order(p7, p8);
+    Order(p0, p1);
+    Order(p3, p4);
+    Order(p6, p7);
+    Order(p1, p2);
+    Order(p4, p5);
+    Order(p7, p8);
+    Order(p0, p3);
+    Order(p5, p8);
+    Order(p4, p7);
+    Order(p3, p6);
+    Order(p1, p4);
+    Order(p2, p5);
+    Order(p4, p7);
+    Order(p4, p2);
+    Order(p6, p4);
     Order(p4, p2);
     return p4;
 }
@@ -103,8 +115,8 @@ inline std::uint8_t Med3(std::uint8_t a, std::uint8_t b, std::uint8_t c)
 // hi; the median of the nine bytes around byte j is then the median of the largest of the three
 // lows, the median of the three middles and the smallest of the three highs at j - 3, j, j + 3.
 [[gnu::always_inline]] inline void MedianChunk(const std::uint8_t* __restrict up, const std::uint8_t* __restrict mid,
-                                               const std::uint8_t* __restrict down, std::uint8_t* __restrict out,
-                                               int n, int edgeLimit)
+                                               const std::uint8_t* __restrict down, std::uint8_t* __restrict out, int n,
+                                               int edgeLimit)
 {
     // Columns from byte -3 to n + 3 of the pass.
     alignas(64) std::uint8_t lo[kChunk + 6], md[kChunk + 6], hi[kChunk + 6];
@@ -194,7 +206,8 @@ bool MedianFilter(TMDIB& dst, const TMDIB& src, int mode, int threshold, Progres
     if (src.formatCode != DibFormat::Rgb24 || dst.width != src.width || dst.height != src.height) return false;
     const int w = src.width, h = src.height;
     // |d| > |threshold| is d * d > threshold * threshold; no byte difference passes 255.
-    const int edgeLimit = mode == 1 ? static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{threshold}), 255)) : -1;
+    const int edgeLimit =
+        mode == 1 ? static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{threshold}), 255)) : -1;
     const MedianRowFn row = ChooseRow();
     ParallelRows(h, std::int64_t{w} * 60, progress, [&dst, &src, w, h, edgeLimit, row](int first, int last) {
         if (w < 3) return;

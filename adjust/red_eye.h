@@ -11,7 +11,7 @@
 inline constexpr int kRedEyeMinRed = 40; // darker pixels are pupils already, whatever their hue
 
 struct RedEyeRect {
-    int x = 0, y = 0;         // top-left, in picture coordinates (top row 0)
+    int x = 0, y = 0; // top-left, in picture coordinates (top row 0)
     int width = 0, height = 0;
 };
 

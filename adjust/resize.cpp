@@ -35,8 +35,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The SSE2 form's 16-bit lanes (its comment says why they give the plain loop's bytes), a vector
 // of bytes widened at a time; weights null for the one weight. Returns where the plain loop goes on.
 template <bool PerElement>
-int LerpLanes(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, int weight,
-              std::uint8_t* out, int n)
+int LerpLanes(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, int weight, std::uint8_t* out,
+              int n)
 {
     const hn::ScalableTag<std::int16_t> d16;
     const hn::RebindToUnsigned<decltype(d16)> du16;
@@ -110,8 +110,8 @@ inline __m128i LerpLanes(__m128i a, __m128i b, __m128i weight)
 }
 
 template <bool PerElement>
-void LerpSse2(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, int weight,
-              std::uint8_t* out, int n)
+void LerpSse2(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, int weight, std::uint8_t* out,
+              int n)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i uniform = _mm_set1_epi16(static_cast<short>(weight));
@@ -134,8 +134,8 @@ void LerpSse2(const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* 
 
 #endif
 
-void Lerp(KernelPath path, const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights,
-          std::uint8_t* out, int n)
+void Lerp(KernelPath path, const std::uint8_t* a, const std::uint8_t* b, const std::int16_t* weights, std::uint8_t* out,
+          int n)
 {
     int i = 0;
     if (path == KernelPath::Highway) i = HWY_DYNAMIC_DISPATCH(resize_rows::LerpEach)(a, b, weights, out, n);
@@ -346,7 +346,9 @@ CropRect SnapCropCorner(const CropRect& r, int pictureWidth, int pictureHeight, 
 ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, Progress& progress)
 {
     if (!picture || width <= 0 || height <= 0 || !ResizeAllowed(width, height)) return picture;
-    if (method == 0) return ImgKitImageSize(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"), width, height);
+    if (method == 0)
+        return ImgKitImageSize(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"), width,
+                               height);
     if (picture.BitCount() != 24) return picture;
     ImageBlock destination;
     if (method != 2 || (width == picture.Width() && height == picture.Height())) {
@@ -386,7 +388,8 @@ ImageBlock AspectScalePlain(ImageBlock picture, int width, int height)
 
 ImageBlock CutCropRect(ImageBlock picture, const CropRect& r)
 {
-    return ImgKitRectCut(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "切取処理中"), r.x, r.y, r.x + r.w - 1, r.y + r.h - 1);
+    return ImgKitRectCut(std::move(picture), "Kumirona", QT_TRANSLATE_NOOP("Kit", "切取処理中"), r.x, r.y,
+                         r.x + r.w - 1, r.y + r.h - 1);
 }
 
 #endif // HWY_ONCE

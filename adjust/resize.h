@@ -14,7 +14,10 @@ bool ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progres
 
 // The largest picture the resize window makes.
 inline constexpr std::int64_t kResizeMaxPixels = 22'000'000;
-inline bool ResizeAllowed(int width, int height) { return std::int64_t{width} * height <= kResizeMaxPixels; }
+inline bool ResizeAllowed(int width, int height)
+{
+    return std::int64_t{width} * height <= kResizeMaxPixels;
+}
 
 // The resize window's OK to width x height (both above 0 and allowed): method 0 plain kit scaling,
 // 1 area-averaging oversampling and 2 bilinear interpolation, these two on 24-bit pictures only.
@@ -22,7 +25,10 @@ inline bool ResizeAllowed(int width, int height) { return std::int64_t{width} * 
 // Progress of methods 1 and 2: ResizeSteps in all (10 after a copy, 10 after the destination is
 // made, then one per destination row); method 0 reports through the kit's own progress.
 ImageBlock ResizePicture(ImageBlock picture, int method, int width, int height, Progress& progress = NoProgress());
-inline int ResizeSteps(int height) { return height + 20; }
+inline int ResizeSteps(int height)
+{
+    return height + 20;
+}
 
 // The resize window's field rules with the ratio kept (w0 x h0 the picture's size).
 int HeightForWidth(int width, int w0, int h0);
@@ -32,8 +38,14 @@ std::string PercentText(int width, int w0);
 int SideForPercent(double percent, int side0);
 
 // 4:3 to 5:4 (height x 16 / 15) and back (height x 15 / 16).
-inline int AspectHeight54(int height) { return height * 16 / 15; }
-inline int AspectHeight43(int height) { return height * 15 / 16; }
+inline int AspectHeight54(int height)
+{
+    return height * 16 / 15;
+}
+inline int AspectHeight43(int height)
+{
+    return height * 15 / 16;
+}
 
 // An aspect correction keeps the width. Pictures of more than 8 bits go through the resize
 // window's oversampling (method 1, with its limit); palette pictures are scaled plainly by

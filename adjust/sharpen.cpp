@@ -30,15 +30,19 @@ int Rows(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* do
     const hn::Rebind<std::uint8_t, decltype(d16)> d8;
     const int n = static_cast<int>(hn::Lanes(d16));
     const auto s = hn::Set(d16, static_cast<std::int16_t>(strength));
-    const auto hi = hn::Set(d16, static_cast<std::int16_t>(limit)), lo = hn::Set(d16, static_cast<std::int16_t>(-limit));
+    const auto hi = hn::Set(d16, static_cast<std::int16_t>(limit)),
+               lo = hn::Set(d16, static_cast<std::int16_t>(-limit));
     const auto m = hn::Set(d16, std::int16_t{5243});
     int i = 3;
     for (; i + n <= end; i += n) {
-        const auto at = [&](const std::uint8_t* row, int dx) { return hn::PromoteTo(d16, hn::LoadU(d8, row + i + dx)); };
+        const auto at = [&](const std::uint8_t* row, int dx) {
+            return hn::PromoteTo(d16, hn::LoadU(d8, row + i + dx));
+        };
         const auto c = at(mid, 0);
         hn::Vec<decltype(d16)> e;
         if constexpr (Type == 0) {
-            e = hn::Sub(hn::Add(hn::Add(at(up, 0), at(down, 0)), hn::Add(at(mid, -3), at(mid, 3))), hn::ShiftLeft<2>(c));
+            e = hn::Sub(hn::Add(hn::Add(at(up, 0), at(down, 0)), hn::Add(at(mid, -3), at(mid, 3))),
+                        hn::ShiftLeft<2>(c));
         } else if constexpr (Type == 1) {
             const auto sum = hn::Add(hn::Add(hn::Add(at(up, -3), at(up, 0)), hn::Add(at(up, 3), at(mid, -3))),
                                      hn::Add(hn::Add(at(mid, 3), at(down, -3)), hn::Add(at(down, 0), at(down, 3))));
@@ -136,7 +140,8 @@ void SharpenRowHighway(const std::uint8_t* up, const std::uint8_t* mid, const st
     const int limit = NarrowLimit(strength);
     int i;
     if constexpr (Type == 0) i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows0)(up, mid, down, out, end, strength, limit);
-    else if constexpr (Type == 1) i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows1)(up, mid, down, out, end, strength, limit);
+    else if constexpr (Type == 1)
+        i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows1)(up, mid, down, out, end, strength, limit);
     else i = HWY_DYNAMIC_DISPATCH(sharpen_rows::Rows2)(up, mid, down, out, end, strength, limit);
     SharpenBytes<Type>(up, mid, down, out, i, end, strength);
 }

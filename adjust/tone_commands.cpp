@@ -114,7 +114,10 @@ void RunAutoCorrection(CommandHost& main, AutoCorrection kind)
 // Disables the main window for one command and enables it again on every return path.
 class MainDisabledScope {
 public:
-    explicit MainDisabledScope(CommandHost& main) : main_(*main.Frame()), wasEnabled_(main_.isEnabled()) { main_.setEnabled(false); }
+    explicit MainDisabledScope(CommandHost& main) : main_(*main.Frame()), wasEnabled_(main_.isEnabled())
+    {
+        main_.setEnabled(false);
+    }
     ~MainDisabledScope()
     {
         if (wasEnabled_) main_.setEnabled(true);
@@ -215,7 +218,8 @@ void BS1Click(CommandHost& main, QObject*)
     MainDisabledScope mainBusy(main);
     if (!SnapshotAndMakeFullColour(*child)) child->TakeUndoSnapshot();
     {
-        WaitForApply wait(main.WaitMessage(), QCoreApplication::translate("tone_commands", "画像処理実行中"), 5 * child->picture.Height(), true);
+        WaitForApply wait(main.WaitMessage(), QCoreApplication::translate("tone_commands", "画像処理実行中"),
+                          5 * child->picture.Height(), true);
         // A failed step (memory) keeps the picture as it was.
         if (ImageBlock cleaned = NoiseRemovalA(child->picture, wait)) child->picture = std::move(cleaned);
     }
@@ -249,18 +253,56 @@ CommandTable Commands()
         {.name = "tb08", .tools = {"tb08", "tb09"}, .panel = {"Image16", "Image15"}, .handler = tb08Click},
         {.name = "tb10", .tools = {"tb10", "tb11"}, .panel = {"Image20", "Image19"}, .handler = tb10Click},
         {.name = "tb12", .tools = {"tb12", "tb13"}, .panel = {"Image18", "Image17"}, .handler = tb12Click},
-        {.name = "G1", .caption = QT_TRANSLATE_NOOP("Commands", "ｶﾞﾝﾏ補正(&G)"), .tools = {"SpeedButton33"}, .panelRight = {"Image21", "Image22"}, .handler = G1Click},
-        {.name = "mContrast", .caption = QT_TRANSLATE_NOOP("Commands", "ｺﾝﾄﾗｽﾄ調整(&C)"), .tools = {"SpeedButton31"}, .panelRight = {"Image19", "Image20"},
+        {.name = "G1",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ｶﾞﾝﾏ補正(&G)"),
+         .tools = {"SpeedButton33"},
+         .panelRight = {"Image21", "Image22"},
+         .handler = G1Click},
+        {.name = "mContrast",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ｺﾝﾄﾗｽﾄ調整(&C)"),
+         .tools = {"SpeedButton31"},
+         .panelRight = {"Image19", "Image20"},
          .handler = mContrastClick},
-        {.name = "mSaido", .caption = QT_TRANSLATE_NOOP("Commands", "彩度調整(&H)"), .tools = {"SpeedButton32"}, .panelRight = {"Image17", "Image18"}, .handler = mSaidoClick},
-        {.name = "mBright", .caption = QT_TRANSLATE_NOOP("Commands", "輝度調整(&B)"), .tools = {"SpeedButton30"}, .panelRight = {"Image15", "Image16"}, .handler = mBrightClick},
-        {.name = "mAuto1", .caption = QT_TRANSLATE_NOOP("Commands", "輝度・ｺﾝﾄﾗｽﾄを自動補正(&A)"), .tools = {"sbAuto1"}, .panel = {"Image14"}, .handler = mAuto1Click},
-        {.name = "mAuto2", .caption = QT_TRANSLATE_NOOP("Commands", "輝度・ｺﾝﾄﾗｽﾄ・ｶﾗｰﾊﾞﾗﾝｽを自動補正(&C)"), .tools = {"sbAuto2"}, .panel = {"Image13"}, .handler = mAuto2Click},
-        {.name = "BS1", .caption = QT_TRANSLATE_NOOP("Commands", "ﾉｲｽﾞ取り名人Ａ(&N)"), .tools = {"tb17"}, .panel = {"Image12"}, .handler = BS1Click},
-        {.name = "mHistgram", .caption = QT_TRANSLATE_NOOP("Commands", "ﾋｽﾄｸﾞﾗﾑ(&H)"), .tools = {"sbHist"}, .handler = mHistgramClick},
-        {.name = "mHistFunc", .caption = QT_TRANSLATE_NOOP("Commands", "ﾋｽﾄｸﾞﾗﾑ調整(&H)"), .tools = {"sbHistFunc"}, .handler = mHistFuncClick},
-        {.name = "mScanNoise", .caption = QT_TRANSLATE_NOOP("Commands", "ﾉｲｽﾞ取り名人Ｂ(&M)"), .tools = {"SpeedButton27"}, .handler = mScanNoiseClick},
-        {.name = "mAutoCustom", .caption = QT_TRANSLATE_NOOP("Commands", "自動補正方法のｶｽﾀﾏｲｽﾞ(&P)"), .handler = mAutoCustomClick},
+        {.name = "mSaido",
+         .caption = QT_TRANSLATE_NOOP("Commands", "彩度調整(&H)"),
+         .tools = {"SpeedButton32"},
+         .panelRight = {"Image17", "Image18"},
+         .handler = mSaidoClick},
+        {.name = "mBright",
+         .caption = QT_TRANSLATE_NOOP("Commands", "輝度調整(&B)"),
+         .tools = {"SpeedButton30"},
+         .panelRight = {"Image15", "Image16"},
+         .handler = mBrightClick},
+        {.name = "mAuto1",
+         .caption = QT_TRANSLATE_NOOP("Commands", "輝度・ｺﾝﾄﾗｽﾄを自動補正(&A)"),
+         .tools = {"sbAuto1"},
+         .panel = {"Image14"},
+         .handler = mAuto1Click},
+        {.name = "mAuto2",
+         .caption = QT_TRANSLATE_NOOP("Commands", "輝度・ｺﾝﾄﾗｽﾄ・ｶﾗｰﾊﾞﾗﾝｽを自動補正(&C)"),
+         .tools = {"sbAuto2"},
+         .panel = {"Image13"},
+         .handler = mAuto2Click},
+        {.name = "BS1",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ﾉｲｽﾞ取り名人Ａ(&N)"),
+         .tools = {"tb17"},
+         .panel = {"Image12"},
+         .handler = BS1Click},
+        {.name = "mHistgram",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ﾋｽﾄｸﾞﾗﾑ(&H)"),
+         .tools = {"sbHist"},
+         .handler = mHistgramClick},
+        {.name = "mHistFunc",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ﾋｽﾄｸﾞﾗﾑ調整(&H)"),
+         .tools = {"sbHistFunc"},
+         .handler = mHistFuncClick},
+        {.name = "mScanNoise",
+         .caption = QT_TRANSLATE_NOOP("Commands", "ﾉｲｽﾞ取り名人Ｂ(&M)"),
+         .tools = {"SpeedButton27"},
+         .handler = mScanNoiseClick},
+        {.name = "mAutoCustom",
+         .caption = QT_TRANSLATE_NOOP("Commands", "自動補正方法のｶｽﾀﾏｲｽﾞ(&P)"),
+         .handler = mAutoCustomClick},
     };
 }
 

@@ -33,8 +33,10 @@ void mHistFuncClick(CommandHost& main, QObject* sender = nullptr); // THistFuncF
 void mAuto1Click(CommandHost& main, QObject* sender = nullptr);
 void mAuto2Click(CommandHost& main, QObject* sender = nullptr);
 void mAutoCustomClick(CommandHost& main, QObject* sender = nullptr); // the options dialog on its "一発補正" page
-void BS1Click(CommandHost& main, QObject* sender = nullptr);         // noise removal A: one undo step, 5 x height progress steps
-void mScanNoiseClick(CommandHost& main, QObject* sender = nullptr);  // noise removal B: in-plane smoothing away from edges
+void BS1Click(CommandHost& main,
+              QObject* sender = nullptr); // noise removal A: one undo step, 5 x height progress steps
+void mScanNoiseClick(CommandHost& main,
+                     QObject* sender = nullptr); // noise removal B: in-plane smoothing away from edges
 
 CommandTable Commands();
 

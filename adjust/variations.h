@@ -31,4 +31,7 @@ struct ColourVariation {
 // Candidate 0 current, 1 bluer (U + s), 2 yellower (U - s), 3 redder (V + s), 4 greener (V - s).
 ColourVariation ColourCandidate(ColourVariation at, int step, int candidate);
 ColourVariation ColourClick(ColourVariation at, int step, int candidate);
-inline RgbOffsets ColourVariationOffsets(ColourVariation at) { return YuvOffsets(0, at.u, at.v); }
+inline RgbOffsets ColourVariationOffsets(ColourVariation at)
+{
+    return YuvOffsets(0, at.u, at.v);
+}

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kHandleSide = 8;     // logical pixels
-constexpr double kGrabReach = 6.0; // how near a handle the pointer takes it, in logical pixels
+constexpr int kHandleSide = 8;                   // logical pixels
+constexpr double kGrabReach = 6.0;               // how near a handle the pointer takes it, in logical pixels
 constexpr const char* kMemoryName = "CropFrame"; // the aspect's index, the thirds lines 0/1
 
 Qt::CursorShape CursorFor(CropHandle handle)
@@ -212,10 +212,8 @@ void CropOverlay::FollowPicture()
 
 void CropOverlay::FrameChanged()
 {
-    if (frame_.HasBox())
-        SizeLabel->setText(tr("%1 × %2 ピクセル").arg(frame_.Box().w).arg(frame_.Box().h));
-    else
-        SizeLabel->setText(tr("画像の上をドラッグして枠を作ります"));
+    if (frame_.HasBox()) SizeLabel->setText(tr("%1 × %2 ピクセル").arg(frame_.Box().w).arg(frame_.Box().h));
+    else SizeLabel->setText(tr("画像の上をドラッグして枠を作ります"));
     CropButton->setEnabled(frame_.HasBox());
     update();
 }
@@ -225,8 +223,8 @@ void CropOverlay::SnapToBlockGrid()
     JpegBlockGrid grid;
     if (!frame_.HasBox() || !CropBlockGrid(*child_, grid)) return;
     const CropBox& b = frame_.Box();
-    const CropRect r = SnapCropCorner({b.x, b.y, b.w, b.h}, frame_.PictureWidth(), frame_.PictureHeight(),
-                                      grid.originX, grid.originY, grid.stepX, grid.stepY);
+    const CropRect r = SnapCropCorner({b.x, b.y, b.w, b.h}, frame_.PictureWidth(), frame_.PictureHeight(), grid.originX,
+                                      grid.originY, grid.stepX, grid.stepY);
     frame_.SetBox({r.x, r.y, r.w, r.h});
 }
 
@@ -292,9 +290,9 @@ void CropOverlay::FormPaint(QPaintEvent*)
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
     const QPointF c = edge.center();
-    for (const QPointF& at : {edge.topLeft(), QPointF(c.x(), edge.top()), edge.topRight(), QPointF(edge.right(), c.y()),
-                              edge.bottomRight(), QPointF(c.x(), edge.bottom()), edge.bottomLeft(),
-                              QPointF(edge.left(), c.y())})
+    for (const QPointF& at :
+         {edge.topLeft(), QPointF(c.x(), edge.top()), edge.topRight(), QPointF(edge.right(), c.y()), edge.bottomRight(),
+          QPointF(c.x(), edge.bottom()), edge.bottomLeft(), QPointF(edge.left(), c.y())})
         painter.drawRect(QRectF(at.x() - kHandleSide / 2.0, at.y() - kHandleSide / 2.0, kHandleSide, kHandleSide));
 }
 

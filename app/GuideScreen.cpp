@@ -27,14 +27,18 @@ struct PageRow {
 const std::vector<PageRow>& Pages()
 {
     static const std::vector<PageRow> pages = {
-        {"gdMenu", QT_TRANSLATE_NOOP("GuideScreen", "かんたんガイダンス"), "Label1",
+        {"gdMenu",
+         QT_TRANSLATE_NOOP("GuideScreen", "かんたんガイダンス"),
+         "Label1",
          {{"Label4", QT_TRANSLATE_NOOP("GuideScreen", "１．画像を読込む"), "page:ReadFile"},
           {"Label5", QT_TRANSLATE_NOOP("GuideScreen", "２．デジカメ写真を綺麗にする"), "page:EditDuver"},
           {"Label6", QT_TRANSLATE_NOOP("GuideScreen", "３．スキャナ写真を綺麗にする"), "page:EditScan"},
           {"Label7", QT_TRANSLATE_NOOP("GuideScreen", "４．画像を保存する"), "page:SaveFile"},
           {"Label8", QT_TRANSLATE_NOOP("GuideScreen", "５．マニュアルで画像編集する"), "page:EditManual"},
           {"Label21", QT_TRANSLATE_NOOP("GuideScreen", "６．ちょっと凝った写真にする"), "page:Artist"}}},
-        {"ReadFile", QT_TRANSLATE_NOOP("GuideScreen", "画像を読込む"), "Label11",
+        {"ReadFile",
+         QT_TRANSLATE_NOOP("GuideScreen", "画像を読込む"),
+         "Label11",
          {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "１．ファイルから読込む"), "FileOpenItem"},
           {"Label25", QT_TRANSLATE_NOOP("GuideScreen", "２－１．機器を選択します"), "mTSelect"},
           {"Label26", QT_TRANSLATE_NOOP("GuideScreen", "２－２．画像を取込みます"), "mSScan"},
@@ -42,7 +46,9 @@ const std::vector<PageRow>& Pages()
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "４．クリップボードから貼り付ける"), "PasteItem"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "５．色付台紙を作る"), "FileNewItem"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "画像ファイルから読込直す"), "mReload"}}},
-        {"EditDuver", QT_TRANSLATE_NOOP("GuideScreen", "デジカメ写真を綺麗にする"), "Label40",
+        {"EditDuver",
+         QT_TRANSLATE_NOOP("GuideScreen", "デジカメ写真を綺麗にする"),
+         "Label40",
          {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ,ｺﾝﾄﾗｽﾄを自動補正"), "mAuto1"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ,ｺﾝﾄﾗｽﾄ,色を自動補正"), "mAuto2"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ（γ）の微調整"), "mGVar"},
@@ -52,7 +58,9 @@ const std::vector<PageRow>& Pages()
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "画像の不要部分を切取ります"), "mSmall"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "回転／反転"), "mRotate"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元に戻す"), "Undo1"}}},
-        {"EditScan", QT_TRANSLATE_NOOP("GuideScreen", "スキャナ写真を綺麗にする"), "Label80",
+        {"EditScan",
+         QT_TRANSLATE_NOOP("GuideScreen", "スキャナ写真を綺麗にする"),
+         "Label80",
          {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "明るさ,ｺﾝﾄﾗｽﾄ,色を自動補正"), "mAuto2"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "自動ノイズ除去を試します"), "mScanNoise"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ソフト化／ノイズ除去"), "mSoften"},
@@ -61,14 +69,18 @@ const std::vector<PageRow>& Pages()
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "色数を減らす"), "mDither"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "グレースケール"), "mGray"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元に戻す"), "Undo1"}}},
-        {"SaveFile", QT_TRANSLATE_NOOP("GuideScreen", "画像を保存する"), "Label88",
+        {"SaveFile",
+         QT_TRANSLATE_NOOP("GuideScreen", "画像を保存する"),
+         "Label88",
          {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元ファイルに上書保存"), "FileSaveItem"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "名前を付けて保存"), "FileSaveAsItem"},
           {"Label98", QT_TRANSLATE_NOOP("GuideScreen", "ＪＰＥＧの圧縮品質を設定"), "mOption"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "クリップボードへコピー"), "CopyItem"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "印刷する"), "mPrint"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "壁紙に設定する"), "mCenter"}}},
-        {"EditManual", QT_TRANSLATE_NOOP("GuideScreen", "マニュアルで画像編集する"), "Label104",
+        {"EditManual",
+         QT_TRANSLATE_NOOP("GuideScreen", "マニュアルで画像編集する"),
+         "Label104",
          {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "輝度調整"), "mBright"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "コントラスト調整"), "mContrast"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ガンマ補正"), "G1"},
@@ -81,7 +93,9 @@ const std::vector<PageRow>& Pages()
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "拡大／縮小"), "mBitBlt"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "プレビュー領域指定"), "bPreviewArea"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "元に戻す"), "Undo1"}}},
-        {"Artist", QT_TRANSLATE_NOOP("GuideScreen", "ちょっと凝った写真にする"), "Label130",
+        {"Artist",
+         QT_TRANSLATE_NOOP("GuideScreen", "ちょっと凝った写真にする"),
+         "Label130",
          {{nullptr, QT_TRANSLATE_NOOP("GuideScreen", "セピア調"), "mSepia"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "照明効果"), "mLitening"},
           {nullptr, QT_TRANSLATE_NOOP("GuideScreen", "ソフトスポット"), "P1"},
@@ -139,7 +153,8 @@ GuideScreen::GuideScreen(TMainForm& main) : QWidget(&main), main_(main)
 
     int number = 140; // labels without a name of their own
     bool firstNormal = true;
-    const auto add = [&](QWidget* page, QVBoxLayout* layout, const char* name, const QString& text, const QString& action) {
+    const auto add = [&](QWidget* page, QVBoxLayout* layout, const char* name, const QString& text,
+                         const QString& action) {
         const QString objectName = name ? QString::fromLatin1(name) : QStringLiteral("Label%1").arg(number++);
         auto* label = new GuideLabel(objectName, text, action, page);
         connect(label, &GuideLabel::Clicked, this, &GuideScreen::LabelClicked);
@@ -169,7 +184,8 @@ GuideScreen::GuideScreen(TMainForm& main) : QWidget(&main), main_(main)
             }
         }
         layout->addStretch();
-        if (std::string_view(p.page) != "gdMenu") add(page, layout, nullptr, tr("トップページへ戻る"), QStringLiteral("top"));
+        if (std::string_view(p.page) != "gdMenu")
+            add(page, layout, nullptr, tr("トップページへ戻る"), QStringLiteral("top"));
         add(page, layout, firstNormal ? "Label2" : nullptr, tr("通常画面に戻る"), QStringLiteral("normal"));
         firstNormal = false;
         GuideLabel* exit = add(page, layout, p.exitLabel, QStringLiteral("Kumirona"), QStringLiteral("exit"));

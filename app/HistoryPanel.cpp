@@ -46,8 +46,8 @@ void HistoryPanel::Refresh()
         // A picture never saved has no state on disk to mark; the opened one needs no mark.
         const bool onDisk = child->Caption() != QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size());
         for (const UndoHistoryRow& r : rows) {
-            QString text = r.firstIsOrigin ? (onDisk ? tr("開いた画像") : tr("新規画像"))
-                                           : QString::fromStdString(r.name);
+            QString text =
+                r.firstIsOrigin ? (onDisk ? tr("開いた画像") : tr("新規画像")) : QString::fromStdString(r.name);
             if (r.saved && onDisk && !r.firstIsOrigin) text = tr("%1（保存済み）").arg(text);
             texts.push_back((r.current ? QStringLiteral("▶ ") : QStringLiteral("　 ")) + text);
         }

@@ -115,7 +115,11 @@ void PhotoInfoDock::Follow()
         disconnect(saved_);
         followed_ = child;
         // A save replaces the file under the same name: read it again.
-        if (child) saved_ = connect(child, &TMDIChild::Saved, this, [this] { seen_ = {}; Follow(); });
+        if (child)
+            saved_ = connect(child, &TMDIChild::Saved, this, [this] {
+                seen_ = {};
+                Follow();
+            });
     }
     const Seen now = SeenOf(child);
     if (now == seen_) return;

@@ -36,16 +36,25 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override { FormPaint(event); }
-    void mousePressEvent(QMouseEvent* event) override { if (onPress) onPress(event); }
-    void mouseMoveEvent(QMouseEvent* event) override { if (onMove) onMove(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { if (onRelease) onRelease(event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (onPress) onPress(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (onMove) onMove(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (onRelease) onRelease(event);
+    }
 
 private:
     void FormPaint(QPaintEvent* event);
     void PaintDirect(QPainter& painter, const QRect& exposed);
 
     QImage source_;
-    QImage scaled_;   // the source reduced to the widget's size, built on first paint
+    QImage scaled_; // the source reduced to the widget's size, built on first paint
     const ImageBlock* direct_ = nullptr;
     bool traceFirst_ = false;
     bool traceFull_ = false;

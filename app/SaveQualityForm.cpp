@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kLowestQuality = 30;
-constexpr int kSettleMs = 200;       // the slider at rest this long before an estimate starts
+constexpr int kSettleMs = 200; // the slider at rest this long before an estimate starts
 constexpr int kMaxTargetKb = 1000000;
 constexpr int kDefaultTargetKb = 500;
 constexpr std::uint64_t kKb = 1024;
@@ -33,12 +33,11 @@ QString Kb(std::uint64_t bytes)
 
 SaveQualityForm::SaveQualityForm(QWidget* parent, const ImageBlock& picture, const PhotoMetadata& meta,
                                  PictureFileFormat format, MetadataPolicy policy, int quality)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      picture_(picture), meta_(meta), format_(format), policy_(policy), sample_(MakeSizeSample(picture))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), picture_(picture), meta_(meta),
+      format_(format), policy_(policy), sample_(MakeSizeSample(picture))
 {
     setObjectName(QStringLiteral("SaveQualityForm"));
-    setWindowTitle(format == PictureFileFormat::Webp ? tr("保存の画質（WebP）")
-                                                     : tr("保存の画質（JPEG）"));
+    setWindowTitle(format == PictureFileFormat::Webp ? tr("保存の画質（WebP）") : tr("保存の画質（JPEG）"));
     tbQuality = new QSlider(Qt::Horizontal, this);
     tbQuality->setObjectName(QStringLiteral("tbQuality"));
     tbQuality->setRange(kLowestQuality, 100);
@@ -155,12 +154,9 @@ void SaveQualityForm::EstimateDone()
     }
     if (settle_->isActive()) return;
     shownEstimate_ = workerResult_;
-    if (workerResult_ == 0)
-        stEstimate->setText(tr("推定ファイルサイズ：計算できません"));
-    else if (sample_.whole)
-        stEstimate->setText(tr("推定ファイルサイズ：%1 KB").arg(Kb(workerResult_)));
-    else
-        stEstimate->setText(tr("推定ファイルサイズ：約 %1 KB（画像の一部から推定）").arg(Kb(workerResult_)));
+    if (workerResult_ == 0) stEstimate->setText(tr("推定ファイルサイズ：計算できません"));
+    else if (sample_.whole) stEstimate->setText(tr("推定ファイルサイズ：%1 KB").arg(Kb(workerResult_)));
+    else stEstimate->setText(tr("推定ファイルサイズ：約 %1 KB（画像の一部から推定）").arg(Kb(workerResult_)));
 }
 
 void SaveQualityForm::bOKClick()

@@ -18,7 +18,8 @@ void SidePanel::FollowScreen(bool normal)
     // dock button, no areas to drop it on).
     setAllowedAreas(normal ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea : Qt::NoDockWidgetArea);
     if (normal != !isFloating()) setFloating(!normal);
-    setFeatures(normal ? features() | QDockWidget::DockWidgetFloatable : features() & ~QDockWidget::DockWidgetFloatable);
+    setFeatures(normal ? features() | QDockWidget::DockWidgetFloatable
+                       : features() & ~QDockWidget::DockWidgetFloatable);
     if (!normal && !placed_) {
         const QRect area = frame_.geometry();
         resize(std::max(width(), 220), std::min(area.height() * 2 / 3, 480));

@@ -35,8 +35,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2), static_cast<QWidget*>(ProductName),
-                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Version),
-                       static_cast<QWidget*>(Copyright), static_cast<QWidget*>(Comments)})
+                       static_cast<QWidget*>(Label3), static_cast<QWidget*>(Version), static_cast<QWidget*>(Copyright),
+                       static_cast<QWidget*>(Comments)})
         layout->addWidget(w);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -31,10 +31,11 @@ struct Preset {
     const char* name;
     int width, height;
 };
-constexpr Preset kPresets[8] = {{"SpeedButton3", 640, 480},  {"SpeedButton4", 800, 600},  {"SpeedButton5", 1024, 768},
+constexpr Preset kPresets[8] = {{"SpeedButton3", 640, 480},   {"SpeedButton4", 800, 600},  {"SpeedButton5", 1024, 768},
                                 {"SpeedButton6", 1280, 1024}, {"SpeedButton7", 320, 480},  {"SpeedButton8", 400, 600},
-                                {"SpeedButton9", 512, 768},  {"SpeedButton10", 640, 1024}};
-constexpr const char* kTargetNames[5] = {"SpeedButton11", "SpeedButton12", "SpeedButton13", "SpeedButton14", "SpeedButton15"};
+                                {"SpeedButton9", 512, 768},   {"SpeedButton10", 640, 1024}};
+constexpr const char* kTargetNames[5] = {"SpeedButton11", "SpeedButton12", "SpeedButton13", "SpeedButton14",
+                                         "SpeedButton15"};
 const char* const kTargetTexts[5] = {QT_TRANSLATE_NOOP("TKabegamiForm", "壁紙（中  央）へ登録"),
                                      QT_TRANSLATE_NOOP("TKabegamiForm", "壁紙（タイル）へ登録"),
                                      QT_TRANSLATE_NOOP("TKabegamiForm", "起動中画面  へ登録"),
@@ -104,11 +105,13 @@ TKabegamiForm::TKabegamiForm(QWidget* parent) : QDialog(parent)
         Presets[i] = Named(new QToolButton(CutPanel), kPresets[i].name);
         Presets[i]->setText(QStringLiteral("%1*%2").arg(kPresets[i].width).arg(kPresets[i].height));
         select->addWidget(Presets[i], 1 + i / 4, i % 4);
-        connect(Presets[i], &QToolButton::clicked, this, [this, i] { PresetClick(kPresets[i].width, kPresets[i].height); });
+        connect(Presets[i], &QToolButton::clicked, this,
+                [this, i] { PresetClick(kPresets[i].width, kPresets[i].height); });
     }
     panel->addLayout(select);
     auto* values = new QGridLayout;
-    const char* labels[6] = {"x0", "y0", "x1", "y1", QT_TRANSLATE_NOOP("TKabegamiForm", "幅"), QT_TRANSLATE_NOOP("TKabegamiForm", "高")};
+    const char* labels[6] = {
+        "x0", "y0", "x1", "y1", QT_TRANSLATE_NOOP("TKabegamiForm", "幅"), QT_TRANSLATE_NOOP("TKabegamiForm", "高")};
     for (int i = 0; i < 6; ++i) {
         StaticText[i] = new QLabel(CutPanel);
         StaticText[i]->setObjectName(QStringLiteral("StaticText%1").arg(i + 1));
@@ -170,7 +173,8 @@ void TKabegamiForm::Setup(TMDIChild* child)
     shown_ = QRect((sw - dw) / 2, (sh - dh) / 2, std::max(1, dw), std::max(1, dh));
     QImage image;
     if (CopyToImage(picture_, image))
-        Image->setPixmap(QPixmap::fromImage(image.scaled(shown_.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        Image->setPixmap(
+            QPixmap::fromImage(image.scaled(shown_.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     Image->setGeometry(shown_);
     CutPanel->move(sw - CutPanel->width() - 8, 8);
     WaitPanel->move((sw - WaitPanel->width()) / 2, (sh - WaitPanel->height()) / 2);
@@ -188,7 +192,8 @@ void TKabegamiForm::SetCut(const QRect& cut)
 
 void TKabegamiForm::SetCutCorners(QPoint a, QPoint b)
 {
-    SetCut(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+    SetCut(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
 }
 
 void TKabegamiForm::ShowCut()
@@ -196,7 +201,8 @@ void TKabegamiForm::ShowCut()
     const int values[6] = {cut_.left(), cut_.top(), cut_.right(), cut_.bottom(), cut_.width(), cut_.height()};
     for (int i = 0; i < 6; ++i) StaticText[i]->setText(QString::number(values[i]));
     const QRect display(static_cast<int>(cut_.left() * scale_), static_cast<int>(cut_.top() * scale_),
-                        std::max(2, static_cast<int>(cut_.width() * scale_)), std::max(2, static_cast<int>(cut_.height() * scale_)));
+                        std::max(2, static_cast<int>(cut_.width() * scale_)),
+                        std::max(2, static_cast<int>(cut_.height() * scale_)));
     CutShape->setGeometry(display);
     CutShape->show();
 }
@@ -208,7 +214,10 @@ void TKabegamiForm::SpeedButton1Click()
     if (picture_) SetCut(QRect(0, 0, picture_.Width(), picture_.Height()));
 }
 
-void TKabegamiForm::SpeedButton2Click() { dragMode_ = SpeedButton2->isChecked(); }
+void TKabegamiForm::SpeedButton2Click()
+{
+    dragMode_ = SpeedButton2->isChecked();
+}
 
 void TKabegamiForm::PresetClick(int width, int height)
 {
@@ -262,7 +271,8 @@ bool TKabegamiForm::TargetClick(int target)
     int x1 = StaticText[2]->text().toInt(), y1 = StaticText[3]->text().toInt();
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    ImageBlock cut = ImgKitRectCut(ImgKitCopy(picture_, "", ""), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像切取中"), x0, y0, x1, y1);
+    ImageBlock cut =
+        ImgKitRectCut(ImgKitCopy(picture_, "", ""), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像切取中"), x0, y0, x1, y1);
     if (!cut || cut.Width() != x1 - x0 + 1 || cut.Height() != y1 - y0 + 1) {
         ShowMessage(this, tr("切取りに失敗しました"), kCaption);
         return false;
@@ -271,15 +281,19 @@ bool TKabegamiForm::TargetClick(int target)
     if (target <= 1) {
         const int display = DisplayBits();
         const int fixed = Settings().WallPaperPalette == 1 ? 0 : 1;
-        if (display == 8 && cutBits == 24) cut = ImgKitConvertColor(std::move(cut), 8, fixed, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
-        else if (display == 4 && cutBits > 4) cut = ImgKitConvertColor(std::move(cut), 4, fixed, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
+        if (display == 8 && cutBits == 24)
+            cut = ImgKitConvertColor(std::move(cut), 8, fixed, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
+        else if (display == 4 && cutBits > 4)
+            cut = ImgKitConvertColor(std::move(cut), 4, fixed, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
         return wallpaper_commands::SetWallpaper(this, cut, target == 1, {});
     }
     if (cutBits < 24) cut = ImgKitConvertColor(std::move(cut), 24, 0, 1, "", "");
     cut = ImgKitImageSize(std::move(cut), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像変換中"), 320, 400);
-    cut = ImgKitConvertColor(std::move(cut), 8, Settings().StartScreenPalette == 1 ? 0 : 1, 1, "Kumirona", QT_TRANSLATE_NOOP("Kit", "減色中"));
+    cut = ImgKitConvertColor(std::move(cut), 8, Settings().StartScreenPalette == 1 ? 0 : 1, 1, "Kumirona",
+                             QT_TRANSLATE_NOOP("Kit", "減色中"));
     const std::string file = ScreenFile(target - 2);
-    if (cut.Width() != 320 || cut.Height() != 400 || cut.BitCount() != 8 || !ImgKitBmpFileSave(file, cut, "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像保存中"), 0)) {
+    if (cut.Width() != 320 || cut.Height() != 400 || cut.BitCount() != 8 ||
+        !ImgKitBmpFileSave(file, cut, "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像保存中"), 0)) {
         ShowError(this, tr("ファイルを保存できません"));
         return false;
     }

@@ -59,7 +59,7 @@ private:
 
     ImageBlock picture_;
     QSize screen_;
-    QRect shown_;   // the picture's place on the window
+    QRect shown_; // the picture's place on the window
     double scale_ = 1;
     QRect cut_;
     bool dragMode_ = false;

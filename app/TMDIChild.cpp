@@ -108,8 +108,7 @@ void TMDIChild::RefreshTitle()
         const int folderRoom = free - metrics.horizontalAdvance(base);
         if (!folder.isEmpty() && folderRoom >= metrics.horizontalAdvance(QStringLiteral("…/")))
             shown = mark + metrics.elidedText(folder, Qt::ElideMiddle, folderRoom) + base;
-        else
-            shown = mark + metrics.elidedText(base, Qt::ElideMiddle, free);
+        else shown = mark + metrics.elidedText(base, Qt::ElideMiddle, free);
     }
     if (shown == shownTitle_ && windowTitle() == shown) return;
     shownTitle_ = shown;
@@ -128,8 +127,7 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
         FormKeyDown(static_cast<QKeyEvent*>(event));
         return event->isAccepted();
     }
-    if (event->type() == QEvent::KeyRelease && compare->CompareKeyReleased(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (event->type() == QEvent::KeyRelease && compare->CompareKeyReleased(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::Wheel && watched == ScrollBox1->viewport()) {
         FormMouseWheel(static_cast<QWheelEvent*>(event));
         return true;
@@ -306,8 +304,7 @@ void KeepUndoWithinBudget(TMDIChild* self, CommandHost* host)
     }
     if (!dropped || undoMemoryNoticeShown) return;
     undoMemoryNoticeShown = true;
-    ShowMessage(host ? host->Frame() : self,
-                TMDIChild::tr("メモリーを節約するため、古い元に戻す手順を削除しました。"));
+    ShowMessage(host ? host->Frame() : self, TMDIChild::tr("メモリーを節約するため、古い元に戻す手順を削除しました。"));
 }
 
 QString UndoStepName()
@@ -319,7 +316,7 @@ QString UndoStepName()
     return name.isEmpty() ? QCoreApplication::translate("TMDIChild", "編集") : name;
 }
 
-}  // namespace
+} // namespace
 
 void TMDIChild::ResetUndoMemoryNotice()
 {
@@ -407,21 +404,33 @@ void TMDIChild::FormKeyDown(QKeyEvent* event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_N: if (area) area->activatePreviousSubWindow(); break;
+    case Qt::Key_N:
+        if (area) area->activatePreviousSubWindow();
+        break;
     case Qt::Key_B:
-    case Qt::Key_Space: if (area) area->activateNextSubWindow(); break;
+    case Qt::Key_Space:
+        if (area) area->activateNextSubWindow();
+        break;
     case Qt::Key_Insert:
-    case Qt::Key_H: if (main) main->RunCommand(QStringLiteral("N12")); break;
+    case Qt::Key_H:
+        if (main) main->RunCommand(QStringLiteral("N12"));
+        break;
     case Qt::Key_Delete:
-    case Qt::Key_G: if (main) main->RunCommand(QStringLiteral("O1")); break;
+    case Qt::Key_G:
+        if (main) main->RunCommand(QStringLiteral("O1"));
+        break;
     case Qt::Key_Left: Nudge(h, -kScrollStep); break;
     case Qt::Key_Right: Nudge(h, kScrollStep); break;
     case Qt::Key_Up: Nudge(v, -kScrollStep); break;
     case Qt::Key_Down: Nudge(v, kScrollStep); break;
     case Qt::Key_J: v->setValue(0); break;
     case Qt::Key_M: v->setValue(v->maximum()); break;
-    case Qt::Key_A: if (main) main->RunCommand(QStringLiteral("DispStrech")); break;
-    case Qt::Key_F: if (main) main->RunCommand(QStringLiteral("ZoomToFit")); break;
+    case Qt::Key_A:
+        if (main) main->RunCommand(QStringLiteral("DispStrech"));
+        break;
+    case Qt::Key_F:
+        if (main) main->RunCommand(QStringLiteral("ZoomToFit"));
+        break;
     default: event->ignore(); return;
     }
     event->accept();
@@ -439,12 +448,12 @@ void TMDIChild::FormClose(QCloseEvent* event)
     setFocus();
     CommandHost* main = Host();
     bool close = true;
-    if (history.Modifications() > 0 || Caption() == QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size())) {
+    if (history.Modifications() > 0 ||
+        Caption() == QString::fromUtf8(kNewImageCaption.data(), kNewImageCaption.size())) {
         if (!closeWithoutAsking) {
-            const auto answer = ShowMessage(this, tr("画像は変更されています。保存しますか？"),
-                                            DisplayName(Caption()),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                            QMessageBox::Question);
+            const auto answer =
+                ShowMessage(this, tr("画像は変更されています。保存しますか？"), DisplayName(Caption()),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
             // A save that did not happen (its dialog cancelled, or it failed) keeps the picture,
             // as Cancel does: closing would lose it.
             const bool saved = answer == QMessageBox::Yes && main && main->SaveOverwrite(this);
@@ -481,7 +490,8 @@ void TMDIChild::ImageMouseMove(QMouseEvent* event)
     const QPoint now = event->globalPosition().toPoint();
     if (areaDrag) {
         const int dx = ClampMarkerDelta(markerStart_.x(), sPreview->width(), now.x() - pressPoint.x(), Image->width());
-        const int dy = ClampMarkerDelta(markerStart_.y(), sPreview->height(), now.y() - pressPoint.y(), Image->height());
+        const int dy =
+            ClampMarkerDelta(markerStart_.y(), sPreview->height(), now.y() - pressPoint.y(), Image->height());
         sPreview->move(markerStart_ + QPoint(dx, dy));
     } else if (scrollDrag) {
         busy = true;

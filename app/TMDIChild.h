@@ -111,7 +111,7 @@ public:
     int previewHeight = 0;
     UndoHistory history;
     ImgKitFileInfo fileInfo;
-    PhotoMetadata metadata; // the file's shooting information and colour profile, written back on save
+    PhotoMetadata metadata;         // the file's shooting information and colour profile, written back on save
     LosslessJpegState losslessJpeg; // the opened JPEG and its turns and crops, for a lossless save
     int pictureWidth = 0;
     int pictureHeight = 0;
@@ -130,9 +130,9 @@ public:
     bool busy = false;
     bool closeWithoutAsking = false;
     bool directPaint = false;
-    int recoverySerial = 0;          // the window's recovery copy, 0 until it has a serial
-    qint64 recoveryCountFrom = -1;   // when the picture was last copied or became modified; -1 unmodified
-    Histograms histograms; // filled by ComputeHistograms
+    int recoverySerial = 0;        // the window's recovery copy, 0 until it has a serial
+    qint64 recoveryCountFrom = -1; // when the picture was last copied or became modified; -1 unmodified
+    Histograms histograms;         // filled by ComputeHistograms
     // The full picture being decoded while a reduced one is shown (picture empty meanwhile);
     // destroying it waits for the decode.
     std::unique_ptr<BackgroundPictureDecode> fullDecode;

@@ -192,7 +192,8 @@ void TMainForm::SetScreen(ScreenLayout layout)
     // are brought back inside it, their right edges and title buttons in sight.
     if (QLayout* frame = this->layout()) frame->activate();
     if (QLayout* central = centralWidget()->layout()) central->activate();
-    for (SidePanel* panel : findChildren<SidePanel*>(QString(), Qt::FindDirectChildrenOnly)) panel->FollowScreen(normal);
+    for (SidePanel* panel : findChildren<SidePanel*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->FollowScreen(normal);
     for (TMDIChild* child : Children()) KeepInArea(child);
 }
 
@@ -336,7 +337,8 @@ void TMainForm::UpdateMenuItems(QObject*)
     if (states.checkedZoom) {
         if (QAction* a = actions_.value(QString::fromLatin1(states.checkedZoom->c_str()))) a->setChecked(true);
     }
-    if (states.areaChecked) actions_.value(*states.areaChecked ? QStringLiteral("mArea") : QStringLiteral("mSambNail"))->setChecked(true);
+    if (states.areaChecked)
+        actions_.value(*states.areaChecked ? QStringLiteral("mArea") : QStringLiteral("mSambNail"))->setChecked(true);
     // Items and buttons of tools still to come stay present but never pretend to work.
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
         if (!bound_.contains(it.key()) && !submenus_.contains(it.key())) it.value()->setEnabled(false);
@@ -354,7 +356,10 @@ void TMainForm::UpdateMenuItems(QObject*)
     if (!states.statusText.empty() && states.statusColours < 0)
         status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, フルカラー").arg(in.width).arg(in.height);
     else if (!states.statusText.empty())
-        status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, [%3]色").arg(in.width).arg(in.height).arg(states.statusColours);
+        status = tr(" 画像情報：横[%1]ピクセル, 縦[%2]ピクセル, [%3]色")
+                     .arg(in.width)
+                     .arg(in.height)
+                     .arg(states.statusColours);
     StatusBar->showMessage(status);
     for (PictureButton* button : panelButtons_)
         button->SetLive(in.windowCount > 0 || button->objectName() == QLatin1String("Image29") ||
@@ -392,10 +397,8 @@ void TMainForm::OpenHandedOverNow(const QStringList& names)
     {
         OpenFailureScope collect;
         for (const QString& name : names) {
-            if (!NameExists(name))
-                CollectOpenFailure(OpenFailure::Missing, DisplayName(name).toStdString());
-            else
-                OpenImageFile(name);
+            if (!NameExists(name)) CollectOpenFailure(OpenFailure::Missing, DisplayName(name).toStdString());
+            else OpenImageFile(name);
         }
     }
     UpdateMenuItems();
@@ -423,7 +426,8 @@ void TMainForm::FormShow()
     AboutBox->Comments->hide();
     for (GuideLabel* label : Guide()->ExitLabels()) label->setText(kAppTitle);
     toolButtons_.value(QStringLiteral("SpeedButton15"))->setVisible(true);
-    actions_.value(QStringLiteral("mWallOpen"))->setText(QCoreApplication::translate("Commands", "Kumirona 保存の壁紙を開く(&W)"));
+    actions_.value(QStringLiteral("mWallOpen"))
+        ->setText(QCoreApplication::translate("Commands", "Kumirona 保存の壁紙を開く(&W)"));
     actions_.value(QStringLiteral("mHelp"))->setText(QCoreApplication::translate("Commands", "Kumirona のヘルプ(&H)"));
     fWaitMess->setWindowTitle(kAppTitle);
     setWindowState(Qt::WindowNoState);

@@ -239,7 +239,7 @@ private:
     QHash<QString, PictureButton*> panelButtons_;
     std::vector<Command> commands_;
     QHash<QString, const Command*> byName_;
-    QSet<QString> bound_;    // menu items and buttons that run a command
+    QSet<QString> bound_; // menu items and buttons that run a command
     QSet<QString> submenus_;
     std::vector<int> speedFlags_, toolFlags_;
     QList<QAbstractButton*> speedExtra_, toolExtra_; // buttons outside the customisation lists

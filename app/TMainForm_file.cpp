@@ -71,12 +71,14 @@ QString Q(const std::string& text)
 
 // Every format the kit reads comes first; the file system's names are case-sensitive, so both
 // spellings of each extension are listed.
-const char* const kOpenFilter = QT_TRANSLATE_NOOP("TMainForm",
-    "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif *.jxl "
-    "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF *.JXL "
-    "*.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF *.RW2 *.PEF);;全てのファイル (*)");
-const char* const kSaveFilter = QT_TRANSLATE_NOOP("TMainForm", "JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
-                                           "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp);;JPEG XL ﾌｧｲﾙ (*.jxl)");
+const char* const kOpenFilter = QT_TRANSLATE_NOOP(
+    "TMainForm", "画像ファイル (*.jpg *.jpeg *.jpe *.bmp *.tif *.tiff *.png *.gif *.webp *.heic *.heif *.avif *.jxl "
+                 "*.JPG *.JPEG *.JPE *.BMP *.TIF *.TIFF *.PNG *.GIF *.WEBP *.HEIC *.HEIF *.AVIF *.JXL "
+                 "*.dng *.cr2 *.cr3 *.nef *.arw *.raf *.orf *.rw2 *.pef *.DNG *.CR2 *.CR3 *.NEF *.ARW *.RAF *.ORF "
+                 "*.RW2 *.PEF);;全てのファイル (*)");
+const char* const kSaveFilter =
+    QT_TRANSLATE_NOOP("TMainForm", "JPEG ﾌｧｲﾙ (*.jpg *.jpeg *.jpe);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;TIFF ﾌｧｲﾙ (*.tif *.tiff);;"
+                                   "PNG ﾌｧｲﾙ (*.png);;WebP ﾌｧｲﾙ (*.webp);;JPEG XL ﾌｧｲﾙ (*.jxl)");
 const char* const kEmptyFileText = QT_TRANSLATE_NOOP("TMainForm", "サイズが０のファイルは読み込みできません。");
 const char* const kDamagedFileText =
     QT_TRANSLATE_NOOP("TMainForm", "ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。");
@@ -266,8 +268,7 @@ bool TMainForm::OpenImageFile(const QString& requested)
         }
         --opening_;
         if (!CollectOpenFailure(OpenFailure::Unreadable, DisplayName(fileName).toStdString()))
-            ShowMessage(this,
-                        outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : UnreadableFileText());
+            ShowMessage(this, outOfMemory ? Q(ImgKitOutOfMemoryMessage()) : UnreadableFileText());
         return false;
     }
     // What the decoder gave decides, not the header's promise.
@@ -314,8 +315,8 @@ void TMainForm::FileOpenItemClick()
     FileRequest request;
     request.caption = tr("画像ﾌｧｲﾙを開く");
     // Nothing remembered yet: the user's pictures folder.
-    request.folder = ExistingFolder({Q(ReadSetting("LastOpenPath", "")),
-                                     QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
+    request.folder = ExistingFolder(
+        {Q(ReadSetting("LastOpenPath", "")), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
     request.filter = tr(kOpenFilter);
     const FileAnswer answer = AskFileName(this, request);
     if (answer.fileName.isEmpty()) return giveBack();
@@ -424,8 +425,8 @@ bool TMainForm::SaveTo(TMDIChild* child, const QString& file, SaveFormat format,
         }
     }
     // The user's own file: a link they opened or chose keeps pointing at the saved picture.
-    return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, quality, policy,
-                                   "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像保存中"), kit::LinkAtTarget::Follow);
+    return SavePictureWithMetadata(PathOf(file), child->picture, child->metadata, kind, quality, policy, "Kumirona",
+                                   QT_TRANSLATE_NOOP("Kit", "画像保存中"), kit::LinkAtTarget::Follow);
 }
 
 bool TMainForm::SaveOverwrite(TMDIChild* child)
@@ -488,7 +489,8 @@ bool TMainForm::SaveAs(TMDIChild* child)
         ShowError(this, tr("ファイル名拡張子が未対応のため保存できません"));
         return false;
     }
-    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp || format == SaveFormat::Jxl) && child->bitDepth != 24) {
+    if ((format == SaveFormat::Jpeg || format == SaveFormat::Webp || format == SaveFormat::Jxl) &&
+        child->bitDepth != 24) {
         MDIClient->setActiveSubWindow(child);
         MakeFullColour(*this, *child);
     }
@@ -526,8 +528,9 @@ void TMainForm::mDeleteFileClick()
     if (::unlink(PathOf(file).c_str()) != 0) {
         const int e = errno;
         // The thumbnail stays with the picture that stays.
-        ShowMessage(this, tr("画像ファイルを削除できませんでした") + QLatin1Char('\n') +
-                              QString::fromLocal8Bit(std::strerror(e)),
+        ShowMessage(this,
+                    tr("画像ファイルを削除できませんでした") + QLatin1Char('\n') +
+                        QString::fromLocal8Bit(std::strerror(e)),
                     kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
@@ -602,17 +605,16 @@ void TMainForm::DropFilesNow(const QStringList& names)
 
 bool TMainForm::CommandRunning() const
 {
-    return opening_ > 0 || !Panel4->isEnabled() || fWaitMess->isVisible() || QApplication::activeModalWidget() != nullptr;
+    return opening_ > 0 || !Panel4->isEnabled() || fWaitMess->isVisible() ||
+           QApplication::activeModalWidget() != nullptr;
 }
 
 void TMainForm::QueuePendingNames(const QStringList& names, bool handedOver)
 {
     // Hand-overs that wait side by side become one batch; a drop stays a batch of its own (its
     // empty-file rule stops only that drop).
-    if (handedOver && !pendingNames_.empty() && pendingNames_.back().second)
-        pendingNames_.back().first += names;
-    else
-        pendingNames_.emplace_back(names, handedOver);
+    if (handedOver && !pendingNames_.empty() && pendingNames_.back().second) pendingNames_.back().first += names;
+    else pendingNames_.emplace_back(names, handedOver);
     SchedulePendingNames(CommandRunning() ? 100 : 0);
 }
 

@@ -42,18 +42,23 @@ struct PanelEntry {
 constexpr PanelEntry kPanel[] = {
     {29, QT_TRANSLATE_NOOP("TMainForm", "開く"), QT_TRANSLATE_NOOP("TMainForm", "画像を読み込みます")},
     {32, QT_TRANSLATE_NOOP("TMainForm", "保存"), QT_TRANSLATE_NOOP("TMainForm", "編集中の画像を保存します")},
-    {28, QT_TRANSLATE_NOOP("TMainForm", "元に戻す"), QT_TRANSLATE_NOOP("TMainForm", "直前の編集をキャンセルし、元に戻します")},
+    {28, QT_TRANSLATE_NOOP("TMainForm", "元に戻す"),
+     QT_TRANSLATE_NOOP("TMainForm", "直前の編集をキャンセルし、元に戻します")},
     {38, QT_TRANSLATE_NOOP("TMainForm", "やり直し"), ""},
     {25, QT_TRANSLATE_NOOP("TMainForm", "拡大表示"), QT_TRANSLATE_NOOP("TMainForm", "画像を拡大表示します")},
     {33, QT_TRANSLATE_NOOP("TMainForm", "縮小表示"), QT_TRANSLATE_NOOP("TMainForm", "画像を縮小表示します")},
-    {14, QT_TRANSLATE_NOOP("TMainForm", "自動補正"), QT_TRANSLATE_NOOP("TMainForm", "明るさとコントラストを自動調整します")},
-    {13, QT_TRANSLATE_NOOP("TMainForm", "自動色補正"), QT_TRANSLATE_NOOP("TMainForm", "明るさ、コントラスト、色合いを自動調整します")},
+    {14, QT_TRANSLATE_NOOP("TMainForm", "自動補正"),
+     QT_TRANSLATE_NOOP("TMainForm", "明るさとコントラストを自動調整します")},
+    {13, QT_TRANSLATE_NOOP("TMainForm", "自動色補正"),
+     QT_TRANSLATE_NOOP("TMainForm", "明るさ、コントラスト、色合いを自動調整します")},
     {12, QT_TRANSLATE_NOOP("TMainForm", "ノイズ除去"), QT_TRANSLATE_NOOP("TMainForm", "画像のノイズを低減します")},
     {16, QT_TRANSLATE_NOOP("TMainForm", "暗く"), QT_TRANSLATE_NOOP("TMainForm", "全体を暗くします")},
     {15, QT_TRANSLATE_NOOP("TMainForm", "明るく"), QT_TRANSLATE_NOOP("TMainForm", "全体を明るくします")},
     {34, QT_TRANSLATE_NOOP("TMainForm", "拡大縮小"), QT_TRANSLATE_NOOP("TMainForm", "画像の拡大または縮小を行います")},
-    {22, QT_TRANSLATE_NOOP("TMainForm", "中間調暗く"), QT_TRANSLATE_NOOP("TMainForm", "中間的な明るさの部分を暗くします")},
-    {21, QT_TRANSLATE_NOOP("TMainForm", "中間調明るく"), QT_TRANSLATE_NOOP("TMainForm", "中間的な明るさの部分を明るくします")},
+    {22, QT_TRANSLATE_NOOP("TMainForm", "中間調暗く"),
+     QT_TRANSLATE_NOOP("TMainForm", "中間的な明るさの部分を暗くします")},
+    {21, QT_TRANSLATE_NOOP("TMainForm", "中間調明るく"),
+     QT_TRANSLATE_NOOP("TMainForm", "中間的な明るさの部分を明るくします")},
     {6, QT_TRANSLATE_NOOP("TMainForm", "切り取り"), ""},
     {20, QT_TRANSLATE_NOOP("TMainForm", "コントラスト弱"), QT_TRANSLATE_NOOP("TMainForm", "コントラストを下げます")},
     {19, QT_TRANSLATE_NOOP("TMainForm", "コントラスト強"), QT_TRANSLATE_NOOP("TMainForm", "コントラストを上げます")},
@@ -76,7 +81,8 @@ constexpr PanelEntry kPanel[] = {
     {7, QT_TRANSLATE_NOOP("TMainForm", "文字入れ"), ""},
     {8, QT_TRANSLATE_NOOP("TMainForm", "吹き出し"), ""},
     {39, QT_TRANSLATE_NOOP("TMainForm", "日付入れ"), QT_TRANSLATE_NOOP("TMainForm", "画像に日付を入れます")},
-    {3, QT_TRANSLATE_NOOP("TMainForm", "メニュー"), QT_TRANSLATE_NOOP("TMainForm", "メニューとツールバーを表示します（もう一度押すと閉じます）　F10")},
+    {3, QT_TRANSLATE_NOOP("TMainForm", "メニュー"),
+     QT_TRANSLATE_NOOP("TMainForm", "メニューとツールバーを表示します（もう一度押すと閉じます）　F10")},
 };
 
 // Hints of the tool-row buttons whose commands give one; the others show their entry's text of
@@ -345,13 +351,18 @@ private:
 CommandTable AppCommands()
 {
     CommandTable table = {
-        {.name = "FileOpenItem", .tools = {"OpenBtn"}, .panel = {"Image29"}, .handler = Member(&TMainForm::FileOpenItemClick)},
+        {.name = "FileOpenItem",
+         .tools = {"OpenBtn"},
+         .panel = {"Image29"},
+         .handler = Member(&TMainForm::FileOpenItemClick)},
         {.name = "mReload", .tools = {"SpeedButton18"}, .handler = Member(&TMainForm::mReloadClick)},
         {.name = "FileCloseItem", .tools = {"bClose"}, .handler = Member(&TMainForm::FileCloseItemClick)},
         {.name = "mCloseAll", .handler = Member(&TMainForm::mCloseAllClick)},
         {.name = "FileSaveItem", .tools = {"SaveBtn"}, .handler = Member(&TMainForm::FileSaveItemClick)},
         // The panel's save is "save as".
-        {.name = "FileSaveAsItem", .tools = {"SpeedButton19"}, .panel = {"Image32"},
+        {.name = "FileSaveAsItem",
+         .tools = {"SpeedButton19"},
+         .panel = {"Image32"},
          .handler = Member(&TMainForm::FileSaveAsItemClick)},
         {.name = "mDeleteFile", .handler = Member(&TMainForm::mDeleteFileClick)},
         {.name = "mOption", .handler = Member(&TMainForm::mOptionClick)},
@@ -379,7 +390,9 @@ CommandTable AppCommands()
         {.name = "C3", .handler = Member(&TMainForm::C3Click)},
     };
     for (int step = 0; step < kZoomSteps; ++step)
-        table.push_back({.name = ZoomItemName(step), .handler = [step](CommandHost& host, QObject*) { static_cast<TMainForm&>(host).DispClick(step); }});
+        table.push_back({.name = ZoomItemName(step), .handler = [step](CommandHost& host, QObject*) {
+                             static_cast<TMainForm&>(host).DispClick(step);
+                         }});
     return table;
 }
 
@@ -387,7 +400,8 @@ QToolButton* TMainForm::MakeToolButton(QWidget* row, const QString& name, const 
 {
     auto* button = new QToolButton(row);
     button->setObjectName(name);
-    const QString icon = QString::fromStdString(DataFolder()) + QStringLiteral("icons/") + name + QStringLiteral(".svg");
+    const QString icon =
+        QString::fromStdString(DataFolder()) + QStringLiteral("icons/") + name + QStringLiteral(".svg");
     if (QFileInfo::exists(icon)) button->setIcon(QIcon(icon));
     else button->setText(hint.left(1));
     button->setIconSize(QSize(kToolButtonSide - 4, kToolButtonSide - 4));
@@ -402,7 +416,8 @@ QToolButton* TMainForm::MakeToolButton(QWidget* row, const QString& name, const 
 void TMainForm::BuildToolPanels()
 {
     QHash<QString, QString> hints;
-    for (const auto& [name, hint] : kToolHints) hints.insert(Latin(name), QCoreApplication::translate("TMainForm", hint));
+    for (const auto& [name, hint] : kToolHints)
+        hints.insert(Latin(name), QCoreApplication::translate("TMainForm", hint));
     const auto makeRow = [this, &hints](const char* name, ToolbarRow row, QToolButton*& more) {
         auto* panel = new ToolRowPanel(this, [this, row] { PlaceOverflow(row); });
         panel->setObjectName(Latin(name));
@@ -424,7 +439,8 @@ void TMainForm::BuildToolPanels()
     };
     SpeedPanel = makeRow("SpeedPanel", ToolbarRow::Speed, speedMore_);
     ToolPanel = makeRow("ToolPanel", ToolbarRow::Second, toolMore_);
-    speedExtra_.push_back(MakeToolButton(SpeedPanel, QStringLiteral("SpeedButton15"), hints.value(QStringLiteral("SpeedButton15"))));
+    speedExtra_.push_back(
+        MakeToolButton(SpeedPanel, QStringLiteral("SpeedButton15"), hints.value(QStringLiteral("SpeedButton15"))));
     GuidePanel = new GuideScreen(*this);
     ApplyToolbarFlags(ToolbarRow::Speed, LoadToolbarFlags(ToolbarRow::Speed));
     ApplyToolbarFlags(ToolbarRow::Second, LoadToolbarFlags(ToolbarRow::Second));
@@ -531,8 +547,7 @@ void TMainForm::BuildCommandPanel()
     int index = 0;
     for (const PanelEntry& e : kPanel) {
         const QString name = QStringLiteral("Image%1").arg(e.number);
-        auto* button = new PictureButton(name, tr(e.label), tr(e.hint),
-                                         icons + name + QStringLiteral(".svg"), buttons);
+        auto* button = new PictureButton(name, tr(e.label), tr(e.hint), icons + name + QStringLiteral(".svg"), buttons);
         grid->addWidget(button, index / 3, index % 3, Qt::AlignHCenter);
         ++index;
         panelButtons_.insert(name, button);

@@ -53,7 +53,8 @@ bool TMainForm::OpenReducedFirst(TMDIChild* child, const QString& fileName, Full
     // The worker posts to the window, which joins it before it goes: a closed window's post is
     // dropped with it.
     auto decode = std::make_unique<BackgroundPictureDecode>(bytes, follow, [this, child] {
-        QMetaObject::invokeMethod(child, [this, child] { FinishOpen(child, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            child, [this, child] { FinishOpen(child, false); }, Qt::QueuedConnection);
     });
     ReducedPicture reduced = DecodeReduced(*bytes, metadata, follow, full, device);
     TracePaint("reduced-decoded");
@@ -79,7 +80,9 @@ bool TMainForm::FinishOpen(TMDIChild* child, bool wait)
     if (!wait && (!child->fullDecode->Ready() || opening_ > 0 || QApplication::activeModalWidget())) {
         // Not in the middle of another open or over a dialog: back once they are done.
         QPointer<TMDIChild> guard(child);
-        QTimer::singleShot(50, child, [this, guard] { if (guard) FinishOpen(guard.data(), false); });
+        QTimer::singleShot(50, child, [this, guard] {
+            if (guard) FinishOpen(guard.data(), false);
+        });
         return true;
     }
     TracePaint("full-install");
@@ -91,15 +94,15 @@ bool TMainForm::FinishOpen(TMDIChild* child, bool wait)
         child->close();
         if (before && Children().contains(before)) MDIClient->setActiveSubWindow(before);
         UpdateMenuItems();
-        ShowMessage(this, result.outOfMemory ? QString::fromStdString(ImgKitOutOfMemoryMessage()) : UnreadableFileText());
+        ShowMessage(this,
+                    result.outOfMemory ? QString::fromStdString(ImgKitOutOfMemoryMessage()) : UnreadableFileText());
         return false;
     }
     child->metadata = std::move(result.metadata);
     child->picture = std::move(result.picture);
     const int decodedBits = child->picture.BitCount();
     const bool converted = decodedBits == 16 || decodedBits == 32;
-    if (converted)
-        child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
+    if (converted) child->picture = ImgKitConvertColor(std::move(child->picture), 24, 0, 0, "", "");
     if (Settings().JpegLossless != 0 && !result.damaged)
         BeginLosslessJpeg(child->losslessJpeg, std::filesystem::path(BytesOfName(child->Caption())), child->picture,
                           Settings().FollowOrientation != 0);

@@ -42,9 +42,8 @@ void TMainForm::StartRecovery(const std::filesystem::path& folder)
         ShowMessage(this, text, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     }
     if (!leftovers.empty()) {
-        const auto answer =
-            ShowMessage(this, tr("前回終了時に保存されていなかった画像があります。復元しますか？"), kAppTitle,
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+        const auto answer = ShowMessage(this, tr("前回終了時に保存されていなかった画像があります。復元しますか？"),
+                                        kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
         for (LeftoverCopy& leftover : leftovers) {
             if (answer != QMessageBox::Yes) {
                 recovery_->Remove(leftover.serial);

@@ -240,8 +240,7 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
     bool modified = false;
     if (child) {
         const int percent = ScalePercent(child->ShownScale());
-        text = child->zoomStep == kFitStep ? tr("表示 %1%（全体）").arg(percent)
-                                           : tr("表示 %1%").arg(percent);
+        text = child->zoomStep == kFitStep ? tr("表示 %1%（全体）").arg(percent) : tr("表示 %1%").arg(percent);
         text += QStringLiteral("　%1 × %2").arg(child->pictureWidth).arg(child->pictureHeight);
         modified = child->Modified();
         if (child->zoomStep == kFitStep) {
@@ -257,8 +256,10 @@ void TMainForm::RefreshPanelInfo(TMDIChild* child)
     if (PanelInfo) PanelInfo->setText(child ? text + QLatin1Char('\n') + changed : QString());
     if (StatusInfo) StatusInfo->setText(modified ? text + QStringLiteral("　") + changed : text);
     // Undo and redo look as live as what they would do.
-    if (PictureButton* undo = panelButtons_.value(QStringLiteral("Image28"))) undo->SetLive(child && child->UndoCount() > 0);
-    if (PictureButton* redo = panelButtons_.value(QStringLiteral("Image38"))) redo->SetLive(child && child->RedoCount() > 0);
+    if (PictureButton* undo = panelButtons_.value(QStringLiteral("Image28")))
+        undo->SetLive(child && child->UndoCount() > 0);
+    if (PictureButton* redo = panelButtons_.value(QStringLiteral("Image38")))
+        redo->SetLive(child && child->RedoCount() > 0);
     for (TMDIChild* c : Children()) c->RefreshTitle();
 }
 

@@ -109,9 +109,8 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(cbStripGps, 6, 0, 1, 3);
         // Turns, flips and crops of an opened JPEG saved as JPEG move its blocks instead of re-encoding.
         cbJpegLossless = Named(new QCheckBox(tr("JPEG を無劣化で回転・反転・切り抜き"), page), "cbJpegLossless");
-        cbJpegLosslessTrim =
-            Named(new QCheckBox(tr("端の半端なブロックは切り落とす（しないときは通常の保存）"), page),
-                  "cbJpegLosslessTrim");
+        cbJpegLosslessTrim = Named(new QCheckBox(tr("端の半端なブロックは切り落とす（しないときは通常の保存）"), page),
+                                   "cbJpegLosslessTrim");
         grid->addWidget(cbJpegLossless, 7, 0, 1, 3);
         grid->addWidget(cbJpegLosslessTrim, 8, 0, 1, 3);
         grid->setRowStretch(9, 1);
@@ -141,23 +140,21 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     {
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
-        rgDispPalette = Named(new RadioGroup(tr("２５６色表示環境でのフルカラー画像表示方法"),
-                                             {tr("固定パレットを使用して減色表示"),
-                                              tr("最適化パレットを使用して減色表示")},
-                                             page),
-                              "rgDispPalette");
-        RadioGroup3 = Named(new RadioGroup(tr("全画面表示時の縮小方法"),
-                                           {tr("通常法"), tr("高画質画像縮小")}, page),
+        rgDispPalette =
+            Named(new RadioGroup(tr("２５６色表示環境でのフルカラー画像表示方法"),
+                                 {tr("固定パレットを使用して減色表示"), tr("最適化パレットを使用して減色表示")}, page),
+                  "rgDispPalette");
+        RadioGroup3 = Named(new RadioGroup(tr("全画面表示時の縮小方法"), {tr("通常法"), tr("高画質画像縮小")}, page),
                             "RadioGroup3");
         cbOrientation = Named(new QCheckBox(tr("回転情報に従って表示"), page), "cbOrientation");
         box->addWidget(rgDispPalette);
         box->addWidget(RadioGroup3);
         box->addWidget(cbOrientation);
-        cbOpenFitted = Named(new QCheckBox(tr("ウィンドウより大きな画像は全体が見えるように開く"), page),
-                             "cbOpenFitted");
+        cbOpenFitted =
+            Named(new QCheckBox(tr("ウィンドウより大きな画像は全体が見えるように開く"), page), "cbOpenFitted");
         box->addWidget(cbOpenFitted);
-        cbPortalDialogs = Named(new QCheckBox(tr("ファイルの選択にデスクトップのダイアログを使う"), page),
-                                "cbPortalDialogs");
+        cbPortalDialogs =
+            Named(new QCheckBox(tr("ファイルの選択にデスクトップのダイアログを使う"), page), "cbPortalDialogs");
         box->addWidget(cbPortalDialogs);
         // The language is read once at start: the note says so.
         auto* language = new QHBoxLayout;
@@ -183,8 +180,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(tbIP1, r, 0);
         grid->addWidget(stIP1, r, 1);
         grid->addWidget(sbIP1, r++, 2);
-        grid->addWidget(new QLabel(tr("自動調整（明るさ・コントラスト・色合い）のクリップ量"), page), r++, 0,
-                        1, 3);
+        grid->addWidget(new QLabel(tr("自動調整（明るさ・コントラスト・色合い）のクリップ量"), page), r++, 0, 1, 3);
         tbIP2 = TrackBar(page, "tbIP2", 1, 10);
         stIP2 = ValueText(page, "stIP2");
         sbIP2 = Speed(page, "sbIP2", tr("ﾃﾞﾌｫﾙﾄ"));
@@ -224,8 +220,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         auto* box = new QVBoxLayout(page);
         QStringList digits;
         for (int i = 0; i <= 9; ++i) digits << QString::number(i);
-        rgUndo = Named(new RadioGroup(tr("１画像あたりの元に戻せる回数（やりなおし回数）"), digits, page, 5),
-                       "rgUndo");
+        rgUndo = Named(new RadioGroup(tr("１画像あたりの元に戻せる回数（やりなおし回数）"), digits, page, 5), "rgUndo");
         // The ten numbers in one row, in reading order, each right beside the next.
         if (auto* grid = qobject_cast<QGridLayout*>(rgUndo->layout())) {
             for (int i = 0; i < rgUndo->Count(); ++i) grid->removeWidget(rgUndo->Button(i));
@@ -251,9 +246,7 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
         rgClip = Named(new RadioGroup(tr("クリップボードへの画像転送時"),
-                                      {tr("自動での新規画像作成は行わない"),
-                                       tr("自動的に新規画像を作成する")},
-                                      page),
+                                      {tr("自動での新規画像作成は行わない"), tr("自動的に新規画像を作成する")}, page),
                        "rgClip");
         box->addWidget(rgClip);
         box->addStretch(1);
@@ -299,11 +292,9 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
     {
         auto* page = new QWidget;
         auto* box = new QVBoxLayout(page);
-        rgRawWhiteBalance = Named(new RadioGroup(tr("ホワイトバランス"),
-                                                 {tr("カメラの設定"), tr("自動"),
-                                                  tr("太陽光")},
-                                                 page, 3),
-                                  "rgRawWhiteBalance");
+        rgRawWhiteBalance =
+            Named(new RadioGroup(tr("ホワイトバランス"), {tr("カメラの設定"), tr("自動"), tr("太陽光")}, page, 3),
+                  "rgRawWhiteBalance");
         box->addWidget(rgRawWhiteBalance);
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(tr("明るさ（％）"), page));
@@ -312,11 +303,9 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         row->addWidget(tbRawBright, 1);
         row->addWidget(stRawBright);
         box->addLayout(row);
-        rgRawHighlight = Named(new RadioGroup(tr("ハイライト"),
-                                              {tr("クリップ"), tr("ブレンド"),
-                                               tr("再構築")},
-                                              page, 3),
-                               "rgRawHighlight");
+        rgRawHighlight =
+            Named(new RadioGroup(tr("ハイライト"), {tr("クリップ"), tr("ブレンド"), tr("再構築")}, page, 3),
+                  "rgRawHighlight");
         box->addWidget(rgRawHighlight);
         cbRawHalfSize = Named(new QCheckBox(tr("半分のサイズで現像する（高速）"), page), "cbRawHalfSize");
         box->addWidget(cbRawHalfSize);
@@ -324,8 +313,15 @@ TOptionForm::TOptionForm(QWidget* parent) : QDialog(parent)
         PageControl1->addTab(page, tr("RAW 現像"));
     }
 
-    for (auto [slider, text] : {std::pair{tbRawBright, stRawBright}, {tbJpegQuality, stJpegQuality}, {tbAutoParam, stAutoParam}, {tbIP1, stIP1},
-                                {tbIP2, stIP2}, {tbIPGM, stIPGM}, {tbIPR, stIPR}, {tbIPG, stIPG}, {tbIPB, stIPB}})
+    for (auto [slider, text] : {std::pair{tbRawBright, stRawBright},
+                                {tbJpegQuality, stJpegQuality},
+                                {tbAutoParam, stAutoParam},
+                                {tbIP1, stIP1},
+                                {tbIP2, stIP2},
+                                {tbIPGM, stIPGM},
+                                {tbIPR, stIPR},
+                                {tbIPG, stIPG},
+                                {tbIPB, stIPB}})
         Follow(slider, text);
 
     auto* buttons = new QHBoxLayout;

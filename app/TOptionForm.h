@@ -68,16 +68,16 @@ public:
     QLineEdit* edSusieFolder;
     QToolButton* SpeedButton5;
     QToolButton* SpeedButton6;
-    QCheckBox* cbOrientation;   // pictures open upright by their EXIF orientation
-    QCheckBox* cbOpenFitted;    // a picture larger than its window opens whole
-    QCheckBox* cbPortalDialogs; // the desktop's file dialogs, through its portal
-    QComboBox* cbLanguage;      // Language: automatic, 日本語, English (from the next start)
-    QCheckBox* cbStripMetadata; // saves write no shooting information
-    QCheckBox* cbStripGps;      // saves leave out only the position
+    QCheckBox* cbOrientation;      // pictures open upright by their EXIF orientation
+    QCheckBox* cbOpenFitted;       // a picture larger than its window opens whole
+    QCheckBox* cbPortalDialogs;    // the desktop's file dialogs, through its portal
+    QComboBox* cbLanguage;         // Language: automatic, 日本語, English (from the next start)
+    QCheckBox* cbStripMetadata;    // saves write no shooting information
+    QCheckBox* cbStripGps;         // saves leave out only the position
     RadioGroup* rgRawWhiteBalance; // how raw files develop: the camera's, automatic, daylight
     QSlider* tbRawBright;          // percent
     QLabel* stRawBright;
-    RadioGroup* rgRawHighlight;    // clip, blend, rebuild
+    RadioGroup* rgRawHighlight; // clip, blend, rebuild
     QCheckBox* cbRawHalfSize;
     QCheckBox* cbJpegLossless;     // JPEG turns, flips and crops saved on the blocks
     QCheckBox* cbJpegLosslessTrim; // ... trimming partial edge blocks instead of the ordinary save

@@ -64,9 +64,9 @@ TTBar::TTBar(TMainForm* main) : QDialog(main), main_(main)
 void TTBar::SetChecks(QListWidget* list, const std::vector<int>& flags)
 {
     for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setCheckState(static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] == 1
-                                         ? Qt::Checked
-                                         : Qt::Unchecked);
+        list->item(i)->setCheckState(
+            static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] == 1 ? Qt::Checked
+                                                                                                  : Qt::Unchecked);
 }
 
 void TTBar::FormShow()
@@ -76,7 +76,8 @@ void TTBar::FormShow()
 
 void TTBar::Preset(ToolbarPreset preset)
 {
-    for (ToolbarRow row : {ToolbarRow::Speed, ToolbarRow::Second}) SetChecks(List(row), ToolbarPresetFlags(row, preset));
+    for (ToolbarRow row : {ToolbarRow::Speed, ToolbarRow::Second})
+        SetChecks(List(row), ToolbarPresetFlags(row, preset));
 }
 
 std::vector<int> TTBar::Flags(ToolbarRow row) const

@@ -41,11 +41,11 @@ ModalRunner& Runner()
 void ShowApplyFailure(QWidget* parent)
 {
     const std::string& reason = ImgKitLastError();
-    if (ImgKitOutOfMemory())
-        ShowError(parent, KitText(ImgKitOutOfMemoryMessage()));
+    if (ImgKitOutOfMemory()) ShowError(parent, KitText(ImgKitOutOfMemoryMessage()));
     else
         ShowError(parent, reason.empty() ? QCoreApplication::translate("ToolForm", kApplyFailedText)
-                                         : QCoreApplication::translate("ToolForm", kApplyFailedText) + QLatin1Char('\n') + QString::fromStdString(reason));
+                                         : QCoreApplication::translate("ToolForm", kApplyFailedText) +
+                                               QLatin1Char('\n') + QString::fromStdString(reason));
 }
 
 ModalRunner SetModalRunner(ModalRunner runner)
@@ -81,7 +81,8 @@ void WaitForApply::Step(int count)
 ToolForm::ToolForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setModal(true);
-    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { bCancelClick(); });
+    WatchEnterAndEscape(
+        this, [this] { bOKClick(); }, [this] { bCancelClick(); });
     WatchHelpKey(this, [this] { return HelpTopic(); });
 }
 
@@ -119,7 +120,8 @@ void ToolForm::SetUpComparison(QRect place)
         // A row of its own under everything the window lays out, so no window's controls move.
         const int top = height();
         const int boxWidth = std::max(cbCompare->sizeHint().width(), 120);
-        cbCompare->setGeometry(std::clamp(frameTopLeft_.x(), 8, std::max(8, width() - boxWidth - 8)), top, boxWidth, 22);
+        cbCompare->setGeometry(std::clamp(frameTopLeft_.x(), 8, std::max(8, width() - boxWidth - 8)), top, boxWidth,
+                               22);
         const QSize grown(width(), top + 28);
         if (minimumSize() == maximumSize()) setFixedSize(grown);
         else {
@@ -259,7 +261,8 @@ void ToolForm::SetShownPreview(ImageBlock preview)
     if (preview && ImgKitSystemPalette() == 256) preview = ImgKitConvertColor(std::move(preview), 8, 1, 1, "", "");
     shownPreview_ = std::move(preview);
     shownImage_ = QImage();
-    if (shownPreview_ && CopyToImage(shownPreview_, shownImage_) && child_) ShowInSrgb(shownImage_, child_->metadata.icc);
+    if (shownPreview_ && CopyToImage(shownPreview_, shownImage_) && child_)
+        ShowInSrgb(shownImage_, child_->metadata.icc);
     if (comparePreview_) comparePreview_->update();
     update();
 }
@@ -354,8 +357,7 @@ TfWaitMess* ToolForm::WaitMessage() const
 }
 
 bool ApplyToPicture(QWidget& window, TMDIChild* child,
-                    const std::function<bool(ImageBlock& picture, Progress& progress)>& op,
-                    const ApplyOptions& options)
+                    const std::function<bool(ImageBlock& picture, Progress& progress)>& op, const ApplyOptions& options)
 {
     if (!child || !child->picture) return false;
     CommandHost* main = Host();
@@ -389,8 +391,7 @@ bool ApplyToPicture(QWidget& window, TMDIChild* child,
     return done;
 }
 
-bool ToolForm::ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op,
-                          const ApplyOptions& options)
+bool ToolForm::ApplyTmdib(const std::function<bool(TMDIB& work, Progress& progress)>& op, const ApplyOptions& options)
 {
     return ApplyToPicture(
         *this, child_,

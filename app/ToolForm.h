@@ -41,7 +41,7 @@ struct ApplyOptions {
     int maximum = -1; // -1: the picture's height
     bool alwaysOpenWait = false;
     bool skipUndo = false;
-    bool openWait = true;     // kit operations show the kit's own progress instead
+    bool openWait = true; // kit operations show the kit's own progress instead
     bool closeWindow = true;
     QString waitText = QCoreApplication::translate("ToolForm", "画像処理実行中");
     std::function<void()> remember;
@@ -97,7 +97,7 @@ public:
     void ShowAreaAround(QPoint picturePoint);
     void ShowWholePicture();
 
-    QFrame* Shape1 = nullptr; // made by SetPreviewFrame
+    QFrame* Shape1 = nullptr;       // made by SetPreviewFrame
     QCheckBox* cbCompare = nullptr; // made by Setup in windows with a preview
     QPushButton* bOK = nullptr;     // made by CreateOkCancel
     QPushButton* bCancel = nullptr;

@@ -69,13 +69,15 @@ void FileNewItemClick(CommandHost& main)
     }
     ImageBlock sheet = MakeColourSheet(width, height, colour);
     if (!sheet) {
-        ShowMessage(main.Frame(), QCoreApplication::translate("clipboard_commands", "メモリが足りないため画像を作成できません"));
+        ShowMessage(main.Frame(),
+                    QCoreApplication::translate("clipboard_commands", "メモリが足りないため画像を作成できません"));
         return;
     }
     if (tiled) {
         const ImageBlock tile = tileFile.isEmpty() ? ImageBlock() : ImgKitFileLoad(tileFile.toStdString(), "", "");
         if (!TileSheet(sheet, tile))
-            ShowMessage(main.Frame(), QCoreApplication::translate("clipboard_commands", "画像が見つからないので埋込みは行いません"));
+            ShowMessage(main.Frame(),
+                        QCoreApplication::translate("clipboard_commands", "画像が見つからないので埋込みは行いません"));
     }
     ShowAsNewPicture(main, std::move(sheet));
 }
@@ -85,9 +87,12 @@ CommandTable Commands()
     return {
         {.name = "CopyItem", .tools = {"CopyBtn"}, .handler = [](CommandHost& m, QObject*) { CopyItemClick(m); }},
         {.name = "PasteItem", .tools = {"PasteBtn"}, .handler = [](CommandHost& m, QObject*) { PasteItemClick(m); }},
-        {.name = "mClearClipboard", .tools = {"SpeedButton21"},
+        {.name = "mClearClipboard",
+         .tools = {"SpeedButton21"},
          .handler = [](CommandHost& m, QObject*) { mClearClipboardClick(m); }},
-        {.name = "FileNewItem", .tools = {"SpeedButton12"}, .handler = [](CommandHost& m, QObject*) { FileNewItemClick(m); }},
+        {.name = "FileNewItem",
+         .tools = {"SpeedButton12"},
+         .handler = [](CommandHost& m, QObject*) { FileNewItemClick(m); }},
     };
 }
 

@@ -43,15 +43,15 @@ ImageBlock ImgKitGetFromClipBrd(QWidget*)
     if (!data) return {};
     if (data->hasFormat(kPng)) {
         const QByteArray bytes = data->data(kPng);
-        if (ImageBlock picture = DecodeClipboardPicture(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                                                        ClipboardFormat::Png))
+        if (ImageBlock picture =
+                DecodeClipboardPicture(bytes.constData(), static_cast<std::size_t>(bytes.size()), ClipboardFormat::Png))
             return picture;
     }
     for (const QString& format : kBmp) {
         if (!data->hasFormat(format)) continue;
         const QByteArray bytes = data->data(format);
-        if (ImageBlock picture = DecodeClipboardPicture(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                                                        ClipboardFormat::Bmp))
+        if (ImageBlock picture =
+                DecodeClipboardPicture(bytes.constData(), static_cast<std::size_t>(bytes.size()), ClipboardFormat::Bmp))
             return picture;
     }
     if (data->hasImage()) return DibFromBitmap(qvariant_cast<QImage>(data->imageData()));

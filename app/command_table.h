@@ -23,14 +23,14 @@ class CommandHost;
 using CommandHandler = std::function<void(CommandHost& main, QObject* sender)>;
 
 struct Command {
-    const char* name = nullptr;     // the menu item's objectName ("mSharp"), or the command's id
-    const char* caption = nullptr;  // the menu text; nullptr keeps the layout's
-    const char* shortcut = nullptr; // "Ctrl+S"
-    const char* menu = nullptr;     // the submenu (objectName) for an item the layout does not list
-    std::vector<const char*> tools = {};    // tool-row buttons that run it
-    std::vector<const char*> panel = {};    // panel pictures whose click runs it
-    std::vector<const char*> panelRight = {};// panel pictures whose right press opens its window
-    const char* guide = nullptr;         // the guidance page's label that runs it
+    const char* name = nullptr;               // the menu item's objectName ("mSharp"), or the command's id
+    const char* caption = nullptr;            // the menu text; nullptr keeps the layout's
+    const char* shortcut = nullptr;           // "Ctrl+S"
+    const char* menu = nullptr;               // the submenu (objectName) for an item the layout does not list
+    std::vector<const char*> tools = {};      // tool-row buttons that run it
+    std::vector<const char*> panel = {};      // panel pictures whose click runs it
+    std::vector<const char*> panelRight = {}; // panel pictures whose right press opens its window
+    const char* guide = nullptr;              // the guidance page's label that runs it
     CommandHandler handler = {};
     const char* hint = nullptr; // the status and tool tip of its item and buttons (why it may be greyed)
 };

@@ -256,10 +256,16 @@ void mCompareSplitClick(CommandHost& host, QObject* sender)
 CommandTable CompareCommands()
 {
     return {
-        {.name = "mCompareSplit", .caption = QT_TRANSLATE_NOOP("Commands", "元画像と分割して比較(&K)"), .menu = "Show1", .handler = mCompareSplitClick,
+        {.name = "mCompareSplit",
+         .caption = QT_TRANSLATE_NOOP("Commands", "元画像と分割して比較(&K)"),
+         .menu = "Show1",
+         .handler = mCompareSplitClick,
          .hint = QT_TRANSLATE_NOOP("Commands", "左に開いたとき（保存したとき）の画像、右に今の画像を並べて表示します")},
         // The button acts while it is held (BindCompareControls); a click alone does nothing more.
-        {.name = "sbCompare", .caption = QT_TRANSLATE_NOOP("Commands", "比較"), .tools = {"sbCompare"}, .handler = [](CommandHost&, QObject*) {},
+        {.name = "sbCompare",
+         .caption = QT_TRANSLATE_NOOP("Commands", "比較"),
+         .tools = {"sbCompare"},
+         .handler = [](CommandHost&, QObject*) {},
          .hint = QT_TRANSLATE_NOOP("Commands", "押している間、開いたとき（保存したとき）の画像を表示します")},
     };
 }

@@ -160,8 +160,8 @@ DesktopPortal::DesktopPortal(const QDBusConnection& bus) : bus_(bus)
 uint DesktopPortal::InterfaceVersion(const QString& interface) const
 {
     if (!bus_.isConnected()) return 0;
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get.setArguments({QStringLiteral("org.freedesktop.portal.") + interface, QStringLiteral("version")});
     // Starting the portal on first use takes a moment (a missing one answers at once); the window
     // keeps painting meanwhile.
@@ -197,8 +197,8 @@ DesktopPortal::Reply DesktopPortal::Request(const QString& interface, const QStr
         reply.error = QStringLiteral("cannot listen for the answer");
         return reply;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, QStringLiteral("org.freedesktop.portal.") + interface,
-                                                       method);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject,
+                                                       QStringLiteral("org.freedesktop.portal.") + interface, method);
     call.setArguments(QVariantList(args) << options);
     QDBusPendingCallWatcher watcher(bus_.asyncCall(call, kCallTimeoutMs));
     QString listening = path;
@@ -257,14 +257,16 @@ std::optional<FileAnswer> DesktopPortal::ChooseFile(QWidget* parent, const FileR
         options.insert(QStringLiteral("current_filter"), QVariant::fromValue(wire[chosen]));
     }
     // The folder goes as bytes ending in a zero: file names need not be UTF-8.
-    if (!request.folder.isEmpty()) options.insert(QStringLiteral("current_folder"), QFile::encodeName(request.folder) + '\0');
+    if (!request.folder.isEmpty())
+        options.insert(QStringLiteral("current_folder"), QFile::encodeName(request.folder) + '\0');
     if (request.save) {
         options.insert(QStringLiteral("current_name"), request.proposedName);
     } else {
         options.insert(QStringLiteral("multiple"), false);
     }
-    const Reply reply = Request(QStringLiteral("FileChooser"), request.save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
-                                {PortalParentWindow(parent), request.caption}, options, -1);
+    const Reply reply =
+        Request(QStringLiteral("FileChooser"), request.save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"),
+                {PortalParentWindow(parent), request.caption}, options, -1);
     if (!reply.ok || reply.response == 2) return std::nullopt;
     if (reply.response != 0) return FileAnswer{};
     const QStringList uris = reply.results.value(QStringLiteral("uris")).toStringList();

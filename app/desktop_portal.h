@@ -31,8 +31,8 @@ public:
 
 private:
     struct Reply {
-        bool ok = false;     // a Response arrived
-        uint response = 2;   // 0 done, 1 cancelled by the user, 2 ended otherwise
+        bool ok = false;   // a Response arrived
+        uint response = 2; // 0 done, 1 cancelled by the user, 2 ended otherwise
         QVariantMap results;
         QString error;
     };

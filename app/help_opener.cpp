@@ -62,9 +62,10 @@ bool OpenHelp(QWidget* parent, int topic)
     }
     const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        ShowMessage(parent, QCoreApplication::translate("help_opener", "ヘルプを表示するブラウザーを起動できませんでした。\n"
-                                           "ヘルプのページはここにあります。\n%1")
-                                .arg(path));
+        ShowMessage(parent,
+                    QCoreApplication::translate("help_opener", "ヘルプを表示するブラウザーを起動できませんでした。\n"
+                                                               "ヘルプのページはここにあります。\n%1")
+                        .arg(path));
     return opened;
 }
 

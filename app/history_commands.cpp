@@ -27,6 +27,10 @@ CommandTable HistoryCommands()
 {
     return {
         // A key as well: the start and guidance screens have no menu.
-        {.name = "mHistory", .caption = QT_TRANSLATE_NOOP("Commands", "履歴(&Y)"), .shortcut = "Ctrl+H", .menu = "Show1", .handler = mHistoryClick},
+        {.name = "mHistory",
+         .caption = QT_TRANSLATE_NOOP("Commands", "履歴(&Y)"),
+         .shortcut = "Ctrl+H",
+         .menu = "Show1",
+         .handler = mHistoryClick},
     };
 }

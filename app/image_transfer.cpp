@@ -16,8 +16,9 @@ bool SoundBlock(const ImageBlock& b)
     if (!DibSizeAllowed(h->biWidth, h->biHeight)) return false;
     const int bits = h->biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    const std::size_t need = 40 + static_cast<std::size_t>(b.ColorCount()) * 4 +
-                             static_cast<std::size_t>(DibStride(h->biWidth, bits)) * static_cast<std::size_t>(h->biHeight);
+    const std::size_t need =
+        40 + static_cast<std::size_t>(b.ColorCount()) * 4 +
+        static_cast<std::size_t>(DibStride(h->biWidth, bits)) * static_cast<std::size_t>(h->biHeight);
     return need <= b.size();
 }
 
@@ -35,18 +36,12 @@ QList<QRgb> ColourTable(const ImageBlock& b)
 void ConvertRow(const ImageBlock& b, const std::uint8_t* src, uchar* dst, int width)
 {
     switch (b.BitCount()) {
-    case 1:
-        std::memcpy(dst, src, static_cast<std::size_t>((width + 7) / 8));
-        break;
+    case 1: std::memcpy(dst, src, static_cast<std::size_t>((width + 7) / 8)); break;
     case 4:
         for (int x = 0; x < width; ++x) dst[x] = (x & 1) ? (src[x / 2] & 0x0F) : (src[x / 2] >> 4);
         break;
-    case 8:
-        std::memcpy(dst, src, static_cast<std::size_t>(width));
-        break;
-    case 16:
-        std::memcpy(dst, src, static_cast<std::size_t>(width) * 2);
-        break;
+    case 8: std::memcpy(dst, src, static_cast<std::size_t>(width)); break;
+    case 16: std::memcpy(dst, src, static_cast<std::size_t>(width) * 2); break;
     case 24: {
         auto* out = reinterpret_cast<QRgb*>(dst);
         for (int x = 0; x < width; ++x, src += 3) out[x] = qRgb(src[2], src[1], src[0]);
@@ -111,9 +106,7 @@ ImageBlock DibFromBitmap(const QImage& image)
     QImage src = image;
     int bits = 0;
     switch (image.format()) {
-    case QImage::Format_MonoLSB:
-        src = image.convertToFormat(QImage::Format_Mono);
-        [[fallthrough]];
+    case QImage::Format_MonoLSB: src = image.convertToFormat(QImage::Format_Mono); [[fallthrough]];
     case QImage::Format_Mono: bits = 1; break;
     case QImage::Format_Indexed8: bits = 8; break;
     case QImage::Format_RGB888:

@@ -20,10 +20,8 @@ QString chosen = QStringLiteral("ja");
 void InstallTranslator(const QString& name, const QString& folder)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(name, folder))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    if (translator->load(name, folder)) QCoreApplication::installTranslator(translator);
+    else delete translator;
 }
 
 // The languages built into the program, from the names of their .qm files.

@@ -34,7 +34,8 @@ bool KitWorks()
 
 void PrintHelp()
 {
-    std::fputs("Usage: kumirona [FILE...]\nOpens the pictures in the running Kumirona, or starts it with them.\n\n", stdout);
+    std::fputs("Usage: kumirona [FILE...]\nOpens the pictures in the running Kumirona, or starts it with them.\n\n",
+               stdout);
     for (const ProgramOption& option : kProgramOptions)
         std::printf("  %-9.*s  %.*s\n", static_cast<int>(option.name.size()), option.name.data(),
                     static_cast<int>(option.help.size()), option.help.data());
@@ -123,8 +124,8 @@ int main(int argc, char** argv)
     mainForm.show();
     mainForm.StartRecovery(DefaultRecoveryFolder());
     if (browser)
-        QMetaObject::invokeMethod(&mainForm, [&mainForm] { mainForm.RunCommand(QStringLiteral("mBrowse")); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &mainForm, [&mainForm] { mainForm.RunCommand(QStringLiteral("mBrowse")); }, Qt::QueuedConnection);
     StartScreenshotTourIfAsked(mainForm);
     return app.exec();
 }

@@ -29,7 +29,12 @@ CommandTable PhotoInfoCommands()
 {
     // Open with or without a picture: without one the rows stay empty.
     return {
-        {.name = "mPhotoInfo", .caption = QT_TRANSLATE_NOOP("Commands", "写真の情報(&I)"), .shortcut = "I", .menu = "Show1",
-         .handler = mPhotoInfoClick, .hint = QT_TRANSLATE_NOOP("Commands", "ファイル名、撮影情報、位置などを表示します（もう一度押すと閉じます）　I")},
+        {.name = "mPhotoInfo",
+         .caption = QT_TRANSLATE_NOOP("Commands", "写真の情報(&I)"),
+         .shortcut = "I",
+         .menu = "Show1",
+         .handler = mPhotoInfoClick,
+         .hint =
+             QT_TRANSLATE_NOOP("Commands", "ファイル名、撮影情報、位置などを表示します（もう一度押すと閉じます）　I")},
     };
 }

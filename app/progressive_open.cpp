@@ -34,10 +34,25 @@ bool WaitsForPictures(const char* commandName)
     const std::string_view name(commandName);
     for (int step = 0; step < kZoomSteps; ++step)
         if (name == ZoomItemName(step)) return false;
-    static constexpr std::string_view kFree[] = {
-        "N12", "O1", "ZoomToFit", "FileOpenItem", "FileCloseItem", "mCloseAll", "FileExitItem",
-        "WindowCascadeItem", "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem", "SpeedButton16",
-        "SpeedButton17", "mHelp", "HelpAboutItem", "Image3", "mBeginner", "N21", "C3"};
+    static constexpr std::string_view kFree[] = {"N12",
+                                                 "O1",
+                                                 "ZoomToFit",
+                                                 "FileOpenItem",
+                                                 "FileCloseItem",
+                                                 "mCloseAll",
+                                                 "FileExitItem",
+                                                 "WindowCascadeItem",
+                                                 "WindowTileItem",
+                                                 "WindowArrangeItem",
+                                                 "WindowMinimizeItem",
+                                                 "SpeedButton16",
+                                                 "SpeedButton17",
+                                                 "mHelp",
+                                                 "HelpAboutItem",
+                                                 "Image3",
+                                                 "mBeginner",
+                                                 "N21",
+                                                 "C3"};
     for (std::string_view free : kFree)
         if (name == free) return false;
     return true;
@@ -126,8 +141,8 @@ BackgroundPictureDecode::BackgroundPictureDecode(std::shared_ptr<const std::vect
         {
             // The same rule as the one-step open: a file damaged part-way shows what it holds.
             ImgKitDamagedFileScope damagedScope;
-            result.picture = LoadPictureWithMetadata(bytes_->data(), bytes_->size(), result.metadata,
-                                                     followOrientation, "", "");
+            result.picture =
+                LoadPictureWithMetadata(bytes_->data(), bytes_->size(), result.metadata, followOrientation, "", "");
             result.damaged = result.picture && damagedScope.Damaged();
             result.outOfMemory = !result.picture && ImgKitOutOfMemory();
         }

@@ -33,8 +33,8 @@ struct FullPictureResult {
 // take the two-step open (too small, not a JPEG, unreadable at the reduced scale: the caller then
 // opens it as always).
 struct ReducedPicture {
-    QImage image;           // upright and in display colours, as the full picture will be shown
-    QSize fullSize;         // the full picture's size once turned upright
+    QImage image;   // upright and in display colours, as the full picture will be shown
+    QSize fullSize; // the full picture's size once turned upright
 };
 
 // Pictures below this many pixels open in one step: the full decode is quick enough.

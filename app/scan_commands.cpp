@@ -26,7 +26,9 @@ namespace {
 // The progress window of a scan; its cancel button ends the transfer.
 class ProgressMonitor : public ScanMonitor {
 public:
-    explicit ProgressMonitor(QWidget* parent) : dialog_(QCoreApplication::translate("scan_commands", "スキャン中..."), QCoreApplication::translate("scan_commands", "キャンセル"), 0, 100, parent)
+    explicit ProgressMonitor(QWidget* parent)
+        : dialog_(QCoreApplication::translate("scan_commands", "スキャン中..."),
+                  QCoreApplication::translate("scan_commands", "キャンセル"), 0, 100, parent)
     {
         dialog_.setObjectName(QStringLiteral("ScanProgress"));
         dialog_.setWindowTitle(QStringLiteral("Kumirona"));
@@ -63,7 +65,8 @@ std::optional<ScanDevice> ChosenDevice(CommandHost& main)
         return std::nullopt;
     }
     const std::string remembered = RememberedScanDevice();
-    const auto at = std::find_if(devices.begin(), devices.end(), [&](const ScanDevice& d) { return d.name == remembered; });
+    const auto at =
+        std::find_if(devices.begin(), devices.end(), [&](const ScanDevice& d) { return d.name == remembered; });
     return at == devices.end() ? devices.front() : *at;
 }
 
@@ -72,7 +75,8 @@ std::optional<ScanSettings> AskSettings(CommandHost& main, const ScanDevice& dev
 {
     ScanChoices choices;
     if (!ImgKitScanChoices(device.name, choices)) {
-        ShowError(main.Frame(), QCoreApplication::translate("scan_commands", "スキャナを開けません（%1）").arg(QString::fromStdString(ImgKitLastError())));
+        ShowError(main.Frame(), QCoreApplication::translate("scan_commands", "スキャナを開けません（%1）")
+                                    .arg(QString::fromStdString(ImgKitLastError())));
         return std::nullopt;
     }
     TScanOptionsForm form(main.Frame(), device, choices, batch);
@@ -158,10 +162,16 @@ CommandTable ScanCommands()
 {
     using namespace scan_commands;
     return {
-        {.name = "mTSelect", .tools = {"SpeedButton47"}, .guide = "Label25",
+        {.name = "mTSelect",
+         .tools = {"SpeedButton47"},
+         .guide = "Label25",
          .handler = [](CommandHost& main, QObject*) { mTSelectClick(main); }},
-        {.name = "mSScan", .tools = {"SpeedButton10"}, .guide = "Label26",
+        {.name = "mSScan",
+         .tools = {"SpeedButton10"},
+         .guide = "Label26",
          .handler = [](CommandHost& main, QObject*) { mSScanClick(main); }},
-        {.name = "mMScan", .tools = {"SpeedButton48"}, .handler = [](CommandHost& main, QObject*) { mMScanClick(main); }},
+        {.name = "mMScan",
+         .tools = {"SpeedButton48"},
+         .handler = [](CommandHost& main, QObject*) { mMScanClick(main); }},
     };
 }

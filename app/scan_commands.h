@@ -12,7 +12,8 @@ CommandTable ScanCommands();
 
 namespace scan_commands {
 
-inline const QString kNoScanner = QStringLiteral(QT_TRANSLATE_NOOP("scan_commands", "スキャナが見つかりません。\nスキャナの接続と SANE の設定を確かめてください。"));
+inline const QString kNoScanner = QStringLiteral(
+    QT_TRANSLATE_NOOP("scan_commands", "スキャナが見つかりません。\nスキャナの接続と SANE の設定を確かめてください。"));
 
 void mTSelectClick(CommandHost& main);
 void mSScanClick(CommandHost& main);

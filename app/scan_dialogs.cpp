@@ -41,8 +41,14 @@ void OkCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, const QSt
 
 } // namespace
 
-std::string RememberedScanDevice() { return PeekSetting("ScanDevice", kGroup); }
-void RememberScanDevice(const std::string& name) { WriteSetting("ScanDevice", name, kGroup); }
+std::string RememberedScanDevice()
+{
+    return PeekSetting("ScanDevice", kGroup);
+}
+void RememberScanDevice(const std::string& name)
+{
+    WriteSetting("ScanDevice", name, kGroup);
+}
 
 ScanSettings RememberedScanSettings()
 {
@@ -69,10 +75,11 @@ TScanSelectForm::TScanSelectForm(QWidget* parent, const std::vector<ScanDevice>&
     auto* v = new QVBoxLayout(this);
     DeviceList = Named(new QListWidget(this), "DeviceList");
     for (const ScanDevice& d : devices_)
-        DeviceList->addItem(QStringLiteral("%1 %2 (%3)").arg(QString::fromStdString(d.vendor),
-                                                             QString::fromStdString(d.model),
-                                                             QString::fromStdString(d.name)));
-    const auto at = std::find_if(devices_.begin(), devices_.end(), [&](const ScanDevice& d) { return d.name == current; });
+        DeviceList->addItem(QStringLiteral("%1 %2 (%3)")
+                                .arg(QString::fromStdString(d.vendor), QString::fromStdString(d.model),
+                                     QString::fromStdString(d.name)));
+    const auto at =
+        std::find_if(devices_.begin(), devices_.end(), [&](const ScanDevice& d) { return d.name == current; });
     DeviceList->setCurrentRow(at == devices_.end() ? 0 : static_cast<int>(at - devices_.begin()));
     v->addWidget(DeviceList);
     OkCancel(this, bOK, bCancel, tr("選択"), v);
@@ -87,18 +94,22 @@ std::string TScanSelectForm::Chosen() const
     return row >= 0 && row < static_cast<int>(devices_.size()) ? devices_[static_cast<std::size_t>(row)].name : "";
 }
 
-void TScanSelectForm::bOKClick() { accept(); }
+void TScanSelectForm::bOKClick()
+{
+    accept();
+}
 
 TScanOptionsForm::TScanOptionsForm(QWidget* parent, const ScanDevice& device, const ScanChoices& choices, bool batch)
     : QDialog(parent), choices_(choices)
 {
     setObjectName(QStringLiteral("TScanOptionsForm"));
-    setWindowTitle(tr("スキャン設定 - %1 %2").arg(QString::fromStdString(device.vendor),
-                                                              QString::fromStdString(device.model)));
+    setWindowTitle(
+        tr("スキャン設定 - %1 %2").arg(QString::fromStdString(device.vendor), QString::fromStdString(device.model)));
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     cbSource = Named(new QComboBox(this), "cbSource");
-    for (const std::string& s : choices_.sources) cbSource->addItem(QString::fromStdString(s), QString::fromStdString(s));
+    for (const std::string& s : choices_.sources)
+        cbSource->addItem(QString::fromStdString(s), QString::fromStdString(s));
     cbSource->setEnabled(!choices_.sources.empty());
     form->addRow(tr("読取り装置"), cbSource);
     cbMode = Named(new QComboBox(this), "cbMode");
@@ -168,4 +179,7 @@ ScanSettings TScanOptionsForm::Settings() const
     return s;
 }
 
-void TScanOptionsForm::bOKClick() { accept(); }
+void TScanOptionsForm::bOKClick()
+{
+    accept();
+}

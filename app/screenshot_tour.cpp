@@ -82,12 +82,14 @@ private:
         browser->resize(1040, 760);
         if (!browser->SetCurrentFolder(photos_)) return Fail("the browser cannot show " + photos_);
         browser->RunBuild();
-        const bool thumbnails = WaitFor([browser] {
-            CImageView& view = browser->View();
-            for (int i = 0; i < view.cellCount; ++i)
-                if (!view.CellPicture(i) || view.CellPicture(i)->pixmap().isNull()) return false;
-            return view.cellCount > 0;
-        }, 60000);
+        const bool thumbnails = WaitFor(
+            [browser] {
+                CImageView& view = browser->View();
+                for (int i = 0; i < view.cellCount; ++i)
+                    if (!view.CellPicture(i) || view.CellPicture(i)->pixmap().isNull()) return false;
+                return view.cellCount > 0;
+            },
+            60000);
         if (!thumbnails) return Fail("the thumbnails did not come");
         browser->raise();
         Pause(800);
@@ -126,7 +128,8 @@ private:
             // Dialogs last: they stand above the windows they belong to.
             for (const bool dialogs : {false, true})
                 for (QWidget* window : QApplication::topLevelWidgets())
-                    if (window->isVisible() && !window->isMinimized() && (qobject_cast<QDialog*>(window) != nullptr) == dialogs)
+                    if (window->isVisible() && !window->isMinimized() &&
+                        (qobject_cast<QDialog*>(window) != nullptr) == dialogs)
                         painter.drawPixmap(window->geometry().topLeft(), window->grab());
         }
         if (shot.isNull() || !shot.save(file)) return Fail("cannot save " + file);

@@ -25,8 +25,14 @@ constexpr int kClientTimeoutMs = 3000;
 constexpr int kHandOverRetryMs = 5000;
 const char* kBufferProperty = "handOverBuffer";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string Bytes(const QString& name) { return BytesOfName(name); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+std::string Bytes(const QString& name)
+{
+    return BytesOfName(name);
+}
 
 // A start error goes to stderr always, and into a box when there is a screen to show it on.
 int StartError(const QString& text)
@@ -54,14 +60,15 @@ QString InstanceServerName(QString* error)
     }
     std::string folder, reason = "no private folder (XDG_RUNTIME_DIR or the cache folder) is available";
     for (const std::string& base : bases) {
-        if (!PrepareSocketFolder(base, folder, reason)) break;  // ours was tampered with: say so
+        if (!PrepareSocketFolder(base, folder, reason)) break; // ours was tampered with: say so
         const std::string path = folder + "/Pelvarin-" + std::to_string(::getuid());
         if (path.size() < 100) return NameFromBytes(path);
         reason = "the path " + path + " is too long for a socket";
         folder.clear();
     }
     if (error) {
-        *error = QCoreApplication::translate("single_instance", "起動用のフォルダを使用できないため、Kumirona を起動できません。\n");
+        *error = QCoreApplication::translate("single_instance",
+                                             "起動用のフォルダを使用できないため、Kumirona を起動できません。\n");
         if (!folder.empty()) *error += DisplayName(NameFromBytes(folder)) + QStringLiteral("\n");
         *error += Q(reason);
     }
@@ -163,7 +170,8 @@ void InstanceServer::Finished(QLocalSocket* socket)
     // Opening may show a modal message; it must not run inside the socket's own signal, whose
     // code is not made for a nested event loop.
     if (!list.isEmpty())
-        QMetaObject::invokeMethod(this, [this, list] { Q_EMIT FilesHandedOver(list); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, list] { Q_EMIT FilesHandedOver(list); }, Qt::QueuedConnection);
 }
 
 int BecomeFirstOrHandOver(InstanceServer& server, const QStringList& names)
@@ -179,19 +187,22 @@ int BecomeFirstOrHandOver(InstanceServer& server, const QStringList& names)
         const InstanceServer::ListenResult result = server.TryListen(serverName);
         if (result == InstanceServer::ListenResult::Listening) return 0;
         if (result == InstanceServer::ListenResult::Failed)
-            return StartError(QCoreApplication::translate("single_instance", "起動用のソケットを作成できないため、Kumirona を起動できません。\n") +
-                              DisplayName(serverName) + QStringLiteral("\n") + server.ErrorText());
+            return StartError(
+                QCoreApplication::translate("single_instance",
+                                            "起動用のソケットを作成できないため、Kumirona を起動できません。\n") +
+                DisplayName(serverName) + QStringLiteral("\n") + server.ErrorText());
         if (deadline.hasExpired()) break;
         QThread::msleep(100);
     }
-    StartError(QCoreApplication::translate("single_instance", "起動中の Kumirona にファイルを渡せませんでした。\n") + DisplayName(serverName));
+    StartError(QCoreApplication::translate("single_instance", "起動中の Kumirona にファイルを渡せませんでした。\n") +
+               DisplayName(serverName));
     return 1;
 }
 
 void ReportOpenFailures(QWidget* parent)
 {
     static bool showing = false;
-    if (showing) return;  // the open message's loop shows these after it
+    if (showing) return; // the open message's loop shows these after it
     showing = true;
     for (OpenFailureList list = TakeCollectedFailures(); !list.Empty(); list = TakeCollectedFailures()) {
         const FailureMessage message = list.Format(OpenFailureList::kScreenful, [](const char* text, int n) {

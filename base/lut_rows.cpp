@@ -153,8 +153,8 @@ void ScalarBytes(std::uint8_t* p, std::size_t count, const ByteTable& t)
     for (std::uint8_t* end = p + count; p != end; ++p) *p = t[*p];
 }
 
-void ScalarPixels(std::uint8_t* p, std::size_t pixels, std::size_t step, const ByteTable& blue,
-                  const ByteTable& green, const ByteTable& red)
+void ScalarPixels(std::uint8_t* p, std::size_t pixels, std::size_t step, const ByteTable& blue, const ByteTable& green,
+                  const ByteTable& red)
 {
     for (std::size_t i = 0; i < pixels; ++i, p += step) {
         p[0] = blue[p[0]];
@@ -169,9 +169,11 @@ template <std::size_t First, std::size_t Period>
 std::uint64_t LookWord(std::uint64_t v, const std::uint8_t* const (&tables)[Period])
 {
     std::uint64_t o = 0;
-    [&]<std::size_t... J>(std::index_sequence<J...>) {
+    [&]<std::size_t... J>(std::index_sequence<J...>)
+    {
         ((o |= std::uint64_t{tables[(First + J) % Period][(v >> (8 * J)) & 0xFF]} << (8 * J)), ...);
-    }(std::make_index_sequence<8>{});
+    }
+    (std::make_index_sequence<8>{});
     return o;
 }
 

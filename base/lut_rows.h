@@ -35,6 +35,6 @@ public:
 
 private:
     ByteTable blue_, green_, red_;
-    bool alike_ = false; // all three tables equal
+    bool alike_ = false;   // all three tables equal
     bool xorOnly_ = false; // each table is v ^ its first entry
 };

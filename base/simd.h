@@ -39,4 +39,3 @@ KernelPath HighwayKernelPath(bool needsAvx2 = false);
 // Highway's targets held to the given set (0: the CPU's again), for tests and benchmarks. The
 // CPU's set is read once: Highway reads it anew on every question, too slow for once a row.
 void SetKernelTargetsForTest(std::int64_t targets);
-

@@ -22,9 +22,9 @@ inline constexpr int kWavefrontRowsInFlight = 32;
 
 struct WavefrontGrid {
     int rows = 0;
-    int width = 0; // columns per row
-    int lag = 0;   // columns of row r - 1 beyond x1 that row r's chunk [x0, x1) reads, 0 or more
-    int chunk = kWavefrontChunk; // columns per body call (the last chunk of a row may be narrower)
+    int width = 0;                       // columns per row
+    int lag = 0;                         // columns of row r - 1 beyond x1 that row r's chunk [x0, x1) reads, 0 or more
+    int chunk = kWavefrontChunk;         // columns per body call (the last chunk of a row may be narrower)
     int window = kWavefrontRowsInFlight; // rows in flight at most, 1 .. kWavefrontRowsInFlight
 };
 

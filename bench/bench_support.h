@@ -22,7 +22,8 @@ void UseThreads(const benchmark::State& state);
 
 // Runs op on a fresh copy of picture each iteration (the copy is not timed), on the threads
 // UseThreads gives; items are the pixels of picture.
-void RunOnFreshCopy(benchmark::State& state, const ImageBlock& picture, const std::function<void(ImageBlock& work)>& op);
+void RunOnFreshCopy(benchmark::State& state, const ImageBlock& picture,
+                    const std::function<void(ImageBlock& work)>& op);
 
 // Registers the runs on one thread (Arg 1) and on every core (Arg 0), in milliseconds of real time.
 void OneAndAllThreads(benchmark::internal::Benchmark* b);

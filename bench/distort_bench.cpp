@@ -28,10 +28,22 @@ void Measure(benchmark::State& state, Run run)
     SetThreadLimit(0);
 }
 
-void BM_Ripple(benchmark::State& s) { Measure(s, [](const ImageBlock& p) { return RippleMap(p, 0, 10, 15, 50, 50); }); }
-void BM_Swirl(benchmark::State& s) { Measure(s, [](const ImageBlock& p) { return SwirlMap(p, 0, 5, 0, 50, 50); }); }
-void BM_Glass(benchmark::State& s) { Measure(s, [](const ImageBlock& p) { return GlassMap(p, 0, 50, 50, 2); }); }
-void BM_RotateAngle(benchmark::State& s) { Measure(s, [](const ImageBlock& p) { return RotateAngleMap(p, 0, 12.3); }); }
+void BM_Ripple(benchmark::State& s)
+{
+    Measure(s, [](const ImageBlock& p) { return RippleMap(p, 0, 10, 15, 50, 50); });
+}
+void BM_Swirl(benchmark::State& s)
+{
+    Measure(s, [](const ImageBlock& p) { return SwirlMap(p, 0, 5, 0, 50, 50); });
+}
+void BM_Glass(benchmark::State& s)
+{
+    Measure(s, [](const ImageBlock& p) { return GlassMap(p, 0, 50, 50, 2); });
+}
+void BM_RotateAngle(benchmark::State& s)
+{
+    Measure(s, [](const ImageBlock& p) { return RotateAngleMap(p, 0, 12.3); });
+}
 void BM_CombineCopy(benchmark::State& s)
 {
     Measure(s, [](const ImageBlock& p) { return CombineCopy(p, p, 5, 40); });

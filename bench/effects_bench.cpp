@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "bench/bench_support.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"
@@ -32,7 +31,10 @@ EffectValues With(void (*set)(EffectValues&))
     return v;
 }
 
-void BM_Lighting(benchmark::State& state) { RunKind(state, EffectKind::Lighting, {}); }
+void BM_Lighting(benchmark::State& state)
+{
+    RunKind(state, EffectKind::Lighting, {});
+}
 void BM_WrapAroundLight(benchmark::State& state)
 {
     RunKind(state, EffectKind::Lighting, With([](EffectValues& v) { v.lightKind = 1; }));
@@ -49,13 +51,22 @@ void BM_WaveFrame(benchmark::State& state)
 {
     RunKind(state, EffectKind::WaveFrame, With([](EffectValues& v) { v.border = 11; }));
 }
-void BM_DustSpot(benchmark::State& state) { RunKind(state, EffectKind::DustSpot, {}); }
+void BM_DustSpot(benchmark::State& state)
+{
+    RunKind(state, EffectKind::DustSpot, {});
+}
 void BM_SoftSpot(benchmark::State& state)
 {
     RunKind(state, EffectKind::SoftSpot, With([](EffectValues& v) { v.spotStrength = 5; }));
 }
-void BM_WhiteSpot(benchmark::State& state) { RunKind(state, EffectKind::WhiteSpot, {}); }
-void BM_RandomNoise(benchmark::State& state) { RunKind(state, EffectKind::Noise, {}); }
+void BM_WhiteSpot(benchmark::State& state)
+{
+    RunKind(state, EffectKind::WhiteSpot, {});
+}
+void BM_RandomNoise(benchmark::State& state)
+{
+    RunKind(state, EffectKind::Noise, {});
+}
 void BM_BrightnessNoise(benchmark::State& state)
 {
     RunKind(state, EffectKind::Noise, With([](EffectValues& v) { v.noiseKind = 1; }));
@@ -72,7 +83,10 @@ void BM_ThreeDFrame(benchmark::State& state)
 {
     RunKind(state, EffectKind::ThreeDFrame, With([](EffectValues& v) { v.border = 11; }));
 }
-void BM_EllipseFrame(benchmark::State& state) { RunKind(state, EffectKind::EllipseFrame, {}); }
+void BM_EllipseFrame(benchmark::State& state)
+{
+    RunKind(state, EffectKind::EllipseFrame, {});
+}
 
 void BM_OuterFrame(benchmark::State& state)
 {

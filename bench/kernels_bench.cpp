@@ -105,7 +105,9 @@ ByteTable Table(int k)
 {
     ByteTable t;
     for (int v = 0; v < 256; ++v)
-        t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(k == 0 ? (v * 7) / 8 + 16 : k == 1 ? 255 - v / 2 : v * v / 255);
+        t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(k == 0   ? (v * 7) / 8 + 16
+                                                                   : k == 1 ? 255 - v / 2
+                                                                            : v * v / 255);
     return t;
 }
 
@@ -115,7 +117,8 @@ void BM_TableKernel(benchmark::State& state)
 {
     const auto path = Limit(state);
     const int kind = static_cast<int>(state.range(1));
-    const RowTables tables = kind == 3 ? RowTables(Table(0), Table(0), Table(0)) : RowTables(Table(0), Table(1), Table(2));
+    const RowTables tables =
+        kind == 3 ? RowTables(Table(0), Table(0), Table(0)) : RowTables(Table(0), Table(1), Table(2));
     const ByteTable one = Table(0);
     static ImageBlock work = CreateBlankDib(kWidth, kHeight, 4);
     const std::size_t pixels = std::size_t{kWidth} * kHeight;
@@ -142,4 +145,7 @@ BENCHMARK_CAPTURE(BM_SharpenKernel, eight, 1)->Apply(Levels);
 BENCHMARK_CAPTURE(BM_SharpenKernel, diagonal, 2)->Apply(Levels);
 BENCHMARK(BM_BilinearKernel)->Apply(Levels);
 BENCHMARK(BM_GreyKernel)->Apply(Levels);
-BENCHMARK(BM_TableKernel)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableKernel)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -60,8 +60,8 @@ BENCHMARK(BM_RawOpen24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 // sRGB), writing its PPM into the temporary folder.
 void BM_DcrawEmu24MP(benchmark::State& state)
 {
-    const std::string command = "dcraw_emu -w -Z '" + (Big().folder / "out.ppm").string() + "' '" +
-                                Big().file.string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "dcraw_emu -w -Z '" + (Big().folder / "out.ppm").string() + "' '" + Big().file.string() + "' >/dev/null 2>&1";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("dcraw_emu failed");
 }

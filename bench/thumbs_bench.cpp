@@ -76,8 +76,8 @@ void BM_ThumbnailBuildCold(benchmark::State& state)
         state.SkipWithError("no photo folder: run bench/make-photo-folder.sh first");
         return;
     }
-    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
-                                           : static_cast<int>(std::thread::hardware_concurrency());
+    const int threads =
+        state.range(0) > 0 ? static_cast<int>(state.range(0)) : static_cast<int>(std::thread::hardware_concurrency());
     ThumbnailBuildResult r;
     for (auto _ : state) {
         state.PauseTiming();

@@ -320,8 +320,8 @@ void CImageView::CellPressed(int index, Qt::MouseButton button, Qt::KeyboardModi
 void CImageView::UsualSelection(int index, Qt::KeyboardModifiers modifiers)
 {
     const bool control = modifiers & Qt::ControlModifier;
-    const bool shift = (modifiers & Qt::ShiftModifier) && rangeAnchor >= 0 &&
-                       rangeAnchor < static_cast<int>(lists_.flags.size());
+    const bool shift =
+        (modifiers & Qt::ShiftModifier) && rangeAnchor >= 0 && rangeAnchor < static_cast<int>(lists_.flags.size());
     const int from = shift ? std::min(rangeAnchor, index) : index, to = shift ? std::max(rangeAnchor, index) : index;
     for (int i = 0; i < static_cast<int>(lists_.flags.size()); ++i) {
         std::string& flag = lists_.flags[static_cast<std::size_t>(i)];
@@ -392,8 +392,7 @@ bool CImageView::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }

@@ -19,7 +19,7 @@ class TBrowser;
 
 // The paging arithmetic, in rows.
 namespace paging {
-int Columns(int clientWidth);    // (width - 8) / 110
+int Columns(int clientWidth);      // (width - 8) / 110
 int VisibleRows(int clientHeight); // (height - 8) / 130
 int TotalRows(int items, int columns);
 // The new top row of each step (the same when the step does nothing).

@@ -54,8 +54,8 @@ TAlbumForm::TAlbumForm(QWidget* parent) : QDialog(parent)
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setMinimumWidth(380);
     grid->addWidget(StaticText1, row++, 0, 1, 3);
-    grid->addWidget(new QLabel(tr("ここで指定したフォルダに、サムネイルとＨＴＭＬが作成されます"), this), row++, 0,
-                    1, 3);
+    grid->addWidget(new QLabel(tr("ここで指定したフォルダに、サムネイルとＨＴＭＬが作成されます"), this), row++, 0, 1,
+                    3);
     grid->addWidget(new QLabel(tr("カタログファイル名"), this), row, 0);
     eFileName = Named(new QLineEdit(this), "eFileName");
     grid->addWidget(eFileName, row++, 1, 1, 2);
@@ -71,19 +71,18 @@ TAlbumForm::TAlbumForm(QWidget* parent) : QDialog(parent)
     Edit2 = Named(new QLineEdit(QStringLiteral("100"), this), "Edit2");
     Edit2->setMaximumWidth(80);
     grid->addWidget(Edit2, row++, 1);
-    RadioButton1 = Named(new QRadioButton(tr("元画像へのハイパーリンクは行わない （カタログ一覧のみ）"), this),
-                         "RadioButton1");
+    RadioButton1 =
+        Named(new QRadioButton(tr("元画像へのハイパーリンクは行わない （カタログ一覧のみ）"), this), "RadioButton1");
     RadioButton1->setChecked(true);
     grid->addWidget(RadioButton1, row++, 0, 1, 3);
-    RadioButton2 = Named(new QRadioButton(tr("元画像へのハイパーリンクを挿入する （一覧＋元画像表示）"), this),
-                         "RadioButton2");
+    RadioButton2 =
+        Named(new QRadioButton(tr("元画像へのハイパーリンクを挿入する （一覧＋元画像表示）"), this), "RadioButton2");
     grid->addWidget(RadioButton2, row++, 0, 1, 3);
     CheckBox1 = Named(new QCheckBox(tr("ハイパーリンクへのパス情報を出力しない"), this), "CheckBox1");
     CheckBox1->setEnabled(false);
     grid->addWidget(CheckBox1, row++, 0, 1, 3);
-    grid->addWidget(
-        new QLabel(tr("ホームページなどで利用する場合に指定します（同じフォルダに元画像が必要）"), this), row++, 0,
-        1, 3);
+    grid->addWidget(new QLabel(tr("ホームページなどで利用する場合に指定します（同じフォルダに元画像が必要）"), this),
+                    row++, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     Button1 = Named(new QPushButton(tr("ＯＫ"), this), "Button1");
@@ -140,8 +139,7 @@ void TAlbumForm::SpeedButton1Click()
 void TAlbumForm::Button1Click()
 {
     if (catalogueFolder_.isEmpty()) {
-        ShowMessage(this, tr("格納先のフォルダが指定されていません"), kAppTitle, QMessageBox::Ok,
-                    QMessageBox::Warning);
+        ShowMessage(this, tr("格納先のフォルダが指定されていません"), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     const std::string pageName = CataloguePageName(BytesOfName(eFileName->text()));
@@ -176,8 +174,7 @@ void TAlbumForm::Button1Click()
         o.nameOnly = CheckBox1->isChecked();
         if (!WriteCataloguePage(page, BuildCataloguePage(items, o))) {
             QApplication::restoreOverrideCursor();
-            ShowMessage(this, tr("ＨＴＭＬファイルを作成できません"), kAppTitle, QMessageBox::Ok,
-                        QMessageBox::Warning);
+            ShowMessage(this, tr("ＨＴＭＬファイルを作成できません"), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
@@ -185,8 +182,7 @@ void TAlbumForm::Button1Click()
         if (!OpenPage(pageFile_)) {
             // The page is written; the user learns that it must be opened by hand.
             QApplication::restoreOverrideCursor();
-            ShowMessage(this, tr("ＨＴＭＬファイルを開けません"), kAppTitle, QMessageBox::Ok,
-                        QMessageBox::Warning);
+            ShowMessage(this, tr("ＨＴＭＬファイルを開けません"), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     }

@@ -114,9 +114,8 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     Panel_Mode2 = ModeFrame(Panel, "Panel_Mode2", {1, 20});
     {
         RadioGroup1 = Named(new RadioGroup(tr("回転／反転の方法"),
-                                           {tr("時計回りに９０°回転"), tr("反時計回りに９０度回転"),
-                                            tr("１８０°回転"), tr("左右反転"),
-                                            tr("上下反転")},
+                                           {tr("時計回りに９０°回転"), tr("反時計回りに９０度回転"), tr("１８０°回転"),
+                                            tr("左右反転"), tr("上下反転")},
                                            Panel_Mode2, 2),
                             "RadioGroup1");
         RadioGroup1->SetItemIndex(0);
@@ -129,10 +128,8 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     Panel_Mode3 = ModeFrame(Panel, "Panel_Mode3", {4, 28});
     {
         RadioGroup2 = Named(new RadioGroup(tr("大きさの揃え方"),
-                                           {tr("縦の長さを揃える（縦横比固定）"),
-                                            tr("横の長さを揃える（縦横比固定）"),
-                                            tr("縦横とも同じ大きさに揃える"),
-                                            tr("縦横のうち長辺を指定寸法にする"),
+                                           {tr("縦の長さを揃える（縦横比固定）"), tr("横の長さを揃える（縦横比固定）"),
+                                            tr("縦横とも同じ大きさに揃える"), tr("縦横のうち長辺を指定寸法にする"),
                                             tr("一定比率（％で指定）")},
                                            Panel_Mode3, 2),
                             "RadioGroup2");
@@ -199,21 +196,21 @@ TBatchJobForm::TBatchJobForm(QWidget* parent) : QDialog(parent)
     }
     // Modes 6 to 9: the four-step levels.
     Panel_Mode6 = ModeFrame(Panel, "Panel_Mode6", {4, 28});
-    RadioGroup4 = FourSteps(Panel_Mode6, "RadioGroup4", tr("ガンマ補正量"),
-                            {tr("＋＋ （もっと明るく）"), tr("＋   （明るく）"),
-                             tr("－   （暗く）"), tr("－－ （もっと暗く）")});
+    RadioGroup4 =
+        FourSteps(Panel_Mode6, "RadioGroup4", tr("ガンマ補正量"),
+                  {tr("＋＋ （もっと明るく）"), tr("＋   （明るく）"), tr("－   （暗く）"), tr("－－ （もっと暗く）")});
     Panel_Mode7 = ModeFrame(Panel, "Panel_Mode7", {4, 28});
     RadioGroup5 = FourSteps(Panel_Mode7, "RadioGroup5", tr("彩度調整量"),
-                            {tr("＋＋ （もっと鮮やかに）"), tr("＋   （鮮やかに）"),
-                             tr("－   （くすませる）"), tr("－－ （もっとくすませる）")});
+                            {tr("＋＋ （もっと鮮やかに）"), tr("＋   （鮮やかに）"), tr("－   （くすませる）"),
+                             tr("－－ （もっとくすませる）")});
     Panel_Mode8 = ModeFrame(Panel, "Panel_Mode8", {4, 28});
-    RadioGroup6 = FourSteps(Panel_Mode8, "RadioGroup6", tr("輝度調整量"),
-                            {tr("＋＋ （もっと明るく）"), tr("＋   （明るく）"),
-                             tr("－   （暗く）"), tr("－－ （もっと暗く）")});
+    RadioGroup6 =
+        FourSteps(Panel_Mode8, "RadioGroup6", tr("輝度調整量"),
+                  {tr("＋＋ （もっと明るく）"), tr("＋   （明るく）"), tr("－   （暗く）"), tr("－－ （もっと暗く）")});
     Panel_Mode9 = ModeFrame(Panel, "Panel_Mode9", {4, 28});
     RadioGroup7 = FourSteps(Panel_Mode9, "RadioGroup7", tr("コントラスト調整量"),
-                            {tr("＋＋ （もっとくっきり）"), tr("＋   （くっきり）"),
-                             tr("－   （ぼんやり）"), tr("－－ （もっとぼんやり）")});
+                            {tr("＋＋ （もっとくっきり）"), tr("＋   （くっきり）"), tr("－   （ぼんやり）"),
+                             tr("－－ （もっとぼんやり）")});
 
     Button1 = Named(new QPushButton(tr("格納先変更"), this), "Button1");
     Button1->setGeometry(8, 284, 104, 26);
@@ -353,7 +350,8 @@ void TBatchJobForm::OKButtonClick()
     if (BatchModeOf(mode_) == BatchMode::Resize) {
         const std::string warning = ResizeSettingsWarning(job);
         if (!warning.empty()) {
-            ShowMessage(this, QCoreApplication::translate("batch_rules", warning.c_str()), kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+            ShowMessage(this, QCoreApplication::translate("batch_rules", warning.c_str()), kAppTitle, QMessageBox::Ok,
+                        QMessageBox::Warning);
             return;
         }
     }
@@ -383,8 +381,7 @@ void TBatchJobForm::OKButtonClick()
                               tr("処理後画像格納フォルダには同じ名前の画像がすでに %n 枚あります。\n"
                                  "置き換えますか？（「いいえ」ではそれらの画像を処理しません）",
                                  nullptr, existing),
-                              kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
-                  QMessageBox::Yes;
+                              kAppTitle, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) == QMessageBox::Yes;
 
     int handled = 0, notSaved = 0, skipped = 0, notProcessed = 0, withoutMetadata = 0, fellBack = 0;
     bool aborted = false;
@@ -406,8 +403,7 @@ void TBatchJobForm::OKButtonClick()
             if (outcome.result == BatchImageResult::WriteFailed) ++notSaved;
             // Unreadable sources and outputs of other extensions pass silently; a step that failed
             // wrote nothing and is counted.
-            if (outcome.result == BatchImageResult::NotWritten && !outcome.noWriter)
-                ++notProcessed;
+            if (outcome.result == BatchImageResult::NotWritten && !outcome.noWriter) ++notProcessed;
             if (outcome.result == BatchImageResult::Written && !outcome.metadataDropped.empty()) ++withoutMetadata;
             if (outcome.result == BatchImageResult::Written && !outcome.fellBack.empty()) ++fellBack;
         }
@@ -419,8 +415,7 @@ void TBatchJobForm::OKButtonClick()
 
     QString text = aborted ? tr("一括処理を中断しました") : tr("一括処理が終了しました");
     if (notSaved > 0) text += tr("\n保存できなかった画像が %n 枚あります", nullptr, notSaved);
-    if (notProcessed > 0)
-        text += tr("\n処理できなかったため保存しなかった画像が %n 枚あります", nullptr, notProcessed);
+    if (notProcessed > 0) text += tr("\n処理できなかったため保存しなかった画像が %n 枚あります", nullptr, notProcessed);
     if (withoutMetadata > 0)
         text += tr("\n撮影情報を書き込めずに保存した画像が %n 枚あります", nullptr, withoutMetadata);
     if (skipped > 0) text += tr("\n処理しなかった画像が %n 枚あります", nullptr, skipped);

@@ -47,9 +47,9 @@ public:
     ~TBrowser() override;
 
     // What the other browser windows use.
-    QStringList SelectedFiles() const; // image paths whose flag is "1", in display order
+    QStringList SelectedFiles() const;      // image paths whose flag is "1", in display order
     QStringList SelectedThumbnails() const; // their thumbnail paths, same order ("" when none)
-    QString CurrentFolder() const;     // the folder of DirectoryListBox1, without a trailing "/"
+    QString CurrentFolder() const;          // the folder of DirectoryListBox1, without a trailing "/"
     const BrowserLists& Lists() const { return lists_; }
     void RefreshFolderTree();
     void RunBuild() { SpeedButton2Click(); }
@@ -72,7 +72,7 @@ public:
     void mMoveFilesClick();
     void mDeleteFilesClick();
     void mRenameClick();
-    void mUprightClick();             // the selected JPEGs turned upright by their orientation, losslessly
+    void mUprightClick(); // the selected JPEGs turned upright by their orientation, losslessly
     void pmSorvaneClick();
     void mbPreviewClick();
     void pmCopyClick();

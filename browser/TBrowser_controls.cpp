@@ -56,7 +56,10 @@ protected:
         };
         switch (kind_) {
         case Row: triangle(6); break;
-        case Page: triangle(3); triangle(9); break;
+        case Page:
+            triangle(3);
+            triangle(9);
+            break;
         case End:
             triangle(up_ ? 7 : 4);
             p.drawRect(QRectF(3, up_ ? 3 : 10, 10, 2));
@@ -114,15 +117,13 @@ void TBrowser::BuildToolBar()
     addToolBar(ToolBar1);
     using S = QStyle;
     const auto bind = [this](QToolButton* b, auto handler) { connect(b, &QToolButton::clicked, this, handler); };
-    bind(Tool("SpeedButton14", tr("新規フォルダを作成"), S::SP_FileDialogNewFolder),
-         [this] { mMakeFolderClick(); });
+    bind(Tool("SpeedButton14", tr("新規フォルダを作成"), S::SP_FileDialogNewFolder), [this] { mMakeFolderClick(); });
     bind(Tool("SpeedButton2", tr("サムネイルの作成／更新／表示"), S::SP_BrowserReload),
          [this] { SpeedButton2Click(); });
     QToolButton* stop = Tool("SpeedButton11", tr("サムネイル作成中止"), S::SP_BrowserStop);
     stop->setEnabled(false);
     bind(stop, [this] { SpeedButton11Click(); });
-    bind(Tool("SpeedButton10", tr("名前順ソート切替え"), S::SP_ArrowDown),
-         [this] { mSortClick(); });
+    bind(Tool("SpeedButton10", tr("名前順ソート切替え"), S::SP_ArrowDown), [this] { mSortClick(); });
     bind(Tool("SpeedButton1", tr("選択した画像をSorvaneで開く"), S::SP_DialogOpenButton),
          [this] { SpeedButton1Click(); });
     auto* label = new QLabel(tr("ｽﾗｲﾄﾞｼｮｰ切替時間"), ToolBar1);
@@ -134,20 +135,14 @@ void TBrowser::BuildToolBar()
     STime->setMaxLength(3);
     STime->setFixedWidth(32);
     ToolBar1->addWidget(STime);
-    bind(Tool("SpeedButton9", tr("選択した画像をスライドショー"), S::SP_MediaPlay),
-         [this] { mViewFilesClick(); });
-    bind(Tool("SpeedButton3", tr("選択した画像をコピー"), S::SP_DialogSaveButton),
-         [this] { mCopyFilesClick(); });
-    bind(Tool("SpeedButton5", tr("選択した画像を移動"), S::SP_ArrowRight),
-         [this] { mMoveFilesClick(); });
+    bind(Tool("SpeedButton9", tr("選択した画像をスライドショー"), S::SP_MediaPlay), [this] { mViewFilesClick(); });
+    bind(Tool("SpeedButton3", tr("選択した画像をコピー"), S::SP_DialogSaveButton), [this] { mCopyFilesClick(); });
+    bind(Tool("SpeedButton5", tr("選択した画像を移動"), S::SP_ArrowRight), [this] { mMoveFilesClick(); });
     bind(Tool("SpeedButton12", tr("選択した画像の名前を変更"), S::SP_FileDialogContentsView),
          [this] { mRenameClick(); });
-    bind(Tool("SpeedButton6", tr("選択した画像を削除"), S::SP_TrashIcon),
-         [this] { mDeleteFilesClick(); });
-    bind(Tool("SpeedButton7", tr("全ての画像を選択"), S::SP_DialogApplyButton),
-         [this] { mAllClick(); });
-    bind(Tool("SpeedButton8", tr("選択を解除"), S::SP_DialogCancelButton),
-         [this] { mNoneClick(); });
+    bind(Tool("SpeedButton6", tr("選択した画像を削除"), S::SP_TrashIcon), [this] { mDeleteFilesClick(); });
+    bind(Tool("SpeedButton7", tr("全ての画像を選択"), S::SP_DialogApplyButton), [this] { mAllClick(); });
+    bind(Tool("SpeedButton8", tr("選択を解除"), S::SP_DialogCancelButton), [this] { mNoneClick(); });
     bind(Tool("SpeedButton13", tr("ＨＴＭＬ画像カタログを作成"), S::SP_FileDialogDetailedView),
          [this] { mMakeAlbumClick(); });
 }
@@ -193,7 +188,8 @@ void TBrowser::BuildMenu()
     batch->setObjectName(QStringLiteral("BatchMenu"));
     for (const QuickRetouchCommand& c : QuickRetouchCommands()) {
         const int mode = c.mode;
-        item(batch, c.name, QCoreApplication::translate("batch_commands", c.caption), nullptr, [this, mode] { QuickRetouchClick(mode); });
+        item(batch, c.name, QCoreApplication::translate("batch_commands", c.caption), nullptr,
+             [this, mode] { QuickRetouchClick(mode); });
     }
     QMenu* options = bar->addMenu(tr("動作環境(&O)"));
     item(options, "mBrowserOption", tr("ﾌﾞﾗｳｻﾞ設定(&B)"), nullptr, [this] { mBrowserOptionClick(); });
@@ -345,9 +341,8 @@ void TBrowser::BuildColumns()
     Splitter1->setSizes({133, 489});
     Splitter1->setStretchFactor(1, 1);
 
-    connect(DriveComboBox1, &QComboBox::activated, this, [this](int index) {
-        SetCurrentFolder(DriveComboBox1->itemData(index).toString());
-    });
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            [this](int index) { SetCurrentFolder(DriveComboBox1->itemData(index).toString()); });
     connect(DirectoryListBox1, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         folder_ = folders_->filePath(index);
         FolderChanged();

@@ -55,8 +55,12 @@ void TBrowser::CopyOrMove(bool move, bool popup)
     }
     // One line: a window title cannot break, and shows a line break as a box.
     QString title;
-    if (popup) title = move ? tr("移動先フォルダーの選択（サムネイルも同時に移動します）") : tr("コピー先フォルダーの選択（サムネイルも同時にコピーします）");
-    else title = move ? tr("画像の移動先フォルダーを選択（サムネイルも同時に移動します）") : tr("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）");
+    if (popup)
+        title = move ? tr("移動先フォルダーの選択（サムネイルも同時に移動します）")
+                     : tr("コピー先フォルダーの選択（サムネイルも同時にコピーします）");
+    else
+        title = move ? tr("画像の移動先フォルダーを選択（サムネイルも同時に移動します）")
+                     : tr("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）");
     const QString target = BrowseForFolder(this, title);
     if (target.isEmpty()) return;
     const fs::path to = PathOf(target);
@@ -82,10 +86,22 @@ void TBrowser::CopyOrMove(bool move, bool popup)
     if (move && !popup) Relist();
 }
 
-void TBrowser::mCopyFilesClick() { CopyOrMove(false, false); }
-void TBrowser::mMoveFilesClick() { CopyOrMove(true, false); }
-void TBrowser::pmCopyClick() { CopyOrMove(false, true); }
-void TBrowser::pmMoveClick() { CopyOrMove(true, true); }
+void TBrowser::mCopyFilesClick()
+{
+    CopyOrMove(false, false);
+}
+void TBrowser::mMoveFilesClick()
+{
+    CopyOrMove(true, false);
+}
+void TBrowser::pmCopyClick()
+{
+    CopyOrMove(false, true);
+}
+void TBrowser::pmMoveClick()
+{
+    CopyOrMove(true, true);
+}
 
 // The question followed by the names of the files, as many as fit a screen, then how many more.
 static QString DeleteQuestion(const QString& question, const QStringList& files)
@@ -94,7 +110,8 @@ static QString DeleteQuestion(const QString& question, const QStringList& files)
     QStringList lines{question, QString()};
     for (int i = 0; i < files.size() && i < kShown; ++i)
         lines.push_back(DisplayName(NameOf(PathOf(files[i]).filename())));
-    if (files.size() > kShown) lines.push_back(TBrowser::tr("ほか %n 件", nullptr, static_cast<int>(files.size() - kShown)));
+    if (files.size() > kShown)
+        lines.push_back(TBrowser::tr("ほか %n 件", nullptr, static_cast<int>(files.size() - kShown)));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -183,8 +200,7 @@ void TBrowser::mRenameClick()
     for (int i = 0; i < images.size(); ++i) {
         const fs::path image = PathOf(images[i]);
         const TextAnswer answer =
-            AskText(this, {tr("ファイル名変更"), tr("変更後のファイル名"),
-                           DisplayName(NameOf(image.filename()))});
+            AskText(this, {tr("ファイル名変更"), tr("変更後のファイル名"), DisplayName(NameOf(image.filename()))});
         if (!answer.accepted) continue;
         const std::string typed = BytesOfName(answer.text);
         if (!TypedNameRefusal(typed).empty()) continue;

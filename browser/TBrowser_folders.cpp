@@ -30,7 +30,8 @@ using tbrowser::PathOf;
 
 namespace {
 
-const char* const kFolderHint = QT_TRANSLATE_NOOP("TBrowser", "［サムネイルの作成／更新／表示］で、現在のフォルダーをサムネイル表示します");
+const char* const kFolderHint =
+    QT_TRANSLATE_NOOP("TBrowser", "［サムネイルの作成／更新／表示］で、現在のフォルダーをサムネイル表示します");
 
 } // namespace
 
@@ -131,8 +132,9 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
         return;
     }
     const bool toTrash = BrowserOptions().DeleteMethod == 0;
-    const QString question = toTrash ? tr("%n個のサムネイルをごみ箱へ移動します", nullptr, static_cast<int>(found.size()))
-                                     : tr("%n個のサムネイルを削除します", nullptr, static_cast<int>(found.size()));
+    const QString question = toTrash
+                                 ? tr("%n個のサムネイルをごみ箱へ移動します", nullptr, static_cast<int>(found.size()))
+                                 : tr("%n個のサムネイルを削除します", nullptr, static_cast<int>(found.size()));
     if (ShowMessage(this, question, kAppTitle, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
         QMessageBox::Ok)
         return;
@@ -143,9 +145,10 @@ void TBrowser::mDeleteFolderClick(QObject* sender)
         if (++failed == 1) first = reason;
     }
     if (failed > 0)
-        ShowMessage(this,
-                    (toTrash ? tr("%n個のサムネイルをごみ箱へ移動できませんでした", nullptr, failed)
-                             : tr("%n個のサムネイルを削除できませんでした", nullptr, failed)) +
-                        (toTrash ? QStringLiteral("\n") + QCoreApplication::translate("trash", first.c_str()) : QString()),
-                    kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
+        ShowMessage(
+            this,
+            (toTrash ? tr("%n個のサムネイルをごみ箱へ移動できませんでした", nullptr, failed)
+                     : tr("%n個のサムネイルを削除できませんでした", nullptr, failed)) +
+                (toTrash ? QStringLiteral("\n") + QCoreApplication::translate("trash", first.c_str()) : QString()),
+            kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
 }

@@ -224,8 +224,8 @@ void TBrowser::SpeedButton11Click()
 void TBrowser::SetThumb()
 {
     if (!view_) return;
-    const paging::Thumb t = paging::ThumbOf(ScrArea->height(), view_->topRow, view_->visibleRows,
-                                            view_->totalRows, lists_.images.empty());
+    const paging::Thumb t =
+        paging::ThumbOf(ScrArea->height(), view_->topRow, view_->visibleRows, view_->totalRows, lists_.images.empty());
     ScrBar->setGeometry(0, t.top, ScrArea->width(), std::max(t.height, 1));
 }
 
@@ -283,9 +283,7 @@ bool TBrowser::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == ScrBar) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            ThumbPressed(static_cast<QMouseEvent*>(event));
-            return true;
+        case QEvent::MouseButtonPress: ThumbPressed(static_cast<QMouseEvent*>(event)); return true;
         case QEvent::MouseMove:
             if (thumbDrag_) {
                 thumbDrag_ = false;
@@ -293,11 +291,8 @@ bool TBrowser::eventFilter(QObject* watched, QEvent* event)
                 else view_->RowDown();
             }
             return true;
-        case QEvent::MouseButtonRelease:
-            thumbDrag_ = false;
-            return true;
-        default:
-            return false;
+        case QEvent::MouseButtonRelease: thumbDrag_ = false; return true;
+        default: return false;
         }
     }
     return QMainWindow::eventFilter(watched, event);

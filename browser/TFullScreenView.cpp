@@ -70,7 +70,8 @@ ImageBlock ResizedForDisplay(const ImageBlock& source, ScreenSize size)
     ImgKitInfo info;
     ImgKitImageInfo(copy, info);
     if (info.kind < 5) {
-        ImageBlock kept = ImgKitImageSize(std::move(copy), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像縮小中"), size.width, size.height);
+        ImageBlock kept = ImgKitImageSize(std::move(copy), "Kumirona", QT_TRANSLATE_NOOP("Kit", "画像縮小中"),
+                                          size.width, size.height);
         if (!kept || kept.Width() != size.width || kept.Height() != size.height) return {};
         if (ImgKitSystemPalette() != 0) kept = ImgKitConvertColor(std::move(kept), 8, 1, 1, "", "");
         return kept;
@@ -196,8 +197,8 @@ void TFullScreenView::BuildCutPanel()
     readouts->setSpacing(1);
     QLabel** texts[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5, &StaticText6};
     const char* names[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5", "StaticText6"};
-    const QString labels[] = {QStringLiteral("x0"), QStringLiteral("y0"), QStringLiteral("x1"),
-                              QStringLiteral("y1"), tr("幅"), tr("高")};
+    const QString labels[] = {
+        QStringLiteral("x0"), QStringLiteral("y0"), QStringLiteral("x1"), QStringLiteral("y1"), tr("幅"), tr("高")};
     for (int i = 0; i < 6; ++i) {
         *texts[i] = MakeReadout(CutPanel, names[i]);
         readouts->addWidget(new QLabel(labels[i], CutPanel), i, 0);
@@ -364,8 +365,8 @@ void TFullScreenView::SpeedButton1Click(QAbstractButton* sender)
         QToolButton* button;
         int width, height;
     };
-    const Preset presets[] = {{SpeedButton3, 640, 480}, {SpeedButton4, 800, 600}, {SpeedButton5, 1024, 768},
-                              {SpeedButton6, 1280, 1024}};
+    const Preset presets[] = {
+        {SpeedButton3, 640, 480}, {SpeedButton4, 800, 600}, {SpeedButton5, 1024, 768}, {SpeedButton6, 1280, 1024}};
     if (sender == SpeedButton1) {
         SetSelection({0, 0, display_.width, display_.height});
         CutShape->show();

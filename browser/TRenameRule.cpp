@@ -44,9 +44,9 @@ TRenameRule::TRenameRule(QWidget* parent) : QDialog(parent)
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setToolTip(tr("{date} 撮影日、{time} 撮影時刻、{name} 元の名前、{camera} カメラ名を入れられます"));
     grid->addWidget(Edit, 0, 1);
-    RadioGroup = new ::RadioGroup(tr("連番の桁数"),
-                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
-                                  this, 4);
+    RadioGroup =
+        new ::RadioGroup(tr("連番の桁数"),
+                         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, this, 4);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->SetItemIndex(2);
     grid->addWidget(RadioGroup, 1, 0, 1, 2);

@@ -47,15 +47,15 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
     layout->addWidget(PageControl1, 1);
     QVBoxLayout* l = nullptr;
     QWidget* p = Page(PageControl1, tr("ファイル操作"), l);
-    RadioGroup1 = Group(p, l, "RadioGroup1", tr("画像削除時"),
-                        {tr("可能な限りごみ箱へ移動"), tr("ごみ箱へ入れず即削除")});
+    RadioGroup1 =
+        Group(p, l, "RadioGroup1", tr("画像削除時"), {tr("可能な限りごみ箱へ移動"), tr("ごみ箱へ入れず即削除")});
     l->addStretch();
     p = Page(PageControl1, tr("マウス操作"), l);
     RadioGroup2 = Group(p, l, "RadioGroup2", tr("ダブルクリック時の動作"),
                         {tr("Ｓｏｒｖａｎｅで開く"), tr("画像を全画面表示する")});
-    rgClickSelect = Group(p, l, "rgClickSelect", tr("クリックでの画像選択"),
-                          {tr("クリックで選択と解除を切り替える"),
-                           tr("クリックで１枚を選択（Ctrl で追加・解除、Shift で範囲）")});
+    rgClickSelect =
+        Group(p, l, "rgClickSelect", tr("クリックでの画像選択"),
+              {tr("クリックで選択と解除を切り替える"), tr("クリックで１枚を選択（Ctrl で追加・解除、Shift で範囲）")});
     l->addStretch();
     p = Page(PageControl1, tr("ブラウザ隠し"), l);
     RadioGroup3 = Group(p, l, "RadioGroup3", tr("ブラウザの自動非表示"),
@@ -92,10 +92,11 @@ TfBrowserOption::TfBrowserOption(QWidget* parent) : QDialog(parent, Qt::Tool)
     p = Page(PageControl1, tr("サムネイル"), l);
     RadioGroup6 = Group(p, l, "RadioGroup6", tr("サムネイル画像の保存方法"),
                         {tr("元画像毎に作成"), tr("フォルダ毎にアーカイブ")});
-    for (const char* line : {QT_TRANSLATE_NOOP("TfBrowserOption", "元画像毎にサムネイルを保存する場合、表示は速くなりますが"),
-                             QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ内に多量のサムネイル画像が保存されることがあります。"),
-                             QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ"),
-                             QT_TRANSLATE_NOOP("TfBrowserOption", "ルは１つだけですが、読み込みが若干遅くなります。")})
+    for (const char* line :
+         {QT_TRANSLATE_NOOP("TfBrowserOption", "元画像毎にサムネイルを保存する場合、表示は速くなりますが"),
+          QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ内に多量のサムネイル画像が保存されることがあります。"),
+          QT_TRANSLATE_NOOP("TfBrowserOption", "フォルダ毎にサムネイルをアーカイブする場合、保存されるファイ"),
+          QT_TRANSLATE_NOOP("TfBrowserOption", "ルは１つだけですが、読み込みが若干遅くなります。")})
         l->addWidget(new QLabel(tr(line), p));
     cbAutoThumbnail = new QCheckBox(tr("フォルダーを開いたらサムネイルを表示"), p);
     cbAutoThumbnail->setObjectName(QStringLiteral("cbAutoThumbnail"));

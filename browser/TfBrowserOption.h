@@ -24,7 +24,7 @@ public:
     RadioGroup* rgClickSelect;
     RadioGroup* RadioGroup3; // AutoClose
     RadioGroup* rgRemakeSN;
-    QLineEdit* Edit1;        // the standard list, read-only
+    QLineEdit* Edit1; // the standard list, read-only
     QLineEdit* EnableFile;
     RadioGroup* RadioGroup4; // FullScrHQ
     RadioGroup* RadioGroup5; // SlideShowHQ

@@ -21,12 +21,12 @@ inline constexpr std::uint32_t kArchiveMaxEntryBytes = 1u << 20;
 // Reader results.
 inline constexpr int kArchiveOk = 0;
 inline constexpr int kArchiveCannotOpen = 1;
-inline constexpr int kArchiveBadCount = -2;     // a negative entry count, or one over 10000
+inline constexpr int kArchiveBadCount = -2; // a negative entry count, or one over 10000
 inline constexpr int kArchiveBadName = -3;
 inline constexpr int kArchiveBadDate = -4;
 inline constexpr int kArchiveBadTime = -5;
 inline constexpr int kArchiveBadSize = -6;
-inline constexpr int kArchiveDataShort = -7; // an entry's data ends before its size
+inline constexpr int kArchiveDataShort = -7;    // an entry's data ends before its size
 inline constexpr int kArchiveTrailingData = -8; // bytes follow the last entry
 
 // 0 when written, 1 when the archive cannot be written (errno says why). Packs every regular
@@ -36,16 +36,16 @@ inline constexpr int kArchiveTrailingData = -8; // bytes follow the last entry
 int WriteThumbnailArchive(const std::filesystem::path& archive, const std::filesystem::path& sourceFolder);
 
 enum class ArchiveEntryFate {
-    Written,    // unpacked into the destination
-    Listed,     // listing only: extracting would write it
-    Replaced,   // a later entry of the same name takes its place
-    UnsafeName, // absolute, "/" or "\" inside, "." or "..", or not ending in ".sam"
-    TooLarge,   // over 1 MiB
-    Empty,      // size 0
-    Placeholder,// only spaces: the writer could not read the thumbnail
-    Exists,     // the name was taken and replacing was not allowed
-    NotWritten, // the file could not be created
-    CutShort,   // the archive ends inside the data
+    Written,     // unpacked into the destination
+    Listed,      // listing only: extracting would write it
+    Replaced,    // a later entry of the same name takes its place
+    UnsafeName,  // absolute, "/" or "\" inside, "." or "..", or not ending in ".sam"
+    TooLarge,    // over 1 MiB
+    Empty,       // size 0
+    Placeholder, // only spaces: the writer could not read the thumbnail
+    Exists,      // the name was taken and replacing was not allowed
+    NotWritten,  // the file could not be created
+    CutShort,    // the archive ends inside the data
 };
 
 struct ArchiveEntry {

@@ -26,16 +26,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<QuickRetouchCommand, 10> kQuickRetouch = {{
-    {"A1", QT_TRANSLATE_NOOP("batch_commands", "輝度ｺﾝﾄﾗｽﾄ自動補正 (&A)"), QT_TRANSLATE_NOOP("batch_commands", "輝度・コントラスト自動補正"), 0},
-    {"B3", QT_TRANSLATE_NOOP("batch_commands", "輝度ｺﾝﾄﾗｽﾄｶﾗｰﾊﾞﾗﾝｽ自動補正 (&B)"), QT_TRANSLATE_NOOP("batch_commands", "輝度・コントラスト・カラーバランス自動補正"), 1},
+    {"A1", QT_TRANSLATE_NOOP("batch_commands", "輝度ｺﾝﾄﾗｽﾄ自動補正 (&A)"),
+     QT_TRANSLATE_NOOP("batch_commands", "輝度・コントラスト自動補正"), 0},
+    {"B3", QT_TRANSLATE_NOOP("batch_commands", "輝度ｺﾝﾄﾗｽﾄｶﾗｰﾊﾞﾗﾝｽ自動補正 (&B)"),
+     QT_TRANSLATE_NOOP("batch_commands", "輝度・コントラスト・カラーバランス自動補正"), 1},
     {"C1", QT_TRANSLATE_NOOP("batch_commands", "色補正(&C)"), QT_TRANSLATE_NOOP("batch_commands", "色補正"), 5},
     {"G1", QT_TRANSLATE_NOOP("batch_commands", "ガンマ補正(&G)"), QT_TRANSLATE_NOOP("batch_commands", "ガンマ補正"), 6},
     {"B4", QT_TRANSLATE_NOOP("batch_commands", "彩度調整(&U)"), QT_TRANSLATE_NOOP("batch_commands", "彩度調整"), 7},
     {"B5", QT_TRANSLATE_NOOP("batch_commands", "輝度調整(&B)"), QT_TRANSLATE_NOOP("batch_commands", "輝度調整"), 8},
-    {"N8", QT_TRANSLATE_NOOP("batch_commands", "ｺﾝﾄﾗｽﾄ調整(&N)"), QT_TRANSLATE_NOOP("batch_commands", "コントラスト調整"), 9},
-    {"R1", QT_TRANSLATE_NOOP("batch_commands", "回転・反転 (&R)"), QT_TRANSLATE_NOOP("batch_commands", "画像の回転・反転"), 2},
-    {"S1", QT_TRANSLATE_NOOP("batch_commands", "拡大・縮小 (&S)"), QT_TRANSLATE_NOOP("batch_commands", "画像の拡大・縮小"), 3},
-    {"F1", QT_TRANSLATE_NOOP("batch_commands", "画像ﾌｧｲﾙ形式変換 (&F)"), QT_TRANSLATE_NOOP("batch_commands", "画像ファイル形式の変換"), 4},
+    {"N8", QT_TRANSLATE_NOOP("batch_commands", "ｺﾝﾄﾗｽﾄ調整(&N)"),
+     QT_TRANSLATE_NOOP("batch_commands", "コントラスト調整"), 9},
+    {"R1", QT_TRANSLATE_NOOP("batch_commands", "回転・反転 (&R)"),
+     QT_TRANSLATE_NOOP("batch_commands", "画像の回転・反転"), 2},
+    {"S1", QT_TRANSLATE_NOOP("batch_commands", "拡大・縮小 (&S)"),
+     QT_TRANSLATE_NOOP("batch_commands", "画像の拡大・縮小"), 3},
+    {"F1", QT_TRANSLATE_NOOP("batch_commands", "画像ﾌｧｲﾙ形式変換 (&F)"),
+     QT_TRANSLATE_NOOP("batch_commands", "画像ファイル形式の変換"), 4},
 }};
 
 const char* const kNothingSelected = QT_TRANSLATE_NOOP("batch_commands", "画像が選択されていません");
@@ -93,7 +99,8 @@ int OpenBatchJob(CommandHost& main, const QStringList& files, const QString& fol
         return QDialog::Rejected;
     }
     TBatchJobForm form(parent);
-    form.SetupJob(QCoreApplication::translate("batch_commands", QuickRetouchFor(mode).jobName), folder, RetouchFolderOf(folder), files, mode);
+    form.SetupJob(QCoreApplication::translate("batch_commands", QuickRetouchFor(mode).jobName), folder,
+                  RetouchFolderOf(folder), files, mode);
     return ShowModal(form);
 }
 
@@ -131,13 +138,15 @@ bool SerialRename(CommandHost& main, const QStringList& images, const QStringLis
             return shown.join(QLatin1Char('\n'));
         };
         if (!taken.isEmpty())
-            text += QCoreApplication::translate("batch_commands", "次の名前はすでに使われているため、%n 枚の画像の名前を変更しませんでした:\n",
-                                                nullptr, static_cast<int>(taken.size())) +
+            text += QCoreApplication::translate(
+                        "batch_commands", "次の名前はすでに使われているため、%n 枚の画像の名前を変更しませんでした:\n",
+                        nullptr, static_cast<int>(taken.size())) +
                     list(taken);
         if (!failed.isEmpty()) {
             if (!text.isEmpty()) text += QStringLiteral("\n\n");
-            text += QCoreApplication::translate("batch_commands", "次の %n 枚の画像の名前を変更できませんでした:\n", nullptr,
-                                                   static_cast<int>(failed.size())) + list(failed);
+            text += QCoreApplication::translate("batch_commands", "次の %n 枚の画像の名前を変更できませんでした:\n",
+                                                nullptr, static_cast<int>(failed.size())) +
+                    list(failed);
         }
         ShowMessage(parent, text, kAppTitle, QMessageBox::Ok, QMessageBox::Warning);
     }

@@ -32,7 +32,8 @@ QString RetouchFolderOf(const QString& folder);
 // The quick retouch command of mode on files (full paths, in display order) of folder: "画像が選択されていません"
 // when files is empty; otherwise the batch window, set up and shown modally. owner: the window it
 // is centred on (the browser; nullptr: the main window). Returns the window's result.
-int OpenBatchJob(CommandHost& main, const QStringList& files, const QString& folder, int mode, QWidget* owner = nullptr);
+int OpenBatchJob(CommandHost& main, const QStringList& files, const QString& folder, int mode,
+                 QWidget* owner = nullptr);
 
 // Serial renaming of images (with their thumbnails, same order; an empty entry: none) in folder:
 // the rule dialog, then the renames; one message names the images whose new name was taken.

@@ -38,7 +38,8 @@ std::string ResizeSettingsWarning(const BatchJob& job)
         if (job.width < 1) return QT_TRANSLATE_NOOP("batch_rules", "横の長さを指定してください");
         break;
     case 2:
-        if (job.height <= 0 || job.width <= 0) return QT_TRANSLATE_NOOP("batch_rules", "縦と横の長さを指定してください");
+        if (job.height <= 0 || job.width <= 0)
+            return QT_TRANSLATE_NOOP("batch_rules", "縦と横の長さを指定してください");
         break;
     case 3:
         if (job.longSide < 1) return QT_TRANSLATE_NOOP("batch_rules", "長辺の寸法を指定してください");
@@ -46,8 +47,7 @@ std::string ResizeSettingsWarning(const BatchJob& job)
     case 4:
         if (job.ratio <= 0) return QT_TRANSLATE_NOOP("batch_rules", "寸法比（％）を指定してください");
         break;
-    default:
-        return QT_TRANSLATE_NOOP("batch_rules", "大きさの揃え方を選択してください");
+    default: return QT_TRANSLATE_NOOP("batch_rules", "大きさの揃え方を選択してください");
     }
     return {};
 }
@@ -74,7 +74,8 @@ NewSize BatchResizeTarget(const BatchJob& job, int W, int H)
         if (W < H) return {Trunc(w * job.longSide / h), job.longSide};
         return {job.longSide, Trunc(h * job.longSide / w)};
     case 4:
-        return {static_cast<int>(std::int64_t{W} * job.ratio / 100), static_cast<int>(std::int64_t{H} * job.ratio / 100)};
+        return {static_cast<int>(std::int64_t{W} * job.ratio / 100),
+                static_cast<int>(std::int64_t{H} * job.ratio / 100)};
     default: return {};
     }
 }
@@ -119,7 +120,8 @@ int RotationCode(int item)
 
 std::string ConversionExtension(int item)
 {
-    static constexpr const char* kExtensions[kConversionFormatCount] = {".jpg", ".bmp", ".tif", ".png", ".webp", ".jxl"};
+    static constexpr const char* kExtensions[kConversionFormatCount] = {".jpg", ".bmp",  ".tif",
+                                                                        ".png", ".webp", ".jxl"};
     return item >= 0 && item < kConversionFormatCount ? kExtensions[item] : ".jpg";
 }
 
@@ -419,8 +421,9 @@ BatchOutcome RunBatchFile(const BatchJob& job, const fs::path& source, const fs:
     case OutputFormat::None:
         outcome.result = BatchImageResult::NotWritten;
         outcome.noWriter = true;
-        outcome.reason = "its format cannot be written (batch convert writes jpg, bmp, tif, png, webp or jxl, the other "
-                         "modes jpg, bmp or tif)";
+        outcome.reason =
+            "its format cannot be written (batch convert writes jpg, bmp, tif, png, webp or jxl, the other "
+            "modes jpg, bmp or tif)";
         return outcome;
     }
     // The results keep the shooting information and the profile, as the image window's saves do.
@@ -460,8 +463,7 @@ std::vector<bool> RepeatedOutputs(const std::vector<fs::path>& outputs)
 {
     std::vector<bool> repeated(outputs.size(), false);
     std::set<fs::path> seen;
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        repeated[i] = !seen.insert(outputs[i].lexically_normal()).second;
+    for (std::size_t i = 0; i < outputs.size(); ++i) repeated[i] = !seen.insert(outputs[i].lexically_normal()).second;
     return repeated;
 }
 
@@ -581,8 +583,8 @@ std::string BatchProgressJson(std::string_view name, std::string_view result, do
     AppendJsonString(line, result);
     // to_chars: a decimal point whatever the locale.
     char number[32];
-    const auto written = std::to_chars(number, number + sizeof number, seconds < 0 ? 0.0 : seconds,
-                                       std::chars_format::fixed, 3);
+    const auto written =
+        std::to_chars(number, number + sizeof number, seconds < 0 ? 0.0 : seconds, std::chars_format::fixed, 3);
     line += ",\"seconds\":";
     line.append(number, written.ptr);
     line += "}\n";

@@ -23,8 +23,8 @@ enum class BatchMode {
     AutoColourLevels = 1, // batch-colour-levels
     Rotate = 2,
     Resize = 3,
-    Convert = 4,          // file-format conversion
-    Colour = 5,           // colour correction
+    Convert = 4, // file-format conversion
+    Colour = 5,  // colour correction
     Gamma = 6,
     Saturation = 7,
     Brightness = 8,
@@ -35,21 +35,21 @@ inline constexpr int kBatchModeCount = 10;
 std::optional<BatchMode> BatchModeOf(int number);
 
 struct BatchJob {
-    int mode = 0;          // a BatchMode's number, 0..9
-    int rotationItem = 0;  // mode 2: RadioGroup1
-    int resizeWay = 0;     // mode 3: RadioGroup2
+    int mode = 0;                                       // a BatchMode's number, 0..9
+    int rotationItem = 0;                               // mode 2: RadioGroup1
+    int resizeWay = 0;                                  // mode 3: RadioGroup2
     int height = 0, width = 0, longSide = 0, ratio = 0; // mode 3: Edit1..Edit4 as read
-    int formatItem = 0;    // mode 4: 0 JPEG, 1 BMP, 2 TIFF, 3 PNG, 4 WebP, 5 JPEG XL
+    int formatItem = 0;                                 // mode 4: 0 JPEG, 1 BMP, 2 TIFF, 3 PNG, 4 WebP, 5 JPEG XL
     bool blue = false, yellow = false, red = false, green = false; // mode 5
-    int correctionWidth = 8; // mode 5: 1..16
-    int levelItem = 1;     // modes 6..9: item of the four-step group (-1: none)
-    int autoClipA = 3;     // IppatsuAContrast, per mille
-    int autoClipB = 4;     // IppatsuBContrast
-    int jpegQuality = 90;  // for ".jpg", ".webp" and ".jxl" outputs (as the editor saves WebP)
-    int targetSizeKb = 0;  // above 0: ".jpg" and ".webp" at the highest quality whose file fits (KB of 1024 bytes)
-    bool followOrientation = true;                  // FollowOrientation: sources opened upright
+    int correctionWidth = 8;                                       // mode 5: 1..16
+    int levelItem = 1;                                             // modes 6..9: item of the four-step group (-1: none)
+    int autoClipA = 3;                                             // IppatsuAContrast, per mille
+    int autoClipB = 4;                                             // IppatsuBContrast
+    int jpegQuality = 90; // for ".jpg", ".webp" and ".jxl" outputs (as the editor saves WebP)
+    int targetSizeKb = 0; // above 0: ".jpg" and ".webp" at the highest quality whose file fits (KB of 1024 bytes)
+    bool followOrientation = true;                        // FollowOrientation: sources opened upright
     MetadataPolicy metadataPolicy = MetadataPolicy::Keep; // StripMetadataOnSave / StripGpsOnSave
-    bool losslessJpeg = false; // JpegLossless: mode 2 turns a JPEG into a JPEG on its blocks
+    bool losslessJpeg = false;                            // JpegLossless: mode 2 turns a JPEG into a JPEG on its blocks
     bool losslessTrim = false; // JpegLosslessTrim: partial edge blocks trimmed, else the ordinary way
 };
 
@@ -143,18 +143,18 @@ std::vector<bool> RepeatedOutputs(const std::vector<std::filesystem::path>& outp
 // What became of one image, each image its own record.
 struct BatchOutcome {
     BatchImageResult result = BatchImageResult::NotWritten;
-    std::string reason;           // why, when not Written ("cannot be read: ...", "rotate: ...")
-    std::string metadataDropped;  // Written without its shooting information, for this reason
-    bool noWriter = false;        // NotWritten because the job writes no file of the output's format
-    std::string fellBack;         // mode 2 with losslessJpeg: why the JPEG was decoded and encoded after all
-    bool trimmed = false;         // turned without loss, its partial edge blocks trimmed
-    std::string aboveTarget;      // Written at the lowest quality, still above targetSizeKb: says so
+    std::string reason;          // why, when not Written ("cannot be read: ...", "rotate: ...")
+    std::string metadataDropped; // Written without its shooting information, for this reason
+    bool noWriter = false;       // NotWritten because the job writes no file of the output's format
+    std::string fellBack;        // mode 2 with losslessJpeg: why the JPEG was decoded and encoded after all
+    bool trimmed = false;        // turned without loss, its partial edge blocks trimmed
+    std::string aboveTarget;     // Written at the lowest quality, still above targetSizeKb: says so
 };
 
 // Loads source, runs the job's chain and writes output (by its extension; others are processed
 // and not written). A failed step writes nothing. Only mode 4 uses the fallback decoder.
-BatchOutcome RunBatchFile(const BatchJob& job, const std::filesystem::path& source,
-                          const std::filesystem::path& output, const FallbackDecoder& fallback = {});
+BatchOutcome RunBatchFile(const BatchJob& job, const std::filesystem::path& source, const std::filesystem::path& output,
+                          const FallbackDecoder& fallback = {});
 BatchImageResult RunBatchImage(const BatchJob& job, const std::filesystem::path& source,
                                const std::filesystem::path& output, const FallbackDecoder& fallback = {});
 // The same on a picture already loaded (the tests use it); returns the processed picture, or an

@@ -30,24 +30,26 @@ std::vector<Operation> MakeTable()
                  "stretched to 0..255, clip in thousandths of the pixels at each end; nothing else is changed",
          .params = {IntOr("clip", 1, 10, "IppatsuAContrast of the settings")},
          .depths = kToneDepths,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const BatchLevels levels = SearchBatchLevels(p, Clip(a, &GlobalSettings::IppatsuAContrast));
-             TMDIB view(p);
-             return Stretched(view.StretchLevels(levels.grey.low, levels.grey.high, 0));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const BatchLevels levels = SearchBatchLevels(p, Clip(a, &GlobalSettings::IppatsuAContrast));
+                 TMDIB view(p);
+                 return Stretched(view.StretchLevels(levels.grey.low, levels.grey.high, 0));
+             },
          .examples = {"", "clip=10"}},
         {.name = "batch-colour-levels",
          .help = "the batch job's automatic brightness, contrast and colour balance: red, green and blue each "
                  "stretched on its own levels; otherwise as batch-levels",
          .params = {IntOr("clip", 1, 10, "IppatsuBContrast of the settings")},
          .depths = kToneDepths,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress&) {
-             const BatchLevels levels = SearchBatchLevels(p, Clip(a, &GlobalSettings::IppatsuBContrast));
-             TMDIB view(p);
-             return Stretched(view.StretchLevels(levels.red.low, levels.red.high, 1) &&
-                              view.StretchLevels(levels.green.low, levels.green.high, 2) &&
-                              view.StretchLevels(levels.blue.low, levels.blue.high, 3));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress&) {
+                 const BatchLevels levels = SearchBatchLevels(p, Clip(a, &GlobalSettings::IppatsuBContrast));
+                 TMDIB view(p);
+                 return Stretched(view.StretchLevels(levels.red.low, levels.red.high, 1) &&
+                                  view.StretchLevels(levels.green.low, levels.green.high, 2) &&
+                                  view.StretchLevels(levels.blue.low, levels.blue.high, 3));
+             },
          .examples = {"", "clip=1"}},
     };
 }

@@ -18,7 +18,8 @@ constexpr int kPanelWidth = 280;
 // Reads the photo only while the panel is shown; a hidden panel keeps the name for later.
 class BrowserInfoDock : public QDockWidget {
 public:
-    explicit BrowserInfoDock(TBrowser& browser) : QDockWidget(QCoreApplication::translate("browser_photo_info", "写真の情報"), &browser)
+    explicit BrowserInfoDock(TBrowser& browser)
+        : QDockWidget(QCoreApplication::translate("browser_photo_info", "写真の情報"), &browser)
     {
         setObjectName(QStringLiteral("PhotoInfoDock"));
         setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -67,7 +68,8 @@ void AttachPhotoInfo(TBrowser& browser)
     item->setShortcutContext(Qt::WindowShortcut);
     browser.addAction(item);
     for (QAction* menu : browser.menuBar()->actions())
-        if (menu->menu() && menu->text() == QCoreApplication::translate("TBrowser", "表示(&V)")) menu->menu()->addAction(item);
+        if (menu->menu() && menu->text() == QCoreApplication::translate("TBrowser", "表示(&V)"))
+            menu->menu()->addAction(item);
 
     TBrowser* b = &browser;
     QObject::connect(item, &QAction::toggled, dock, [b, dock](bool shown) {
@@ -81,8 +83,7 @@ void AttachPhotoInfo(TBrowser& browser)
         const auto i = static_cast<std::size_t>(index);
         if (index >= 0 && i < lists.size() && i < lists.flags.size() && lists.flags[i] == "1")
             dock->Choose(QString::fromStdString(lists.images[i]));
-        else
-            dock->Choose(b->SelectedFiles().value(0));
+        else dock->Choose(b->SelectedFiles().value(0));
     });
     QObject::connect(browser.FileListBox1, &QListWidget::currentItemChanged, dock, [dock](QListWidgetItem* current) {
         if (current) dock->Choose(current->data(Qt::UserRole).toString());

@@ -5,14 +5,14 @@
 #include <string>
 
 struct BrowserSettings {
-    int DeleteMethod = 0; // 0 to the trash, 1 at once after asking
-    int DoubleClick = 0;  // 0 open in the editor, 1 full screen
-    int AutoClose = 0;    // 0, 1, 2
-    int RemakeSN = 0;     // 0 copy made thumbnails, 1 make new ones
+    int DeleteMethod = 0;   // 0 to the trash, 1 at once after asking
+    int DoubleClick = 0;    // 0 open in the editor, 1 full screen
+    int AutoClose = 0;      // 0, 1, 2
+    int RemakeSN = 0;       // 0 copy made thumbnails, 1 make new ones
     std::string EnableFile; // extra extensions, comma-separated
-    int FullScrHQ = 0;    // 0/1
-    int SlideShowHQ = 0;  // 0/1
-    int ThumbSave = 1;    // 0 beside each image, 1 per-folder archive
+    int FullScrHQ = 0;      // 0/1
+    int SlideShowHQ = 0;    // 0/1
+    int ThumbSave = 1;      // 0 beside each image, 1 per-folder archive
     // 0 a click toggles a photo in or out of the selection; 1 the usual selection: a click selects
     // that photo alone, Ctrl-click toggles, Shift-click selects the range from the last click.
     int ClickSelect = 0;

@@ -222,8 +222,7 @@ std::string BuildCataloguePage(const std::vector<CatalogueItem>& items, const Ca
             if (options.links)
                 line("\t<td><center><a href=\"" + href(items[i]) + "\"><img src=\"" + src +
                      "\" border=\"0\"></a></center></td>");
-            else
-                line("\t<td><center><img src=\"" + src + "\" border=\"0\"></center></td>");
+            else line("\t<td><center><img src=\"" + src + "\" border=\"0\"></center></td>");
         }
         line("</tr>");
         line("<tr>");
@@ -232,8 +231,7 @@ std::string BuildCataloguePage(const std::vector<CatalogueItem>& items, const Ca
             if (options.links)
                 line("\t<td><center><a href=\"" + href(items[i]) + "\"><font size=\"2\">" + name +
                      "</font></a></center></td>");
-            else
-                line("\t<td><center><font size=\"2\">" + name + "</font></center></td>");
+            else line("\t<td><center><font size=\"2\">" + name + "</font></center></td>");
         }
         line("</tr>");
     }

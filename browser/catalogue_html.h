@@ -11,10 +11,10 @@
 #include "browser/thumbnail_store.h"
 
 struct CatalogueOptions {
-    std::string title;    // shown as typed
-    int columns = 5;      // 1..99
-    bool links = false;   // RadioButton2
-    bool nameOnly = false;// CheckBox1: links by file name
+    std::string title;     // shown as typed
+    int columns = 5;       // 1..99
+    bool links = false;    // RadioButton2
+    bool nameOnly = false; // CheckBox1: links by file name
 };
 
 struct CatalogueItem {

@@ -17,7 +17,8 @@ int Trunc(double value)
 
 ScreenSize ScreenFit(int width, int height, int screenWidth, int screenHeight)
 {
-    if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0) return {std::max(width, 0), std::max(height, 0)};
+    if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0)
+        return {std::max(width, 0), std::max(height, 0)};
     if (width <= screenWidth && height <= screenHeight) return {width, height};
     const std::int64_t w = width, h = height, sw = screenWidth, sh = screenHeight;
     // H / SH < W / SW, compared exactly: thousandths tie for 1025 x 768 on 1024 x 768, which then
@@ -33,7 +34,8 @@ CutStart PrepareCutStart(int width, int height, int screenWidth, int screenHeigh
         start.display = {width, height};
         start.enabled[kZoom1] = true;
         const auto holds = [&](int k) {
-            return std::int64_t{screenWidth} >= std::int64_t{k} * width && std::int64_t{screenHeight} >= std::int64_t{k} * height;
+            return std::int64_t{screenWidth} >= std::int64_t{k} * width &&
+                   std::int64_t{screenHeight} >= std::int64_t{k} * height;
         };
         start.enabled[kZoom2] = holds(2);
         start.enabled[kZoom4] = holds(4);

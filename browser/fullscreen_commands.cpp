@@ -16,8 +16,12 @@
 CommandTable FullScreenCommands()
 {
     return {
-        {.name = "DispStrech", .tools = {"sbFull"}, .handler = [](CommandHost& m, QObject*) { fullscreen_commands::sbFullClick(m); }},
-        {.name = "CutItem", .tools = {"CutBtn"}, .handler = [](CommandHost& m, QObject*) { fullscreen_commands::CutItemClick(m); }},
+        {.name = "DispStrech",
+         .tools = {"sbFull"},
+         .handler = [](CommandHost& m, QObject*) { fullscreen_commands::sbFullClick(m); }},
+        {.name = "CutItem",
+         .tools = {"CutBtn"},
+         .handler = [](CommandHost& m, QObject*) { fullscreen_commands::CutItemClick(m); }},
     };
 }
 
@@ -37,7 +41,8 @@ QImage Reduced(CommandHost& main, const ImageBlock& picture, ScreenSize size)
     ImageBlock small = CreateBlankDib(size.width, size.height, 3);
     if (!small) return {};
     {
-        WaitForApply wait(main.WaitMessage(), QCoreApplication::translate("fullscreen_commands", "画像縮小中"), size.height, false);
+        WaitForApply wait(main.WaitMessage(), QCoreApplication::translate("fullscreen_commands", "画像縮小中"),
+                          size.height, false);
         if (!ResampleAreaAverage(small, *source, wait)) return {};
     }
     QImage image;
@@ -56,7 +61,8 @@ void sbFullClick(CommandHost& main)
     const int width = child->picture.Width(), height = child->picture.Height();
     const ScreenSize fit = ScreenFit(width, height, screen.width, screen.height);
     QImage shown;
-    if (Settings().FullScrHighQuality == 1 && child->bitDepth >= 16 && main.ScreenPaletteSize() == 0 && fit.height < height)
+    if (Settings().FullScrHighQuality == 1 && child->bitDepth >= 16 && main.ScreenPaletteSize() == 0 &&
+        fit.height < height)
         shown = Reduced(main, child->picture, fit);
     if (shown.isNull() && !CopyToImage(child->picture, shown)) return;
     view.ShowImage(shown, fit);

@@ -54,10 +54,13 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension)
 
 std::string RenameRuleRefusal(const RenameRuleValues& rule)
 {
-    if (rule.prefix.find('/') != std::string::npos) return QT_TRANSLATE_NOOP("TRenameRule", "共通部分に「/」は使えません");
-    if (rule.prefix.find('\0') != std::string::npos) return QT_TRANSLATE_NOOP("TRenameRule", "共通部分に使えない文字が含まれています");
+    if (rule.prefix.find('/') != std::string::npos)
+        return QT_TRANSLATE_NOOP("TRenameRule", "共通部分に「/」は使えません");
+    if (rule.prefix.find('\0') != std::string::npos)
+        return QT_TRANSLATE_NOOP("TRenameRule", "共通部分に使えない文字が含まれています");
     // "." or ".." followed by the number would hide every renamed photo from the folder's listing.
-    if (rule.prefix.starts_with('.')) return QT_TRANSLATE_NOOP("TRenameRule", "共通部分を「.」で始めると隠しファイルになるため使えません");
+    if (rule.prefix.starts_with('.'))
+        return QT_TRANSLATE_NOOP("TRenameRule", "共通部分を「.」で始めると隠しファイルになるため使えません");
     if (const std::string field = UnknownPrefixField(rule.prefix); !field.empty()) {
         std::string text = kUnknownFieldRefusal;
         return text.replace(text.find("%1"), 2, field);
@@ -122,11 +125,12 @@ RenameFields RenameFieldsOf(const fs::path& image)
         f.time = taken.substr(11, 2) + taken.substr(14, 2) + taken.substr(17, 2);
         return f;
     }
-    struct stat st{};
+    struct stat st {};
     std::tm tm{};
     if (::stat(image.c_str(), &st) != 0 || !::localtime_r(&st.st_mtime, &tm)) return f;
     char date[40], time[40]; // room for any int the compiler cannot rule out
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", std::clamp(tm.tm_year + 1900, 0, 9999), tm.tm_mon + 1, tm.tm_mday);
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", std::clamp(tm.tm_year + 1900, 0, 9999), tm.tm_mon + 1,
+                  tm.tm_mday);
     std::snprintf(time, sizeof time, "%02d%02d%02d", tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59));
     f.date = date;
     f.time = time;
@@ -141,9 +145,9 @@ std::string ExpandPrefix(std::string_view prefix, const RenameFields& fields)
         const std::size_t close = prefix[i] == '{' ? prefix.find('}', i) : std::string_view::npos;
         if (close != std::string_view::npos) {
             const std::string_view name = prefix.substr(i + 1, close - i - 1);
-            const std::string* value = name == "date"   ? &fields.date
-                                       : name == "time" ? &fields.time
-                                       : name == "name" ? &fields.name
+            const std::string* value = name == "date"     ? &fields.date
+                                       : name == "time"   ? &fields.time
+                                       : name == "name"   ? &fields.name
                                        : name == "camera" ? &fields.camera
                                                           : nullptr;
             if (value) {
@@ -219,8 +223,9 @@ std::vector<RenameOutcome> RunSerialRename(const std::vector<RenameItem>& items,
     const long long start = LeadingNumber(rule.startText);
     const int digits = std::clamp(rule.digitItem, 0, 3) + 1;
     for (std::size_t i = 0; i < items.size(); ++i)
-        outcomes.push_back(RenameTo(items[i], folder,
-                                    SerialBaseNameFor(rule.prefix, items[i].image, digits, start + static_cast<long long>(i))));
+        outcomes.push_back(
+            RenameTo(items[i], folder,
+                     SerialBaseNameFor(rule.prefix, items[i].image, digits, start + static_cast<long long>(i))));
     return outcomes;
 }
 

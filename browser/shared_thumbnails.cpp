@@ -28,9 +28,9 @@ constexpr std::uint32_t kMd5K[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kMd5Shift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                               14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                               4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+constexpr int kMd5Shift[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+                               14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+                               4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
 
 std::uint32_t Rotl(std::uint32_t x, int n)
 {
@@ -177,7 +177,7 @@ void CollectText(png_structp png, png_infop info, std::map<std::string, std::str
     for (int i = 0; i < n; ++i)
         if (texts[i].key && texts[i].text)
             text[texts[i].key] = std::string(texts[i].text, texts[i].text_length > 0 ? texts[i].text_length
-                                                                                    : std::strlen(texts[i].text));
+                                                                                     : std::strlen(texts[i].text));
 }
 
 // ---- files ----
@@ -446,15 +446,13 @@ bool WriteSharedThumbnail(const fs::path& root, const fs::path& image, int side,
     if (!EncodeSharedThumbnailPng(picture, text, png)) return false;
     GeneratedFile out;
     // Another user may read nothing of what we looked at.
-    return out.Open(folder / SharedThumbnailName(uri), 0600) && out.Write(png.data(), png.size()) &&
-           out.Commit(false);
+    return out.Open(folder / SharedThumbnailName(uri), 0600) && out.Write(png.data(), png.size()) && out.Commit(false);
 }
 
 ImageBlock MakeThumbnailPictureShared(const fs::path& image, const SharedThumbnailUse& use,
                                       const FallbackDecoder& fallback, const std::atomic<bool>* cancel)
 {
-    if (use.root.empty() || IsInsideSharedRoot(image, use.root))
-        return MakeThumbnailPicture(image, fallback, cancel);
+    if (use.root.empty() || IsInsideSharedRoot(image, use.root)) return MakeThumbnailPicture(image, fallback, cancel);
     // The desktop's thumbnails are upright: they stand for ours only when ours are turned too.
     if (ThumbnailsFollowOrientation()) {
         int iw = 0, ih = 0;
@@ -462,10 +460,9 @@ ImageBlock MakeThumbnailPictureShared(const fs::path& image, const SharedThumbna
         if (shared) {
             // The image's own size, when recorded and of the same shape, gives our size exactly.
             const std::int64_t sw = shared.Width(), sh = shared.Height();
-            const bool sameShape =
-                iw > 0 && ih > 0 && std::llabs(iw * sh - ih * sw) <= std::max<std::int64_t>(iw, ih);
-            const ThumbSize t = sameShape ? ThumbnailFileSize(iw, ih)
-                                          : ThumbnailFileSize(static_cast<int>(sw), static_cast<int>(sh));
+            const bool sameShape = iw > 0 && ih > 0 && std::llabs(iw * sh - ih * sw) <= std::max<std::int64_t>(iw, ih);
+            const ThumbSize t =
+                sameShape ? ThumbnailFileSize(iw, ih) : ThumbnailFileSize(static_cast<int>(sw), static_cast<int>(sh));
             ImageBlock reduced = ImgKitImageSize(std::move(shared), "", "", t.width, t.height);
             if (reduced && reduced.Width() == t.width && reduced.Height() == t.height) return reduced;
         }

@@ -74,5 +74,4 @@ bool WriteSharedThumbnail(const std::filesystem::path& root, const std::filesyst
 // and then also written as shared thumbnails (normal, and large where the decode covers it) when
 // use.write.
 ImageBlock MakeThumbnailPictureShared(const std::filesystem::path& image, const SharedThumbnailUse& use,
-                                      const FallbackDecoder& fallback = {},
-                                      const std::atomic<bool>* cancel = nullptr);
+                                      const FallbackDecoder& fallback = {}, const std::atomic<bool>* cancel = nullptr);

@@ -50,8 +50,7 @@ bool InFolder(const fs::path& file, const fs::path& folder)
     const std::string f = file.lexically_normal().string();
     std::string d = folder.lexically_normal().string();
     if (!d.empty() && d.back() != '/') d += '/';
-    return f.size() > d.size() && f.compare(0, d.size(), d) == 0 &&
-           f.find('/', d.size()) == std::string::npos;
+    return f.size() > d.size() && f.compare(0, d.size(), d) == 0 && f.find('/', d.size()) == std::string::npos;
 }
 
 class Builder {
@@ -107,7 +106,8 @@ private:
         observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "画像をソートします"));
         SortListedImages(images);
         if (images.empty()) {
-            observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "このフォルダには表示できる画像が見つかりませんでした"));
+            observer_.Status(
+                QT_TRANSLATE_NOOP("thumbnail_build", "このフォルダには表示できる画像が見つかりませんでした"));
             result_.noImages = true;
             return std::move(result_);
         }
@@ -136,7 +136,8 @@ private:
             return std::move(result_);
         }
         observer_.Status(QT_TRANSLATE_NOOP("thumbnail_build", "更新の必要のあるサムネイルを調査します"));
-        Prepare(images, [](const ListedImage& i) { return ThumbnailPathBeside(i.path); }, true);
+        Prepare(
+            images, [](const ListedImage& i) { return ThumbnailPathBeside(i.path); }, true);
         if (options_.cacheOnly) {
             // A thumbnail that is not fresh beside its image is looked for, and else made, in the
             // cache folder.

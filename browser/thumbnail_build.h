@@ -57,17 +57,17 @@ public:
 };
 
 struct ThumbnailBuildOptions {
-    int thumbSave = 1;                   // 0 beside each image, otherwise the folder's archive
-    std::string enableFile;              // extra extensions
-    std::filesystem::path cacheFolder;   // the thumbnail cache folder (empty: none)
-    int threads = 0;                     // 0: as many as ThreadLimit() allows
-    FallbackDecoder fallback;            // for files the kit cannot read
+    int thumbSave = 1;                        // 0 beside each image, otherwise the folder's archive
+    std::string enableFile;                   // extra extensions
+    std::filesystem::path cacheFolder;        // the thumbnail cache folder (empty: none)
+    int threads = 0;                          // 0: as many as ThreadLimit() allows
+    FallbackDecoder fallback;                 // for files the kit cannot read
     const std::atomic<bool>* abort = nullptr; // looked at between images and inside JPEG decodes
     // Looking only: the folder's stored thumbnails (beside the images or in its archive) are read,
     // the missing and stale ones are made in the cache folder, and nothing in the folder is
     // written, deleted or touched.
     bool cacheOnly = false;
-    SharedThumbnailUse shared;           // the desktop's thumbnails: read, and written when asked
+    SharedThumbnailUse shared; // the desktop's thumbnails: read, and written when asked
 };
 
 struct ThumbnailBuildResult {
@@ -93,5 +93,5 @@ ThumbnailBuildResult RunThumbnailBuild(const std::filesystem::path& folder, cons
 // folder (the temporary ones), as when the browser closes. Returns how many went.
 int DeleteTemporaryThumbnails(const BrowserLists& lists, const std::filesystem::path& cacheFolder);
 
-inline constexpr std::string_view kBuildDoneText =
-    QT_TRANSLATE_NOOP("thumbnail_build", "ファイルリストまたはサムネイルのダブルクリックでＳｏｒｖａｎｅに読込みまたは全画面表示");
+inline constexpr std::string_view kBuildDoneText = QT_TRANSLATE_NOOP(
+    "thumbnail_build", "ファイルリストまたはサムネイルのダブルクリックでＳｏｒｖａｎｅに読込みまたは全画面表示");

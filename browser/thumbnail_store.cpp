@@ -218,8 +218,7 @@ PrivateThumbnailFolder::PrivateThumbnailFolder(std::string_view kind)
     // a run made but not yet locked is never taken for a leftover.
     const int all = ::open((runs / ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (all < 0) return;
-    while (::flock(all, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    while (::flock(all, LOCK_EX) != 0 && errno == EINTR) {}
     std::error_code ec;
     for (fs::directory_iterator it(runs, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -262,8 +261,8 @@ bool IsEmptyOrPlaceholderFile(const fs::path& file)
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool spaces = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                  static_cast<std::uintmax_t>(st.st_size) <= kThumbnailMaxBytes;
+    bool spaces =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= kThumbnailMaxBytes;
     // A thumbnail's first byte tells it at once; only a run of spaces is read on.
     std::uint8_t chunk[4096];
     while (spaces) {
@@ -404,7 +403,8 @@ ImageBlock MakeReducedPicture(const fs::path& image, const ReducedSizeRule& size
     if (t.width <= 0 || t.height <= 0) return {};
     if (extra) MakeExtraReduction(picture, width, height, icc, *extra);
     // Converted after the reduction: the same colours for far fewer pixels.
-    if (picture.Width() == t.width && picture.Height() == t.height) return ConvertPictureToSrgb(std::move(picture), icc);
+    if (picture.Width() == t.width && picture.Height() == t.height)
+        return ConvertPictureToSrgb(std::move(picture), icc);
     ImageBlock reduced = ImgKitImageSize(std::move(picture), "", "", t.width, t.height);
     if (!reduced || reduced.Width() != t.width || reduced.Height() != t.height) return {};
     return ConvertPictureToSrgb(std::move(reduced), icc);

@@ -113,7 +113,7 @@ bool WriteAll(int fd, const std::string& text)
 
 std::string TrashInfoText(std::string_view escapedPath, std::time_t deleted)
 {
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&deleted, &local);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
@@ -184,7 +184,8 @@ TrashOutcome FreedesktopTrash::Trash(const fs::path& file) const
         // Never copied into the home trash: that is slow for big files and leaves the volume full.
         trash = volume.topdir.empty() ? fs::path() : VolumeTrash(volume.topdir);
         if (trash.empty()) {
-            r.reason = QT_TRANSLATE_NOOP("trash", "このファイルのあるボリュームにごみ箱を作れないため、ごみ箱へ移動できません");
+            r.reason = QT_TRANSLATE_NOOP("trash",
+                                         "このファイルのあるボリュームにごみ箱を作れないため、ごみ箱へ移動できません");
             return r;
         }
         // Relative to the volume's top, so the entry stays right wherever the volume is mounted.

@@ -31,7 +31,7 @@ TrashVolume VolumeOfFolder(const std::filesystem::path& folder);
 
 struct TrashOutcome {
     bool done = false;
-    std::string reason; // why not, in the program's language, when !done
+    std::string reason;            // why not, in the program's language, when !done
     std::filesystem::path trashed; // where the file went, when done
 };
 

@@ -107,7 +107,7 @@ int Choice(const std::string& text, std::initializer_list<std::initializer_list<
 }
 
 // The command line's names of the job modes, by BatchMode number.
-constexpr const char* kModeNames[kBatchModeCount] = {"auto1", "auto2",  "rotate",     "resize", "convert",
+constexpr const char* kModeNames[kBatchModeCount] = {"auto1",  "auto2", "rotate",     "resize", "convert",
                                                      "colour", "gamma", "saturation", "bright", "contrast"};
 
 int ModeOf(const std::string& word)
@@ -128,9 +128,9 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
         int modeFirst, modeLast;
     };
     static constexpr Owner kOwners[] = {
-        {"--rotation", 2, 2}, {"--fit", 3, 3}, {"--height", 3, 3}, {"--width", 3, 3},  {"--long-side", 3, 3},
-        {"--ratio", 3, 3},    {"--format", 4, 4}, {"--blue", 5, 5}, {"--yellow", 5, 5}, {"--red", 5, 5},
-        {"--green", 5, 5},    {"--amount", 5, 5}, {"--level", 6, 9}, {"--lossless", 2, 2}};
+        {"--rotation", 2, 2}, {"--fit", 3, 3},    {"--height", 3, 3}, {"--width", 3, 3},   {"--long-side", 3, 3},
+        {"--ratio", 3, 3},    {"--format", 4, 4}, {"--blue", 5, 5},   {"--yellow", 5, 5},  {"--red", 5, 5},
+        {"--green", 5, 5},    {"--amount", 5, 5}, {"--level", 6, 9},  {"--lossless", 2, 2}};
     for (const Owner& w : kOwners)
         if (has(w.option) && (job.mode < w.modeFirst || job.mode > w.modeLast)) {
             error = std::string(w.option) + " is not an option of mode " + kModeNames[job.mode];
@@ -139,8 +139,8 @@ bool ReadModeOptions(const Options& o, BatchJob& job, std::string& error)
     switch (BatchModeOf(job.mode).value_or(BatchMode::AutoLevels)) {
     case BatchMode::Rotate:
         if (auto v = o.values.find("--rotation"); v != o.values.end()) {
-            job.rotationItem = Choice(v->second, {{"cw", "90"}, {"ccw", "270"}, {"180"}, {"mirror", "left-right"},
-                                                  {"flip", "top-bottom"}});
+            job.rotationItem = Choice(
+                v->second, {{"cw", "90"}, {"ccw", "270"}, {"180"}, {"mirror", "left-right"}, {"flip", "top-bottom"}});
             if (job.rotationItem < 0) {
                 error = "--rotation needs cw, ccw, 180, mirror or flip";
                 return false;
@@ -235,12 +235,12 @@ int Batch(const std::vector<std::string>& args, Progress& progress)
     Options o;
     std::string error;
     if (!ParseOptions(std::span(args).subspan(1), args[0],
-                      {{"--out", true},       {"--quality", true},  {"--target-size", true},  {"--replace", false}, {"--threads", true},
-                       {"--settings", true},  {"--rotation", true}, {"--fit", true},      {"--height", true},
-                       {"--width", true},     {"--long-side", true}, {"--ratio", true},   {"--format", true},
-                       {"--blue", false},     {"--yellow", false},  {"--red", false},     {"--green", false},
-                       {"--amount", true},    {"--level", true},    {"--lossless", false},
-                       {"--files-from", true}, {"--shard", true},   {"--resume", false},  {"--progress", true},
+                      {{"--out", true},        {"--quality", true},  {"--target-size", true}, {"--replace", false},
+                       {"--threads", true},    {"--settings", true}, {"--rotation", true},    {"--fit", true},
+                       {"--height", true},     {"--width", true},    {"--long-side", true},   {"--ratio", true},
+                       {"--format", true},     {"--blue", false},    {"--yellow", false},     {"--red", false},
+                       {"--green", false},     {"--amount", true},   {"--level", true},       {"--lossless", false},
+                       {"--files-from", true}, {"--shard", true},    {"--resume", false},     {"--progress", true},
                        {"--memory", true}},
                       o, error) ||
         !ApplyGlobals(o, error))
@@ -432,8 +432,12 @@ int Rename(const std::vector<std::string>& args)
     Options o;
     std::string error;
     if (!ParseOptions(std::span(args).subspan(1), args[0],
-                      {{"--prefix", true}, {"--start", true}, {"--digits", true}, {"--dry-run", false},
-                       {"--threads", true}, {"--settings", true}},
+                      {{"--prefix", true},
+                       {"--start", true},
+                       {"--digits", true},
+                       {"--dry-run", false},
+                       {"--threads", true},
+                       {"--settings", true}},
                       o, error) ||
         !ApplyGlobals(o, error))
         return UsageError(error);
@@ -442,7 +446,8 @@ int Rename(const std::vector<std::string>& args)
     if (auto p = o.values.find("--prefix"); p != o.values.end()) rule.prefix = p->second;
     if (!RenameRuleRefusal(rule).empty()) {
         if (const std::string field = UnknownPrefixField(rule.prefix); !field.empty())
-            return UsageError("--prefix: unknown field " + field + " (the fields are {date}, {time}, {name} and {camera})");
+            return UsageError("--prefix: unknown field " + field +
+                              " (the fields are {date}, {time}, {name} and {camera})");
         return UsageError(rule.prefix.starts_with('.') ? "--prefix cannot start with \".\" (the names would be hidden)"
                                                        : "--prefix cannot hold \"/\"");
     }
@@ -466,8 +471,8 @@ int Rename(const std::vector<std::string>& args)
         std::set<fs::path> vacated, created;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const fs::path& image = items[i].image;
-            const std::string base =
-                SerialBaseNameFor(rule.prefix, image, digits, static_cast<long long>(start) + static_cast<long long>(i));
+            const std::string base = SerialBaseNameFor(rule.prefix, image, digits,
+                                                       static_cast<long long>(start) + static_cast<long long>(i));
             const fs::path to = image.parent_path() / (base + ExtensionOf(image));
             const bool present = Exists(image) && !vacated.count(image);
             const bool taken = to != image && ((Exists(to) && !vacated.count(to)) || created.count(to));
@@ -509,9 +514,16 @@ int Catalogue(const std::vector<std::string>& args)
     Options o;
     std::string error;
     if (!ParseOptions(std::span(args).subspan(1), args[0],
-                      {{"--out", true}, {"--name", true}, {"--title", true}, {"--columns", true}, {"--links", false},
-                       {"--links-by-name", false}, {"--new-thumbnails", false}, {"--size", true},
-                       {"--threads", true}, {"--settings", true}},
+                      {{"--out", true},
+                       {"--name", true},
+                       {"--title", true},
+                       {"--columns", true},
+                       {"--links", false},
+                       {"--links-by-name", false},
+                       {"--new-thumbnails", false},
+                       {"--size", true},
+                       {"--threads", true},
+                       {"--settings", true}},
                       o, error) ||
         !ApplyGlobals(o, error))
         return UsageError(error);

@@ -115,13 +115,10 @@ int Print(const std::vector<std::string>& args)
     writer.setTitle(QStringLiteral("Kumirona"));
     writer.setCreator(QStringLiteral("Kumirona"));
     writer.setResolution(kPdfDotsPerInch);
-    writer.setPageLayout(QPageLayout(*paper, p.Has("--landscape")
-                                                 ? QPageLayout::Landscape
-                                                 : QPageLayout::Portrait,
+    writer.setPageLayout(QPageLayout(*paper, p.Has("--landscape") ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QString reason;
-    if (!PrintPage(writer, picture, meta.icc, settings, texts, reason))
-        return Failed(out, reason.toStdString());
+    if (!PrintPage(writer, picture, meta.icc, settings, texts, reason)) return Failed(out, reason.toStdString());
     return 0;
 }
 

@@ -143,9 +143,9 @@ ImageBlock LoadPicture(const std::string& file, PhotoMetadata& meta, bool orient
         ImgKitDamagedFileScope damaged;
         picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
         if (picture && damaged.Damaged())
-            std::fprintf(stderr,
-                         "kumirona-cli: %s: warning: the file is damaged or cut short; what could not be read is grey\n",
-                         file.c_str());
+            std::fprintf(
+                stderr, "kumirona-cli: %s: warning: the file is damaged or cut short; what could not be read is grey\n",
+                file.c_str());
     } else {
         picture = LoadPictureWithMetadata(file, meta, orientation, "Kumirona", "画像読込中");
     }
@@ -168,20 +168,25 @@ struct StreamFormat {
     std::optional<cli::OutputFormat> written;
 };
 constexpr StreamFormat kStreamFormats[] = {
-    {"jpeg", "JPEG", cli::OutputFormat::Jpeg}, {"jpg", "JPEG", cli::OutputFormat::Jpeg},
-    {"bmp", "BMP", cli::OutputFormat::Bmp},    {"tiff", "TIFF", cli::OutputFormat::Tiff},
-    {"tif", "TIFF", cli::OutputFormat::Tiff},  {"png", "PNG", cli::OutputFormat::Png},
-    {"webp", "WebP", cli::OutputFormat::Webp}, {"gif", "GIF", std::nullopt},
-    {"heif", "HEIF", std::nullopt},            {"heic", "HEIF", std::nullopt},
+    {"jpeg", "JPEG", cli::OutputFormat::Jpeg},
+    {"jpg", "JPEG", cli::OutputFormat::Jpeg},
+    {"bmp", "BMP", cli::OutputFormat::Bmp},
+    {"tiff", "TIFF", cli::OutputFormat::Tiff},
+    {"tif", "TIFF", cli::OutputFormat::Tiff},
+    {"png", "PNG", cli::OutputFormat::Png},
+    {"webp", "WebP", cli::OutputFormat::Webp},
+    {"gif", "GIF", std::nullopt},
+    {"heif", "HEIF", std::nullopt},
+    {"heic", "HEIF", std::nullopt},
     {"avif", "HEIF", std::nullopt},
 };
 
 const StreamFormat* StreamFormatNamed(std::string_view name)
 {
     for (const StreamFormat& f : kStreamFormats)
-        if (name.size() == f.name.size() &&
-            std::equal(name.begin(), name.end(), f.name.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+        if (name.size() == f.name.size() && std::equal(name.begin(), name.end(), f.name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
             return &f;
     return nullptr;
 }
@@ -252,10 +257,7 @@ bool SourceOf(const std::string& name, const StreamFormat* format, std::string& 
 // files) and then copied out; the folder goes at the end.
 class StdoutFile {
 public:
-    StdoutFile()
-    {
-        folder_ = kit::MakeTemporaryFolder("kumirona-stdout-");
-    }
+    StdoutFile() { folder_ = kit::MakeTemporaryFolder("kumirona-stdout-"); }
     ~StdoutFile()
     {
         std::error_code ec;
@@ -384,7 +386,8 @@ int TemplateEncode(const std::string& in, const std::string& out)
     if (!thumbnail) return FileError(out, "out of memory");
     if (!SaveTemplate(out, *image)) return FileError(out, "cannot write the template");
     if (!ImgKitBmpFileSave(thumbnailFile, thumbnail, "", ""))
-        return FileError(thumbnailFile.string(), ImgKitLastError().empty() ? "cannot write the thumbnail" : ImgKitLastError());
+        return FileError(thumbnailFile.string(),
+                         ImgKitLastError().empty() ? "cannot write the thumbnail" : ImgKitLastError());
     return 0;
 }
 
@@ -420,7 +423,8 @@ bool LosslessEditOf(const std::vector<ParsedOperation>& chain, int width, int he
                 return false;
         } else if (name == "crop") {
             if (a.Int("width") > edit.Width() || a.Int("height") > edit.Height()) return false;
-            const CropRect r = AnchorCrop(edit.Width(), edit.Height(), a.Int("width"), a.Int("height"), a.Int("anchor"));
+            const CropRect r =
+                AnchorCrop(edit.Width(), edit.Height(), a.Int("width"), a.Int("height"), a.Int("anchor"));
             if (!edit.Crop({r.x, r.y, r.w, r.h})) return false;
         } else {
             return false;
@@ -465,7 +469,8 @@ bool TryLossless(const std::string& in, const std::string& source, const std::st
         note("fell back to decoding and encoding: " + r.reason);
         return false;
     }
-    if (r.trimmed) note("the partial edge blocks were trimmed: " + std::to_string(r.width) + " x " + std::to_string(r.height));
+    if (r.trimmed)
+        note("the partial edge blocks were trimmed: " + std::to_string(r.width) + " x " + std::to_string(r.height));
     if (r.moved)
         note("the crop's corner moved to the block grid: " + std::to_string(r.crop.width) + " x " +
              std::to_string(r.crop.height) + " kept");
@@ -491,13 +496,15 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     if (qualityText && !cli::ParseQuality(*qualityText, quality, error)) return UsageError(error);
     const StreamFormat* streamFormat = formatText ? StreamFormatNamed(*formatText) : nullptr;
     if (formatText && !streamFormat) return UsageError("--format: unknown format \"" + *formatText + "\"");
-    if (formatText && in != kStdio && out != kStdio) return UsageError("--format is for \"-\", standard input or output");
+    if (formatText && in != kStdio && out != kStdio)
+        return UsageError("--format is for \"-\", standard input or output");
     if (out == kStdio && !streamFormat) return UsageError("output to \"-\" needs --format");
     if (out == kStdio && !streamFormat->written)
         return UsageError("--format " + *formatText + " cannot be written (use jpeg, bmp, tiff, png or webp)");
     const std::optional<cli::OutputFormat> format = out == kStdio ? streamFormat->written : cli::OutputFormatOf(out);
     if (!format)
-        return UsageError(out + ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png, .webp or .jxl)");
+        return UsageError(out +
+                          ": unknown output format (use .jpg, .jpeg, .jpe, .bmp, .tif, .tiff, .png, .webp or .jxl)");
     int targetKb = 0;
     if (targetSizeText) {
         if (qualityText) return UsageError("--target-size and --quality cannot be given together");
@@ -535,7 +542,8 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     // A JPEG written as JPEG through operations that read each row alone or a few rows around it
     // is decoded, processed and encoded in one overlapped pass; the same file results. Anything it
     // does not take, including every file it cannot read, goes the ordinary way below.
-    if (const int reach = RowReach(chain); *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && reach >= 0) {
+    if (const int reach = RowReach(chain);
+        *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && reach >= 0) {
         JpegPipelineJob job{.in = source,
                             .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
@@ -578,7 +586,8 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
                          sized.quality, (sized.bytes + 1023) / 1024);
         return written();
     }
-    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp || *format == cli::OutputFormat::Jxl) &&
+    if ((*format == cli::OutputFormat::Jpeg || *format == cli::OutputFormat::Webp ||
+         *format == cli::OutputFormat::Jxl) &&
         !qualityText)
         quality = ReadJpegQuality();
     if (!cli::WritePicture(target, picture, *format, quality, meta, flags.policy, error)) return FileError(out, error);
@@ -676,7 +685,8 @@ int Thumbs(const std::string& folder, const std::optional<std::string>& store, P
     for (const std::string& image : notWritten) status = FileError(image, "thumbnail not written");
     // The work folder goes at the end, so a thumbnail that only went there is not kept.
     for (const std::string& image : notBeside) status = FileError(image, "thumbnail not written beside the image");
-    if (options.thumbSave != 0 && result.readOnly) status = FileError(folder, "folder not writable: archive not written");
+    if (options.thumbSave != 0 && result.readOnly)
+        status = FileError(folder, "folder not writable: archive not written");
     if (result.archiveError != 0)
         status = FileError((std::filesystem::path(folder) / kArchiveName).string(),
                            std::string("archive not written: ") + std::strerror(result.archiveError));
@@ -770,7 +780,8 @@ const cli::OptionRow kGlobalOptions[] = {
 // Read by the top level for the commands that list them.
 const cli::OptionRow kCommandOptions[] = {
     {"--optimize", false, "--optimize",
-     "JPEG with optimised Huffman tables: a little smaller, slower to write\n(default: JpegOptimizeCoding of the settings)"},
+     "JPEG with optimised Huffman tables: a little smaller, slower to write\n(default: JpegOptimizeCoding of the "
+     "settings)"},
     {"--quality", true, "--quality N",
      "JPEG, WebP and JPEG XL quality 30..100, WebP and JPEG XL 100 lossless\n(default: JpegQuality of the settings); "
      "JPEG XL's effort is JxlEffort of the\nsettings, 1..9 (default 7)"},
@@ -846,16 +857,21 @@ std::string ApplyHelp()
 const std::vector<cli::CommandRow>& Commands()
 {
     static const std::vector<cli::CommandRow> rows = {
-        {"info", "FILE...",
+        {"info",
+         "FILE...",
          "format, width, height and bit depth of each file, then its\norientation, colour profile, date taken, camera, "
          "lens and\nexposure when the file records them",
-         {"--format"}, false, nullptr,
+         {"--format"},
+         false,
+         nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.empty()) return UsageError("info needs at least one FILE");
              return Info(c.words, ValueOf(c.options, "--format"));
          }},
-        {"convert", "IN OUT [--quality N | --target-size KB]",
-         "write IN as OUT, in the format of OUT's extension; the picture is\nopened upright by its EXIF orientation and "
+        {"convert",
+         "IN OUT [--quality N | --target-size KB]",
+         "write IN as OUT, in the format of OUT's extension; the picture is\nopened upright by its EXIF orientation "
+         "and "
          "keeps its shooting\ninformation (EXIF, IPTC, XMP) and colour profile in JPEG, TIFF,\nPNG, WebP and JPEG XL",
          {"--quality", "--target-size", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps",
           "--no-orientation", "--format", "--allow-damaged"},
@@ -866,7 +882,8 @@ const std::vector<cli::CommandRow>& Commands()
              return Transform(c.words[0], c.words[1], {}, ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options),
                               ValueOf(c.options, "--format"), c.progress, ValueOf(c.options, "--target-size"));
          }},
-        {"apply", "IN OUT OP... [--quality N | --target-size KB] [--lossless]",
+        {"apply",
+         "IN OUT OP... [--quality N | --target-size KB] [--lossless]",
          "run the operations in order, then write OUT as convert does",
          {"--quality", "--target-size", "--optimize", "--keep-metadata", "--strip-metadata", "--strip-gps",
           "--no-orientation", "--format", "--allow-damaged", "--lossless"},
@@ -875,70 +892,109 @@ const std::vector<cli::CommandRow>& Commands()
          [](const cli::CommandCall& c) {
              if (c.words.size() < 3) return UsageError("apply needs IN, OUT and at least one operation");
              return Transform(c.words[0], c.words[1], {c.words.begin() + 2, c.words.end()},
-                              ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options), ValueOf(c.options, "--format"),
-                              c.progress, ValueOf(c.options, "--target-size"));
+                              ValueOf(c.options, "--quality"), MetadataFlagsOf(c.options),
+                              ValueOf(c.options, "--format"), c.progress, ValueOf(c.options, "--target-size"));
          }},
-        {"upright", "FILE...",
+        {"upright",
+         "FILE...",
          "turn each JPEG upright by its EXIF orientation without loss (its\nblocks are moved) and set the "
          "orientation to 1, in place; a file\nwhose partial edge blocks would move is kept as it was\n"
          "(JpegLosslessTrim=1 in the settings trims them instead)",
-         {}, false, nullptr,
+         {},
+         false,
+         nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.empty()) return UsageError("upright needs at least one FILE");
              return Upright(c.words);
          }},
-        {"histogram", "FILE [--clip C]",
+        {"histogram",
+         "FILE [--clip C]",
          "the automatic levels of the brightness, red, green and blue\nhistograms, one line each: NAME low=L high=H",
-         {"--clip", "--allow-damaged"}, false, nullptr,
+         {"--clip", "--allow-damaged"},
+         false,
+         nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.size() != 1) return UsageError("histogram needs one FILE");
              return Histogram(c.words[0], ValueOf(c.options, "--clip"));
          }},
-        {"thumbs", "DIR [--store archive|image]",
-         "bring the browser's thumbnails of DIR up to date: packed into\nDIR/SorvaneBrowse.MXA (archive, the default) or "
+        {"thumbs",
+         "DIR [--store archive|image]",
+         "bring the browser's thumbnails of DIR up to date: packed into\nDIR/SorvaneBrowse.MXA (archive, the default) "
+         "or "
          "as NAME.sam\nbeside each image (image)",
-         {"--store"}, false, nullptr,
+         {"--store"},
+         false,
+         nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.size() != 1) return UsageError("thumbs needs one DIR");
              return Thumbs(c.words[0], ValueOf(c.options, "--store"), c.progress);
          }},
-        {"archive", "list FILE.MXA | extract FILE.MXA DIR",
+        {"archive",
+         "list FILE.MXA | extract FILE.MXA DIR",
          "list: the entries of a thumbnail archive: name, date, time, size\nand what reading made of each; extract: "
          "unpack the safe entries\ninto DIR (existing files are kept)",
-         {}, false, nullptr, [](const cli::CommandCall& c) { return Archive(c.words); }},
-        {"text", "OUT --text T [--font F] [--size N] [--margin M] [--colour RRGGBB]\n"
-                 "       [--background RRGGBB] [--antialias 0|1] [--bold] [--italic]",
+         {},
+         false,
+         nullptr,
+         [](const cli::CommandCall& c) { return Archive(c.words); }},
+        {"text",
+         "OUT --text T [--font F] [--size N] [--margin M] [--colour RRGGBB]\n"
+         "       [--background RRGGBB] [--antialias 0|1] [--bold] [--italic]",
          "a picture of one line of text: size in points 1..9999\n[20], twice the margin M [10] all round, colours\n"
          "[000000] on [FFFFFF], anti-aliased [1], font [ＭＳ Ｐゴシック]",
-         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::TextCommand(c.words); }},
-        {"template-decode", "IN.dfi OUT.bmp", "write a frame or bubble template as a 32-bit BMP\n(blue, green, red, alpha)",
-         {}, false, nullptr,
+         {},
+         true,
+         nullptr,
+         [](const cli::CommandCall& c) { return cli::TextCommand(c.words); }},
+        {"template-decode",
+         "IN.dfi OUT.bmp",
+         "write a frame or bubble template as a 32-bit BMP\n(blue, green, red, alpha)",
+         {},
+         false,
+         nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.size() != 2) return UsageError("template-decode needs IN.dfi and OUT.bmp");
              if (!EndsWith(c.words[1], ".bmp")) return UsageError(c.words[1] + ": the picture is written as .bmp");
              return TemplateDecode(c.words[0], c.words[1]);
          }},
-        {"template-encode", "IN.png OUT.dfi",
+        {"template-encode",
+         "IN.png OUT.dfi",
          "make a template from a PNG with alpha, and its\nthumbnail OUT.dft beside it; put both in frame/ or\nbubble/ "
          "of ~/.local/share/kumirona to use them",
-         {}, false, nullptr,
+         {},
+         false,
+         nullptr,
          [](const cli::CommandCall& c) {
              if (c.words.size() != 2) return UsageError("template-encode needs IN.png and OUT.dfi");
              if (!EndsWith(c.words[1], ".dfi")) return UsageError(c.words[1] + ": a template is named .dfi");
              return TemplateEncode(c.words[0], c.words[1]);
          }},
-        {"print", "FILE --pdf OUT.pdf [--style 0..3] [--size 30..100] [--title T] [--date YYYY/MM/DD]\n"
-                  "        [--photographer P] [--remarks R] [--paper A4|Letter|L|2L|postcard] [--landscape]",
-         "the page as the print window prints it, as a PDF file", {}, true, nullptr,
+        {"print",
+         "FILE --pdf OUT.pdf [--style 0..3] [--size 30..100] [--title T] [--date YYYY/MM/DD]\n"
+         "        [--photographer P] [--remarks R] [--paper A4|Letter|L|2L|postcard] [--landscape]",
+         "the page as the print window prints it, as a PDF file",
+         {},
+         true,
+         nullptr,
          [](const cli::CommandCall& c) { return cli::PrintCommand(c.words); }},
-        {"scan", "[--device NAME] [--resolution N] [--mode colour|grey|lineart] OUT",
-         "one page from a SANE scanner (the first one without --device)", {}, true, nullptr,
+        {"scan",
+         "[--device NAME] [--resolution N] [--mode colour|grey|lineart] OUT",
+         "one page from a SANE scanner (the first one without --device)",
+         {},
+         true,
+         nullptr,
          [](const cli::CommandCall& c) { return cli::ScanCommand(c.words); }},
-        {"date", "parse TEXT | add TEXT N", "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
-         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
-        {"batch", "MODE FILE... --out DIR [--replace] [--quality N | --target-size KB] [mode options]\n"
-                  "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]\n"
-                  "        [--memory MIB]",
+        {"date",
+         "parse TEXT | add TEXT N",
+         "parse: the day number and the formatted date of TEXT;\nadd: the date N days after TEXT",
+         {},
+         true,
+         nullptr,
+         [](const cli::CommandCall& c) { return cli::DateCommand(c.words); }},
+        {"batch",
+         "MODE FILE... --out DIR [--replace] [--quality N | --target-size KB] [mode options]\n"
+         "        [--files-from LIST|-] [--shard K/N] [--resume] [--progress json]\n"
+         "        [--memory MIB]",
          "run a batch job mode on every FILE, in parallel, writing each\nresult under its own name into DIR (made when "
          "missing); an\nexisting result is kept (not a failure) unless --replace\n"
          "MODE: 0 auto1 (brightness and contrast), 1 auto2 (with colour\n"
@@ -962,20 +1018,32 @@ const std::vector<cli::CommandRow>& Commands()
          "  (name, result, seconds; see docs/batch-at-scale.md)\n"
          "--memory MIB: the files in flight hold at most about MIB of\n"
          "  pictures (default a quarter of the memory, 256..1024)",
-         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
-        {"rename", "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
+         {},
+         true,
+         nullptr,
+         [](const cli::CommandCall& c) { return cli::BatchCommand(WithWord("batch", c.words), c.progress); }},
+        {"rename",
+         "FILE... [--prefix P] [--start N] [--digits D] [--dry-run]",
          "rename the files in order to P followed by N, N+1, ... with at\nleast D digits (defaults ImageFile, 1, 3), "
-         "extensions kept; a\ntaken name is never replaced (that file is skipped); P may hold {date}\n(shooting date, else "
+         "extensions kept; a\ntaken name is never replaced (that file is skipped); P may hold {date}\n(shooting date, "
+         "else "
          "the file's, as 2027-01-04), {time} (153012),\n{name} (the old name) and {camera}",
-         {}, true, nullptr, [](const cli::CommandCall& c) { return cli::RenameCommand(WithWord("rename", c.words)); }},
-        {"catalogue", "DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
-                      "            [--new-thumbnails] [--size S]",
-         "write an HTML page NAME.html (default index) with the images of\nDIR in name order as a table of C (default 5) "
+         {},
+         true,
+         nullptr,
+         [](const cli::CommandCall& c) { return cli::RenameCommand(WithWord("rename", c.words)); }},
+        {"catalogue",
+         "DIR [--out DIR] [--name NAME] [--title T] [--columns C] [--links | --links-by-name]\n"
+         "            [--new-thumbnails] [--size S]",
+         "write an HTML page NAME.html (default index) with the images of\nDIR in name order as a table of C (default "
+         "5) "
          "thumbnails a row,\nand its thumb_ pictures, into --out (default DIR, made when missing);\nthe browser's "
          "thumbnails are brought up to date and copied, or with\n--new-thumbnails (--size) new ones of S pixels "
          "(default 100) are\nmade. A hidden list .kumirona-catalogue names the pictures, so the\nbrowser and the next "
          "catalogue skip them",
-         {}, true, nullptr,
+         {},
+         true,
+         nullptr,
          [](const cli::CommandCall& c) { return cli::CatalogueCommand(WithWord("catalogue", c.words)); }},
     };
     return rows;
@@ -986,19 +1054,19 @@ void PrintHelp()
     std::printf("%s", "Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] COMMAND ...\n\nCommands:\n");
     for (const cli::CommandRow& row : Commands()) std::printf("%s", cli::CommandLines(row).c_str());
     std::printf("%s", FormatsHelp().c_str());
-    std::printf("\nOptions:\n%s%s", cli::OptionLines(kGlobalOptions).c_str(), cli::OptionLines(kCommandOptions).c_str());
+    std::printf("\nOptions:\n%s%s", cli::OptionLines(kGlobalOptions).c_str(),
+                cli::OptionLines(kCommandOptions).c_str());
     std::printf("%s", OperationsHelpText().c_str());
-    std::printf("%s",
-                "\n"
-                "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
-                "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
+    std::printf("%s", "\n"
+                      "Example: kumirona-cli apply in.jpg out.jpg contrast:amount=20 bright:factor=0.25\n"
+                      "Exit status: 0 done, 1 a file could not be read, processed or written, 2 wrong command line.\n");
     std::printf("Data folder: %s\n", DataFolder().c_str());
 }
 
 void PrintCommandHelp(const cli::CommandRow& row)
 {
-    std::printf("Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] %s ...\n\n%s", std::string(row.name).c_str(),
-                cli::CommandLines(row).c_str());
+    std::printf("Usage: kumirona-cli [--settings DIR] [--threads N] [--plugins DIR] %s ...\n\n%s",
+                std::string(row.name).c_str(), cli::CommandLines(row).c_str());
     std::vector<cli::OptionRow> options;
     for (std::string_view name : row.options)
         for (const cli::OptionRow& option : kCommandOptions)
@@ -1075,8 +1143,8 @@ int Run(int argc, char** argv)
     };
     if (!cli::ParseOptions(all, "", known, o, error, ownOptions)) return UsageError(error);
     const cli::CommandRow* command = o.words.empty() ? nullptr : cli::FindCommand(commands, o.words[0]);
-    const std::vector<std::string> rest = o.words.empty() ? std::vector<std::string>{}
-                                                          : std::vector<std::string>(o.words.begin() + 1, o.words.end());
+    const std::vector<std::string> rest =
+        o.words.empty() ? std::vector<std::string>{} : std::vector<std::string>(o.words.begin() + 1, o.words.end());
     if (o.Has("--help") || (command && command->ownOptions && AsksForHelp(rest))) {
         if (command) PrintCommandHelp(*command);
         else PrintHelp();
@@ -1087,8 +1155,7 @@ int Run(int argc, char** argv)
         return 0;
     }
     if (o.words.empty()) return UsageError("no command given (" + cli::CommandNames(commands) + ")");
-    if (!command)
-        return UsageError("unknown command \"" + o.words[0] + "\" (" + cli::CommandNames(commands) + ")");
+    if (!command) return UsageError("unknown command \"" + o.words[0] + "\" (" + cli::CommandNames(commands) + ")");
     // An option of another command, given to this one.
     for (const cli::OptionRow& option : kCommandOptions) {
         if (!o.Has(option.name) && !o.Value(option.name)) continue;
@@ -1107,15 +1174,15 @@ int Run(int argc, char** argv)
         SetSettingsLocation(*settings);
     }
     if (plugins && plugins->empty()) return UsageError("--plugins needs a folder");
-    ImgKitSetJpegEncoding({o.Has("--optimize") || PeekSetting("JpegOptimizeCoding") == "1",
-                           PeekSetting("JpegProgressive") == "1"});
+    ImgKitSetJpegEncoding(
+        {o.Has("--optimize") || PeekSetting("JpegOptimizeCoding") == "1", PeekSetting("JpegProgressive") == "1"});
     ApplyDecodeMemoryLimit();
     gAllowDamaged = o.Has("--allow-damaged");
     ApplyJxlEffort();
     // Loaded only when a file needs them.
-    UsePluginFolder(plugins ? *plugins
-                            : PluginFolderFromSetting(PeekSetting("SusiePluginPath"), PeekSetting("SetupPath"),
-                                                      PluginFolder()));
+    UsePluginFolder(
+        plugins ? *plugins
+                : PluginFolderFromSetting(PeekSetting("SusiePluginPath"), PeekSetting("SetupPath"), PluginFolder()));
 
     TerminalProgress bar;
     Progress& progress = isatty(STDERR_FILENO) ? static_cast<Progress&>(bar) : NoProgress();

@@ -55,17 +55,18 @@ std::string OptionItems(std::span<const OptionRow> options)
 
 const char* const kEnvironment =
     ".SH ENVIRONMENT\n"
-    ".TP\n.B KUMIRONA_DATA_DIR\nthe data folder (help page, icons, templates) instead of ../share/kumirona beside the program\n"
+    ".TP\n.B KUMIRONA_DATA_DIR\nthe data folder (help page, icons, templates) instead of ../share/kumirona beside the "
+    "program\n"
     ".TP\n.B KUMIRONA_SETTINGS_DIR\nthe folder of the settings file instead of the user's configuration folder\n"
     ".TP\n.B KUMIRONA_THREADS\nthe number of threads, 1..64, when \\-\\-threads is not given\n"
     ".TP\n.B KUMIRONA_SIMD\nscalar, sse2 or avx2: the highest vector instructions the image code may use\n";
 
-const char* const kFiles =
-    ".SH FILES\n"
-    ".TP\n.I ~/.config/Ostrel/Pelvarin.ini\nthe settings, shared with the window program\n"
-    ".TP\n.I ~/.local/share/kumirona/frame/, ~/.local/share/kumirona/bubble/\nthe user's own frame and bubble templates\n"
-    ".TP\n.I /usr/share/kumirona/\nthe data: help page, icons, templates\n"
-    ".TP\n.I /usr/lib/kumirona/plugins/\nthe default folder of import plug-ins (*.spi)\n";
+const char* const kFiles = ".SH FILES\n"
+                           ".TP\n.I ~/.config/Ostrel/Pelvarin.ini\nthe settings, shared with the window program\n"
+                           ".TP\n.I ~/.local/share/kumirona/frame/, ~/.local/share/kumirona/bubble/\nthe user's own "
+                           "frame and bubble templates\n"
+                           ".TP\n.I /usr/share/kumirona/\nthe data: help page, icons, templates\n"
+                           ".TP\n.I /usr/lib/kumirona/plugins/\nthe default folder of import plug-ins (*.spi)\n";
 
 std::string AllOptionNames(const ManualTables& t)
 {
@@ -112,12 +113,20 @@ std::string Bash(const ManualTables& t)
            "    local cur prev i command=\n"
            "    cur=${COMP_WORDS[COMP_CWORD]}\n"
            "    prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local commands='" + CommandNameList(t) + "'\n"
-           "    local options='" + AllOptionNames(t) + "'\n"
-           "    local operations='" + OperationWords(t) + "'\n"
+           "    local commands='" +
+           CommandNameList(t) +
+           "'\n"
+           "    local options='" +
+           AllOptionNames(t) +
+           "'\n"
+           "    local operations='" +
+           OperationWords(t) +
+           "'\n"
            "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
            "        case ${COMP_WORDS[i]} in\n"
-           "        " + valued + ") ((i++)) ;;\n"
+           "        " +
+           valued +
+           ") ((i++)) ;;\n"
            "        -*) ;;\n"
            "        *) command=${COMP_WORDS[i]}; break ;;\n"
            "        esac\n"
@@ -164,13 +173,21 @@ std::string Zsh(const ManualTables& t)
     for (const OptionRow& o : t.commandOptions) options += ZshItem(o.name, o.help);
     return "#compdef kumirona-cli\n# zsh completion for kumirona-cli, made from its command tables\n"
            "local -a commands operations options\n"
-           "commands=(\n" + commands + ")\n"
-           "operations=(\n" + operations + ")\n"
-           "options=(\n" + options + ")\n"
+           "commands=(\n" +
+           commands +
+           ")\n"
+           "operations=(\n" +
+           operations +
+           ")\n"
+           "options=(\n" +
+           options +
+           ")\n"
            "local i command=\n"
            "for ((i = 2; i < CURRENT; i++)); do\n"
            "  case $words[i] in\n"
-           "  " + ValuedOptions(t) + ") ((i++)) ;;\n"
+           "  " +
+           ValuedOptions(t) +
+           ") ((i++)) ;;\n"
            "  -*) ;;\n"
            "  *) command=$words[i]; break ;;\n"
            "  esac\n"
@@ -191,11 +208,13 @@ std::string Zsh(const ManualTables& t)
 
 std::string CliManPage(const ManualTables& t)
 {
-    std::string out = ".TH KUMIRONA\\-CLI 1 \"\" \"kumirona-cli " + std::string(t.version) + "\" \"User Commands\"\n"
-                      ".SH NAME\nkumirona\\-cli \\- retouch and convert photographs without a window\n"
-                      ".SH SYNOPSIS\n.B kumirona\\-cli\n[\\-\\-settings DIR] [\\-\\-threads N] [\\-\\-plugins DIR] COMMAND ...\n"
-                      ".SH DESCRIPTION\nkumirona\\-cli runs the image operations of Kumirona on files, one command "
-                      "a call.\n.SH COMMANDS\n";
+    std::string out =
+        ".TH KUMIRONA\\-CLI 1 \"\" \"kumirona-cli " + std::string(t.version) +
+        "\" \"User Commands\"\n"
+        ".SH NAME\nkumirona\\-cli \\- retouch and convert photographs without a window\n"
+        ".SH SYNOPSIS\n.B kumirona\\-cli\n[\\-\\-settings DIR] [\\-\\-threads N] [\\-\\-plugins DIR] COMMAND ...\n"
+        ".SH DESCRIPTION\nkumirona\\-cli runs the image operations of Kumirona on files, one command "
+        "a call.\n.SH COMMANDS\n";
     for (const CommandRow& c : t.commands) {
         out += ".TP\n\\fB" + Roff(c.name) + "\\fR " + Roff(Words(c.usage)) + "\n" + Roff(Joined(c.help)) + "\n";
         if (!c.options.empty()) {
@@ -222,7 +241,8 @@ std::string CliManPage(const ManualTables& t)
 
 std::string GuiManPage(std::span<const OptionRow> options, std::string_view version)
 {
-    std::string out = ".TH KUMIRONA 1 \"\" \"kumirona " + std::string(version) + "\" \"User Commands\"\n"
+    std::string out = ".TH KUMIRONA 1 \"\" \"kumirona " + std::string(version) +
+                      "\" \"User Commands\"\n"
                       ".SH NAME\nkumirona \\- retouch and decorate photographs\n"
                       ".SH SYNOPSIS\n.B kumirona\n[OPTION...] [FILE...]\n"
                       ".SH DESCRIPTION\nOpens the pictures in the running Kumirona, or starts it with them. One "

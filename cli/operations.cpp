@@ -25,7 +25,8 @@ bool KitFailed(std::string& reason, std::string_view fallback)
 std::optional<OutputFormat> OutputFormatOf(const std::filesystem::path& file)
 {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe") return OutputFormat::Jpeg;
     if (ext == ".bmp") return OutputFormat::Bmp;
     if (ext == ".tif" || ext == ".tiff") return OutputFormat::Tiff;
@@ -83,8 +84,8 @@ std::string LevelsReport(const ImageBlock& picture, int clip)
     return text;
 }
 
-bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out,
-                              OutputFormat format, MetadataPolicy policy, bool& failed, std::string& reason)
+bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out, OutputFormat format,
+                              MetadataPolicy policy, bool& failed, std::string& reason)
 {
     failed = false;
     if (policy != MetadataPolicy::Keep || (format != OutputFormat::Jxl && format != OutputFormat::Jpeg)) return false;
@@ -164,8 +165,8 @@ bool WritePictureToSize(const std::filesystem::path& file, ImageBlock& picture, 
 {
     PictureFileFormat kind = PictureFileFormat::Jpeg;
     if (!PrepareForWriting(picture, format, kind, reason)) return false;
-    const TargetSizeResult r = EncodeForTargetSize(picture, meta, kind, std::uint64_t(kilobytes) * 1024, policy,
-                                                   kCaption, kSaving);
+    const TargetSizeResult r =
+        EncodeForTargetSize(picture, meta, kind, std::uint64_t(kilobytes) * 1024, policy, kCaption, kSaving);
     if (!r.encoded) return KitFailed(reason, "the picture could not be saved");
     if (!kit::WriteFileAtomically(file, r.bytes)) return KitFailed(reason, "the picture could not be saved");
     written = {.quality = r.quality, .fits = r.fits, .bytes = r.bytes.size()};

@@ -37,12 +37,11 @@ bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, Output
 // .jxl written as JPEG gives back that very file (the codestream keeps the EXIF orientation, so
 // the picture opens upright). Taken only when the metadata is kept whole;
 // false (nothing written, no reason) when it does not apply and the ordinary way must be taken.
-bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out,
-                              OutputFormat format, MetadataPolicy policy, bool& failed, std::string& reason);
+bool TryLosslessJpegTranscode(const std::filesystem::path& in, const std::filesystem::path& out, OutputFormat format,
+                              MetadataPolicy policy, bool& failed, std::string& reason);
 // The same with the shooting information and colour profile of the input (see imagekit/photo_metadata.h).
 bool WritePicture(const std::filesystem::path& file, ImageBlock& picture, OutputFormat format, int quality,
                   const PhotoMetadata& meta, MetadataPolicy policy, std::string& reason);
-
 
 // --target-size KB (1 KB = 1024 bytes): a whole number 1..kMaxTargetSizeKb.
 inline constexpr int kMaxTargetSizeKb = 1000000;

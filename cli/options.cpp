@@ -42,7 +42,8 @@ bool ParseOptions(std::span<const std::string> args, std::string_view command, s
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const auto option = std::find_if(known.begin(), known.end(), [&](const OptionDef& d) { return d.name == name; });
+        const auto option =
+            std::find_if(known.begin(), known.end(), [&](const OptionDef& d) { return d.name == name; });
         if (option == known.end()) {
             error = "unknown option " + name + (command.empty() ? "" : " for " + std::string(command));
             return false;

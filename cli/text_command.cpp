@@ -91,9 +91,11 @@ int TextCommand(const std::vector<std::string>& args)
     char name[] = "kumirona-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication gui(argc, argv);
-    ImageBlock picture = RenderLetterImage(QString::fromStdString(*text), font, margin, colour, background, antialias == 1);
+    ImageBlock picture =
+        RenderLetterImage(QString::fromStdString(*text), font, margin, colour, background, antialias == 1);
     if (!picture) {
-        std::fprintf(stderr, "kumirona-cli: %s: the text picture would be larger than a picture may be\n", out->c_str());
+        std::fprintf(stderr, "kumirona-cli: %s: the text picture would be larger than a picture may be\n",
+                     out->c_str());
         return 1;
     }
     std::string reason;

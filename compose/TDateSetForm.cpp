@@ -28,7 +28,8 @@ TDateSetForm::TDateSetForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &TDateSetForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TDateSetForm::Button2Click);
-    WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { Button2Click(); });
+    WatchEnterAndEscape(
+        this, [this] { Button1Click(); }, [this] { Button2Click(); });
     WatchHelpKey(this, {});
 }
 

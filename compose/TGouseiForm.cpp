@@ -82,7 +82,8 @@ void PastedView::paintEvent(QPaintEvent* event)
     }
 }
 
-TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TGouseiForm::TGouseiForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("GouseiForm"));
     setWindowTitle(tr("画像貼付"));
@@ -143,9 +144,8 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     grid->addLayout(nudge, 8, 0, 1, 2);
 
     GouseiHouhou = new RadioGroup(tr("画像合成方法"),
-                                  {tr("通常合成"), tr("元画像へ貼付画像を加算"),
-                                   tr("貼付画像から元画像を減算"), tr("貼付画像を反転"),
-                                   tr("元画像を反転"), tr("高輝度優先"), tr("低輝度優先"),
+                                  {tr("通常合成"), tr("元画像へ貼付画像を加算"), tr("貼付画像から元画像を減算"),
+                                   tr("貼付画像を反転"), tr("元画像を反転"), tr("高輝度優先"), tr("低輝度優先"),
                                    tr("ＡＮＤ"), tr("ＯＲ"), tr("ＸＯＲ")},
                                   this);
     GouseiHouhou->setObjectName(QStringLiteral("GouseiHouhou"));
@@ -166,8 +166,7 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     grid->addWidget(StaticText, 4, 3);
     grid->addWidget(TrackBar, 5, 2, 1, 2);
 
-    Toumeika = new RadioGroup(tr("背景の透明化"),
-                              {tr("透明化しない"), tr("左下隅点の色を透明化")}, this);
+    Toumeika = new RadioGroup(tr("背景の透明化"), {tr("透明化しない"), tr("左下隅点の色を透明化")}, this);
     Toumeika->setObjectName(QStringLiteral("Toumeika"));
     Toumeika->SetItemIndex(FirstPosition(DeclaredParam("combine", "key")));
     connect(Toumeika, &RadioGroup::Clicked, this, [this] { ToumeikaClick(); });
@@ -187,7 +186,8 @@ TGouseiForm::TGouseiForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
-    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
+    WatchEnterAndEscape(
+        this, [this] { bOKClick(); }, [this] { reject(); });
     WatchHelpKey(this, {});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton1);
@@ -254,7 +254,8 @@ void TGouseiForm::rbZentaiClick()
     QSize baseSize(w, h), pastedSize(pasted_.Width(), pasted_.Height());
     if (rbZentai->isChecked()) {
         scale_ = double(kFitSide) / std::max(w, h);
-        baseSize = w >= h ? QSize(kFitSide, std::max(1, int(h * scale_))) : QSize(std::max(1, int(w * scale_)), kFitSide);
+        baseSize =
+            w >= h ? QSize(kFitSide, std::max(1, int(h * scale_))) : QSize(std::max(1, int(w * scale_)), kFitSide);
         pastedSize = QSize(std::max(1, int(pasted_.Width() * scale_)), std::max(1, int(pasted_.Height() * scale_)));
     } else {
         scale_ = 1.0;

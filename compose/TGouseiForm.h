@@ -27,17 +27,34 @@ class PastedView : public QWidget {
     Q_OBJECT
 public:
     explicit PastedView(QWidget* parent);
-    void SetPicture(const ImageBlock* picture) { picture_ = picture; update(); }
-    void SetKeyed(bool keyed) { keyed_ = keyed; update(); }
+    void SetPicture(const ImageBlock* picture)
+    {
+        picture_ = picture;
+        update();
+    }
+    void SetKeyed(bool keyed)
+    {
+        keyed_ = keyed;
+        update();
+    }
     bool Keyed() const { return keyed_; }
 
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override { if (onPress) onPress(event); }
-    void mouseMoveEvent(QMouseEvent* event) override { if (onMove) onMove(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { if (onRelease) onRelease(event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (onPress) onPress(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (onMove) onMove(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (onRelease) onRelease(event);
+    }
 
 private:
     const ImageBlock* picture_ = nullptr;
@@ -58,12 +75,12 @@ public:
     void SetTextColours(bool antiAliased, const TextColours& colours);
 
     void rbZentaiClick();
-    void SpeedButton2Click();              // centre
-    void MoveBy(int dx, int dy);           // the arrow buttons
+    void SpeedButton2Click();    // centre
+    void MoveBy(int dx, int dy); // the arrow buttons
     void ToumeikaClick();
     void CheckBoxClick();
     void TrackBarChange();
-    void SpeedButton1Click();              // preview
+    void SpeedButton1Click(); // preview
     void bOKClick();
     void Image2MouseDown(QMouseEvent* event);
     void Image2MouseMove(QMouseEvent* event);

@@ -79,7 +79,8 @@ FontChooser SetFontChooser(FontChooser chooser)
     return old;
 }
 
-TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TLetterForm::TLetterForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("LetterForm"));
     setWindowTitle(tr("文字画像の生成"));
@@ -147,7 +148,8 @@ TLetterForm::TLetterForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     connect(Edit2, &QLineEdit::textChanged, this, [this] { DrawPreview(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
-    WatchEnterAndEscape(this, [this] { Button1Click(); }, [this] { reject(); });
+    WatchEnterAndEscape(
+        this, [this] { Button1Click(); }, [this] { reject(); });
     WatchHelpKey(this, {});
     PaintSwatch(*StaticText4, textColour_);
     PaintSwatch(*StaticText5, backColour_);

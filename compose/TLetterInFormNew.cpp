@@ -34,9 +34,12 @@ namespace {
 constexpr int kControlsWidth = 230;
 constexpr int kJapaneseCharset = 128;
 
-const char* const kSizeItems[kLetterSizeSteps] = {"+500%", "+400%", "+300%", "+200%", "+100%", "+90%", "+80%", "+70%",
-                                                  "+60%",  "+50%",  "+40%",  "+30%",  "+20%",  "+10%", QT_TRANSLATE_NOOP("TLetterInFormNew", "標準"), "-10%",
-                                                  "-20%",  "-30%",  "-40%",  "-50%",  "-60%",  "-70%", "-80%", "-90%"};
+const char* const kSizeItems[kLetterSizeSteps] = {
+    "+500%", "+400%", "+300%", "+200%", "+100%",
+    "+90%",  "+80%",  "+70%",  "+60%",  "+50%",
+    "+40%",  "+30%",  "+20%",  "+10%",  QT_TRANSLATE_NOOP("TLetterInFormNew", "標準"),
+    "-10%",  "-20%",  "-30%",  "-40%",  "-50%",
+    "-60%",  "-70%",  "-80%",  "-90%"};
 
 std::uint32_t ValueOf(const QColor& c)
 {
@@ -112,8 +115,7 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     SpeedButton5->setCheckable(true);
     grid->addWidget(SpeedButton4, 4, 0);
     grid->addWidget(SpeedButton5, 4, 1);
-    const QString modes[] = {QStringLiteral("Normal"), tr("半透明"), tr("反転"),
-                             tr("色付反転"), tr("影付")};
+    const QString modes[] = {QStringLiteral("Normal"), tr("半透明"), tr("反転"), tr("色付反転"), tr("影付")};
     QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4, &RadioButton5};
     for (int m = 0; m < 5; ++m) {
         *buttons[m] = new QRadioButton(modes[m], controls);
@@ -130,7 +132,9 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
         sample->installEventFilter(this);
         grid->addWidget(sample, 5 + m, 0);
         grid->addWidget(*buttons[m], 5 + m, 1);
-        connect(*buttons[m], &QRadioButton::toggled, this, [this](bool on) { if (on) Redraw(); });
+        connect(*buttons[m], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) Redraw();
+        });
     }
     RadioButton1->setChecked(true);
     Image2 = new PictureButton(QStringLiteral("Image2"), QStringLiteral("OK"), tr("文字を画像に書き込む"),
@@ -162,7 +166,8 @@ TLetterInFormNew::TLetterInFormNew(QWidget* parent)
     connect(Image2, &PictureButton::Clicked, this, [this] { bOKClick(); });
     connect(Image3, &PictureButton::Clicked, this, [this] { reject(); });
     MarkCancelButton(Image3);
-    WatchEnterAndEscape(this, [this] { bOKClick(); }, [this] { reject(); });
+    WatchEnterAndEscape(
+        this, [this] { bOKClick(); }, [this] { reject(); });
     WatchHelpKey(this, {});
 }
 
@@ -299,7 +304,8 @@ ImageBlock TLetterInFormNew::TextOver(const ImageBlock& background, int height, 
     // Only the part of the text that can land on the picture (with its shadow) is drawn.
     const int bw = background.Width(), bh = background.Height();
     const int clipX = -left - shadow, clipY = -top - shadow;
-    const ImageBlock text = RenderInsertText(Edit1->text(), FontAt(height), colour_, clipX, clipY, bw + shadow, bh + shadow);
+    const ImageBlock text =
+        RenderInsertText(Edit1->text(), FontAt(height), colour_, clipX, clipY, bw + shadow, bh + shadow);
     if (text) ComposeLetters(result, text, left + std::max(clipX, 0), top + std::max(clipY, 0), Mode(), shadow);
     return result;
 }

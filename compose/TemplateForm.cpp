@@ -143,7 +143,8 @@ TemplateForm::TemplateForm(QWidget* parent, const Texts& texts) : ToolForm(paren
     TestImage->hide();
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 3px solid rgb(0, 0, 255); background: transparent; }"));
+    Shape1->setStyleSheet(
+        QStringLiteral("QFrame#Shape1 { border: 3px solid rgb(0, 0, 255); background: transparent; }"));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     WaitPanel = new QLabel(texts_.waitText, this);
     WaitPanel->setObjectName(QStringLiteral("WaitPanel"));
@@ -305,7 +306,8 @@ void TemplateForm::LoadTemplate(int index)
     MoveMarker({0, 0});
     template_.reset();
     TestImage->hide();
-    WaitPanel->move(kPanel1Width + (width() - kPanel1Width - WaitPanel->width()) / 2, (height() - WaitPanel->height()) / 2);
+    WaitPanel->move(kPanel1Width + (width() - kPanel1Width - WaitPanel->width()) / 2,
+                    (height() - WaitPanel->height()) / 2);
     WaitPanel->show();
     WaitPanel->raise();
     WaitPanel->repaint();

@@ -26,9 +26,9 @@ OperationResult Lay(ImageBlock& picture, const std::string& kind, const Operatio
     const auto t = LoadTemplate(ResolveTemplate(kind, a.File("template")), &reason);
     if (!t) return OperationFailed(a.File("template") + ": " + reason);
     const int s = a.Int("size");
-    const TemplateSize size = bubble ? BubbleSize(picture.Width(), picture.Height(), s, t->width, t->height)
-                                     : FrameSize(picture.Width(), picture.Height(), s, a.Int("sizing") == 1,
-                                                 t->width, t->height);
+    const TemplateSize size =
+        bubble ? BubbleSize(picture.Width(), picture.Height(), s, t->width, t->height)
+               : FrameSize(picture.Width(), picture.Height(), s, a.Int("sizing") == 1, t->width, t->height);
     if (size.width <= 0 || size.height <= 0)
         return OperationFailed(std::string("the ") + (bubble ? "bubble" : "frame") + " would be too small");
     const bool crop = !bubble && a.Int("layout") == 1;

@@ -59,7 +59,8 @@ std::optional<StampDate> ParseStampDate(std::string_view text)
         if (end == std::string_view::npos) return std::nullopt;
         const std::string_view digits = text.substr(pos, end - pos);
         if (digits.empty() || digits.size() > widths[i]) return std::nullopt;
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
         std::from_chars(digits.data(), digits.data() + digits.size(), parts[i]);
         pos = end + 1;
     }

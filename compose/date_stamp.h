@@ -13,8 +13,8 @@
 #include "imagekit/ImageBlock.h"
 
 // ComboBox1's items and their size steps, top to bottom ('標準' is index 4).
-inline constexpr std::array<const char*, 8> kDateStampSizeItems = {"+50%", "+30%", "+20%", "+10%",
-                                                                   QT_TRANSLATE_NOOP("TDateInForm", "標準"), "-10%", "-20%", "-30%"};
+inline constexpr std::array<const char*, 8> kDateStampSizeItems = {
+    "+50%", "+30%", "+20%", "+10%", QT_TRANSLATE_NOOP("TDateInForm", "標準"), "-10%", "-20%", "-30%"};
 inline constexpr std::array<int, 8> kDateStampSteps = {5, 3, 2, 1, 0, -1, -2, -3};
 inline constexpr int kDateStampStandardItem = 4;
 
@@ -23,9 +23,9 @@ struct StampColour {
     bool operator==(const StampColour&) const = default;
 };
 // The colours of sbCol1..sbCol5: black, red, yellow, green, blue.
-inline constexpr std::array<StampColour, 5> kDateStampColours = {
-    StampColour{0, 0, 0}, StampColour{255, 0, 0}, StampColour{255, 255, 0}, StampColour{0, 128, 0},
-    StampColour{0, 0, 255}};
+inline constexpr std::array<StampColour, 5> kDateStampColours = {StampColour{0, 0, 0}, StampColour{255, 0, 0},
+                                                                 StampColour{255, 255, 0}, StampColour{0, 128, 0},
+                                                                 StampColour{0, 0, 255}};
 // The band's fill, also the outline drawn around text without a band.
 inline constexpr StampColour kDateStampBandColour{253, 253, 253};
 

@@ -46,8 +46,10 @@ std::vector<Operation> LetterOperations()
          .help = "one line of text written into the picture, 3.5 % of its shorter side high at size 0 "
                  "(at least 28 pixels), its top-left corner at x, y",
          .params = {Text("text", std::nullopt, "the text"),
-                    Choice("mode", {0, 1, 2, 3, 4}, 0, "0 normal, 1 translucent, 2 inverting, 3 coloured inverting, 4 shadowed"),
-                    Choice("size", {50, 40, 30, 20, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9}, 0,
+                    Choice("mode", {0, 1, 2, 3, 4}, 0,
+                           "0 normal, 1 translucent, 2 inverting, 3 coloured inverting, 4 shadowed"),
+                    Choice("size",
+                           {50, 40, 30, 20, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9}, 0,
                            "size step: 50 is +500 %, 0 standard, -9 is -90 %"),
                     Int("x", -65535, 65535, 0, "picture pixels"), Int("y", -65535, 65535, 0, "picture pixels"),
                     Colour("colour", 0x000000, "the text colour"), Choice("bold", {0, 1}, 0, "1 bold"),
@@ -56,6 +58,7 @@ std::vector<Operation> LetterOperations()
          .progressText = QT_TRANSLATE_NOOP("Kit", "文字入れ中"),
          .steps = [](const ImageBlock& p, const OperationArgs&) { return p.Height(); },
          .run = InsertText,
-         .examples = {"text=文字入れ", "text=a\\,b\\=c,mode=4,size=50,x=-3,y=2,colour=FF0000,bold=1,italic=1,font=IPAGothic"}},
+         .examples = {"text=文字入れ",
+                      "text=a\\,b\\=c,mode=4,size=50,x=-3,y=2,colour=FF0000,bold=1,italic=1,font=IPAGothic"}},
     };
 }

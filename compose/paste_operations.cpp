@@ -24,13 +24,16 @@ std::filesystem::path ResolvePicture(const std::string& text)
 OperationResult CombineRun(ImageBlock& picture, const OperationArgs& a, Progress& progress)
 {
     ImageBlock pasted = ImgKitFileLoad(ResolvePicture(a.File("with")), "", "");
-    if (!pasted) return OperationFailed(a.File("with") + ": " + (ImgKitLastError().empty() ? "not a picture" : ImgKitLastError()));
+    if (!pasted)
+        return OperationFailed(a.File("with") + ": " +
+                               (ImgKitLastError().empty() ? "not a picture" : ImgKitLastError()));
     if (pasted.BitCount() != 24) pasted = ImgKitConvertColor(std::move(pasted), 24, 0, 0, "", "");
     if (!pasted || pasted.BitCount() != 24) return OperationFailed(a.File("with") + ": cannot be made full colour");
     const int method = a.Int("method"), transparency = a.Int("transparency");
-    const bool done = a.Int("key") == 1
-                          ? CombineKeyed(picture, pasted, a.Int("x"), a.Int("y"), method, transparency, false, {}, progress)
-                          : Combine(picture, pasted, a.Int("x"), a.Int("y"), method, transparency, progress);
+    const bool done =
+        a.Int("key") == 1
+            ? CombineKeyed(picture, pasted, a.Int("x"), a.Int("y"), method, transparency, false, {}, progress)
+            : Combine(picture, pasted, a.Int("x"), a.Int("y"), method, transparency, progress);
     return done ? OperationDone() : OperationFailed("the pictures cannot be combined");
 }
 

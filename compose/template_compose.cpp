@@ -95,8 +95,10 @@ ImageBlock ComposeOnPicture(const ImageBlock& picture, const CDIB32& image, Temp
     if (!canvas) return {};
     const int w = canvas.Width(), h = canvas.Height();
     // Only the covered part is resampled: a frame may be far larger than the picture.
-    const std::int64_t left = std::max<std::int64_t>(0, x), right = std::min<std::int64_t>(w, std::int64_t{x} + size.width);
-    const std::int64_t top = std::max<std::int64_t>(0, y), bottom = std::min<std::int64_t>(h, std::int64_t{y} + size.height);
+    const std::int64_t left = std::max<std::int64_t>(0, x),
+                       right = std::min<std::int64_t>(w, std::int64_t{x} + size.width);
+    const std::int64_t top = std::max<std::int64_t>(0, y),
+                       bottom = std::min<std::int64_t>(h, std::int64_t{y} + size.height);
     if (left >= right || top >= bottom) return canvas;
     ParallelRows(static_cast<int>(bottom - top), (right - left) * 64, NoProgress(), [&](int first, int last) {
         for (int r = first; r < last; ++r) {

@@ -16,9 +16,9 @@ struct StandIn {
 
 // Debian's IPA fonts stand in for the Windows Japanese fonts: the P families are proportional.
 constexpr StandIn kStandIns[] = {
-    {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"MS PGothic", "IPAPGothic"}, {u"ＭＳ ゴシック", "IPAGothic"},
-    {u"MS Gothic", "IPAGothic"},         {u"ＭＳ Ｐ明朝", "IPAPMincho"}, {u"MS PMincho", "IPAPMincho"},
-    {u"ＭＳ 明朝", "IPAMincho"},         {u"MS Mincho", "IPAMincho"},
+    {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"MS PGothic", "IPAPGothic"},  {u"ＭＳ ゴシック", "IPAGothic"},
+    {u"MS Gothic", "IPAGothic"},        {u"ＭＳ Ｐ明朝", "IPAPMincho"}, {u"MS PMincho", "IPAPMincho"},
+    {u"ＭＳ 明朝", "IPAMincho"},        {u"MS Mincho", "IPAMincho"},
 };
 
 bool Installed(const QStringList& families, const QString& family)

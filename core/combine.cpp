@@ -14,8 +14,7 @@ inline std::uint8_t Clamp255(int v)
 
 bool Is24(const ImageBlock& image)
 {
-    return image && image.Header()->biSize == 40 && image.BitCount() == 24 && image.Width() > 0 &&
-           image.Height() > 0;
+    return image && image.Header()->biSize == 40 && image.BitCount() == 24 && image.Width() > 0 && image.Height() > 0;
 }
 
 // The base rows and columns the pasted picture covers, and the walk over them.
@@ -38,8 +37,7 @@ void ForEachOverlap(ImageBlock& base, const ImageBlock& pasted, int left, int to
 
 } // namespace
 
-void CombinePixel(int method, int transparency, const std::uint8_t* base, const std::uint8_t* pasted,
-                  std::uint8_t* out)
+void CombinePixel(int method, int transparency, const std::uint8_t* base, const std::uint8_t* pasted, std::uint8_t* out)
 {
     const int P = transparency, Q = 100 - transparency;
     const int baseSum = base[0] + base[1] + base[2], pastedSum = pasted[0] + pasted[1] + pasted[2];

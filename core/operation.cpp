@@ -233,8 +233,8 @@ bool ParseValue(const Operation& operation, const ParamDecl& p, std::string_view
     if (!ParseNumberText(value, p.type, number)) {
         double asDecimal = 0;
         const bool decimal = p.type == ParamType::Int && ParseNumberText(value, ParamType::Double, asDecimal);
-        error = where + "\"" + value + "\" is not " + (decimal ? "a whole number" : "a number") + " (" + RangeText(p) +
-                ")";
+        error =
+            where + "\"" + value + "\" is not " + (decimal ? "a whole number" : "a number") + " (" + RangeText(p) + ")";
         return false;
     }
     if (!p.choices.empty() && (std::abs(number) > 1e9 || std::find(p.choices.begin(), p.choices.end(),
@@ -269,7 +269,8 @@ std::string DepthRefusal(const Depths& accepted, bool fullColourFirst, int bits)
     }
     text += " (this one has " + DepthText(bits) + ")";
     if (accepted.Has(24))
-        text += fullColourFirst ? "; convert it first with full-colour" : "; convert it first with convert-color:bits=24";
+        text +=
+            fullColourFirst ? "; convert it first with full-colour" : "; convert it first with convert-color:bits=24";
     return text;
 }
 
@@ -373,7 +374,8 @@ bool ParseOperation(std::string_view text, std::span<const Operation* const> ope
                 error = prefix + std::string(key) + ": given twice";
                 return false;
             }
-            const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
+            const std::string_view value =
+                equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
             if (!ParseValue(*operation, operation->params[i], value, args.numbers_[i], args.texts_[i], error))
                 return false;
             args.given_[i] = true;
@@ -442,8 +444,8 @@ std::string OperationsHelp(std::span<const Operation* const> operations)
     for (const Operation* op : operations) width = std::max(width, op->name.size());
     std::string text;
     for (const Operation* op : operations) {
-        text += "  " + std::string(op->name) + std::string(width + 2 - op->name.size(), ' ') + std::string(op->help) +
-                "\n";
+        text +=
+            "  " + std::string(op->name) + std::string(width + 2 - op->name.size(), ' ') + std::string(op->help) + "\n";
         if (op->params.empty()) continue;
         text += std::string(width + 4, ' ');
         for (std::size_t i = 0; i < op->params.size(); ++i) {

@@ -32,14 +32,14 @@ enum class ParamType {
 struct ParamDecl {
     std::string_view key{};
     ParamType type = ParamType::Int;
-    double low = 0;                       // Int and Double: inclusive range
+    double low = 0; // Int and Double: inclusive range
     double high = 0;
-    std::optional<double> defaultValue{}; // Int, Double, Colour (0x00BBGGRR)
+    std::optional<double> defaultValue{};          // Int, Double, Colour (0x00BBGGRR)
     std::optional<std::string_view> defaultText{}; // Text and File
-    std::vector<int> choices{};           // Int: when not empty, the only values allowed
-    std::string_view help{};              // shown by the help after the range, when not empty
-    std::string_view whenAbsent{};        // not empty: the key may be left out and the run takes its
-                                          // value from where this text (shown by the help) says
+    std::vector<int> choices{};                    // Int: when not empty, the only values allowed
+    std::string_view help{};                       // shown by the help after the range, when not empty
+    std::string_view whenAbsent{};                 // not empty: the key may be left out and the run takes its
+                                                   // value from where this text (shown by the help) says
     // The tool window's slider, spin box or choice list, where it differs from the command line:
     // its range and its first value. The batch and the quick retouch take the window's value too.
     std::optional<double> windowLow{}, windowHigh{};
@@ -120,8 +120,14 @@ struct OperationResult {
     std::string reason;
     explicit operator bool() const { return ok; }
 };
-inline OperationResult OperationDone() { return {}; }
-inline OperationResult OperationFailed(std::string reason) { return {false, std::move(reason)}; }
+inline OperationResult OperationDone()
+{
+    return {};
+}
+inline OperationResult OperationFailed(std::string reason)
+{
+    return {false, std::move(reason)};
+}
 // The kit's reason for the last failed call (ImgKitLastError), or fallback when it gave none.
 OperationResult KitFailure(std::string_view fallback);
 // Kit calls that return the block to keep give back the one they were given when they fail, so
@@ -151,7 +157,7 @@ struct Operation {
     std::string_view help{};
     std::vector<ParamDecl> params{};
     Depths depths = kAnyDepth;
-    bool fullColourFirst = false;      // a picture of another depth is converted to 24 bits first
+    bool fullColourFirst = false; // a picture of another depth is converted to 24 bits first
     // The run treats each row on its own, with no pass over the whole picture first: a row's result
     // depends only on that row and the colour table, and the size, depth, colour table and density
     // it leaves depend only on the ones it was given. Such an operation may be run on a few rows
@@ -166,8 +172,8 @@ struct Operation {
     // the whole picture, and the rest of what it leaves as rowLocal says. nullptr: it reads more
     // than a few rows (a histogram, a resize).
     OperationReach rowReach = nullptr;
-    std::string_view progressText{};   // the job's text ("画像処理実行中")
-    OperationSteps steps = nullptr;    // nullptr: the run reports its own progress
+    std::string_view progressText{}; // the job's text ("画像処理実行中")
+    OperationSteps steps = nullptr;  // nullptr: the run reports its own progress
     OperationRun run = nullptr;
     OperationCheck check = nullptr;
     // Argument lists ("width=30,height=20") that tests run the operation with; the first gives
@@ -179,7 +185,10 @@ struct Operation {
 };
 
 // Whether the operation runs on a picture of this depth.
-inline bool AcceptsDepth(const Operation& operation, int bits) { return operation.depths.Has(bits); }
+inline bool AcceptsDepth(const Operation& operation, int bits)
+{
+    return operation.depths.Has(bits);
+}
 
 // The values of one parsed operation, one per parameter (given or defaulted).
 class OperationArgs {

@@ -72,9 +72,8 @@ void Resample(ImageBlock& destination, const ImageBlock& source, Progress& progr
     std::uint8_t* destinationBits = destination.Bits();
     const std::ptrdiff_t destinationStride = destination.Stride();
 
-    const std::int64_t tapsPerPixel =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(columns.index.size()) / dw) *
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(rows.index.size()) / dh);
+    const std::int64_t tapsPerPixel = std::max<std::int64_t>(1, static_cast<std::int64_t>(columns.index.size()) / dw) *
+                                      std::max<std::int64_t>(1, static_cast<std::int64_t>(rows.index.size()) / dh);
     ParallelRows(dh, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
         std::vector<std::int64_t> sums(static_cast<std::size_t>(dw) * 3);
         for (int i = firstRow; i < lastRow; ++i) {
@@ -136,17 +135,16 @@ __attribute__((target("avx2"))) void AccumulateLineAvx2(const std::uint8_t* line
 
 // out[b] = sums[b] / (columnTotals[b] x rowTotal), every total above 0; see ResampleNarrow for why
 // the quotient in double is the integer one. Sums below 2^31, totals below 2^32.
-void DivideLinePlain(const std::uint32_t* sums, const double* columnTotals, double rowTotal, std::uint8_t* out,
-                     int n)
+void DivideLinePlain(const std::uint32_t* sums, const double* columnTotals, double rowTotal, std::uint8_t* out, int n)
 {
     for (int b = 0; b < n; ++b)
-        out[b] = static_cast<std::uint8_t>(
-            std::min(255.0, static_cast<double>(sums[b]) / (columnTotals[b] * rowTotal)));
+        out[b] =
+            static_cast<std::uint8_t>(std::min(255.0, static_cast<double>(sums[b]) / (columnTotals[b] * rowTotal)));
 }
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) inline __m128i DivideQuarter(const std::uint32_t* sums, const double* columnTotals,
-                                                              __m256d rowTotal)
+                                                             __m256d rowTotal)
 {
     const __m256d sum = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums)));
     const __m256d total = _mm256_mul_pd(_mm256_loadu_pd(columnTotals), rowTotal);
@@ -171,8 +169,7 @@ __attribute__((target("avx2"))) void DivideLineAvx2(const std::uint32_t* sums, c
 
 // out[j] = the column taps of destination column j over the row sums, each channel.
 template <int Taps>
-void AcrossColumns(const std::uint32_t* sums, const int* index, const std::uint32_t* weight, std::uint32_t* out,
-                   int dw)
+void AcrossColumns(const std::uint32_t* sums, const int* index, const std::uint32_t* weight, std::uint32_t* out, int dw)
 {
     for (int j = 0; j < dw; ++j, index += Taps, weight += Taps, out += 3) {
         std::uint32_t b = 0, g = 0, r = 0;
@@ -296,8 +293,7 @@ void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Tap
             }
 #if defined(__x86_64__)
             if (level == SimdLevel::Avx2) {
-                DivideLineAvx2(columnSums.data(), columnTotals.data(), static_cast<double>(rowTotal), out,
-                               dw * 3);
+                DivideLineAvx2(columnSums.data(), columnTotals.data(), static_cast<double>(rowTotal), out, dw * 3);
                 continue;
             }
 #endif

@@ -80,7 +80,7 @@ bool TMDIB::SmoothBackward(int mode, Progress& progress)
     if (!tmdib::HasRgbRows(*this) || mode < 0 || mode > 2) return true;
     const int top = width * 3 - 1;
     Sweep(*this, false, mode != 0, progress, [top, mode](std::uint8_t* p, const std::uint8_t* upper) {
-        const int from = top; // a local: the byte stores cannot be taken to change it
+        const int from = top;  // a local: the byte stores cannot be taken to change it
         constexpr int end = 6; // columns 0 and 1 stay
         switch (mode) {
         case 0:

@@ -21,8 +21,7 @@ inline bool HasColorTable(const TMDIB& d)
 // as width x 3 bytes fit in a row (a 16-bit picture would run past the end of the block).
 inline bool HasRgbRows(const TMDIB& d)
 {
-    return !HasColorTable(d) && d.width > 0 && d.height > 0 &&
-           static_cast<std::int64_t>(d.width) * 3 <= d.stride;
+    return !HasColorTable(d) && d.width > 0 && d.height > 0 && static_cast<std::int64_t>(d.width) * 3 <= d.stride;
 }
 
 // Bytes per colour-table entry: RGBQUAD, or RGBTRIPLE under a 12-byte core header.

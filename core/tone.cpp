@@ -48,10 +48,8 @@ void ForEachTableEntry(TMDIB& d, Fn fn)
 template <typename Fn>
 void ToneEach(TMDIB& d, Progress& progress, std::int64_t workPerPixel, Fn fn)
 {
-    if (tmdib::HasColorTable(d))
-        ForEachTableEntry(d, fn);
-    else
-        ForEachPixel(d, progress, workPerPixel, fn);
+    if (tmdib::HasColorTable(d)) ForEachTableEntry(d, fn);
+    else ForEachPixel(d, progress, workPerPixel, fn);
 }
 
 // Operations whose output component depends only on the input component.
@@ -151,8 +149,8 @@ __attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, in
         const __m256i b = _mm256_shuffle_epi8(v, pickBlue), g = _mm256_shuffle_epi8(v, pickGreen),
                       r = _mm256_shuffle_epi8(v, pickRed);
         const __m256i m = _mm256_min_epi32(_mm256_min_epi32(b, g), r);
-        const __m256i s = _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(b, g), r),
-                                           _mm256_add_epi32(_mm256_add_epi32(m, m), m));
+        const __m256i s =
+            _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(b, g), r), _mm256_add_epi32(_mm256_add_epi32(m, m), m));
         // HueTenths: the channel at the minimum picks the sector, green first, then red.
         const __m256i greenLow = _mm256_cmpeq_epi32(g, m);
         const __m256i redLow = _mm256_andnot_si256(greenLow, _mm256_cmpeq_epi32(r, m));
@@ -163,16 +161,15 @@ __attribute__((target("avx2"))) void RotateHueRow(std::uint8_t* p, int width, in
         const __m256i q = Quotient(_mm256_mullo_epi32(excess, c1200), _mm256_cvtepi32_ps(_mm256_max_epi32(s, c1)));
         // (hue + 10 x degrees + 3600) % 3600 for a sum below 4 x 3600.
         __m256i h = _mm256_add_epi32(_mm256_add_epi32(q, base), turn);
-        for (int i = 0; i < 3; ++i)
-            h = _mm256_sub_epi32(h, _mm256_andnot_si256(_mm256_cmpgt_epi32(c3600, h), c3600));
+        for (int i = 0; i < 3; ++i) h = _mm256_sub_epi32(h, _mm256_andnot_si256(_mm256_cmpgt_epi32(c3600, h), c3600));
         // Sector 0 gives red the high part, green the low one and blue the minimum; sectors 1 and
         // 2 move the three roles on by one channel each.
         const __m256i second = _mm256_cmpgt_epi32(h, _mm256_set1_epi32(1199));
         const __m256i third = _mm256_cmpgt_epi32(h, _mm256_set1_epi32(2399));
         const __m256i t =
             _mm256_sub_epi32(_mm256_sub_epi32(h, _mm256_and_si256(second, c1200)), _mm256_and_si256(third, c1200));
-        const __m256i high = _mm256_min_epi32(
-            _mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, _mm256_sub_epi32(c1200, t)))), c255);
+        const __m256i high =
+            _mm256_min_epi32(_mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, _mm256_sub_epi32(c1200, t)))), c255);
         const __m256i low = _mm256_min_epi32(_mm256_add_epi32(m, By1200(_mm256_mullo_epi32(s, t))), c255);
         const __m256i inSecond = _mm256_andnot_si256(third, second);
         const __m256i outRed = Choose(second, inSecond, third, high, m, low);
@@ -223,8 +220,7 @@ bool TMDIB::AdjustSaturation(int amount, Progress& progress)
     // (amount + 100) x (c - grey) / 100 for every difference -255..255, computed once.
     const int factor = amount + 100;
     std::array<int, 511> spreadTable;
-    for (int diff = -255; diff <= 255; ++diff)
-        spreadTable[static_cast<std::size_t>(diff + 255)] = factor * diff / 100;
+    for (int diff = -255; diff <= 255; ++diff) spreadTable[static_cast<std::size_t>(diff + 255)] = factor * diff / 100;
     const int* spread = spreadTable.data() + 255;
     ToneEach(*this, progress, 12, [spread](std::uint8_t* p) {
         const int b = p[0], g = p[1], r = p[2];

@@ -126,8 +126,8 @@ void DistortForm::Refresh()
     if (!setupDone_ || !previewSource_) return;
     working_ = Map(previewSource_, NoProgress());
     if (!working_) return;
-    ImageBlock shown = ImgKitSystemPalette() == 256 ? ImgKitConvertColor(ImgKitCopy(working_, "", ""), 8, 1, 1, "", "")
-                                                     : ImageBlock{};
+    ImageBlock shown =
+        ImgKitSystemPalette() == 256 ? ImgKitConvertColor(ImgKitCopy(working_, "", ""), 8, 1, 1, "", "") : ImageBlock{};
     QImage image;
     if (CopyToImage(shown ? shown : working_, image) && ImageWindow()) ShowInSrgb(image, ImageWindow()->metadata.icc);
     const int w = working_.Width(), h = working_.Height();

@@ -19,8 +19,7 @@ TGlass::TGlass(QWidget* parent) : DistortForm(parent)
     setFixedSize(432, 220);
     tb1 = MakeDistortSlider(this, "tb1", tr("凹凸の深さ"), 8, DeclaredParam("glass", "depth"));
     tb2 = MakeDistortSlider(this, "tb2", tr("凹凸の幅"), 56, DeclaredParam("glass", "width"));
-    rgDir = new ::RadioGroup(tr("方向"), {tr("縦"), tr("横"), tr("格子")},
-                             this, 3);
+    rgDir = new ::RadioGroup(tr("方向"), {tr("縦"), tr("横"), tr("格子")}, this, 3);
     rgDir->setObjectName(QStringLiteral("rgDir"));
     rgDir->setGeometry(172, 108, 252, 48);
     rgDir->SetItemIndex(FirstPosition(DeclaredParam("glass", "direction")));

@@ -38,15 +38,19 @@ struct KindInfo {
 const KindInfo kKinds[kEffectKinds] = {
     {QT_TRANSLATE_NOOP("TLiteningForm", "照明効果"), 1, nullptr, false, 56, "Lightenning", "lighting"},
     {QT_TRANSLATE_NOOP("TLiteningForm", "フェイドアウト枠"), 2, nullptr, true, 57, "Lim1", "fade-frame"},
-    {QT_TRANSLATE_NOOP("TLiteningForm", "半透明枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "透明度"), true, 57, "Lim2", "translucent-frame"},
-    {QT_TRANSLATE_NOOP("TLiteningForm", "波枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "波長"), true, 57, "Lim3", "wave-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "半透明枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "透明度"), true, 57, "Lim2",
+     "translucent-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "波枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "波長"), true, 57, "Lim3",
+     "wave-frame"},
     {QT_TRANSLATE_NOOP("TLiteningForm", "ダストスポット"), 3, nullptr, false, 60, "Spot1", "dust-spot"},
     {QT_TRANSLATE_NOOP("TLiteningForm", "ソフトスポット"), 3, nullptr, false, 60, "Spot2", "soft-spot"},
     {QT_TRANSLATE_NOOP("TLiteningForm", "ホワイトスポット"), 3, nullptr, false, 60, "Spot3", "white-spot"},
     {QT_TRANSLATE_NOOP("TLiteningForm", "ノイズ付加"), 4, nullptr, false, 60, "Noise", "add-noise"},
     {QT_TRANSLATE_NOOP("TLiteningForm", "テクスチャー"), 5, nullptr, false, 61, "Texture", "texture"},
-    {QT_TRANSLATE_NOOP("TLiteningForm", "立体枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "効果の強さ"), false, 57, "Lim4", "frame-3d"},
-    {QT_TRANSLATE_NOOP("TLiteningForm", "楕円枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "透明度"), true, 57, "Lim5", "ellipse-frame"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "立体枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "効果の強さ"), false, 57,
+     "Lim4", "frame-3d"},
+    {QT_TRANSLATE_NOOP("TLiteningForm", "楕円枠"), 2, QT_TRANSLATE_NOOP("TLiteningForm", "透明度"), true, 57, "Lim5",
+     "ellipse-frame"},
 };
 
 const KindInfo& InfoOf(EffectKind kind)
@@ -134,10 +138,8 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
     TrackBarF2 = MakeTrackBar(Panel3, "TrackBarF2", DeclaredParam("dust-spot", "strength"), 78);
 
     Panel4 = MakePanel(this, "Panel4");
-    rgNoiz = new ::RadioGroup(tr("ﾉｲｽﾞ種類"),
-                              {tr("ﾗﾝﾀﾞﾑﾉｲｽﾞ"), tr("輝度ﾉｲｽﾞ"), tr("ﾎﾜｲﾄﾉｲｽﾞ"),
-                               tr("ﾌﾞﾗｯｸﾉｲｽﾞ")},
-                              Panel4, 2);
+    rgNoiz =
+        new ::RadioGroup(tr("ﾉｲｽﾞ種類"), {tr("ﾗﾝﾀﾞﾑﾉｲｽﾞ"), tr("輝度ﾉｲｽﾞ"), tr("ﾎﾜｲﾄﾉｲｽﾞ"), tr("ﾌﾞﾗｯｸﾉｲｽﾞ")}, Panel4, 2);
     rgNoiz->setObjectName(QStringLiteral("rgNoiz"));
     rgNoiz->setGeometry(8, 4, 260, 72);
     rgNoiz->SetItemIndex(0);
@@ -146,8 +148,7 @@ TLiteningForm::TLiteningForm(QWidget* parent) : ToolForm(parent)
 
     Panel5 = MakePanel(this, "Panel5");
     rgTex = new ::RadioGroup(tr("テクスチャー"),
-                             {tr("斜縞"), tr("縦縞"), tr("横縞"),
-                              tr("絹目調小"), tr("絹目調大"), tr("布調斜縞")},
+                             {tr("斜縞"), tr("縦縞"), tr("横縞"), tr("絹目調小"), tr("絹目調大"), tr("布調斜縞")},
                              Panel5, 2);
     rgTex->setObjectName(QStringLiteral("rgTex"));
     rgTex->setGeometry(8, 4, 260, 96);
@@ -196,7 +197,8 @@ void TLiteningForm::Prepare(TMDIChild* child, EffectKind kind)
         else pw = std::max(1, w * 100 / h);
         previewSource_ = ImgKitImageSize(ImgKitCopy(child->picture, "", ""), "", "", pw, ph);
         previewWork_ = ImgKitCopy(previewSource_, "", "");
-        previewTopLeft_ = QPoint(kPreviewFrame.x() + (kPreviewSide - pw) / 2, kPreviewFrame.y() + (kPreviewSide - ph) / 2);
+        previewTopLeft_ =
+            QPoint(kPreviewFrame.x() + (kPreviewSide - pw) / 2, kPreviewFrame.y() + (kPreviewSide - ph) / 2);
     }
     LoadMemory();
     RefreshPreview();
@@ -237,8 +239,8 @@ void TLiteningForm::LoadMemory()
         return stored ? RememberedPosition(memory, index, param) : FirstPosition(param);
     };
     // The controls take the values quietly: the preview is rebuilt once, after all of them.
-    const QSignalBlocker b1(TBX), b2(TBY), b3(TBArea), b4(tbBorder), b5(tbTransparent), b6(TrackBarF1),
-        b7(TrackBarF2), b8(tbNoiz), b9(tbTex);
+    const QSignalBlocker b1(TBX), b2(TBY), b3(TBArea), b4(tbBorder), b5(tbTransparent), b6(TrackBarF1), b7(TrackBarF2),
+        b8(tbNoiz), b9(tbTex);
     int values[4] = {};
     switch (kind_) {
     case EffectKind::Lighting:

@@ -164,4 +164,3 @@ void TRotateAngle::SaveControls(CResumeDialog& memory) const
     memory.AddInt(CheckBox1->isChecked() ? 1 : 0);
     memory.AddInt(CheckBox2->isChecked() ? 1 : 0);
 }
-

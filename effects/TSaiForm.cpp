@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kHelpTopic = 80;
 
-
 // Wide enough for all nine tab titles side by side, tall enough for four sliders and the pens.
 constexpr int kPageWidth = 490;
 constexpr int kSliderPitch = 40;
@@ -43,13 +42,48 @@ struct SliderSpec {
     int lo, hi, design;
 };
 
-const SliderSpec kBrush{QT_TRANSLATE_NOOP("TSaiForm", "筆使い"), QT_TRANSLATE_NOOP("TSaiForm", "正確"), QT_TRANSLATE_NOOP("TSaiForm", "ラフ"), 4, 7, 6};
-const SliderSpec kPalette20{QT_TRANSLATE_NOOP("TSaiForm", "色使い"), QT_TRANSLATE_NOOP("TSaiForm", "写実的"), QT_TRANSLATE_NOOP("TSaiForm", "ＰＯＰ風"), 0, 20, 10};
-const SliderSpec kPalette10{QT_TRANSLATE_NOOP("TSaiForm", "色使い"), QT_TRANSLATE_NOOP("TSaiForm", "写実的"), QT_TRANSLATE_NOOP("TSaiForm", "ＰＯＰ風"), 0, 10, 5};
-const SliderSpec kBlack20{QT_TRANSLATE_NOOP("TSaiForm", "黒ベタの強さ"), QT_TRANSLATE_NOOP("TSaiForm", "薄く"), QT_TRANSLATE_NOOP("TSaiForm", "濃く"), 1, 20, 10};
-const SliderSpec kBlack7{QT_TRANSLATE_NOOP("TSaiForm", "黒ベタの強さ"), QT_TRANSLATE_NOOP("TSaiForm", "濃く"), QT_TRANSLATE_NOOP("TSaiForm", "薄く"), 3, 7, 5};
-const SliderSpec kRelief{QT_TRANSLATE_NOOP("TSaiForm", "凹凸"), QT_TRANSLATE_NOOP("TSaiForm", "浅く"), QT_TRANSLATE_NOOP("TSaiForm", "深く"), 5, 10, 7};
-const SliderSpec kEdges{QT_TRANSLATE_NOOP("TSaiForm", "輪郭抽出"), QT_TRANSLATE_NOOP("TSaiForm", "細かい"), QT_TRANSLATE_NOOP("TSaiForm", "荒い"), 6, 10, 8};
+const SliderSpec kBrush{QT_TRANSLATE_NOOP("TSaiForm", "筆使い"),
+                        QT_TRANSLATE_NOOP("TSaiForm", "正確"),
+                        QT_TRANSLATE_NOOP("TSaiForm", "ラフ"),
+                        4,
+                        7,
+                        6};
+const SliderSpec kPalette20{QT_TRANSLATE_NOOP("TSaiForm", "色使い"),
+                            QT_TRANSLATE_NOOP("TSaiForm", "写実的"),
+                            QT_TRANSLATE_NOOP("TSaiForm", "ＰＯＰ風"),
+                            0,
+                            20,
+                            10};
+const SliderSpec kPalette10{QT_TRANSLATE_NOOP("TSaiForm", "色使い"),
+                            QT_TRANSLATE_NOOP("TSaiForm", "写実的"),
+                            QT_TRANSLATE_NOOP("TSaiForm", "ＰＯＰ風"),
+                            0,
+                            10,
+                            5};
+const SliderSpec kBlack20{QT_TRANSLATE_NOOP("TSaiForm", "黒ベタの強さ"),
+                          QT_TRANSLATE_NOOP("TSaiForm", "薄く"),
+                          QT_TRANSLATE_NOOP("TSaiForm", "濃く"),
+                          1,
+                          20,
+                          10};
+const SliderSpec kBlack7{QT_TRANSLATE_NOOP("TSaiForm", "黒ベタの強さ"),
+                         QT_TRANSLATE_NOOP("TSaiForm", "濃く"),
+                         QT_TRANSLATE_NOOP("TSaiForm", "薄く"),
+                         3,
+                         7,
+                         5};
+const SliderSpec kRelief{QT_TRANSLATE_NOOP("TSaiForm", "凹凸"),
+                         QT_TRANSLATE_NOOP("TSaiForm", "浅く"),
+                         QT_TRANSLATE_NOOP("TSaiForm", "深く"),
+                         5,
+                         10,
+                         7};
+const SliderSpec kEdges{QT_TRANSLATE_NOOP("TSaiForm", "輪郭抽出"),
+                        QT_TRANSLATE_NOOP("TSaiForm", "細かい"),
+                        QT_TRANSLATE_NOOP("TSaiForm", "荒い"),
+                        6,
+                        10,
+                        8};
 
 struct TabSpec {
     const char* title;
@@ -63,15 +97,60 @@ struct TabSpec {
 const std::vector<TabSpec>& Tabs()
 {
     static const std::vector<TabSpec> tabs = {
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法１"), "1", 1, {kBrush, kPalette20, kBlack20}, "Button2", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法２"), "2", 2, {kPalette20}, "Button3", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法３"), "3", 3, {kPalette10, kBlack7}, "Button5", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法４"), "4", 4, {kBrush, kPalette20, kBlack20, kRelief}, "Button6", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法５"), "5", 5, {kBrush, kPalette20, kBlack20, kRelief}, "Button7", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法６"), "6", 6, {kBrush, kPalette20, kBlack20, kRelief}, "Button8", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法７"), "7", 7, {kPalette10, kBlack7}, "Button9", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "手法８"), "8", 8, {kPalette10, kBlack7}, "Button10", QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
-        {QT_TRANSLATE_NOOP("TSaiForm", "線画"), "21", 21, {kEdges}, "Button4", QT_TRANSLATE_NOOP("TSaiForm", "描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法１"),
+         "1",
+         1,
+         {kBrush, kPalette20, kBlack20},
+         "Button2",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法２"),
+         "2",
+         2,
+         {kPalette20},
+         "Button3",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法３"),
+         "3",
+         3,
+         {kPalette10, kBlack7},
+         "Button5",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法４"),
+         "4",
+         4,
+         {kBrush, kPalette20, kBlack20, kRelief},
+         "Button6",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法５"),
+         "5",
+         5,
+         {kBrush, kPalette20, kBlack20, kRelief},
+         "Button7",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法６"),
+         "6",
+         6,
+         {kBrush, kPalette20, kBlack20, kRelief},
+         "Button8",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法７"),
+         "7",
+         7,
+         {kPalette10, kBlack7},
+         "Button9",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "手法８"),
+         "8",
+         8,
+         {kPalette10, kBlack7},
+         "Button10",
+         QT_TRANSLATE_NOOP("TSaiForm", "輪郭線の描画ペン")},
+        {QT_TRANSLATE_NOOP("TSaiForm", "線画"),
+         "21",
+         21,
+         {kEdges},
+         "Button4",
+         QT_TRANSLATE_NOOP("TSaiForm", "描画ペン")},
     };
     return tabs;
 }
@@ -89,7 +168,8 @@ QString PenName(const TabSpec& tab)
 } // namespace
 
 TSaiForm::TSaiForm(CommandHost* main)
-    : QDialog(main ? main->Frame() : nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(main ? main->Frame() : nullptr,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(main)
 {
     setObjectName(QStringLiteral("SaiForm"));
@@ -110,16 +190,21 @@ TSaiForm::TSaiForm(CommandHost* main)
     Panel2->setGeometry(8, 8 + pageHeight + 8, 320, 80);
     auto* title = new QLabel(QStringLiteral("Image View Control"), Panel2);
     title->setGeometry(6, 4, 300, 18);
-    const char* glyphs[] = {"◀", "▶", "－", "＋", "×", "γ↓", "γ↑", QT_TRANSLATE_NOOP("TSaiForm", "彩↓"), QT_TRANSLATE_NOOP("TSaiForm", "彩↑")};
-    const char* hints[] = {QT_TRANSLATE_NOOP("TSaiForm", "前の画像を前面化"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "次の画像を前面化"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "縮小表示"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "拡大表示"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "画像を閉じる"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "ガンマ値を下げる"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "ガンマ値を上げる"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "彩度を下げる"),
-                           QT_TRANSLATE_NOOP("TSaiForm", "彩度を上げる")};
+    const char* glyphs[] = {"◀",
+                            "▶",
+                            "－",
+                            "＋",
+                            "×",
+                            "γ↓",
+                            "γ↑",
+                            QT_TRANSLATE_NOOP("TSaiForm", "彩↓"),
+                            QT_TRANSLATE_NOOP("TSaiForm", "彩↑")};
+    const char* hints[] = {
+        QT_TRANSLATE_NOOP("TSaiForm", "前の画像を前面化"), QT_TRANSLATE_NOOP("TSaiForm", "次の画像を前面化"),
+        QT_TRANSLATE_NOOP("TSaiForm", "縮小表示"),         QT_TRANSLATE_NOOP("TSaiForm", "拡大表示"),
+        QT_TRANSLATE_NOOP("TSaiForm", "画像を閉じる"),     QT_TRANSLATE_NOOP("TSaiForm", "ガンマ値を下げる"),
+        QT_TRANSLATE_NOOP("TSaiForm", "ガンマ値を上げる"), QT_TRANSLATE_NOOP("TSaiForm", "彩度を下げる"),
+        QT_TRANSLATE_NOOP("TSaiForm", "彩度を上げる")};
     for (int k = 0; k < 9; ++k) {
         auto* b = new QPushButton(tr(glyphs[k]), Panel2);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(k + 1));
@@ -182,8 +267,7 @@ void TSaiForm::BuildTab(int index)
         memoryOrder_.push_back(slider);
         y += kSliderPitch;
     }
-    auto* pen = new ::RadioGroup(tr(tab.penCaption), {tr("カラーペン"), tr("黒ペン")},
-                                 conditions, 2);
+    auto* pen = new ::RadioGroup(tr(tab.penCaption), {tr("カラーペン"), tr("黒ペン")}, conditions, 2);
     pen->setObjectName(PenName(tab));
     pen->setGeometry(8, kConditionsHeight - 60, kPageWidth - 28, 54);
     pen->SetItemIndex(0);
@@ -268,7 +352,8 @@ void TSaiForm::FormShow()
     const QList<QWidget*> controls = MemoryControls();
     QList<int> values;
     for (int k = 0; k < controls.size(); ++k) {
-        if (auto* s = qobject_cast<QSlider*>(controls[k])) values.push_back(memory.GetInt(k, s->minimum(), s->maximum()));
+        if (auto* s = qobject_cast<QSlider*>(controls[k]))
+            values.push_back(memory.GetInt(k, s->minimum(), s->maximum()));
         else values.push_back(memory.GetInt(k, 0, 1));
     }
     const int top = memory.GetInt(static_cast<int>(controls.size()));
@@ -318,14 +403,19 @@ PaintSettings TSaiForm::SettingsOf(int style) const
     auto value = [&](int k) { return sliders_.value(SliderName(tab, k))->value(); };
     s.pen = std::max(0, pens_.value(PenName(tab))->ItemIndex());
     switch (style) {
-    case 1: case 4: case 5: case 6:
+    case 1:
+    case 4:
+    case 5:
+    case 6:
         s.brush = value(0);
         s.palette = value(1);
         s.black = value(2);
         if (style != 1) s.relief = value(3);
         break;
     case 2: s.palette = value(0); break;
-    case 3: case 7: case 8:
+    case 3:
+    case 7:
+    case 8:
         s.palette = value(0);
         s.black = value(1);
         if (style != 3) s.relief = sliders_.value(QStringLiteral("TB6_4"))->value();

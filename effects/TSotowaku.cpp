@@ -126,8 +126,10 @@ TSotowaku::TSotowaku(QWidget* parent) : ToolForm(parent)
     connect(Button1, &QPushButton::clicked, this, &TSotowaku::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TSotowaku::Button2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TSotowaku::SpeedButton1Click);
-    for (QRadioButton* b : {RadioButton1, RadioButton2}) connect(b, &QRadioButton::toggled, this, &TSotowaku::SizeChange);
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) connect(e, &QLineEdit::textChanged, this, &TSotowaku::SizeChange);
+    for (QRadioButton* b : {RadioButton1, RadioButton2})
+        connect(b, &QRadioButton::toggled, this, &TSotowaku::SizeChange);
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+        connect(e, &QLineEdit::textChanged, this, &TSotowaku::SizeChange);
     SetColour(colour_);
 }
 

@@ -27,8 +27,7 @@ QSlider* MakeDistortSlider(QWidget* parent, const char* name, const QString& cap
 
 void PlaceCenterShape(QWidget* marker, QRect image, int x, int y)
 {
-    marker->setGeometry(image.left() - 8 + image.width() * x / 100, image.top() - 8 + image.height() * y / 100, 17,
-                        17);
+    marker->setGeometry(image.left() - 8 + image.width() * x / 100, image.top() - 8 + image.height() * y / 100, 17, 17);
     marker->raise();
 }
 

@@ -112,8 +112,8 @@ ImageBlock TurnAboutCentre(const ImageBlock& picture, std::uint32_t background, 
     return MapPicture(
         picture, background, w, h, progress,
         [&] {
-            return [&, turns = std::vector<Turn>(static_cast<std::size_t>(w)), lastDy = std::nan("")](
-                       int i, int* xs, int* ys) mutable {
+            return [&, turns = std::vector<Turn>(static_cast<std::size_t>(w)), lastDy = std::nan("")](int i, int* xs,
+                                                                                                      int* ys) mutable {
                 const double dy = i - cy;
                 if (!(dy == lastDy || dy == -lastDy)) {
                     for (int j = 0; j < w; ++j) {
@@ -234,7 +234,8 @@ ImageBlock RotateAngleMap(const ImageBlock& picture, std::uint32_t background, d
     const int cx = w / 2, cy = h / 2, ocx = size.width / 2, ocy = size.height / 2;
     return MapPicture(picture, background, size.width, size.height, progress, [&] {
         return [&](int i, int* xs, int* ys) {
-            for (int j = 0; j < size.width; ++j) rotate_angle_pvt::TurnedSource(t, j, i, ocx, ocy, cx, cy, xs[j], ys[j]);
+            for (int j = 0; j < size.width; ++j)
+                rotate_angle_pvt::TurnedSource(t, j, i, ocx, ocy, cx, cy, xs[j], ys[j]);
         };
     });
 }

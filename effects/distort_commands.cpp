@@ -66,10 +66,25 @@ CommandTable DistortCommands()
 {
     using namespace distort_commands;
     return {
-        {.name = "mNami", .caption = QT_TRANSLATE_NOOP("Commands", "波紋(&W)"), .tools = {"SpeedButton44"}, .handler = mNamiClick},
-        {.name = "mUzu", .caption = QT_TRANSLATE_NOOP("Commands", "渦巻(&C)"), .tools = {"SpeedButton45"}, .handler = mUzuClick},
-        {.name = "mGlass", .caption = QT_TRANSLATE_NOOP("Commands", "透かしｶﾞﾗｽ(&G)"), .tools = {"SpeedButton46"}, .handler = mGlassClick},
-        {.name = "mRotateEx", .caption = QT_TRANSLATE_NOOP("Commands", "任意角度の回転(&E)"), .tools = {"SpeedButton24"}, .handler = mRotateExClick},
-        {.name = "S3", .caption = QT_TRANSLATE_NOOP("Commands", "絵画・イラスト調画像の作成(&S)"), .tools = {"btnSai"}, .handler = btnSaiClick},
+        {.name = "mNami",
+         .caption = QT_TRANSLATE_NOOP("Commands", "波紋(&W)"),
+         .tools = {"SpeedButton44"},
+         .handler = mNamiClick},
+        {.name = "mUzu",
+         .caption = QT_TRANSLATE_NOOP("Commands", "渦巻(&C)"),
+         .tools = {"SpeedButton45"},
+         .handler = mUzuClick},
+        {.name = "mGlass",
+         .caption = QT_TRANSLATE_NOOP("Commands", "透かしｶﾞﾗｽ(&G)"),
+         .tools = {"SpeedButton46"},
+         .handler = mGlassClick},
+        {.name = "mRotateEx",
+         .caption = QT_TRANSLATE_NOOP("Commands", "任意角度の回転(&E)"),
+         .tools = {"SpeedButton24"},
+         .handler = mRotateExClick},
+        {.name = "S3",
+         .caption = QT_TRANSLATE_NOOP("Commands", "絵画・イラスト調画像の作成(&S)"),
+         .tools = {"btnSai"},
+         .handler = btnSaiClick},
     };
 }

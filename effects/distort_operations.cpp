@@ -61,10 +61,11 @@ std::span<const Operation> DistortOperations()
          .depths = kFullColourDepths,
          .progressText = kProcessing,
          .steps = PictureRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Replace(p, RippleMap(p, static_cast<std::uint32_t>(a.Colour("background")), a.Int("strength"),
-                                         a.Int("frequency"), a.Int("x"), a.Int("y"), g));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return Replace(p, RippleMap(p, static_cast<std::uint32_t>(a.Colour("background")), a.Int("strength"),
+                                             a.Int("frequency"), a.Int("x"), a.Int("y"), g));
+             },
          .examples = {"", "background=#FF8000,strength=15,frequency=10,x=0,y=0"}},
         {.name = "swirl",
          .help = "swirl: turns the picture about a centre by an angle growing with the squared distance; "
@@ -74,10 +75,11 @@ std::span<const Operation> DistortOperations()
          .depths = kFullColourDepths,
          .progressText = kProcessing,
          .steps = PictureRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Replace(p, SwirlMap(p, static_cast<std::uint32_t>(a.Colour("background")), a.Int("amount"),
-                                        a.Int("direction"), a.Int("x"), a.Int("y"), g));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return Replace(p, SwirlMap(p, static_cast<std::uint32_t>(a.Colour("background")), a.Int("amount"),
+                                            a.Int("direction"), a.Int("x"), a.Int("y"), g));
+             },
          .examples = {"", "amount=60,direction=1,x=20,y=80"}},
         {.name = "glass",
          .help = "glass: frosted glass; direction 0 columns move, 1 rows move, 2 both",
@@ -86,10 +88,11 @@ std::span<const Operation> DistortOperations()
          .depths = kFullColourDepths,
          .progressText = kProcessing,
          .steps = PictureRows,
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             return Replace(p, GlassMap(p, static_cast<std::uint32_t>(a.Colour("background")), a.Int("depth"),
-                                        a.Int("width"), a.Int("direction"), g));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 return Replace(p, GlassMap(p, static_cast<std::uint32_t>(a.Colour("background")), a.Int("depth"),
+                                            a.Int("width"), a.Int("direction"), g));
+             },
          .examples = {"", "depth=100,width=10,direction=2"}},
         {.name = "rotate-angle",
          .help = "rotate-angle: turns the picture clockwise by angle degrees; the canvas grows to hold it "
@@ -99,14 +102,16 @@ std::span<const Operation> DistortOperations()
                     Choice("autocrop", {0, 1}, 0)},
          .depths = kFullColourDepths,
          .progressText = kProcessing,
-         .steps = [](const ImageBlock& p, const OperationArgs& a) {
-             return RotateAngleSize(p.Width(), p.Height(), a.Double("angle")).height;
-         },
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             const auto background = static_cast<std::uint32_t>(a.Colour("background"));
-             if (a.Int("autocrop") == 1) return Replace(p, RotateAngleCropped(p, background, a.Double("angle"), g));
-             return Replace(p, RotateAngleMap(p, background, a.Double("angle"), g));
-         },
+         .steps =
+             [](const ImageBlock& p, const OperationArgs& a) {
+                 return RotateAngleSize(p.Width(), p.Height(), a.Double("angle")).height;
+             },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 const auto background = static_cast<std::uint32_t>(a.Colour("background"));
+                 if (a.Int("autocrop") == 1) return Replace(p, RotateAngleCropped(p, background, a.Double("angle"), g));
+                 return Replace(p, RotateAngleMap(p, background, a.Double("angle"), g));
+             },
          .examples = {"", "angle=12.3", "angle=90", "angle=-180", "angle=-4.5,autocrop=1"}},
         {.name = "paint",
          .help = "paint: painting styles 1..8 and 9 (line drawing); brush 筆使い (1, 4-6), palette 色使い (1-8: "
@@ -118,11 +123,12 @@ std::span<const Operation> DistortOperations()
                     IntOr("edges", 6, 10, "the design value 8"), Choice("pen", {0, 1}, 0)},
          .progressText = kProcessing,
          .steps = [](const ImageBlock&, const OperationArgs& a) { return PaintStepCount(a.Int("style")); },
-         .run = [](ImageBlock& p, const OperationArgs& a, Progress& g) {
-             ImageBlock result = PaintPicture(p, a.Int("style"), PaintArgs(a), [&](int) { g.Step(); });
-             if (result) g.Step(); // the last step: the result delivered
-             return Replace(p, std::move(result));
-         },
+         .run =
+             [](ImageBlock& p, const OperationArgs& a, Progress& g) {
+                 ImageBlock result = PaintPicture(p, a.Int("style"), PaintArgs(a), [&](int) { g.Step(); });
+                 if (result) g.Step(); // the last step: the result delivered
+                 return Replace(p, std::move(result));
+             },
          .check = PaintCheck,
          .examples = {"", "style=3,palette=8,black=4,pen=1", "style=9,edges=10", "style=6,brush=4,relief=10"}},
     };

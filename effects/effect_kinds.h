@@ -25,10 +25,10 @@ inline constexpr int kEffectKinds = 11;
 
 // Control values; the defaults are the window's design values.
 struct EffectValues {
-    int lightKind = 0;  // RadioGroup1
-    int lightX = 50;    // TBX
-    int lightY = 50;    // TBY
-    int lightArea = 50; // TBArea
+    int lightKind = 0;        // RadioGroup1
+    int lightX = 50;          // TBX
+    int lightY = 50;          // TBY
+    int lightArea = 50;       // TBArea
     std::uint32_t colour = 0; // the frame colour, 0x00BBGGRR
     int border = 6;           // tbBorder
     int transparent = 5;      // tbTransparent: transparency, wavelength - 1 or strength by kind

@@ -43,17 +43,50 @@ void OpenKind(CommandHost& main, EffectKind kind)
 
 } // namespace
 
-void mLiteningClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::Lighting); }
-void mFadeOutClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::FadeOutFrame); }
-void mTransClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::TranslucentFrame); }
-void W1Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::WaveFrame); }
-void mSandSpotClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::DustSpot); }
-void P1Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::SoftSpot); }
-void S2Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::WhiteSpot); }
-void mNoizClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::Noise); }
-void mTexClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::Texture); }
-void bButtonFrameClick(CommandHost& main, QObject*) { OpenKind(main, EffectKind::ThreeDFrame); }
-void C2Click(CommandHost& main, QObject*) { OpenKind(main, EffectKind::EllipseFrame); }
+void mLiteningClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::Lighting);
+}
+void mFadeOutClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::FadeOutFrame);
+}
+void mTransClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::TranslucentFrame);
+}
+void W1Click(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::WaveFrame);
+}
+void mSandSpotClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::DustSpot);
+}
+void P1Click(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::SoftSpot);
+}
+void S2Click(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::WhiteSpot);
+}
+void mNoizClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::Noise);
+}
+void mTexClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::Texture);
+}
+void bButtonFrameClick(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::ThreeDFrame);
+}
+void C2Click(CommandHost& main, QObject*)
+{
+    OpenKind(main, EffectKind::EllipseFrame);
+}
 
 void tb26Click(CommandHost& main, QObject* sender)
 {

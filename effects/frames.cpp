@@ -39,7 +39,8 @@ int EdgeDistance(int x, int r, int w, int h)
 void Mix(std::uint8_t* p, const PixelColour& colour, int transparency)
 {
     for (int c = 0; c < 3; ++c)
-        p[c] = static_cast<std::uint8_t>(std::clamp((transparency * p[c] + colour.c[c] * (10 - transparency)) / 10, 0, 255));
+        p[c] = static_cast<std::uint8_t>(
+            std::clamp((transparency * p[c] + colour.c[c] * (10 - transparency)) / 10, 0, 255));
 }
 
 } // namespace
@@ -56,7 +57,8 @@ void FadeOutFrame(TMDIB& picture, int border, std::uint32_t colour, Progress& pr
             if (g > band) continue;
             const std::int64_t k = g * 10000 / border / w;
             for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((k * p[c] + col.c[c] * (100 - k)) / 100, 0, 255));
+                p[c] = static_cast<std::uint8_t>(
+                    std::clamp<std::int64_t>((k * p[c] + col.c[c] * (100 - k)) / 100, 0, 255));
         }
     });
 }
@@ -101,7 +103,8 @@ void WaveFrame(TMDIB& picture, int border, int wavelength, std::uint32_t colour,
     const double wl = wavelength;
     // The column wave depends on the byte, not the pixel: each byte of a pixel has its own phase.
     std::vector<double> columnWave(static_cast<std::size_t>(w) * 3);
-    for (std::size_t j = 0; j < columnWave.size(); ++j) columnWave[j] = wl * std::sin((static_cast<double>(j) / 3.0) / wl);
+    for (std::size_t j = 0; j < columnWave.size(); ++j)
+        columnWave[j] = wl * std::sin((static_cast<double>(j) / 3.0) / wl);
     const std::int64_t band = std::int64_t{border} * 5 * w / 1000;
     EachRow(picture, progress, [&](std::uint8_t* p, int r) {
         const double rowWave = wl * std::sin(static_cast<double>(r) / wl);

@@ -27,7 +27,8 @@ ImageBlock OuterFrame(const ImageBlock& picture, const FrameWidths& widths, std:
     ImageBlock framed = NewDib(static_cast<int>(nw), static_cast<int>(nh), 24, 0);
     if (!framed) return framed;
     const std::uint8_t bgr[3] = {static_cast<std::uint8_t>((colour >> 16) & 255),
-                                 static_cast<std::uint8_t>((colour >> 8) & 255), static_cast<std::uint8_t>(colour & 255)};
+                                 static_cast<std::uint8_t>((colour >> 8) & 255),
+                                 static_cast<std::uint8_t>(colour & 255)};
     const int newWidth = static_cast<int>(nw);
     // Columns of the new picture that the old one covers.
     const int firstX = std::clamp(widths.left, 0, newWidth), lastX = std::clamp(widths.left + w, 0, newWidth);

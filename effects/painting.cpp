@@ -17,8 +17,7 @@ namespace {
 
 bool Is24(const ImageBlock& image)
 {
-    return image && image.Header()->biSize == 40 && image.BitCount() == 24 && image.Width() > 0 &&
-           image.Height() > 0;
+    return image && image.Header()->biSize == 40 && image.BitCount() == 24 && image.Width() > 0 && image.Height() > 0;
 }
 
 // A copy of a 24-bit picture with op run over a view of it.
@@ -353,7 +352,8 @@ ImageBlock PaintPicture(const ImageBlock& source, int style, const PaintSettings
     s = run.Step(std::move(s));
     if (!Is24(s)) return {};
     ImageBlock m = run.Step(MedianCopy(s));
-    ImageBlock pen = run.Step(p.pen == 0 ? ColourPenInPlace(std::move(m)) : GreyInPlace(ColourPenInPlace(std::move(m))));
+    ImageBlock pen =
+        run.Step(p.pen == 0 ? ColourPenInPlace(std::move(m)) : GreyInPlace(ColourPenInPlace(std::move(m))));
     if (!pen) return {};
     ImageBlock result;
     switch (style) {

@@ -40,12 +40,12 @@ LevelMarks FindLevelMarks(const ImageBlock& picture, int lowPercent, int highPer
 
 // Styles 1 to 8 and 9, the line drawing. Settings a style does not use are ignored.
 struct PaintSettings {
-    int brush = 6;   // 筆使い 4..7 (styles 1, 4, 5, 6)
+    int brush = 6;    // 筆使い 4..7 (styles 1, 4, 5, 6)
     int palette = 10; // 色使い 0..20 (styles 1, 2, 4, 5, 6), 0..10 (3, 7, 8)
-    int black = 10;  // 黒ベタの強さ 1..20 (1, 4, 5, 6), 3..7 (3, 7, 8)
-    int relief = 7;  // 凹凸 5..10 (4, 5, 6, and 7, 8 borrow it)
-    int edges = 8;   // 輪郭抽出 6..10 (9)
-    int pen = 0;     // 0 colour pen, 1 black pen
+    int black = 10;   // 黒ベタの強さ 1..20 (1, 4, 5, 6), 3..7 (3, 7, 8)
+    int relief = 7;   // 凹凸 5..10 (4, 5, 6, and 7, 8 borrow it)
+    int edges = 8;    // 輪郭抽出 6..10 (9)
+    int pen = 0;      // 0 colour pen, 1 black pen
 };
 inline constexpr int kPaintStyles = 9;
 

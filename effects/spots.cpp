@@ -63,12 +63,13 @@ struct DustAmount {
     std::uint64_t seed;
     auto ForRow(int r) const
     {
-        return [s = strength, gen = RowGenerator(seed, r)](std::int64_t d, const SpotGeometry& g) mutable -> std::int64_t {
-            const int e = Draw(gen, 2 * s); // every pixel draws, inside the circle too
-            if (d <= g.inner2) return 0;
-            if (d < g.outer2) return (d - g.inner2) * e * 20 / (g.outer2 - g.inner2);
-            return std::int64_t{e} * 20;
-        };
+        return
+            [s = strength, gen = RowGenerator(seed, r)](std::int64_t d, const SpotGeometry& g) mutable -> std::int64_t {
+                const int e = Draw(gen, 2 * s); // every pixel draws, inside the circle too
+                if (d <= g.inner2) return 0;
+                if (d < g.outer2) return (d - g.inner2) * e * 20 / (g.outer2 - g.inner2);
+                return std::int64_t{e} * 20;
+            };
     }
 };
 
@@ -232,8 +233,8 @@ bool SoftSpot(TMDIB& picture, int diameter, int strength, Progress& progress)
                 }
                 const std::int64_t span = g.outer2 - g.inner2;
                 for (int c = 0; c < 3; ++c)
-                    p[c] = static_cast<std::uint8_t>(
-                        std::min<std::int64_t>((d - g.inner2) * p[c] / span + (g.outer2 - d) * original[c] / span, 255));
+                    p[c] = static_cast<std::uint8_t>(std::min<std::int64_t>(
+                        (d - g.inner2) * p[c] / span + (g.outer2 - d) * original[c] / span, 255));
             }
         }
     });

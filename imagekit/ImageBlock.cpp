@@ -164,7 +164,7 @@ ImageBlock ImageBlock::Allocate(std::size_t bytes, bool faultIn)
         if (!fresh || faultIn) {
             try {
                 ZeroOnThreads(p, bytes, fresh); // past bytes the block is never read
-            } catch (...) { // the pool's threads could not start: zero it here
+            } catch (...) {                     // the pool's threads could not start: zero it here
                 if (!fresh) std::memset(p, 0, bytes);
             }
         }

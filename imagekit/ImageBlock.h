@@ -60,7 +60,7 @@ struct ImageBlockRelease {
 
 class ImageBlock {
 public:
-    ImageBlock() = default;                        // the empty handle, "0"
+    ImageBlock() = default; // the empty handle, "0"
     // Zero-filled; empty when memory runs out. Large blocks are mappings of their own, aligned for
     // transparent huge pages: a freed one of the same size when one is kept (cleared on the thread
     // pool), else fresh zero pages from the kernel. With faultIn (a picture, whose every byte is

@@ -25,13 +25,15 @@ bool WrapDib(const std::uint8_t* d, std::size_t size, std::vector<std::uint8_t>&
 {
     if (size < 40) return false;
     const std::uint32_t headerSize = Le32(d);
-    if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124) return false;
+    if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
+        return false;
     const int bits = d[14] | (d[15] << 8);
     const std::uint32_t compression = Le32(d + 16);
     std::uint64_t colours = Le32(d + 32);
     if (colours == 0 && bits <= 8) colours = 1ull << bits;
     if (colours > 256) return false;
-    const std::uint64_t masks = headerSize == 40 && (compression == 3 || compression == 6) ? (compression == 3 ? 12 : 16) : 0;
+    const std::uint64_t masks =
+        headerSize == 40 && (compression == 3 || compression == 6) ? (compression == 3 ? 12 : 16) : 0;
     const std::uint64_t offset = 14 + headerSize + masks + colours * 4;
     if (offset > size + 14) return false;
     file.resize(14 + size);

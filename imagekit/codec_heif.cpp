@@ -205,7 +205,7 @@ bool Av1Size(Bytes sequenceHeader, int& width, int& height)
 {
     if (sequenceHeader.empty()) return false;
     BitReader b(std::vector<std::uint8_t>(sequenceHeader.begin(), sequenceHeader.end()));
-    b.Skip(4); // seq_profile, still_picture
+    b.Skip(4);            // seq_profile, still_picture
     if (b.Bits(1) != 0) { // reduced_still_picture_header
         b.Skip(5);
     } else {
@@ -357,9 +357,10 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
         const std::size_t field = descriptor.size() >= 2 && (descriptor[1] & 1) ? 4 : 2;
         coded = descriptor.size() >= 4 + 2 * field;
         if (coded) {
-            codedWidth = static_cast<int>(std::min<std::uint32_t>(Be(descriptor, 4, static_cast<int>(field)), INT32_MAX));
-            codedHeight =
-                static_cast<int>(std::min<std::uint32_t>(Be(descriptor, 4 + field, static_cast<int>(field)), INT32_MAX));
+            codedWidth =
+                static_cast<int>(std::min<std::uint32_t>(Be(descriptor, 4, static_cast<int>(field)), INT32_MAX));
+            codedHeight = static_cast<int>(
+                std::min<std::uint32_t>(Be(descriptor, 4 + field, static_cast<int>(field)), INT32_MAX));
         }
     }
     // libheif crops the decoded picture to the clean aperture, within the picture.
@@ -379,7 +380,8 @@ void DecodedSize(Bytes data, const heif_image_handle* handle, int& width, int& h
     width = heif_image_handle_get_width(handle);
     height = heif_image_handle_get_height(handle);
     int codedWidth = 0, codedHeight = 0;
-    int claimedWidth = heif_image_handle_get_ispe_width(handle), claimedHeight = heif_image_handle_get_ispe_height(handle);
+    int claimedWidth = heif_image_handle_get_ispe_width(handle),
+        claimedHeight = heif_image_handle_get_ispe_height(handle);
     if (!CodedAndClaimedSize(data, codedWidth, codedHeight, claimedWidth, claimedHeight)) return;
     if (codedWidth == claimedWidth && codedHeight == claimedHeight) return;
     const bool turned = width != height && width == claimedHeight && height == claimedWidth;
@@ -455,9 +457,9 @@ ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms)
     const std::uint64_t planes = std::uint64_t(w0) * h0 * (alpha ? 4 : 3);
     if (!DecodeBudgetAllows(planes + DibBytes(std::int64_t(w0), std::int64_t(h0), 24, 0))) return {};
     heif_image* rawImage = nullptr;
-    const heif_error e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                           options.get());
+    const heif_error e =
+        heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     if (e.code != heif_error_Ok || rawImage == nullptr) {
         SetError(std::string("the HEIF picture cannot be decoded: ") + (e.message ? e.message : ""));
         return {};

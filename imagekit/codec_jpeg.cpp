@@ -215,10 +215,9 @@ bool ReadJpegRows(JpegDecompressor* d, JpegOutput output, ImageBlock* image, Kit
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
     // The pool row is freed by jpeg_destroy_decompress, also after a longjmp.
-    JSAMPARRAY cmyk = output == JpegOutput::Cmyk
-                          ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                        cinfo->output_width * 4, 1)
-                          : nullptr;
+    JSAMPARRAY cmyk = output == JpegOutput::Cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                                               JPOOL_IMAGE, cinfo->output_width * 4, 1)
+                                                 : nullptr;
     // Adobe's CMYK files (Photoshop's) store inverted inks: 255 is no ink.
     const bool inverted = cinfo->saw_Adobe_marker;
     const int width = image->Width();
@@ -338,8 +337,8 @@ void SetUpCompressor(j_compress_ptr cinfo, const ImageBlock* image, int height, 
 
 // Rows first .. first + count - 1 to the compressor; grey pictures through grayLut into row. No
 // error frame of its own: the caller's setjmp catches libjpeg's errors.
-void PutRows(j_compress_ptr cinfo, const ImageBlock* image, const std::uint8_t* grayLut, std::uint8_t* row,
-             int first, int count)
+void PutRows(j_compress_ptr cinfo, const ImageBlock* image, const std::uint8_t* grayLut, std::uint8_t* row, int first,
+             int count)
 {
     const int width = image->Width();
     for (int y = first; y < first + count; ++y) {
@@ -357,8 +356,8 @@ void PutRows(j_compress_ptr cinfo, const ImageBlock* image, const std::uint8_t* 
 
 // grayLut is null for 24-bit pictures; otherwise row is a width-byte buffer for the mapped indexes.
 // Plain: error_exit longjmps into it.
-bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut,
-               std::uint8_t* row, KitJob* job)
+bool WriteJpeg(Compressor* c, const ImageBlock* image, int quality, const std::uint8_t* grayLut, std::uint8_t* row,
+               KitJob* job)
 {
     j_compress_ptr cinfo = &c->cinfo;
     if (setjmp(c->failure.jump)) return false;
@@ -472,8 +471,8 @@ bool JpegEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
     bool ok;
     {
         Compressor c(out);
-        ok = WriteJpeg(&c, &image, std::clamp(quality, 30, 100), bits == 8 ? grayLut.data() : nullptr, row.data(),
-                       &job);
+        ok =
+            WriteJpeg(&c, &image, std::clamp(quality, 30, 100), bits == 8 ? grayLut.data() : nullptr, row.data(), &job);
         if (!ok) SetError(c.failure.reason);
     }
     if (!ok) out.resize(base);
@@ -489,8 +488,7 @@ bool AllocateCmykRow(JpegDecompressor* d, JSAMPARRAY* cmyk)
 {
     j_decompress_ptr cinfo = &d->cinfo;
     if (setjmp(d->failure.jump)) return false;
-    *cmyk = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4,
-                                        1);
+    *cmyk = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4, 1);
     return true;
 }
 

@@ -15,8 +15,8 @@
 namespace {
 
 struct Header {
-    int width = 0, height = 0;       // full size
-    int outWidth = 0, outHeight = 0; // scaled size
+    int width = 0, height = 0;                     // full size
+    int outWidth = 0, outHeight = 0;               // scaled size
     kit::JpegOutput source = kit::JpegOutput::Bgr; // never Gray: grey is read as BGR
 };
 

@@ -368,7 +368,7 @@ void JxlReadMetadata(Bytes data, PhotoMetadata& meta)
     if (!dec) return;
     JxlDecoderSetDecompressBoxes(dec.get(), JXL_TRUE);
     JxlBasicInfo basic{};
-    std::string box;             // the type of the box being read, empty for one we skip
+    std::string box; // the type of the box being read, empty for one we skip
     std::vector<std::uint8_t> buffer;
     auto finishBox = [&] {
         if (box.empty()) return;

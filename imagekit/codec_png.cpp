@@ -151,8 +151,8 @@ bool ReadPngHeader(PngReader* r, const std::uint8_t* data, std::size_t size, Png
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (!DibSizeAllowed(width, height)) {
-        std::snprintf(r->failure.reason, sizeof r->failure.reason, "picture size %u x %u is outside the limits",
-                      width, height);
+        std::snprintf(r->failure.reason, sizeof r->failure.reason, "picture size %u x %u is outside the limits", width,
+                      height);
         return false;
     }
     header->width = static_cast<int>(width);
@@ -185,8 +185,8 @@ bool ReadPngHeader(PngReader* r, const std::uint8_t* data, std::size_t size, Png
         if (hasTrns) png_get_tRNS(png, info, &alpha, &alphaCount, nullptr);
         for (int i = 0; i < count; ++i) {
             const int a = i < alphaCount && alpha ? alpha[i] : 255;
-            header->palette[i] = {OntoWhite(plte[i].blue, a), OntoWhite(plte[i].green, a),
-                                  OntoWhite(plte[i].red, a), 0};
+            header->palette[i] = {OntoWhite(plte[i].blue, a), OntoWhite(plte[i].green, a), OntoWhite(plte[i].red, a),
+                                  0};
         }
         header->paletteCount = count;
         break;
@@ -429,8 +429,8 @@ bool WritePng(PngWriter* w, const ImageBlock* image, std::vector<std::uint8_t>* 
     const auto height = static_cast<png_uint_32>(image->Height());
     int paletteCount = 0;
     if (bits <= 8 && IsGrayRamp(*image)) {
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         paletteCount = 256;
     } else if (bits <= 8) {
         png_set_IHDR(png, info, width, height, bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -442,8 +442,8 @@ bool WritePng(PngWriter* w, const ImageBlock* image, std::vector<std::uint8_t>* 
             plte[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue};
         png_set_PLTE(png, info, plte, paletteCount);
     } else {
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
     }
     const BitmapInfoHeader* h = image->Header();
     if (h->biXPelsPerMeter > 0 && h->biYPelsPerMeter > 0)
@@ -522,8 +522,7 @@ bool IsMetadataChunk(const std::uint8_t* chunk)
     const std::string_view type(reinterpret_cast<const char*>(chunk) + 4, 4);
     if (type == "iCCP" || type == "sRGB" || type == "eXIf") return true;
     if (type != "iTXt" && type != "zTXt" && type != "tEXt") return false;
-    const std::string_view key(reinterpret_cast<const char*>(chunk) + 8,
-                               std::min<std::size_t>(ChunkLength(chunk), 80));
+    const std::string_view key(reinterpret_cast<const char*>(chunk) + 8, std::min<std::size_t>(ChunkLength(chunk), 80));
     return key.starts_with(std::string_view("XML:com.adobe.xmp\0", 18)) || key.starts_with("Raw profile type ");
 }
 

@@ -122,7 +122,8 @@ void DevelopedSize(const LibRaw& raw, bool half, int& width, int& height)
     std::int64_t w = s.width, h = s.height;
     if (half) w = (w + 1) / 2, h = (h + 1) / 2;
     if (s.pixel_aspect > 1.001) w = static_cast<std::int64_t>(static_cast<double>(w) * s.pixel_aspect + 0.5);
-    if (s.pixel_aspect < 0.999 && s.pixel_aspect > 0) h = static_cast<std::int64_t>(static_cast<double>(h) / s.pixel_aspect + 0.5);
+    if (s.pixel_aspect < 0.999 && s.pixel_aspect > 0)
+        h = static_cast<std::int64_t>(static_cast<double>(h) / s.pixel_aspect + 0.5);
     if (raw.imgdata.params.user_flip != 0 && (s.flip & 4)) std::swap(w, h);
     width = static_cast<int>(std::min<std::int64_t>(w, 1 << 30));
     height = static_cast<int>(std::min<std::int64_t>(h, 1 << 30));
@@ -237,7 +238,8 @@ public:
         while (got < want && pos_ < size_) {
             if (!InWindow(pos_)) {
                 if (want - got >= window_.size()) { // large reads go straight to the caller
-                    const ssize_t n = ::pread(fd_, p + got, static_cast<size_t>(std::min<std::uint64_t>(want - got, 1u << 30)), pos_);
+                    const ssize_t n =
+                        ::pread(fd_, p + got, static_cast<size_t>(std::min<std::uint64_t>(want - got, 1u << 30)), pos_);
                     if (n < 0 && errno == EINTR) continue;
                     if (n <= 0) break;
                     got += static_cast<std::uint64_t>(n);
@@ -348,7 +350,8 @@ int OpenRegular(const std::filesystem::path& file, INT64& size)
     return fd.release();
 }
 
-template <class Work> auto Guarded(Work&& work) -> decltype(work())
+template <class Work>
+auto Guarded(Work&& work) -> decltype(work())
 {
     try {
         return work();
@@ -434,7 +437,7 @@ bool IsRawFileName(const std::filesystem::path& file)
     std::string ext = file.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static constexpr std::array<const char*, 9> kExtensions = {".dng", ".cr2", ".cr3", ".nef", ".arw",
-                                                              ".raf", ".orf", ".rw2", ".pef"};
+                                                               ".raf", ".orf", ".rw2", ".pef"};
     return std::any_of(kExtensions.begin(), kExtensions.end(), [&](const char* e) { return ext == e; });
 }
 
@@ -455,7 +458,8 @@ ImageBlock DecodeRawReduced(const std::uint8_t* data, std::size_t size, int minW
         std::unique_ptr<LibRaw> raw = Open(kit::Bytes(data, size), o, upright);
         if (!raw) return ImageBlock();
         const int orientation = upright ? FlipToOrientation(raw->imgdata.sizes.flip) : 1;
-        if (ImageBlock preview = Preview(*raw, std::max(minWidth, 1), std::max(minHeight, 1), orientation)) return preview;
+        if (ImageBlock preview = Preview(*raw, std::max(minWidth, 1), std::max(minHeight, 1), orientation))
+            return preview;
         // Half size unless that falls short of the request (a large screen).
         int halfWidth = 0, halfHeight = 0;
         DevelopedSize(*raw, true, halfWidth, halfHeight);
@@ -501,11 +505,11 @@ bool LooksLikeRaw(Bytes d)
         return d.size() >= at + magic.size() && std::memcmp(d.data() + at, magic.data(), magic.size()) == 0;
     };
     using namespace std::string_view_literals;
-    if (starts(0, "FUJIFILMCCD-RAW"sv)) return true;                          // RAF
+    if (starts(0, "FUJIFILMCCD-RAW"sv)) return true;                                    // RAF
     if (starts(0, "IIRO"sv) || starts(0, "IIRS"sv) || starts(0, "MMOR"sv)) return true; // ORF
-    if (starts(0, "IIU\0"sv)) return true;                                    // RW2
-    if (starts(4, "ftypcrx "sv)) return true;                                 // CR3
-    if (starts(0, "II*\0"sv) && starts(8, "CR\x02"sv)) return true;           // CR2
+    if (starts(0, "IIU\0"sv)) return true;                                              // RW2
+    if (starts(4, "ftypcrx "sv)) return true;                                           // CR3
+    if (starts(0, "II*\0"sv) && starts(8, "CR\x02"sv)) return true;                     // CR2
     return (starts(0, "II*\0"sv) || starts(0, "MM\0*"sv)) && TiffShowsDng(d);
 }
 

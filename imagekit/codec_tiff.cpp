@@ -155,11 +155,22 @@ bool FailLib(const MemFile& f, const std::string& what)
 std::uint64_t TypeSize(std::uint16_t type)
 {
     switch (type) {
-    case TIFF_BYTE: case TIFF_ASCII: case TIFF_SBYTE: case TIFF_UNDEFINED: return 1;
-    case TIFF_SHORT: case TIFF_SSHORT: return 2;
-    case TIFF_LONG: case TIFF_SLONG: case TIFF_FLOAT: case TIFF_IFD: return 4;
-    case TIFF_RATIONAL: case TIFF_SRATIONAL: case TIFF_DOUBLE: case TIFF_LONG8: case TIFF_SLONG8: case TIFF_IFD8:
-        return 8;
+    case TIFF_BYTE:
+    case TIFF_ASCII:
+    case TIFF_SBYTE:
+    case TIFF_UNDEFINED: return 1;
+    case TIFF_SHORT:
+    case TIFF_SSHORT: return 2;
+    case TIFF_LONG:
+    case TIFF_SLONG:
+    case TIFF_FLOAT:
+    case TIFF_IFD: return 4;
+    case TIFF_RATIONAL:
+    case TIFF_SRATIONAL:
+    case TIFF_DOUBLE:
+    case TIFF_LONG8:
+    case TIFF_SLONG8:
+    case TIFF_IFD8: return 8;
     default: return 0; // libtiff skips tags of unknown types
     }
 }
@@ -184,8 +195,7 @@ bool CheckStructure(Bytes d)
     if (ifd < 8 || ifd + 2 > size) return Fail("the first directory lies outside the file");
     const std::uint32_t entries = u16(ifd);
     if (entries == 0) return Fail("the first directory is empty");
-    if (entries > kMaxDirectoryEntries)
-        return Fail("the first directory has " + std::to_string(entries) + " entries");
+    if (entries > kMaxDirectoryEntries) return Fail("the first directory has " + std::to_string(entries) + " entries");
     if (ifd + 2 + 12 * std::uint64_t{entries} > size) return Fail("the first directory runs past the end of the file");
     std::uint64_t total = 0;
     for (std::uint32_t i = 0; i < entries; ++i) {
@@ -221,7 +231,8 @@ bool MakePlan(TIFF* t, const MemFile& f, Plan& p)
                     " is outside the limits");
     std::uint16_t compression = COMPRESSION_NONE, format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    if (!TIFFIsCODECConfigured(compression)) return Fail("compression " + std::to_string(compression) + " is not supported");
+    if (!TIFFIsCODECConfigured(compression))
+        return Fail("compression " + std::to_string(compression) + " is not supported");
     TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &p.bps);
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &p.spp);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &p.planar);
@@ -307,7 +318,8 @@ bool ReadRows(TIFF* t, const MemFile& f, const Plan& p, KitJob& job, RowFn&& row
             }
         }
         for (std::uint32_t r = 0; r < rows; ++r) {
-            for (int plane = 0; plane < planes; ++plane) rowPlanes[plane] = band.get() + planeBytes * plane + r * rowBytes;
+            for (int plane = 0; plane < planes; ++plane)
+                rowPlanes[plane] = band.get() + planeBytes * plane + r * rowBytes;
             row(static_cast<int>(y0 + r), rowPlanes);
             job.Step();
         }
@@ -403,7 +415,8 @@ bool CheckStriles(TIFF* t, const Plan& p, std::uint64_t fileSize)
     switch (compression) {
     case COMPRESSION_NONE: maxRatio = 1; break;
     case COMPRESSION_PACKBITS: maxRatio = 64; break;
-    case COMPRESSION_ADOBE_DEFLATE: case COMPRESSION_DEFLATE: maxRatio = 1100; break;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: maxRatio = 1100; break;
     case COMPRESSION_LZW: maxRatio = 4096; break;
     // Every 8 x 8 block of every component costs at least one bit (its DC code).
     case COMPRESSION_JPEG: maxRatio = 1024; break;
@@ -494,9 +507,8 @@ ImageBlock TiffDecode(Bytes data, KitJob& job)
     switch (p.route) {
     case Route::Palette:
     case Route::Gray:
-        ok = ReadRows(tif, f, p, job, [&](int y, const std::uint8_t* const* s) {
-            std::memcpy(out.PictureRow(y), s[0], packed);
-        });
+        ok = ReadRows(tif, f, p, job,
+                      [&](int y, const std::uint8_t* const* s) { std::memcpy(out.PictureRow(y), s[0], packed); });
         break;
     case Route::Gray16:
         ok = ReadRows(tif, f, p, job, [&](int y, const std::uint8_t* const* s) {

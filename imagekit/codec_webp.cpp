@@ -47,7 +47,8 @@ ImageBlock WebpDecode(Bytes data, KitJob& job)
     const bool lossless = WebPGetFeatures(data.data(), data.size(), &features) == VP8_STATUS_OK && features.format == 2;
     const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
     if (!DecodeBudgetAllows(pixels * (lossless ? 8 : 4) + DibBytes(w, h, 24, 0))) return {};
-    std::vector<std::uint8_t> rgba = Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> rgba =
+        Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = rgba.data();
@@ -87,14 +88,16 @@ bool WebpEncode(const ImageBlock& image, int quality, std::vector<std::uint8_t>&
         return false;
     }
     // Top-down rows for the encoder.
-    std::vector<std::uint8_t> rows = Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    std::vector<std::uint8_t> rows =
+        Scratch<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int y = 0; y < h; ++y)
         std::memcpy(rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3, src->PictureRow(y),
                     static_cast<std::size_t>(w) * 3);
     job.Start(1);
     std::uint8_t* encoded = nullptr;
-    const std::size_t size = quality >= 100 ? WebPEncodeLosslessBGR(rows.data(), w, h, w * 3, &encoded)
-                                            : WebPEncodeBGR(rows.data(), w, h, w * 3, static_cast<float>(quality), &encoded);
+    const std::size_t size = quality >= 100
+                                 ? WebPEncodeLosslessBGR(rows.data(), w, h, w * 3, &encoded)
+                                 : WebPEncodeBGR(rows.data(), w, h, w * 3, static_cast<float>(quality), &encoded);
     job.Step();
     if (size == 0 || encoded == nullptr) {
         WebPFree(encoded);

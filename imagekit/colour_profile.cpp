@@ -72,8 +72,8 @@ Transform TransformFor(const std::vector<std::uint8_t>& icc)
         Profile out(cmsCreate_sRGBProfile());
         // No per-transform cache: the transform is shared between threads.
         if (out) {
-            cmsHTRANSFORM t = cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8,
-                                                 INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
+            cmsHTRANSFORM t = cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL,
+                                                 cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
             if (t) made = Transform(t, TransformDelete());
         }
     }
@@ -168,8 +168,7 @@ std::vector<std::uint8_t> ProfileFromCodedColour(int primariesCode, const Colour
     case 6:
     case 14:
     case 15:
-        params[0] = 1 / 0.45, params[1] = 1 / 1.099, params[2] = 0.099 / 1.099, params[3] = 1 / 4.5,
-        params[4] = 0.081;
+        params[0] = 1 / 0.45, params[1] = 1 / 1.099, params[2] = 0.099 / 1.099, params[3] = 1 / 4.5, params[4] = 0.081;
         break;
     case 4: type = 1, params[0] = 2.2; break;
     case 5: type = 1, params[0] = 2.8; break;

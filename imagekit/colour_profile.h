@@ -18,8 +18,7 @@ std::string ProfileDescription(const std::vector<std::uint8_t>& icc);
 struct ColourPrimaries {
     double redX, redY, greenX, greenY, blueX, blueY, whiteX, whiteY;
 };
-std::vector<std::uint8_t> ProfileFromCodedColour(int primariesCode, const ColourPrimaries& primaries,
-                                                 int transferCode);
+std::vector<std::uint8_t> ProfileFromCodedColour(int primariesCode, const ColourPrimaries& primaries, int transferCode);
 
 // True when showing a picture with this profile needs a conversion: an RGB profile that lcms
 // reads and that is not sRGB itself.

@@ -198,10 +198,8 @@ Histogram BuildHistogram(const SourceRows& src)
                 const int b = bgr[3 * i], g = bgr[3 * i + 1], r = bgr[3 * i + 2];
                 const std::size_t bin = static_cast<std::size_t>(BinOf(r, g, b));
                 const std::uint32_t packed = Pack(r, g, b) + 1;
-                if (h.count[bin]++ == 0)
-                    h.first[bin] = packed;
-                else if (h.first[bin] != packed)
-                    h.mixed = true;
+                if (h.count[bin]++ == 0) h.first[bin] = packed;
+                else if (h.first[bin] != packed) h.mixed = true;
                 h.sum[3 * bin] += static_cast<std::uint64_t>(r);
                 h.sum[3 * bin + 1] += static_cast<std::uint64_t>(g);
                 h.sum[3 * bin + 2] += static_cast<std::uint64_t>(b);
@@ -256,7 +254,8 @@ struct Box {
     std::uint64_t exact[3] = {0, 0, 0};
 };
 
-template <typename Fn> void ForEachBin(const Box& box, Fn&& fn)
+template <typename Fn>
+void ForEachBin(const Box& box, Fn&& fn)
 {
     for (int r = box.lo[0]; r <= box.hi[0]; ++r)
         for (int g = box.lo[1]; g <= box.hi[1]; ++g)
@@ -566,8 +565,7 @@ ImageBlock Reduce(const SourceRows& src, const ImageBlock& image, int bits, bool
                 v[0] = white ? 255 : 0;
                 return white;
             });
-        else
-            ThresholdMono(src, out, progress);
+        else ThresholdMono(src, out, progress);
         return out;
     }
 
@@ -602,8 +600,7 @@ ImageBlock Reduce(const SourceRows& src, const ImageBlock& image, int bits, bool
             v[2] = c.r;
             return index;
         });
-    else
-        MapNearest(src, matcher, out, bits, progress);
+    else MapNearest(src, matcher, out, bits, progress);
     return out;
 }
 
@@ -654,7 +651,7 @@ __attribute__((target("avx2"))) inline __m256i LuminanceSums(const std::uint8_t*
 {
     const __m256i v =
         _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
-    constexpr char z = -128; // a zero byte
+    constexpr char z = -128;                                                               // a zero byte
     const __m256i first = _mm256_setr_epi8(0, z, 1, z, 2, z, z, z, 3, z, 4, z, 5, z, z, z, //
                                            0, z, 1, z, 2, z, z, z, 3, z, 4, z, 5, z, z, z);
     const __m256i second = _mm256_setr_epi8(6, z, 7, z, 8, z, z, z, 9, z, 10, z, 11, z, z, z, //

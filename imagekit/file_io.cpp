@@ -57,8 +57,8 @@ Format Sniff(kit::Bytes d)
         return Format::Webp;
     // HEIF and AVIF: an ftyp box first, with a brand of still pictures.
     if (d.size() >= 12 && std::memcmp(d.data() + 4, "ftyp", 4) == 0) {
-        static constexpr std::string_view kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx",
-                                                       "mif1", "msf1", "avif", "avis"};
+        static constexpr std::string_view kBrands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                                       "hevx", "mif1", "msf1", "avif", "avis"};
         const std::string_view brand(reinterpret_cast<const char*>(d.data()) + 8, 4);
         if (std::find(std::begin(kBrands), std::end(kBrands), brand) != std::end(kBrands)) return Format::Heif;
     }
@@ -92,13 +92,12 @@ constexpr std::string_view kWebpTypes[] = {"image/webp"};
 constexpr std::string_view kHeifTypes[] = {"image/heif", "image/heic", "image/avif"};
 constexpr std::string_view kJxlTypes[] = {"image/jxl"};
 // The shared MIME database's names for the camera formats LibRaw reads.
-constexpr std::string_view kRawTypes[] = {"image/x-adobe-dng",    "image/x-canon-cr2",    "image/x-canon-cr3",
-                                          "image/x-nikon-nef",    "image/x-sony-arw",     "image/x-fuji-raf",
-                                          "image/x-olympus-orf",  "image/x-panasonic-rw2", "image/x-pentax-pef"};
+constexpr std::string_view kRawTypes[] = {"image/x-adobe-dng",   "image/x-canon-cr2",     "image/x-canon-cr3",
+                                          "image/x-nikon-nef",   "image/x-sony-arw",      "image/x-fuji-raf",
+                                          "image/x-olympus-orf", "image/x-panasonic-rw2", "image/x-pentax-pef"};
 constexpr ImgKitReadableFormat kReadable[] = {
-    {"JPEG", kJpegTypes}, {"BMP", kBmpTypes},   {"TIFF", kTiffTypes}, {"GIF", kGifTypes},
-    {"PNG", kPngTypes},   {"WebP", kWebpTypes}, {"HEIF", kHeifTypes}, {"JPEG XL", kJxlTypes},
-    {"RAW", kRawTypes},
+    {"JPEG", kJpegTypes}, {"BMP", kBmpTypes},   {"TIFF", kTiffTypes},   {"GIF", kGifTypes}, {"PNG", kPngTypes},
+    {"WebP", kWebpTypes}, {"HEIF", kHeifTypes}, {"JPEG XL", kJxlTypes}, {"RAW", kRawTypes},
 };
 
 // Reads at most limit bytes of a regular file into out; fileSize gets the file's size.
@@ -197,8 +196,8 @@ bool Probe(Format format, kit::Bytes d, ImgKitFileInfo& info)
 }
 
 template <class Encoder>
-bool Save(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,
-          std::string_view text, Encoder&& encode)
+bool Save(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption, std::string_view text,
+          Encoder&& encode)
 {
     if (!image || image.size() < sizeof(BitmapInfoHeader)) return Fail("no picture");
     std::vector<std::uint8_t> bytes;
@@ -271,7 +270,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder)
     while (const dirent* entry = ::readdir(dir)) {
         const pid_t pid = TemporaryOwner(entry->d_name);
         if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue; // still running, or not ours to judge
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
             st.st_uid != ::geteuid())
@@ -405,7 +404,6 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::span<const std:
     return true;
 }
 
-
 std::filesystem::path MakeTemporaryFolder(std::string_view prefix, const std::filesystem::path& parent)
 {
     std::error_code ec;
@@ -479,12 +477,10 @@ ImageBlock DecodePicture(Bytes d, KitJob& job, bool heifTransforms, bool rawName
     case Format::Tiff: return kit::TiffDecode(d, job);
     case Format::Gif: return kit::GifDecode(d, job);
     case Format::Png: return kit::PngDecode(d, job);
-    case Format::Webp:
-        return kit::OrOutOfMemory([&] { return kit::WebpDecode(d, job); }, [] { return ImageBlock(); });
+    case Format::Webp: return kit::OrOutOfMemory([&] { return kit::WebpDecode(d, job); }, [] { return ImageBlock(); });
     case Format::Heif:
         return kit::OrOutOfMemory([&] { return kit::HeifDecode(d, job, heifTransforms); }, [] { return ImageBlock(); });
-    case Format::Jxl:
-        return kit::OrOutOfMemory([&] { return kit::JxlDecode(d, job); }, [] { return ImageBlock(); });
+    case Format::Jxl: return kit::OrOutOfMemory([&] { return kit::JxlDecode(d, job); }, [] { return ImageBlock(); });
     default: Fail("not a picture format the kit reads"); return {};
     }
 }
@@ -498,7 +494,9 @@ bool ReadPictureFile(const std::filesystem::path& file, std::vector<std::uint8_t
     if (rawName) *rawName = IsRawFileName(file);
     ImgKitFileInfo info;
     // A raw file is probed by the decode itself: LibRaw wants the whole file.
-    if (format != Format::Raw && !Probe(format, data, info) && (fileSize <= data.size() || !HeaderMayLieFurther(format))) return false;
+    if (format != Format::Raw && !Probe(format, data, info) &&
+        (fileSize <= data.size() || !HeaderMayLieFurther(format)))
+        return false;
     if (fileSize > data.size() && !ReadRegularFile(file, kMaxFileBytes, data, fileSize)) return false;
     return true;
 }
@@ -528,9 +526,10 @@ bool ImgKitJpegFileSave(const std::filesystem::path& file, const ImageBlock& ima
                         std::string_view text, int quality, int)
 {
     const int q = std::clamp(quality, 30, 100);
-    return Save(file, image, caption, text, [q](const ImageBlock& img, std::vector<std::uint8_t>& out, kit::KitJob& job) {
-        return kit::JpegEncode(img, q, out, job);
-    });
+    return Save(file, image, caption, text,
+                [q](const ImageBlock& img, std::vector<std::uint8_t>& out, kit::KitJob& job) {
+                    return kit::JpegEncode(img, q, out, job);
+                });
 }
 
 bool ImgKitBmpFileSave(const std::filesystem::path& file, const ImageBlock& image, std::string_view caption,

@@ -38,7 +38,8 @@ struct Walk {
     int x0, y0, dx, dy;
 };
 
-template <int Bytes> void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta, std::uint8_t* out, int count)
+template <int Bytes>
+void WalkBytes(const std::uint8_t* p, std::ptrdiff_t delta, std::uint8_t* out, int count)
 {
     for (int x = 0; x < count; ++x, p += delta, out += Bytes) std::memcpy(out, p, Bytes);
 }
@@ -76,8 +77,8 @@ void TurnSpan(const ImageBlock& src, ImageBlock& out, bool left, int y, int x0, 
 __attribute__((target("avx2"))) void TurnBlock3Avx2(const std::uint8_t* const lines[8], std::uint8_t* const rows[8])
 {
     const __m256i spread = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
-    const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4,
-                                           5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5,
+                                           -1, 6, 7, 8, -1, 9, 10, 11, -1);
     __m256i r[8];
     for (int i = 0; i < 8; ++i) {
         // 24 bytes, nothing read past them; pixels 4..7 start at byte 12 of the upper half.
@@ -98,8 +99,8 @@ __attribute__((target("avx2"))) void TurnBlock3Avx2(const std::uint8_t* const li
                           _mm256_permute2x128_si256(u2, u6, 0x20), _mm256_permute2x128_si256(u3, u7, 0x20),
                           _mm256_permute2x128_si256(u0, u4, 0x31), _mm256_permute2x128_si256(u1, u5, 0x31),
                           _mm256_permute2x128_si256(u2, u6, 0x31), _mm256_permute2x128_si256(u3, u7, 0x31)};
-    const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
-                                            8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                                            9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i gather = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
     for (int j = 0; j < 8; ++j) {
         const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(c[j], narrow), gather);
@@ -347,8 +348,8 @@ ImageBlock Rotation(ImageBlock& image, std::string_view caption, std::string_vie
     return out;
 }
 
-ImageBlock RectCut(ImageBlock& image, std::string_view caption, std::string_view text, int left, int top,
-                   int right, int bottom)
+ImageBlock RectCut(ImageBlock& image, std::string_view caption, std::string_view text, int left, int top, int right,
+                   int bottom)
 {
     if (!kit::UsableBlock(image)) return std::move(image);
     if (left > right) std::swap(left, right);
@@ -402,8 +403,7 @@ ImageBlock ImageSize(ImageBlock& image, std::string_view caption, std::string_vi
 
 ImageBlock ImgKitRotation(ImageBlock image, std::string_view caption, std::string_view text, int mode)
 {
-    return kit::OrOutOfMemory([&] { return Rotation(image, caption, text, mode); },
-                              [&] { return std::move(image); });
+    return kit::OrOutOfMemory([&] { return Rotation(image, caption, text, mode); }, [&] { return std::move(image); });
 }
 
 ImageBlock ImgKitRectCut(ImageBlock image, std::string_view caption, std::string_view text, int left, int top,

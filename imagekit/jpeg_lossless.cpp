@@ -92,9 +92,9 @@ bool HeaderOf(tjhandle h, const std::vector<std::uint8_t>& jpeg, int& width, int
 {
     int colourspace = 0;
     if (colourspaceOut) *colourspaceOut = TJCS_RGB;
-    const bool ok = tjDecompressHeader3(h, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height, &subsamp,
-                               &colourspace) == 0 &&
-           subsamp >= 0 && subsamp < TJ_NUMSAMP && width > 0 && height > 0;
+    const bool ok = tjDecompressHeader3(h, jpeg.data(), static_cast<unsigned long>(jpeg.size()), &width, &height,
+                                        &subsamp, &colourspace) == 0 &&
+                    subsamp >= 0 && subsamp < TJ_NUMSAMP && width > 0 && height > 0;
     if (ok && colourspaceOut) *colourspaceOut = colourspace;
     return ok;
 }
@@ -246,7 +246,8 @@ JpegTransformResult TransformJpeg(const std::vector<std::uint8_t>& jpeg, const J
         if (bytes > static_cast<double>(ImgKitDecodeMemoryLimit()) * 1024 * 1024)
             return NotDone("the picture is too large to transform in memory");
 
-        const JpegBlockGrid grid = BlockGridAfter(edit.WholeTurn(), width, height, tjMCUWidth[subsamp], tjMCUHeight[subsamp]);
+        const JpegBlockGrid grid =
+            BlockGridAfter(edit.WholeTurn(), width, height, tjMCUWidth[subsamp], tjMCUHeight[subsamp]);
         JpegTransformResult result;
         result.crop = edit.Kept();
         if (!FitCropToGrid(result.crop, grid, partial))

@@ -69,8 +69,7 @@ struct JpegBlockGrid {
 };
 
 // The JPEG's size and block size from its header; false when TurboJPEG cannot read it.
-bool JpegBlockSize(const std::vector<std::uint8_t>& jpeg, int& width, int& height, int& blockWidth,
-                   int& blockHeight);
+bool JpegBlockSize(const std::vector<std::uint8_t>& jpeg, int& width, int& height, int& blockWidth, int& blockHeight);
 // The grid of a width x height picture with blocks of blockWidth x blockHeight after turn.
 JpegBlockGrid BlockGridAfter(JpegTurn turn, int width, int height, int blockWidth, int blockHeight);
 // The rectangle with its top-left corner moved back to the grid (its right and bottom edges
@@ -79,14 +78,14 @@ JpegBlockGrid BlockGridAfter(JpegTurn turn, int width, int height, int blockWidt
 bool FitCropToGrid(JpegRect& rect, const JpegBlockGrid& grid, JpegPartialBlocks partial);
 
 struct JpegTransformResult {
-    bool done = false;    // false: not transformed, reason says why (the caller saves otherwise)
+    bool done = false; // false: not transformed, reason says why (the caller saves otherwise)
     std::string reason;
     bool writeFailed = false; // transformed, but the file could not be written (no fall-back then)
     bool notJpeg = false;     // the input is not a JPEG file
-    bool trimmed = false; // partial edge blocks were cut off
-    bool moved = false;   // the crop's corner was moved to the block grid
+    bool trimmed = false;     // partial edge blocks were cut off
+    bool moved = false;       // the crop's corner was moved to the block grid
     int width = 0, height = 0;
-    JpegRect crop;        // what was kept, in the coordinates of the turned stored picture
+    JpegRect crop; // what was kept, in the coordinates of the turned stored picture
 };
 
 // Transforms JPEG bytes by edit (made for the picture's own size) into out, with the metadata

@@ -126,9 +126,9 @@ public:
         if (!PrepareRows(block, bottom - top)) return false;
         const auto size = static_cast<std::size_t>(stride_);
         for (int y = top; y < bottom; ++y) {
-            const std::uint8_t* from = y < first               ? above->PictureRow(y - (first - rows_))
-                                       : y < first + rows      ? decoded.PictureRow(y - first)
-                                                               : below->PictureRow(y - first - rows);
+            const std::uint8_t* from = y < first          ? above->PictureRow(y - (first - rows_))
+                                       : y < first + rows ? decoded.PictureRow(y - first)
+                                                          : below->PictureRow(y - first - rows);
             std::memcpy(block.PictureRow(y - top), from, size);
         }
         if (!RunWork(block) || !SameShape(block, bottom - top, outBits_, output_) || !output_.Matches(block))
@@ -367,10 +367,10 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
         progress.Start(height);
         const int threads = ThreadLimit();
         const bool work = static_cast<bool>(job.work);
-        const bool ok = threads == 1 || bands.Count() < 2
-                            ? RunInTurn(reader, writer, bands, work, progress)
-                            : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4),
-                                            progress);
+        const bool ok =
+            threads == 1 || bands.Count() < 2
+                ? RunInTurn(reader, writer, bands, work, progress)
+                : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4), progress);
         if (!ok || !writer.Finish()) return JpegPipelineResult::NotTaken;
     }
 

@@ -36,12 +36,12 @@ enum class JpegPipelineResult {
 
 struct JpegPipelineJob {
     std::filesystem::path in{}, out{};
-    int quality = 90;                            // 30..100
-    bool applyOrientation = true;                // as for LoadPictureWithMetadata
+    int quality = 90;             // 30..100
+    bool applyOrientation = true; // as for LoadPictureWithMetadata
     MetadataPolicy policy = MetadataPolicy::Keep;
-    JpegBandWork work{};                         // empty: the picture is written as decoded
-    int reach = 0;                               // the rows above and below a row the work reads
-    std::string_view caption{}, text{};          // the progress job of the calling thread's kit sink
+    JpegBandWork work{};                // empty: the picture is written as decoded
+    int reach = 0;                      // the rows above and below a row the work reads
+    std::string_view caption{}, text{}; // the progress job of the calling thread's kit sink
 };
 
 // Taken when in is a JPEG file (read as the kit reads every picture) whose picture stays as

@@ -13,8 +13,8 @@
 #include "imagekit/ImageBlock.h"
 
 struct ScaledJpeg {
-    ImageBlock image;     // 24 bits; empty on failure (ImgKitLastError tells why)
-    int fullWidth = 0;    // the size of the picture stored in the file
+    ImageBlock image;  // 24 bits; empty on failure (ImgKitLastError tells why)
+    int fullWidth = 0; // the size of the picture stored in the file
     int fullHeight = 0;
 };
 

@@ -51,8 +51,7 @@ bool DecodeBudgetAllows(std::uint64_t bytes)
 std::uint64_t DibBytes(std::int64_t width, std::int64_t height, int bitCount, int colorCount)
 {
     if (width <= 0 || height <= 0) return 0;
-    return 40 + std::uint64_t(colorCount) * 4 +
-           std::uint64_t((width * bitCount + 31) / 32 * 4) * std::uint64_t(height);
+    return 40 + std::uint64_t(colorCount) * 4 + std::uint64_t((width * bitCount + 31) / 32 * 4) * std::uint64_t(height);
 }
 
 bool DamagedAllowed()
@@ -153,7 +152,8 @@ bool ImgKitOutOfMemory()
 
 const std::string& ImgKitOutOfMemoryMessage()
 {
-    static const std::string message = QT_TRANSLATE_NOOP("Kit", "メモリが不足しているため、処理できませんでした。画像は変更されていません。");
+    static const std::string message =
+        QT_TRANSLATE_NOOP("Kit", "メモリが不足しているため、処理できませんでした。画像は変更されていません。");
     return message;
 }
 

@@ -33,7 +33,8 @@ inline void CheckAllocation(std::size_t bytes)
 }
 
 // A zero-filled working buffer of count elements, under the test limit.
-template <class T> std::vector<T> Scratch(std::size_t count)
+template <class T>
+std::vector<T> Scratch(std::size_t count)
 {
     CheckAllocation(count * sizeof(T));
     return std::vector<T>(count);
@@ -62,7 +63,8 @@ void NoteDamaged();
 // Runs the work of one kit call. When memory runs out inside it, also on a worker thread of
 // ParallelRows, the call ends with the out-of-memory reason and returns what failed() gives
 // (the block it was given, an empty block, false), so the caller keeps its picture.
-template <class Work, class Failed> auto OrOutOfMemory(Work&& work, Failed&& failed) -> decltype(work())
+template <class Work, class Failed>
+auto OrOutOfMemory(Work&& work, Failed&& failed) -> decltype(work())
 {
     try {
         return work();

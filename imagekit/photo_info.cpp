@@ -27,20 +27,20 @@ void InitExiv2Once();
 namespace {
 
 // Where the n-th coefficient of a table stored in zigzag order lies in the 8 x 8 block.
-constexpr std::array<int, 64> kNaturalOrder = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr std::array<int, 64> kNaturalOrder = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                               12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                               35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                               58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 // The example tables of the JPEG standard (Annex K), which libjpeg scales by its quality.
-constexpr std::array<int, 64> kLuminance = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  14, 13, 16, 24, 40, 57,
-    69, 56, 14, 17, 22,  29,  51,  87,  80, 62, 18, 22, 37,  56,  68,  109, 103, 77, 24, 35, 55, 64,
-    81, 104, 113, 92, 49, 64,  78,  87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-constexpr std::array<int, 64> kChrominance = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
-    99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+constexpr std::array<int, 64> kLuminance = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                            14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                            18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                            49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr std::array<int, 64> kChrominance = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+                                              24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+                                              99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+                                              99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
 // libjpeg's jpeg_quality_scaling and jpeg_add_quant_table (baseline: at most 255).
 int ScaledEntry(int standard, int quality)
@@ -145,8 +145,8 @@ void ReadExif(PhotoInfo& info, const std::vector<std::uint8_t>& block)
     const auto longitude = degrees("Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 180);
     if (latitude && longitude) {
         GpsPosition gps{*latitude, *longitude, rational("Exif.GPSInfo.GPSAltitude")};
-        if (auto ref = find("Exif.GPSInfo.GPSAltitudeRef"); gps.altitude && ref != exif.end() && ref->count() > 0 &&
-                                                            ref->toLong(0) == 1)
+        if (auto ref = find("Exif.GPSInfo.GPSAltitudeRef");
+            gps.altitude && ref != exif.end() && ref->count() > 0 && ref->toLong(0) == 1)
             gps.altitude = -*gps.altitude;
         info.gps = gps;
     }
@@ -395,9 +395,9 @@ std::vector<PhotoInfoRow> PhotoInfoRows(const PhotoInfo& info)
     add("fileSize", "ファイルサイズ", info.fileSize ? ShownSize(*info.fileSize) : std::string());
     add("format", "形式", info.format);
     add("quality", "品質（推定）", info.jpegQuality > 0 ? std::to_string(info.jpegQuality) : std::string());
-    add("pixelSize", "画素数", info.width > 0 && info.height > 0
-                                    ? std::to_string(info.width) + " × " + std::to_string(info.height)
-                                    : std::string());
+    add("pixelSize", "画素数",
+        info.width > 0 && info.height > 0 ? std::to_string(info.width) + " × " + std::to_string(info.height)
+                                          : std::string());
     add("depth", "色深度", info.bitDepth > 0 ? std::to_string(info.bitDepth) + " ビット" : std::string());
     add("profile", "カラープロファイル", info.profile);
     add("camera", "カメラ", info.camera);

@@ -14,25 +14,25 @@
 #include "imagekit/photo_metadata.h"
 
 struct GpsPosition {
-    double latitude = 0;  // degrees, negative south of the equator
-    double longitude = 0; // degrees, negative west of Greenwich
+    double latitude = 0;            // degrees, negative south of the equator
+    double longitude = 0;           // degrees, negative west of Greenwich
     std::optional<double> altitude; // metres, negative below sea level
 };
 
 struct PhotoInfo {
-    std::string fileName, folder;        // the folder without a trailing "/"
+    std::string fileName, folder; // the folder without a trailing "/"
     std::optional<std::uint64_t> fileSize;
-    std::string format;                  // as ImgKitFileType names it ("JPEG", "PNG")
-    int jpegQuality = 0;                 // 1..100, 0 when not a JPEG or no tables were found
+    std::string format;  // as ImgKitFileType names it ("JPEG", "PNG")
+    int jpegQuality = 0; // 1..100, 0 when not a JPEG or no tables were found
     int width = 0, height = 0, bitDepth = 0;
-    std::string profile;                 // the colour profile's description
+    std::string profile; // the colour profile's description
     std::string camera, lens;
     std::string exposureTime, aperture, iso, focalLength; // as shown: "1/250 秒", "f/2.8", "400", "50 mm"
-    std::string dateTaken;               // "2024-01-31 10:20:30"
+    std::string dateTaken;                                // "2024-01-31 10:20:30"
     std::optional<GpsPosition> gps;
     std::string title;
     std::vector<std::string> keywords;
-    std::optional<int> rating;           // -1 (rejected) .. 5
+    std::optional<int> rating; // -1 (rejected) .. 5
 };
 
 // The file's own facts: name, folder, size on disk, format and quality, and the pixel size and

@@ -33,7 +33,7 @@
 namespace kit {
 void HeifReadMetadata(Bytes data, PhotoMetadata& meta);
 void JxlReadMetadata(Bytes data, PhotoMetadata& meta);
-}
+} // namespace kit
 
 namespace {
 
@@ -104,10 +104,19 @@ struct TiffReader {
 int TypeSize(std::uint32_t type)
 {
     switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: return 8;
+    case 1:
+    case 2:
+    case 6:
+    case 7: return 1;
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13: return 4;
+    case 5:
+    case 10:
+    case 12: return 8;
     default: return 0;
     }
 }
@@ -209,8 +218,7 @@ void AddXmpExtension(Bytes p, XmpExtensionParts& parts, PhotoMetadata& meta)
         meta.xmpExtendedGuid = guid;
         parts.length = length;
     }
-    if (guid != meta.xmpExtendedGuid || length != parts.length || offset >= length ||
-        p.size() - 40 > length - offset)
+    if (guid != meta.xmpExtendedGuid || length != parts.length || offset >= length || p.size() - 40 > length - offset)
         return;
     parts.parts[offset].assign(p.begin() + 40, p.end());
 }
@@ -361,7 +369,8 @@ void FromPng(Bytes d, PhotoMetadata& meta)
         const Bytes p = d.subspan(pos + 8, length);
         if (type == "IEND") break;
         const auto nul = std::find(p.begin(), p.end(), std::uint8_t{0});
-        const std::string_view keyword(reinterpret_cast<const char*>(p.data()), static_cast<std::size_t>(nul - p.begin()));
+        const std::string_view keyword(reinterpret_cast<const char*>(p.data()),
+                                       static_cast<std::size_t>(nul - p.begin()));
         const std::size_t afterKey = keyword.size() + 1;
         if (type == "eXIf" && meta.exif.empty()) {
             meta.exif.assign(p.begin(), p.end());
@@ -369,10 +378,12 @@ void FromPng(Bytes d, PhotoMetadata& meta)
             meta.icc = Inflate(p.subspan(afterKey + 1));
         } else if (type == "zTXt" && afterKey + 1 < p.size() && keyword.starts_with("Raw profile type ")) {
             const std::vector<std::uint8_t> text = Inflate(p.subspan(afterKey + 1));
-            FromRawProfile(keyword, FromRawProfileText({reinterpret_cast<const char*>(text.data()), text.size()}), meta);
+            FromRawProfile(keyword, FromRawProfileText({reinterpret_cast<const char*>(text.data()), text.size()}),
+                           meta);
         } else if (type == "tEXt" && afterKey < p.size() && keyword.starts_with("Raw profile type ")) {
             const Bytes text = p.subspan(afterKey);
-            FromRawProfile(keyword, FromRawProfileText({reinterpret_cast<const char*>(text.data()), text.size()}), meta);
+            FromRawProfile(keyword, FromRawProfileText({reinterpret_cast<const char*>(text.data()), text.size()}),
+                           meta);
         } else if (type == "iTXt" && afterKey + 2 < p.size()) {
             // keyword, compression flag and method, language tag, translated keyword, text
             const bool compressed = p[afterKey] != 0;
@@ -382,8 +393,8 @@ void FromPng(Bytes d, PhotoMetadata& meta)
                 at = static_cast<std::size_t>(end - p.begin()) + 1;
             }
             if (at <= p.size()) {
-                std::vector<std::uint8_t> text = compressed ? Inflate(p.subspan(at))
-                                                            : std::vector<std::uint8_t>(p.begin() + at, p.end());
+                std::vector<std::uint8_t> text =
+                    compressed ? Inflate(p.subspan(at)) : std::vector<std::uint8_t>(p.begin() + at, p.end());
                 const std::string_view t(reinterpret_cast<const char*>(text.data()), text.size());
                 if (keyword == "XML:com.adobe.xmp" && meta.xmp.empty()) meta.xmp.assign(t);
                 else if (keyword.starts_with("Raw profile type ")) FromRawProfile(keyword, FromRawProfileText(t), meta);
@@ -423,12 +434,12 @@ void KeepShootingTags(Exiv2::ExifData& exif, bool raw)
         const std::uint16_t tag = it->tag();
         const bool ifd0 = it->groupName() == "Image";
         // Pixel layout and the blocks kept apart above.
-        const bool structure = ifd0 && (tag < 0x010E || (tag >= 0x0111 && tag <= 0x0119 && tag != 0x0112) ||
-                                        (tag >= 0x011C && tag <= 0x0153) || tag == 0x0154 || tag == 0x0155 ||
-                                        tag == 0x0156 || tag == 0x0200 || tag == 0x0201 || tag == 0x0202 ||
-                                        tag == 0x0211 || tag == 0x0212 || tag == 0x0213 || tag == 0x0214 ||
-                                        tag == 33723 || tag == 700 || tag == 34675 || tag == 34377 ||
-                                        tag == 0x014A || tag == 0x011A || tag == 0x011B || tag == 0x0128);
+        const bool structure =
+            ifd0 &&
+            (tag < 0x010E || (tag >= 0x0111 && tag <= 0x0119 && tag != 0x0112) || (tag >= 0x011C && tag <= 0x0153) ||
+             tag == 0x0154 || tag == 0x0155 || tag == 0x0156 || tag == 0x0200 || tag == 0x0201 || tag == 0x0202 ||
+             tag == 0x0211 || tag == 0x0212 || tag == 0x0213 || tag == 0x0214 || tag == 33723 || tag == 700 ||
+             tag == 34675 || tag == 34377 || tag == 0x014A || tag == 0x011A || tag == 0x011B || tag == 0x0128);
         const bool rawOnly = raw && ifd0 && tag >= 0x828D && tag != 0x8298; // all but the copyright
         const std::string group = it->groupName();
         const bool otherIfd = group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop";
@@ -489,22 +500,23 @@ void FromTiff(Bytes d, PhotoMetadata& meta)
 void ExifFromRawFields(const kit::RawShooting& r, Exiv2::ExifData& exif)
 {
     auto rational = [](double v, int denominator) {
-        return Exiv2::URational(static_cast<std::uint32_t>(std::lround(v * denominator)), static_cast<std::uint32_t>(denominator));
+        return Exiv2::URational(static_cast<std::uint32_t>(std::lround(v * denominator)),
+                                static_cast<std::uint32_t>(denominator));
     };
     if (!r.make.empty()) exif["Exif.Image.Make"] = r.make;
     if (!r.model.empty()) exif["Exif.Image.Model"] = r.model;
     if (!r.lens.empty()) exif["Exif.Photo.LensModel"] = r.lens;
     if (r.exposureSeconds > 0 && r.exposureSeconds < 100000) {
-        exif["Exif.Photo.ExposureTime"] = r.exposureSeconds < 1
-                                              ? Exiv2::URational(1, static_cast<std::uint32_t>(std::lround(1 / r.exposureSeconds)))
-                                              : rational(r.exposureSeconds, 10);
+        exif["Exif.Photo.ExposureTime"] =
+            r.exposureSeconds < 1 ? Exiv2::URational(1, static_cast<std::uint32_t>(std::lround(1 / r.exposureSeconds)))
+                                  : rational(r.exposureSeconds, 10);
     }
     if (r.aperture > 0 && r.aperture < 1000) exif["Exif.Photo.FNumber"] = rational(r.aperture, 10);
     if (r.iso > 0 && r.iso < 65536) exif["Exif.Photo.ISOSpeedRatings"] = static_cast<std::uint16_t>(std::lround(r.iso));
     if (r.focalLength > 0 && r.focalLength < 100000) exif["Exif.Photo.FocalLength"] = rational(r.focalLength, 10);
     if (r.timestamp > 0) {
         const std::time_t t = static_cast<std::time_t>(r.timestamp);
-        std::tm tm {};
+        std::tm tm{};
         if (::localtime_r(&t, &tm)) {
             char text[32];
             std::strftime(text, sizeof text, "%Y:%m:%d %H:%M:%S", &tm);
@@ -691,16 +703,16 @@ void FitExifToFile(Exiv2::ExifData& exif, PictureFileFormat format, bool gray, s
     }
     EraseDngTags(exif);
     if (format == PictureFileFormat::Tiff) {
-        EraseExifKeys(exif, {"Exif.Photo.ComponentsConfiguration", "Exif.Photo.CompressedBitsPerPixel",
-                             "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension",
-                             "Exif.Iop.InteroperabilityIndex", "Exif.Image.JPEGInterchangeFormat",
-                             "Exif.Image.JPEGInterchangeFormatLength"});
+        EraseExifKeys(exif,
+                      {"Exif.Photo.ComponentsConfiguration", "Exif.Photo.CompressedBitsPerPixel",
+                       "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension", "Exif.Iop.InteroperabilityIndex",
+                       "Exif.Image.JPEGInterchangeFormat", "Exif.Image.JPEGInterchangeFormatLength"});
     } else if (format == PictureFileFormat::Jpeg) {
-        EraseExifKeys(exif, {"Exif.Image.BitsPerSample", "Exif.Image.Compression",
-                             "Exif.Image.PhotometricInterpretation", "Exif.Image.StripOffsets",
-                             "Exif.Image.SamplesPerPixel", "Exif.Image.RowsPerStrip", "Exif.Image.StripByteCounts",
-                             "Exif.Image.PlanarConfiguration", "Exif.Image.YCbCrSubSampling",
-                             "Exif.Image.JPEGInterchangeFormat", "Exif.Image.JPEGInterchangeFormatLength"});
+        EraseExifKeys(exif,
+                      {"Exif.Image.BitsPerSample", "Exif.Image.Compression", "Exif.Image.PhotometricInterpretation",
+                       "Exif.Image.StripOffsets", "Exif.Image.SamplesPerPixel", "Exif.Image.RowsPerStrip",
+                       "Exif.Image.StripByteCounts", "Exif.Image.PlanarConfiguration", "Exif.Image.YCbCrSubSampling",
+                       "Exif.Image.JPEGInterchangeFormat", "Exif.Image.JPEGInterchangeFormatLength"});
         if (exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution")) == exif.end() ||
             exif.findKey(Exiv2::ExifKey("Exif.Image.YResolution")) == exif.end()) {
             exif["Exif.Image.XResolution"] = Exiv2::URational(72, 1); // the customary default
@@ -881,8 +893,8 @@ void EraseXmpKey(Exiv2::XmpData& xmp, std::string_view key)
 // it came (returned, for AddXmpExtensionSegments), unless GPS is to go and it holds some; the
 // other formats hold one packet of any size, so its properties join the main packet. Whatever is
 // not written takes the main packet's pointer to it along.
-std::string PlaceXmpExtension(const PhotoMetadata& meta, PictureFileFormat format, MetadataPolicy policy,
-                              bool rawXmp, Exiv2::XmpData& xmp)
+std::string PlaceXmpExtension(const PhotoMetadata& meta, PictureFileFormat format, MetadataPolicy policy, bool rawXmp,
+                              Exiv2::XmpData& xmp)
 {
     constexpr std::string_view kPointer = "Xmp.xmpNote.HasExtendedXMP";
     if (rawXmp || policy == MetadataPolicy::StripAll) return {};
@@ -925,8 +937,8 @@ void AddXmpExtensionSegments(std::vector<std::uint8_t>& jpeg, const std::string&
     for (std::size_t offset = 0; offset < packet.size(); offset += kPart) {
         const std::size_t n = std::min(kPart, packet.size() - offset);
         const std::size_t length = 2 + kXmpExtension.size() + 32 + 8 + n;
-        segments.insert(segments.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
-                                         static_cast<std::uint8_t>(length & 0xFF)});
+        segments.insert(segments.end(),
+                        {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)});
         segments.insert(segments.end(), kXmpExtension.begin(), kXmpExtension.end());
         segments.insert(segments.end(), guid.begin(), guid.end());
         put32(total);
@@ -1174,7 +1186,8 @@ PhotoMetadata ReadMetadata(const void* data, std::size_t size, bool rawName)
         bool ok = meta.iptc.size() <= kMaxBlock;
         try {
             Exiv2::IptcData iptc;
-            ok = ok && Exiv2::IptcParser::decode(iptc, meta.iptc.data(), static_cast<std::uint32_t>(meta.iptc.size())) == 0;
+            ok = ok &&
+                 Exiv2::IptcParser::decode(iptc, meta.iptc.data(), static_cast<std::uint32_t>(meta.iptc.size())) == 0;
         } catch (const std::exception&) {
             ok = false;
         }
@@ -1411,11 +1424,11 @@ PhotoSummary SummarisePhoto(const PhotoMetadata& meta)
         const std::string make = text("Exif.Image.Make"), model = text("Exif.Image.Model");
         // "NIKON CORPORATION" + "NIKON Z 6" reads as "NIKON Z 6"; "Canon" + "EOS R5" as "Canon EOS R5".
         const std::string brand = make.substr(0, make.find(' '));
-        const bool modelNamesBrand = !brand.empty() && model.size() >= brand.size() &&
-                                     std::equal(brand.begin(), brand.end(), model.begin(), [](char a, char b) {
-                                         return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b));
-                                     });
+        const bool modelNamesBrand =
+            !brand.empty() && model.size() >= brand.size() &&
+            std::equal(brand.begin(), brand.end(), model.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            });
         s.camera = modelNamesBrand || make.empty() ? model : model.empty() ? make : make + " " + model;
         s.lens = text("Exif.Photo.LensModel");
         std::string exposure;

@@ -23,8 +23,8 @@ struct PhotoMetadata {
     // The extended XMP packet of a JPEG (the part that did not fit its segment), whole, and the
     // GUID the main packet names it by (xmpNote:HasExtendedXMP); empty when there is none.
     std::string xmpExtended, xmpExtendedGuid;
-    std::vector<std::uint8_t> icc;  // ICC colour profile
-    int orientation = 1;            // 1..8 as stored in the file; 1 once the picture is upright
+    std::vector<std::uint8_t> icc; // ICC colour profile
+    int orientation = 1;           // 1..8 as stored in the file; 1 once the picture is upright
     bool Empty() const { return exif.empty() && iptc.empty() && xmp.empty() && icc.empty(); }
 };
 

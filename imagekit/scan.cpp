@@ -52,7 +52,8 @@ bool Fail(const std::string& reason)
 void LoadThreadUnwinder()
 {
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, [](void*) -> void* { pthread_exit(nullptr); }, nullptr) == 0)
+    if (pthread_create(
+            &thread, nullptr, [](void*) -> void* { pthread_exit(nullptr); }, nullptr) == 0)
         pthread_join(thread, nullptr);
 }
 
@@ -201,8 +202,9 @@ bool SetNumber(SANE_Handle h, const Option& o, double v)
 std::optional<std::string> DeviceMode(const std::vector<std::string>& modes, const std::string& ours)
 {
     const std::vector<std::string> names = ours == "colour" ? std::vector<std::string>{"color", "colour", "rgb"}
-                                           : ours == "grey" ? std::vector<std::string>{"gray", "grey"}
-                                                            : std::vector<std::string>{"lineart", "binary", "black & white"};
+                                           : ours == "grey"
+                                               ? std::vector<std::string>{"gray", "grey"}
+                                               : std::vector<std::string>{"lineart", "binary", "black & white"};
     for (const std::string& name : names)
         for (const std::string& m : modes)
             if (Lower(m) == name) return m;
@@ -257,8 +259,10 @@ bool ApplySettings(SANE_Handle h, const ScanSettings& s)
         const struct {
             const char* name;
             double value;
-        } corners[] = {{SANE_NAME_SCAN_TL_X, std::min(s.left, s.right)}, {SANE_NAME_SCAN_TL_Y, std::min(s.top, s.bottom)},
-                       {SANE_NAME_SCAN_BR_X, std::max(s.left, s.right)}, {SANE_NAME_SCAN_BR_Y, std::max(s.top, s.bottom)}};
+        } corners[] = {{SANE_NAME_SCAN_TL_X, std::min(s.left, s.right)},
+                       {SANE_NAME_SCAN_TL_Y, std::min(s.top, s.bottom)},
+                       {SANE_NAME_SCAN_BR_X, std::max(s.left, s.right)},
+                       {SANE_NAME_SCAN_BR_Y, std::max(s.top, s.bottom)}};
         for (const auto& c : corners)
             if (const auto o = FindOption(h, c.name)) SetNumber(h, *o, c.value);
     }
@@ -286,10 +290,9 @@ bool ReadFrame(SANE_Handle h, const SANE_Parameters& p, std::vector<std::uint8_t
             cancelled = true;
             // Ends the transfer; the device answers the reads after a cancel with CANCELLED.
             sane_cancel(h);
-            for (int i = 0; i < 1000 && sane_read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got) ==
-                                             SANE_STATUS_GOOD;
-                 ++i) {
-            }
+            for (int i = 0; i < 1000 &&
+                            sane_read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got) == SANE_STATUS_GOOD;
+                 ++i) {}
             return Fail("cancelled");
         }
     }
@@ -326,8 +329,10 @@ ImageBlock ReadPage(SANE_Handle h, ScanMonitor& monitor, bool& noDocuments)
         if (p.pixels_per_line <= 0 || p.bytes_per_line <= 0) return FailPage("the device sent an empty page");
         // The rows are read as the pixel count says; a line of fewer bytes would be read past.
         const std::int64_t samples = std::int64_t{p.pixels_per_line} * (p.format == SANE_FRAME_RGB ? 3 : 1);
-        if (p.bytes_per_line < (samples * p.depth + 7) / 8) return FailPage("the device sent lines shorter than their pixels");
-        if (p.lines > 0 && !DibSizeAllowed(p.pixels_per_line, p.lines)) return FailPage("the scanned page is too large");
+        if (p.bytes_per_line < (samples * p.depth + 7) / 8)
+            return FailPage("the device sent lines shorter than their pixels");
+        if (p.lines > 0 && !DibSizeAllowed(p.pixels_per_line, p.lines))
+            return FailPage("the scanned page is too large");
         if (!ReadFrame(h, p, frame, monitor)) return {};
         width = p.pixels_per_line;
         lines = static_cast<int>(frame.size() / static_cast<std::size_t>(p.bytes_per_line));
@@ -346,7 +351,8 @@ ImageBlock ReadPage(SANE_Handle h, ScanMonitor& monitor, bool& noDocuments)
         if (p.depth == 1) return FailPage("unsupported sample depth");
         if (separate)
             for (const auto& plane : planes)
-                if (plane.size() < lineBytes * static_cast<std::size_t>(lines)) return FailPage("a colour frame is missing");
+                if (plane.size() < lineBytes * static_cast<std::size_t>(lines))
+                    return FailPage("a colour frame is missing");
         ImageBlock block = NewDib(width, lines, 24, 0);
         if (!block) return {};
         for (int y = 0; y < lines; ++y) {
@@ -422,7 +428,10 @@ ScanMonitor& NoScanMonitor()
     return none;
 }
 
-bool ImgKitScanCancelled() { return cancelled; }
+bool ImgKitScanCancelled()
+{
+    return cancelled;
+}
 
 std::vector<ScanDevice> ImgKitScanDevices()
 {
@@ -466,12 +475,14 @@ bool ImgKitScanChoices(const std::string& device, ScanChoices& choices)
             choices.maxResolution = static_cast<int>(ToDouble(*o, o->d->constraint.range->max));
         } else if (o->d->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
             const SANE_Word* list = o->d->constraint.word_list;
-            for (SANE_Word i = 1; i <= list[0]; ++i) choices.resolutions.push_back(static_cast<int>(ToDouble(*o, list[i])));
+            for (SANE_Word i = 1; i <= list[0]; ++i)
+                choices.resolutions.push_back(static_cast<int>(ToDouble(*o, list[i])));
         }
         choices.current.resolution = static_cast<int>(GetNumber(h, *o).value_or(0));
     }
     const auto brX = FindOption(h, SANE_NAME_SCAN_BR_X), brY = FindOption(h, SANE_NAME_SCAN_BR_Y);
-    if (brX && brY && brX->d->constraint_type == SANE_CONSTRAINT_RANGE && brY->d->constraint_type == SANE_CONSTRAINT_RANGE) {
+    if (brX && brY && brX->d->constraint_type == SANE_CONSTRAINT_RANGE &&
+        brY->d->constraint_type == SANE_CONSTRAINT_RANGE) {
         choices.maxWidth = ToDouble(*brX, brX->d->constraint.range->max);
         choices.maxHeight = ToDouble(*brY, brY->d->constraint.range->max);
         choices.current.area = true;

@@ -22,22 +22,22 @@ struct ScanDevice {
 
 // What a scan asks of the device; empty texts and zeros keep the device's own value.
 struct ScanSettings {
-    std::string source;    // one of ScanChoices::sources
-    std::string mode;      // "colour", "grey" or "lineart"
-    int resolution = 0;    // dots per inch, moved to the nearest the device offers
-    bool area = false;     // when set, the scan area in millimetres from the top left
+    std::string source; // one of ScanChoices::sources
+    std::string mode;   // "colour", "grey" or "lineart"
+    int resolution = 0; // dots per inch, moved to the nearest the device offers
+    bool area = false;  // when set, the scan area in millimetres from the top left
     double left = 0, top = 0, right = 0, bottom = 0;
-    int pages = 0;         // batches: at most this many pages; 0 until the feeder is empty
+    int pages = 0; // batches: at most this many pages; 0 until the feeder is empty
 };
 
 // What the device offers, for the options window.
 struct ScanChoices {
     std::vector<std::string> sources;
-    std::vector<std::string> modes;      // of "colour", "grey", "lineart"
-    std::vector<int> resolutions;        // a list, or empty with a range
+    std::vector<std::string> modes; // of "colour", "grey", "lineart"
+    std::vector<int> resolutions;   // a list, or empty with a range
     int minResolution = 0, maxResolution = 0;
-    double maxWidth = 0, maxHeight = 0;  // the scan area's size in millimetres (0: no area)
-    ScanSettings current;                // the device's present values
+    double maxWidth = 0, maxHeight = 0; // the scan area's size in millimetres (0: no area)
+    ScanSettings current;               // the device's present values
 };
 
 // Sees a scan while it runs. Progress comes with the bytes read of the page so far and the bytes

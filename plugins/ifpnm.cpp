@@ -24,7 +24,10 @@ struct Anymap {
     std::size_t data = 0; // offset of the first sample
 };
 
-bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(std::uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 class Reader {
 public:
@@ -89,9 +92,15 @@ bool ParseHeader(const std::uint8_t* bytes, std::size_t size, Anymap& m)
     return true;
 }
 
-int BitsOf(const Anymap& m) { return m.kind == 1 || m.kind == 4 ? 1 : m.kind == 2 || m.kind == 5 ? 8 : 24; }
+int BitsOf(const Anymap& m)
+{
+    return m.kind == 1 || m.kind == 4 ? 1 : m.kind == 2 || m.kind == 5 ? 8 : 24;
+}
 
-std::int64_t Stride(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
+std::int64_t Stride(std::int64_t width, int bits)
+{
+    return (width * bits + 31) / 32 * 4;
+}
 
 // The file (from offset) or the memory block, as one malloc'd buffer of its own.
 int LoadInput(const char* buf, long len, unsigned int flag, std::uint8_t*& bytes, std::size_t& size)
@@ -111,12 +120,9 @@ int LoadInput(const char* buf, long len, unsigned int flag, std::uint8_t*& bytes
     if (!file) return SUSIE_READ_ERROR;
     struct stat st {};
     int result = SUSIE_SUCCESS;
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || len < 0 || len > st.st_size)
-        result = SUSIE_READ_ERROR;
-    else if (st.st_size - len > kMaxFileBytes)
-        result = SUSIE_BROKEN_DATA;
-    else if (std::fseek(file, len, SEEK_SET) != 0)
-        result = SUSIE_READ_ERROR;
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || len < 0 || len > st.st_size) result = SUSIE_READ_ERROR;
+    else if (st.st_size - len > kMaxFileBytes) result = SUSIE_BROKEN_DATA;
+    else if (std::fseek(file, len, SEEK_SET) != 0) result = SUSIE_READ_ERROR;
     if (result == SUSIE_SUCCESS) {
         const std::size_t want = static_cast<std::size_t>(st.st_size - len);
         bytes = static_cast<std::uint8_t*>(std::malloc(want > 0 ? want : 1));
@@ -317,7 +323,8 @@ __attribute__((visibility("default"))) int GetPicture(const char* buf, long len,
     std::uint8_t* table = header + 40;
     for (int i = 0; i < entries; ++i) {
         // A bitmap's 1 is black; grey maps run from black to white.
-        const std::uint8_t level = depth == 1 ? static_cast<std::uint8_t>(i == 0 ? 255 : 0) : static_cast<std::uint8_t>(i);
+        const std::uint8_t level =
+            depth == 1 ? static_cast<std::uint8_t>(i == 0 ? 255 : 0) : static_cast<std::uint8_t>(i);
         table[i * 4] = table[i * 4 + 1] = table[i * 4 + 2] = level;
     }
     *info = header;

@@ -33,7 +33,8 @@ constexpr int kPanelWidth = 265, kPanelHeight = 361;
 
 } // namespace
 
-TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TPrintForm::TPrintForm(QWidget* parent)
+    : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("TPrintForm"));
     setWindowTitle(tr("画像印刷設定"));
@@ -148,9 +149,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_un
     Pair(Edit5, Edit9);
     Pair(Edit6, Edit10);
     for (QLineEdit* photographer : {Edit4, Edit8})
-        connect(photographer, &QLineEdit::textChanged, this, [this](const QString& text) {
-            settings_.Photographer = text.toStdString();
-        });
+        connect(photographer, &QLineEdit::textChanged, this,
+                [this](const QString& text) { settings_.Photographer = text.toStdString(); });
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdatePanel(); });
     connect(PageControl, &QTabWidget::currentChanged, this, &TPrintForm::PageControlChange);
@@ -239,7 +239,8 @@ void TPrintForm::UpdatePanel()
 void TPrintForm::FillDate()
 {
     static const std::vector<std::uint8_t> none;
-    Edit3->setText(QString::fromStdString(PrintDateText(child_ ? child_->metadata.exif : none, cbExifDate->isChecked())));
+    Edit3->setText(
+        QString::fromStdString(PrintDateText(child_ ? child_->metadata.exif : none, cbExifDate->isChecked())));
 }
 
 void TPrintForm::cbExifDateClick()
@@ -284,10 +285,22 @@ void TPrintForm::StepDate(QLineEdit* field, int days)
     field->setText(QString::fromStdString(date.text));
 }
 
-void TPrintForm::SpeedButton2Click() { StepDate(Edit3, -1); }
-void TPrintForm::SpeedButton3Click() { StepDate(Edit3, 1); }
-void TPrintForm::SpeedButton4Click() { StepDate(Edit7, -1); }
-void TPrintForm::SpeedButton5Click() { StepDate(Edit7, 1); }
+void TPrintForm::SpeedButton2Click()
+{
+    StepDate(Edit3, -1);
+}
+void TPrintForm::SpeedButton3Click()
+{
+    StepDate(Edit3, 1);
+}
+void TPrintForm::SpeedButton4Click()
+{
+    StepDate(Edit7, -1);
+}
+void TPrintForm::SpeedButton5Click()
+{
+    StepDate(Edit7, 1);
+}
 
 bool TPrintForm::PrintOnPrinter()
 {
@@ -309,7 +322,10 @@ void TPrintForm::Button1Click()
     accept();
 }
 
-void TPrintForm::Button2Click() { reject(); }
+void TPrintForm::Button2Click()
+{
+    reject();
+}
 
 void TPrintForm::FormKeyDown(QKeyEvent* event)
 {

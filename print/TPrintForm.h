@@ -45,7 +45,7 @@ public:
     void SpeedButton3Click(); // Edit3 one day on
     void SpeedButton4Click(); // Edit7 one day back
     void SpeedButton5Click(); // Edit7 one day on
-    void cbExifDateClick(); // the date field: the photo's shooting date or today's
+    void cbExifDateClick();   // the date field: the photo's shooting date or today's
     void Button1Click();
     void Button2Click();
     void FormKeyDown(QKeyEvent* event);
@@ -79,8 +79,8 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     TMDIChild* child_ = nullptr;
-    QImage picture_;     // the preview's copy, reduced
-    QSize pictureSize_;  // the picture's own size, which the page is laid out for
+    QImage picture_;    // the preview's copy, reduced
+    QSize pictureSize_; // the picture's own size, which the page is laid out for
     QImage preview_;
     PrintSettings settings_;
     bool setupDone_ = false;

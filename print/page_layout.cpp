@@ -15,8 +15,14 @@ int ReadClamped(std::string_view name, std::string_view fallback, int lo, int hi
     return ClampSetting(ParseDecimal(ReadSetting(name, fallback, kGroup)), lo, hi);
 }
 
-bool HasTitle(int style) { return style == 1 || style == 2; }
-bool HasInformation(int style) { return style == 2 || style == 3; }
+bool HasTitle(int style)
+{
+    return style == 1 || style == 2;
+}
+bool HasInformation(int style)
+{
+    return style == 2 || style == 3;
+}
 
 } // namespace
 
@@ -91,7 +97,8 @@ PageLayout PageLayoutFor(int pageWidth, int pageHeight, int pictureWidth, int pi
         const std::vector<std::string> lines = InformationLines(texts);
         std::vector<int> heights;
         for (const std::string& line : lines) heights.push_back(measure(line, kInformationPoints).height);
-        int lineY = landscape ? y + h + heights.front() : (pageHeight - pageWidth) * 10 / 26 + pageWidth + heights.front();
+        int lineY =
+            landscape ? y + h + heights.front() : (pageHeight - pageWidth) * 10 / 26 + pageWidth + heights.front();
         // On every page the block moves up as far as its last line needs to stay on it (a short
         // portrait page such as L size has less room below a square than four lines take), but
         // never above the page's top.

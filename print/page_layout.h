@@ -19,10 +19,10 @@
 
 // The "Print" settings group, each value clamped to its control's range when read.
 struct PrintSettings {
-    int PrintStyle = 0;  // 0 picture only, 1 + title, 2 + title and information, 3 + information
-    int ImageSize = 0;   // 0: sized by SizeFactor; 1: one page dot per picture pixel
-    int SizeFactor = 80; // 30..100, percent of the page width
-    int Resolution = 0;  // 0 or 50..600: kept for the hidden resolution box
+    int PrintStyle = 0;    // 0 picture only, 1 + title, 2 + title and information, 3 + information
+    int ImageSize = 0;     // 0: sized by SizeFactor; 1: one page dot per picture pixel
+    int SizeFactor = 80;   // 30..100, percent of the page width
+    int Resolution = 0;    // 0 or 50..600: kept for the hidden resolution box
     int PrintMaxPpi = 600; // 72..2400: the most picture pixels per printed inch sent to the printer
     std::string Photographer;
 };
@@ -68,8 +68,8 @@ struct PageText {
 };
 
 struct PageLayout {
-    PageRect picture;             // the picture is drawn into this rectangle
-    std::vector<PageText> lines;  // the title first (styles 1 and 2), then the information lines
+    PageRect picture;            // the picture is drawn into this rectangle
+    std::vector<PageText> lines; // the title first (styles 1 and 2), then the information lines
 };
 
 // The picture's printed size (w', h') for a target width.

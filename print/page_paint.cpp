@@ -75,13 +75,13 @@ PageLayout LayoutOnDevice(QPaintDevice* device, int pageWidth, int pageHeight, c
                          DeviceMeasure(device));
 }
 
-void PaintPage(QPainter& painter, int pageWidth, int pageHeight, const QImage& picture,
-               const PrintSettings& settings, const PrintTexts& texts, QSize pictureSize)
+void PaintPage(QPainter& painter, int pageWidth, int pageHeight, const QImage& picture, const PrintSettings& settings,
+               const PrintTexts& texts, QSize pictureSize)
 {
     QPaintDevice* device = painter.device();
     if (!pictureSize.isValid() || pictureSize.isEmpty()) pictureSize = picture.size();
-    const PageLayout layout = PageLayoutFor(pageWidth, pageHeight, pictureSize.width(), pictureSize.height(),
-                                            settings, texts, DeviceMeasure(device));
+    const PageLayout layout = PageLayoutFor(pageWidth, pageHeight, pictureSize.width(), pictureSize.height(), settings,
+                                            texts, DeviceMeasure(device));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (!picture.isNull() && layout.picture.width > 0 && layout.picture.height > 0)

@@ -43,8 +43,8 @@ PageLayout LayoutOnDevice(QPaintDevice* device, int pageWidth, int pageHeight, c
 // Paints the page on an active painter whose device is pageWidth x pageHeight dots. The page is
 // laid out for a picture of pictureSize (the image's own size when that is not valid); the
 // image, perhaps a reduced copy, is stretched into the picture's place.
-void PaintPage(QPainter& painter, int pageWidth, int pageHeight, const QImage& picture,
-               const PrintSettings& settings, const PrintTexts& texts, QSize pictureSize = {});
+void PaintPage(QPainter& painter, int pageWidth, int pageHeight, const QImage& picture, const PrintSettings& settings,
+               const PrintTexts& texts, QSize pictureSize = {});
 
 // One page on a printer or PDF writer (document title "Kumirona" set by the caller): the picture
 // in sRGB from its profile icc, at most settings.PrintMaxPpi pixels per inch. False, with a

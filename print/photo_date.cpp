@@ -74,7 +74,10 @@ bool Digits(const std::string& text, std::size_t at, std::size_t n, int& value)
     return true;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 } // namespace
 
@@ -97,9 +100,15 @@ std::optional<CalendarDate> ExifShootingDate(const std::vector<std::uint8_t>& ex
     return d;
 }
 
-bool UseExifShootingDate() { return ParseDecimal(ReadSetting("ShootingDateFromExif", "1")) != 0; }
+bool UseExifShootingDate()
+{
+    return ParseDecimal(ReadSetting("ShootingDateFromExif", "1")) != 0;
+}
 
-void SetUseExifShootingDate(bool use) { WriteSetting("ShootingDateFromExif", use ? "1" : "0"); }
+void SetUseExifShootingDate(bool use)
+{
+    WriteSetting("ShootingDateFromExif", use ? "1" : "0");
+}
 
 std::string PrintDateText(const std::vector<std::uint8_t>& exif, bool useExif)
 {

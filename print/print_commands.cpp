@@ -9,16 +9,19 @@
 CommandTable PrintCommands()
 {
     return {
-        {.name = "mPrint", .tools = {"tb31"}, .handler = [](CommandHost& main, QObject*) {
-             TMDIChild* child = main.ActiveChild();
-             if (!child) return;
-             {
-                 PanelDisabledScope busy(&main);
-                 TPrintForm form(main.Frame());
-                 form.Setup(child);
-                 ShowModal(form);
-             }
-             FinishCommand(main);
-         }},
+        {.name = "mPrint",
+         .tools = {"tb31"},
+         .handler =
+             [](CommandHost& main, QObject*) {
+                 TMDIChild* child = main.ActiveChild();
+                 if (!child) return;
+                 {
+                     PanelDisabledScope busy(&main);
+                     TPrintForm form(main.Frame());
+                     form.Setup(child);
+                     ShowModal(form);
+                 }
+                 FinishCommand(main);
+             }},
     };
 }

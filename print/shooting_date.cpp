@@ -74,10 +74,8 @@ std::string TOstrel_Date::Format(int day) const
     const int year = YearFromDayNumber(rest);
     const int month = MonthFromDayOfYear(rest, year);
     char buffer[64];
-    if (era == 0)
-        std::snprintf(buffer, sizeof buffer, "%4.4d.%2.2d.%2.2d", year, month, rest);
-    else
-        std::snprintf(buffer, sizeof buffer, "%2.2d.%2.2d.%2.2d", year - 1988, month, rest);
+    if (era == 0) std::snprintf(buffer, sizeof buffer, "%4.4d.%2.2d.%2.2d", year, month, rest);
+    else std::snprintf(buffer, sizeof buffer, "%2.2d.%2.2d.%2.2d", year - 1988, month, rest);
     return buffer;
 }
 
@@ -94,12 +92,9 @@ bool TOstrel_Date::Parse(std::string_view date, int& year, int& month, int& day)
     }
     if (count != 3) return false;
     std::int64_t y = parts[0];
-    if (era != 0)
-        y += 1988;
-    else if (y >= 80 && y <= 99)
-        y += 1900;
-    else if (y < 80)
-        y += 2000;
+    if (era != 0) y += 1988;
+    else if (y >= 80 && y <= 99) y += 1900;
+    else if (y < 80) y += 2000;
     // The month indexes a table; years outside the calendar's range would run its loops for ever
     // or overflow the text.
     if (y < 1900 || y > kLastYear || parts[1] < 1 || parts[1] > 12 || parts[2] > 1000000) return false;
@@ -150,8 +145,8 @@ bool TOstrel_Date::SetToday()
 bool TOstrel_Date::SetToday(const std::tm& today)
 {
     // The clock's two-digit year behind "00" reads as a two-digit year.
-    const std::string date = "00" + std::to_string(today.tm_year % 100) + "/" + std::to_string(today.tm_mon + 1) +
-                             "/" + std::to_string(today.tm_mday);
+    const std::string date = "00" + std::to_string(today.tm_year % 100) + "/" + std::to_string(today.tm_mon + 1) + "/" +
+                             std::to_string(today.tm_mday);
     return SetFromText(date);
 }
 

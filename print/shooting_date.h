@@ -10,9 +10,9 @@
 
 class TOstrel_Date {
 public:
-    std::string text;   // the current date as text (empty until a date is set)
+    std::string text; // the current date as text (empty until a date is set)
     int dayNumber = 0;
-    int era = 0;        // 0: Western years; otherwise Heisei years (year - 1988)
+    int era = 0; // 0: Western years; otherwise Heisei years (year - 1988)
 
     static bool IsLeapYear(int year);
     // Leaves the day of the year (1..366) in dayNumber.

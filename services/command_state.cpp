@@ -8,28 +8,106 @@ namespace {
 
 constexpr const char* kZoomItems[] = {"Disp200", "Disp150", "Disp100", "Disp75", "Disp50", "Disp33", "Disp25"};
 
-constexpr const char* kBaseItems[] = {
-    "FileCloseItem", "FileSaveItem", "FileSaveAsItem", "CutItem", "CopyItem", "PasteItem", "WindowCascadeItem",
-    "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem", "mGousei", "Undo1", "mResize", "mSmall",
-    "mCropFrame", "mRotate",
-    "mRotateMain", "mRotateEx", "mColor", "mDither", "mIncColor", "mGray", "mReverse", "mTone", "mReload",
-    "mDeleteFile", "DispStrech", "Disp200", "Disp150", "Disp100", "Disp75", "Disp50", "Disp33", "Disp25", "mPrint",
-    "mHistgram", "mAspect", "mHistFunc", "mWall", "mSpecial", "mAuto1", "mAuto2", "mFilter", "mScanNoise",
-    "mPreviewArea", "mClearUndo", "mVariation", "mLitening", "mBorder", "mShikisou", "mNoiz", "mZoom", "mLenz", "mTex",
-    "mMedian", "mLetter", "mKika", "mNami", "mUzu", "mGlass", "N9", "BS1", "mSotowaku", "S3", "mCloseAll",
-    "CutBtn", "SaveBtn", "CopyBtn", "PasteBtn", "sUndo", "sbAuto1", "sbAuto2", "sbHist", "sbHistFunc", "sbGamma",
-    "sbYUV", "sbZoomIn", "sbZoomOut", "sbFull", "bClose", "bPreviewArea", "SpeedButton14", "tb31", "tb32",
-    "SpeedButton49", "btnSai", "mRedEye", "mCompareSplit", "sbCompare"};
+constexpr const char* kBaseItems[] = {"FileCloseItem",
+                                      "FileSaveItem",
+                                      "FileSaveAsItem",
+                                      "CutItem",
+                                      "CopyItem",
+                                      "PasteItem",
+                                      "WindowCascadeItem",
+                                      "WindowTileItem",
+                                      "WindowArrangeItem",
+                                      "WindowMinimizeItem",
+                                      "mGousei",
+                                      "Undo1",
+                                      "mResize",
+                                      "mSmall",
+                                      "mCropFrame",
+                                      "mRotate",
+                                      "mRotateMain",
+                                      "mRotateEx",
+                                      "mColor",
+                                      "mDither",
+                                      "mIncColor",
+                                      "mGray",
+                                      "mReverse",
+                                      "mTone",
+                                      "mReload",
+                                      "mDeleteFile",
+                                      "DispStrech",
+                                      "Disp200",
+                                      "Disp150",
+                                      "Disp100",
+                                      "Disp75",
+                                      "Disp50",
+                                      "Disp33",
+                                      "Disp25",
+                                      "mPrint",
+                                      "mHistgram",
+                                      "mAspect",
+                                      "mHistFunc",
+                                      "mWall",
+                                      "mSpecial",
+                                      "mAuto1",
+                                      "mAuto2",
+                                      "mFilter",
+                                      "mScanNoise",
+                                      "mPreviewArea",
+                                      "mClearUndo",
+                                      "mVariation",
+                                      "mLitening",
+                                      "mBorder",
+                                      "mShikisou",
+                                      "mNoiz",
+                                      "mZoom",
+                                      "mLenz",
+                                      "mTex",
+                                      "mMedian",
+                                      "mLetter",
+                                      "mKika",
+                                      "mNami",
+                                      "mUzu",
+                                      "mGlass",
+                                      "N9",
+                                      "BS1",
+                                      "mSotowaku",
+                                      "S3",
+                                      "mCloseAll",
+                                      "CutBtn",
+                                      "SaveBtn",
+                                      "CopyBtn",
+                                      "PasteBtn",
+                                      "sUndo",
+                                      "sbAuto1",
+                                      "sbAuto2",
+                                      "sbHist",
+                                      "sbHistFunc",
+                                      "sbGamma",
+                                      "sbYUV",
+                                      "sbZoomIn",
+                                      "sbZoomOut",
+                                      "sbFull",
+                                      "bClose",
+                                      "bPreviewArea",
+                                      "SpeedButton14",
+                                      "tb31",
+                                      "tb32",
+                                      "SpeedButton49",
+                                      "btnSai",
+                                      "mRedEye",
+                                      "mCompareSplit",
+                                      "sbCompare"};
 
 constexpr const char* kFullColourItems[] = {
-    "mFilter", "mSoften", "mSharp", "mSpSoften1", "mSpSoften2", "mScanNoise", "mHQSmall", "mHQLarge", "mLitening",
-    "mBorder", "mLenz", "mTex", "mMedian", "mKyocho", "mShikisou", "mNoiz", "mKika", "mNami", "mRotateEx", "BS1",
-    "mSotowaku", "tb15", "tb16", "tb32", "SpeedButton3", "SpeedButton4", "SpeedButton8", "SpeedButton9",
+    "mFilter",       "mSoften",       "mSharp",       "mSpSoften1",   "mSpSoften2",   "mScanNoise",   "mHQSmall",
+    "mHQLarge",      "mLitening",     "mBorder",      "mLenz",        "mTex",         "mMedian",      "mKyocho",
+    "mShikisou",     "mNoiz",         "mKika",        "mNami",        "mRotateEx",    "BS1",          "mSotowaku",
+    "tb15",          "tb16",          "tb32",         "SpeedButton3", "SpeedButton4", "SpeedButton8", "SpeedButton9",
     "SpeedButton24", "SpeedButton27", "SpeedButton49"};
 
 constexpr const char* kPaletteItems[] = {"mIncColor", "tb14", "SpeedButton35"};
-constexpr const char* kMosaicItems[] = {"mMozaic", "mRoberts", "mLapratian", "mBX", "mBY",
-                                        "SpeedButton40", "SpeedButton42", "SpeedButton43"};
+constexpr const char* kMosaicItems[] = {"mMozaic", "mRoberts",      "mLapratian",    "mBX",
+                                        "mBY",     "SpeedButton40", "SpeedButton42", "SpeedButton43"};
 constexpr const char* kEmbossItems[] = {"mEmboss", "SpeedButton41"};
 constexpr const char* kAutoItems[] = {"mAuto1", "mAuto2", "sbAuto1", "sbAuto2", "SpeedButton22"};
 constexpr const char* kUndoItems[] = {"sUndo", "Undo1", "SpeedButton20", "mClearUndo"};
@@ -109,7 +187,8 @@ CommandStates ComputeCommandStates(const CommandInputs& in)
         // 10. Status text and preview mode.
         char text[160];
         if (depth == 24) {
-            std::snprintf(text, sizeof text, " 画像情報：横[%d]ピクセル, 縦[%d]ピクセル, フルカラー", in.width, in.height);
+            std::snprintf(text, sizeof text, " 画像情報：横[%d]ピクセル, 縦[%d]ピクセル, フルカラー", in.width,
+                          in.height);
         } else {
             const int colours = depth == 1 ? 2 : depth == 4 ? 16 : depth == 8 ? 256 : 0;
             s.statusColours = colours;

@@ -8,12 +8,12 @@
 #include <string>
 
 struct CommandInputs {
-    int windowCount = 0;        // open image windows
-    int bitDepth = 24;          // of the active window's picture: 1, 4, 8, 16, 24 or 32
-    bool gray = false;          // a palette picture with a grey palette
+    int windowCount = 0; // open image windows
+    int bitDepth = 24;   // of the active window's picture: 1, 4, 8, 16, 24 or 32
+    bool gray = false;   // a palette picture with a grey palette
     int undoCount = 0;
-    int zoomStep = 2;           // 0..6
-    bool areaVisible = false;   // the preview-area marker is shown
+    int zoomStep = 2;         // 0..6
+    bool areaVisible = false; // the preview-area marker is shown
     bool clipboardHasBitmap = false;
     int width = 0;
     int height = 0;
@@ -24,7 +24,7 @@ struct CommandInputs {
 bool IsJpegFileName(const std::string& name);
 
 struct CommandStates {
-    std::map<std::string, bool> enabled;   // control name -> enabled
+    std::map<std::string, bool> enabled;    // control name -> enabled
     std::optional<std::string> checkedZoom; // Disp200 .. Disp25 (none without a window)
     std::optional<bool> areaChecked;        // mArea checked (else mSambNail); none without a window
     std::string statusText;

@@ -47,7 +47,7 @@ std::string Unescape(std::string_view item)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 int CResumeDialog::Load(std::string_view memoryName)
 {

@@ -18,8 +18,8 @@ public:
     // Text at index, exactly as it was added; empty when the list is shorter; "0" when nothing was loaded.
     std::string GetString(int index);
     bool Failed() const { return failed_; }
-    int AddInt(int value);                 // 0
-    int AddString(std::string_view text);  // 0; stored with "," and "\" escaped by a backslash
+    int AddInt(int value);                // 0
+    int AddString(std::string_view text); // 0; stored with "," and "\" escaped by a backslash
     // 1 without writing when nothing was added, else writes the list and returns 0.
     int Save(std::string_view memoryName);
 

@@ -26,7 +26,7 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 bool IsOpenableExtension(std::string_view extraList, std::string_view fileName)
 {

@@ -20,7 +20,7 @@ std::size_t Utf8Length(std::string_view s, std::size_t i)
     unsigned lo = 0x80, hi = 0xBF;
     if (c >= 0xC2 && c <= 0xDF) n = 2;
     else if (c == 0xE0) n = 3, lo = 0xA0;
-    else if (c == 0xED) n = 3, hi = 0x9F;  // no UTF-16 surrogates
+    else if (c == 0xED) n = 3, hi = 0x9F; // no UTF-16 surrogates
     else if (c >= 0xE1 && c <= 0xEF) n = 3;
     else if (c == 0xF0) n = 4, lo = 0x90;
     else if (c >= 0xF1 && c <= 0xF3) n = 4;
@@ -33,7 +33,10 @@ std::size_t Utf8Length(std::string_view s, std::size_t i)
     return n;
 }
 
-bool IsEscape(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+bool IsEscape(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
 
 } // namespace
 
@@ -59,7 +62,7 @@ std::string BytesOfName(const QString& name)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(name.size()));
-    qsizetype start = 0;  // start of the current run of ordinary characters
+    qsizetype start = 0; // start of the current run of ordinary characters
     auto flush = [&](qsizetype end) {
         if (end > start) bytes += name.mid(start, end - start).toStdString();
     };
@@ -119,7 +122,7 @@ bool DialogNameIsExact(const QString& name)
     const std::string base = path.filename().native();
     const std::string folder = path.has_parent_path() ? path.parent_path().native() : std::string(".");
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return true;  // exists as given; the folder cannot be listed to compare
+    if (!dir) return true; // exists as given; the folder cannot be listed to compare
     const QString shown = QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size()));
     bool exact = true;
     while (const dirent* entry = ::readdir(dir)) {

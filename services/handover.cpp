@@ -24,7 +24,8 @@ std::string EncodeHandOver(const std::vector<std::string>& names)
 
 std::optional<std::vector<std::string>> DecodeHandOver(std::string_view payload)
 {
-    if (payload.size() > kHandOverLimit || payload.substr(0, kHandOverMagic.size()) != kHandOverMagic) return std::nullopt;
+    if (payload.size() > kHandOverLimit || payload.substr(0, kHandOverMagic.size()) != kHandOverMagic)
+        return std::nullopt;
     payload.remove_prefix(kHandOverMagic.size());
     if (!payload.empty() && payload.back() != '\0') return std::nullopt;
     std::vector<std::string> names;
@@ -115,7 +116,7 @@ bool RemoveStaleSocket(const std::string& path)
 
 bool PeerIsSameUser(int socketFd)
 {
-    ucred cred {};
+    ucred cred{};
     socklen_t size = sizeof cred;
     if (socketFd < 0 || ::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof cred)
         return false;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxShownName = 200;  // bytes of one name in the message
+constexpr std::size_t kMaxShownName = 200; // bytes of one name in the message
 
 int& ScopeDepth()
 {
@@ -80,14 +80,21 @@ FailureMessage OpenFailureList::Format(std::size_t maxNames, TextFunction text) 
     }
     if (entries_.size() > shown) {
         message.text += '\n';
-        message.text += text(QT_TRANSLATE_N_NOOP("handover_failures", "ほか %n 件"), static_cast<int>(entries_.size() - shown));
+        message.text +=
+            text(QT_TRANSLATE_N_NOOP("handover_failures", "ほか %n 件"), static_cast<int>(entries_.size() - shown));
     }
     message.caption = allMissing ? text(QT_TRANSLATE_NOOP("handover_failures", "確認"), -1) : "Kumirona";
     return message;
 }
 
-OpenFailureScope::OpenFailureScope() { ++ScopeDepth(); }
-OpenFailureScope::~OpenFailureScope() { --ScopeDepth(); }
+OpenFailureScope::OpenFailureScope()
+{
+    ++ScopeDepth();
+}
+OpenFailureScope::~OpenFailureScope()
+{
+    --ScopeDepth();
+}
 
 bool CollectOpenFailure(OpenFailure reason, std::string displayName)
 {

@@ -36,7 +36,8 @@ void BeginLosslessJpeg(LosslessJpegState& state, const std::filesystem::path& fi
         int width = 0, height = 0, blockWidth = 0, blockHeight = 0;
         if (!LooksLikeJpeg(bytes) || !JpegBlockSize(bytes, width, height, blockWidth, blockHeight)) return;
         JpegEdit edit(width, height);
-        if (orientationApplied) edit.Turn(TurnOfOrientation(ExifOrientation(ReadPhotoMetadata(bytes.data(), bytes.size()).exif)));
+        if (orientationApplied)
+            edit.Turn(TurnOfOrientation(ExifOrientation(ReadPhotoMetadata(bytes.data(), bytes.size()).exif)));
         if (edit.Width() != picture.Width() || edit.Height() != picture.Height()) return;
         state.source = std::move(bytes);
         state.edit = edit;
@@ -78,8 +79,8 @@ bool LosslessCropGrid(const LosslessJpegState& state, JpegBlockGrid& grid)
     const auto from = [](int origin, int at, int step) {
         return at <= origin ? origin - at : (step - (at - origin) % step) % step;
     };
-    grid = {from(whole.originX, state.edit.Kept().x, whole.stepX), from(whole.originY, state.edit.Kept().y, whole.stepY),
-            whole.stepX, whole.stepY};
+    grid = {from(whole.originX, state.edit.Kept().x, whole.stepX),
+            from(whole.originY, state.edit.Kept().y, whole.stepY), whole.stepX, whole.stepY};
     return true;
 }
 

@@ -15,7 +15,7 @@
 struct LosslessJpegState {
     std::vector<std::uint8_t> source; // the opened file's bytes; empty: no lossless save
     JpegEdit edit;
-    std::uint64_t pictureSum = 0;     // of the picture the edit leads to
+    std::uint64_t pictureSum = 0; // of the picture the edit leads to
 };
 
 // A checksum of the picture's bytes (header and pixels).

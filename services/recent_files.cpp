@@ -29,7 +29,10 @@ constexpr char kAppExec[] = "'kumirona %u'";
 // A shared list larger than this is someone else's problem: we leave it alone.
 constexpr std::uintmax_t kLargestXbel = 32u << 20;
 
-std::string ValueName(int i) { return "File" + std::to_string(i); }
+std::string ValueName(int i)
+{
+    return "File" + std::to_string(i);
+}
 
 std::string Escape(std::string_view text)
 {
@@ -47,13 +50,19 @@ std::string Escape(std::string_view text)
     return out;
 }
 
-std::string BookmarkDecl() { return std::string(" xmlns:bookmark=\"") + kBookmarkNs + "\""; }
-std::string MimeDecl() { return std::string(" xmlns:mime=\"") + kMimeNs + "\""; }
+std::string BookmarkDecl()
+{
+    return std::string(" xmlns:bookmark=\"") + kBookmarkNs + "\"";
+}
+std::string MimeDecl()
+{
+    return std::string(" xmlns:mime=\"") + kMimeNs + "\"";
+}
 
 std::string Application(const std::string& decl, const std::string& stamp, long long count)
 {
-    return "<bookmark:application" + decl + " name=\"" + kAppName + "\" exec=\"" + Escape(kAppExec) +
-           "\" modified=\"" + stamp + "\" count=\"" + std::to_string(count) + "\"/>";
+    return "<bookmark:application" + decl + " name=\"" + kAppName + "\" exec=\"" + Escape(kAppExec) + "\" modified=\"" +
+           stamp + "\" count=\"" + std::to_string(count) + "\"/>";
 }
 std::string Applications(const std::string& decl, const std::string& stamp)
 {
@@ -68,7 +77,8 @@ std::string Info(const std::string& decls, const std::string& mime, const std::s
 {
     return "<info>" + Metadata(decls, mime, stamp) + "</info>";
 }
-std::string Bookmark(const std::string& path, const std::string& decls, const std::string& mime, const std::string& stamp)
+std::string Bookmark(const std::string& path, const std::string& decls, const std::string& mime,
+                     const std::string& stamp)
 {
     return "<bookmark href=\"" + Escape(FileUri(path)) + "\" added=\"" + stamp + "\" modified=\"" + stamp +
            "\" visited=\"" + stamp + "\">\n    " + Info(decls, mime, stamp) + "\n  </bookmark>";
@@ -82,7 +92,7 @@ std::string WithAttributes(std::string tag, const std::vector<std::pair<std::str
     const std::size_t close = tag.size() - (selfClosing ? 2 : 1);
     std::vector<bool> done(values.size(), false);
     std::size_t i = 1;
-    while (i < close && !std::isspace(static_cast<unsigned char>(tag[i]))) ++i;  // the element's name
+    while (i < close && !std::isspace(static_cast<unsigned char>(tag[i]))) ++i; // the element's name
     while (i < close) {
         while (i < close && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
         const std::size_t nameStart = i;
@@ -112,10 +122,10 @@ std::string WithAttributes(std::string tag, const std::vector<std::pair<std::str
 
 // Where an element sits in the document, in UTF-16 units of the decoded text.
 struct Span {
-    qint64 start = -1;     // its start tag's '<'
-    qint64 tagEnd = -1;    // after its start tag
-    qint64 endStart = -1;  // its end tag's '<' (tagEnd when self-closing)
-    qint64 end = -1;       // after the element
+    qint64 start = -1;    // its start tag's '<'
+    qint64 tagEnd = -1;   // after its start tag
+    qint64 endStart = -1; // its end tag's '<' (tagEnd when self-closing)
+    qint64 end = -1;      // after the element
     QString qualifiedName;
     bool Found() const { return start >= 0; }
     bool SelfClosing() const { return endStart == end; }
@@ -127,14 +137,17 @@ struct Edit {
     std::string text;
 };
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
 
 // The edit that puts fragment last inside element.
 Edit InsertInto(const QString& doc, const Span& element, const std::string& fragment)
 {
     if (!element.SelfClosing()) return {element.endStart, element.endStart, fragment};
     std::string tag = Utf8(doc.mid(element.start, element.tagEnd - element.start));
-    tag.erase(tag.size() - 2);  // "/>"
+    tag.erase(tag.size() - 2); // "/>"
     return {element.start, element.end, tag + ">" + fragment + "</" + Utf8(element.qualifiedName) + ">"};
 }
 
@@ -166,7 +179,10 @@ void WriteRecentFiles(const std::vector<std::string>& files)
     }
 }
 
-void ClearRecentFiles() { WriteRecentFiles({}); }
+void ClearRecentFiles()
+{
+    WriteRecentFiles({});
+}
 
 std::vector<std::string> WithRecentFile(std::vector<std::string> files, const std::string& path)
 {
@@ -238,10 +254,12 @@ std::string XbelStamp(std::time_t when)
 bool MergeRecentXbel(std::string_view existing, const std::string& path, const std::string& mimeType,
                      const std::string& stamp, std::string& out)
 {
-    if (std::all_of(existing.begin(), existing.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
-        out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n      xmlns:bookmark=\"") +
-              kBookmarkNs + "\"\n      xmlns:mime=\"" + kMimeNs + "\"\n>\n  " + Bookmark(path, "", mimeType, stamp) +
-              "\n</xbel>\n";
+    if (std::all_of(existing.begin(), existing.end(),
+                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
+        out =
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n      xmlns:bookmark=\"") +
+            kBookmarkNs + "\"\n      xmlns:mime=\"" + kMimeNs + "\"\n>\n  " + Bookmark(path, "", mimeType, stamp) +
+            "\n</xbel>\n";
         return true;
     }
     if (!ValidUtf8(existing)) return false;
@@ -273,7 +291,8 @@ bool MergeRecentXbel(std::string_view existing, const std::string& path, const s
                 if (reader.name() != u"xbel" || !reader.namespaceUri().isEmpty()) return false;
                 which = &root;
                 for (const QXmlStreamNamespaceDeclaration& d : reader.namespaceDeclarations()) {
-                    if (d.prefix() == u"bookmark" && d.namespaceUri() == QLatin1String(kBookmarkNs)) bindsBookmark = true;
+                    if (d.prefix() == u"bookmark" && d.namespaceUri() == QLatin1String(kBookmarkNs))
+                        bindsBookmark = true;
                     if (d.prefix() == u"mime" && d.namespaceUri() == QLatin1String(kMimeNs)) bindsMime = true;
                 }
             } else if (depth == 2 && !ours.Found() && reader.name() == u"bookmark" && reader.namespaceUri().isEmpty() &&
@@ -282,7 +301,8 @@ bool MergeRecentXbel(std::string_view existing, const std::string& path, const s
                 inOurs = true;
             } else if (inOurs && depth == 3 && !info.Found() && reader.name() == u"info") {
                 which = &info;
-            } else if (inOurs && depth == 4 && !metadata.Found() && open.back() == &info && reader.name() == u"metadata" &&
+            } else if (inOurs && depth == 4 && !metadata.Found() && open.back() == &info &&
+                       reader.name() == u"metadata" &&
                        attributes.value(QStringLiteral("owner")) == QLatin1String(kOwner)) {
                 which = &metadata;
             } else if (inOurs && depth == 5 && !applications.Found() && open.back() == &metadata &&
@@ -327,16 +347,13 @@ bool MergeRecentXbel(std::string_view existing, const std::string& path, const s
         } else {
             edits.push_back({ours.start, ours.tagEnd, tag});
             if (application.Found())
-                edits.push_back({application.start, application.end,
-                                 Application(bookmarkDecl, stamp, std::max(0LL, count) + 1)});
+                edits.push_back(
+                    {application.start, application.end, Application(bookmarkDecl, stamp, std::max(0LL, count) + 1)});
             else if (applications.Found())
                 edits.push_back(InsertInto(doc, applications, Application(bookmarkDecl, stamp, 1)));
-            else if (metadata.Found())
-                edits.push_back(InsertInto(doc, metadata, Applications(bookmarkDecl, stamp)));
-            else if (info.Found())
-                edits.push_back(InsertInto(doc, info, Metadata(decls, mimeType, stamp)));
-            else
-                edits.push_back(InsertInto(doc, ours, Info(decls, mimeType, stamp)));
+            else if (metadata.Found()) edits.push_back(InsertInto(doc, metadata, Applications(bookmarkDecl, stamp)));
+            else if (info.Found()) edits.push_back(InsertInto(doc, info, Metadata(decls, mimeType, stamp)));
+            else edits.push_back(InsertInto(doc, ours, Info(decls, mimeType, stamp)));
         }
     }
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start > b.start; });
@@ -380,9 +397,9 @@ std::string PictureMimeType(const std::string& path)
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     static const std::pair<const char*, const char*> kTypes[] = {
-        {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".jpe", "image/jpeg"}, {".png", "image/png"},
-        {".bmp", "image/bmp"},  {".tif", "image/tiff"},  {".tiff", "image/tiff"}, {".webp", "image/webp"},
-        {".jxl", "image/jxl"},  {".gif", "image/gif"},   {".heic", "image/heic"}, {".avif", "image/avif"},
+        {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"}, {".jpe", "image/jpeg"},  {".png", "image/png"},
+        {".bmp", "image/bmp"},         {".tif", "image/tiff"},  {".tiff", "image/tiff"}, {".webp", "image/webp"},
+        {".jxl", "image/jxl"},         {".gif", "image/gif"},   {".heic", "image/heic"}, {".avif", "image/avif"},
         {".dng", "image/x-adobe-dng"},
     };
     for (const auto& [suffix, type] : kTypes)

@@ -67,7 +67,8 @@ public:
     {
         if (bytes_.size() - at_ < 4) return false;
         v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
         at_ += 4;
         return true;
     }
@@ -111,9 +112,9 @@ bool BlockWellFormed(const ImageBlock& block)
     const int bits = h.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
     if (h.biClrUsed > 256) return false;
-    const std::uint64_t need = sizeof(BitmapInfoHeader) +
-                               static_cast<std::uint64_t>(DibColorCount(bits, h.biClrUsed)) * sizeof(RgbQuad) +
-                               static_cast<std::uint64_t>(DibStride(h.biWidth, bits)) * static_cast<std::uint64_t>(h.biHeight);
+    const std::uint64_t need =
+        sizeof(BitmapInfoHeader) + static_cast<std::uint64_t>(DibColorCount(bits, h.biClrUsed)) * sizeof(RgbQuad) +
+        static_cast<std::uint64_t>(DibStride(h.biWidth, bits)) * static_cast<std::uint64_t>(h.biHeight);
     return block.size() >= need;
 }
 
@@ -170,7 +171,9 @@ std::vector<std::uint8_t> EncodeRecoveryCopy(const RecoveryRecord& record, const
         out.resize(at + packed);
         if (compress2(out.data() + at, &packed, raw, static_cast<uLong>(picture.size()), 1) != Z_OK) return {};
         out.resize(at + packed);
-        for (int i = 0; i < 8; ++i) out[at - 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(packed) >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            out[at - 8 + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(static_cast<std::uint64_t>(packed) >> (8 * i));
     } else {
         Put64(out, picture.size());
         out.insert(out.end(), raw, raw + picture.size());
@@ -202,8 +205,8 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(std::span<const std::uint8_t> byt
         return {};
     }
     if (!in.Get32(flags) || !in.Get32(zoom) || !in.Get32(modified) || !in.GetText(copy.record.path) ||
-        !in.GetText(copy.record.caption) || !in.Get64(blockSize) || !in.Get64(storedSize) ||
-        blockSize > kMaxBlock || storedSize != in.Left()) {
+        !in.GetText(copy.record.caption) || !in.Get64(blockSize) || !in.Get64(storedSize) || blockSize > kMaxBlock ||
+        storedSize != in.Left()) {
         reason = "damaged (record)";
         return {};
     }
@@ -349,7 +352,8 @@ std::vector<LeftoverCopy> RecoveryStore::ClaimLeftovers(std::vector<std::string>
         }
         if (ownerFd >= 0) {
             // The lock file goes unless a new program of the same pid has made its own meanwhile.
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             const fs::path lockFile = LockFile(folder_, pid);
             if (::fstat(ownerFd, &held) == 0 && ::stat(lockFile.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
                 held.st_dev == named.st_dev)

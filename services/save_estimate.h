@@ -14,9 +14,9 @@
 inline constexpr std::int64_t kSizeSamplePixels = 1024 * 1024;
 
 struct SizeSample {
-    ImageBlock picture;  // the mosaic, or a copy of the whole picture
-    double scale = 1.0;  // picture area / sample area
-    bool whole = true;   // the sample is the picture: the size is exact
+    ImageBlock picture; // the mosaic, or a copy of the whole picture
+    double scale = 1.0; // picture area / sample area
+    bool whole = true;  // the sample is the picture: the size is exact
 };
 
 // The sample of picture for the estimates (an empty picture when memory ran out).

@@ -71,7 +71,7 @@ QString Truncated(QString text)
 {
     if (text.size() > kMaxTextLength) {
         qsizetype keep = kMaxTextLength;
-        if (text.at(keep - 1).isHighSurrogate()) --keep;  // never leave half a character
+        if (text.at(keep - 1).isHighSurrogate()) --keep; // never leave half a character
         text.truncate(keep);
     }
     return text;
@@ -110,11 +110,11 @@ FileStamp StampOf(const QString& path)
 }
 
 struct Entry {
-    QString key;  // as stored
+    QString key; // as stored
     QString value;
 };
 struct Group {
-    QString name;  // as stored; empty for the settings key itself
+    QString name; // as stored; empty for the settings key itself
     std::vector<Entry> entries;
 };
 
@@ -123,11 +123,11 @@ struct Group {
 struct Store {
     QString path;
     bool loaded = false;
-    bool refused = false;        // too large: memory only, for the rest of this run
+    bool refused = false; // too large: memory only, for the rest of this run
     bool writeErrorShown = false;
     FileStamp stamp;
     std::vector<Group> groups;
-    std::vector<std::string> problems;  // to report once the lock is released
+    std::vector<std::string> problems; // to report once the lock is released
 };
 
 Store& TheStore()
@@ -192,9 +192,9 @@ void Refresh(Store& store)
         // A file this large is not ours to parse on every start; it stays as it is.
         store.refused = true;
         store.groups.clear();
-        store.problems.push_back(QCoreApplication::translate("settings_store",
-                                                             "設定ファイルが大きすぎるため読み込めません（%1 バイト）。\n%2\n"
-                                                             "既定の設定で起動します。このファイルは変更しません。")
+        store.problems.push_back(QCoreApplication::translate(
+                                     "settings_store", "設定ファイルが大きすぎるため読み込めません（%1 バイト）。\n%2\n"
+                                                       "既定の設定で起動します。このファイルは変更しません。")
                                      .arg(static_cast<qint64>(stamp.size))
                                      .arg(QFile::decodeName(QFile::encodeName(path)))
                                      .toStdString());
@@ -209,7 +209,7 @@ void Refresh(Store& store)
 }
 
 struct PendingWrite {
-    QString key;  // "group/key" as stored
+    QString key; // "group/key" as stored
     QString value;
 };
 
@@ -221,7 +221,7 @@ public:
     {
         Refresh(store_);
         group_ = FromUtf8(group);
-        if (Group* g = FindGroup(store_, group_)) group_ = g->name;  // groups too ignore case
+        if (Group* g = FindGroup(store_, group_)) group_ = g->name; // groups too ignore case
     }
 
     ~Session()
@@ -285,7 +285,7 @@ private:
             group = &store_.groups.back();
         }
         Entry* e = FindEntry(group, name);
-        if (e && e->value == text) return;  // unchanged: nothing to write
+        if (e && e->value == text) return; // unchanged: nothing to write
         if (!e) {
             group->entries.push_back({name, QString()});
             e = &group->entries.back();
@@ -395,7 +395,7 @@ DecimalResult ParseDecimalCore(std::string_view text, int& value)
     return DecimalResult::Ok;
 }
 
-}  // namespace
+} // namespace
 
 void SetSettingsLocation(const std::string& folder)
 {
@@ -565,7 +565,7 @@ void SaveSettings()
     {
         Session session("");
         for (const IntSetting& s : kIntSettings) {
-            if (s.field == &GlobalSettings::JpegQuality) continue;  // only WriteJpegQuality writes it
+            if (s.field == &GlobalSettings::JpegQuality) continue; // only WriteJpegQuality writes it
             session.Write(s.name, std::to_string(g.*s.field));
         }
         session.Write("SusiePluginPath", SameFolder(g.SusiePluginPath, ProgramFolder()) ? "" : g.SusiePluginPath);

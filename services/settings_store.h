@@ -32,41 +32,41 @@ void SetSettingsProblemHandler(std::function<void(const std::string&)> handler);
 
 // The global settings, each clamped on load to the range of its control.
 struct GlobalSettings {
-    int JpegQuality = 90;             // 30..100
-    int AutoScaleParam = 5;           // 1..30
-    int Disp8BitSupportsPalette = 0;  // 0/1
-    int IppatsuAContrast = 3;         // 1..10
-    int IppatsuBContrast = 4;         // 1..10
-    int GammaInIppatsu = 0;           // 0/1
-    int ColorInIppatsu = 0;           // 0/1
-    int GammaInIppatsuParam = 100;    // 50..200
-    int ColorInIppatsuR = 0;          // -20..20
+    int JpegQuality = 90;            // 30..100
+    int AutoScaleParam = 5;          // 1..30
+    int Disp8BitSupportsPalette = 0; // 0/1
+    int IppatsuAContrast = 3;        // 1..10
+    int IppatsuBContrast = 4;        // 1..10
+    int GammaInIppatsu = 0;          // 0/1
+    int ColorInIppatsu = 0;          // 0/1
+    int GammaInIppatsuParam = 100;   // 50..200
+    int ColorInIppatsuR = 0;         // -20..20
     int ColorInIppatsuG = 0;
     int ColorInIppatsuB = 0;
-    int UndoDepth = 5;                // 0..9
-    int UndoSteps = 5;                // 5..50: the deeper undo; the larger of the two applies
-    int UndoMemoryLimit = 0;          // 0..1048576 MiB for every window's undo copies; 0 automatic
-    int AutoPaste = 0;                // 0/1
-    int FullScrHighQuality = 0;       // 0/1
-    int OpenLargeFitted = 1;          // 0/1: a picture larger than its window opens whole (the fit step)
-    int PortalFileDialogs = 0;        // 0/1: the desktop's file dialogs (through its portal) instead of ours
-    int Toolbar2Visible = 1;          // 0/1
-    int WallPaperPalette = 0;         // 0/1
-    int StartScreenPalette = 0;       // 0/1
-    int FollowOrientation = 1;        // 0/1: pictures open upright by their EXIF orientation
-    int StripMetadataOnSave = 0;      // 0/1: saves write no shooting information
-    int StripGpsOnSave = 0;           // 0/1: saves leave out only the position
-    int DecodeMemoryLimit = 512;      // 16..1048576 MiB: the most one picture's decode may take
-    int RawWhiteBalance = 0;          // 0 the camera's, 1 automatic, 2 daylight: how raw files develop
-    int RawBrightness = 100;          // 25..400 percent
-    int RawHighlight = 0;             // 0 clip, 1 blend, 2 rebuild
-    int RawHalfSize = 0;              // 0/1: raw files decode at half the size, for speed
-    int JxlEffort = 7;                // 1..9: JPEG XL saves, fastest to smallest
-    int JpegLossless = 1;             // 0/1: JPEG turns, flips and crops saved as JPEG move the blocks
-    int JpegLosslessTrim = 0;         // 0/1: ... trimming partial edge blocks, else saved the ordinary way
-    int RecoveryInterval = 120;       // 1..86400 s: a modified picture's recovery copy is this old at most
-    int Language = 0;                 // 0 automatic (the locale), 1 Japanese, 2 English; read at start
-    std::string SusiePluginPath;      // folder searched for plug-ins (in memory always a folder)
+    int UndoDepth = 5;           // 0..9
+    int UndoSteps = 5;           // 5..50: the deeper undo; the larger of the two applies
+    int UndoMemoryLimit = 0;     // 0..1048576 MiB for every window's undo copies; 0 automatic
+    int AutoPaste = 0;           // 0/1
+    int FullScrHighQuality = 0;  // 0/1
+    int OpenLargeFitted = 1;     // 0/1: a picture larger than its window opens whole (the fit step)
+    int PortalFileDialogs = 0;   // 0/1: the desktop's file dialogs (through its portal) instead of ours
+    int Toolbar2Visible = 1;     // 0/1
+    int WallPaperPalette = 0;    // 0/1
+    int StartScreenPalette = 0;  // 0/1
+    int FollowOrientation = 1;   // 0/1: pictures open upright by their EXIF orientation
+    int StripMetadataOnSave = 0; // 0/1: saves write no shooting information
+    int StripGpsOnSave = 0;      // 0/1: saves leave out only the position
+    int DecodeMemoryLimit = 512; // 16..1048576 MiB: the most one picture's decode may take
+    int RawWhiteBalance = 0;     // 0 the camera's, 1 automatic, 2 daylight: how raw files develop
+    int RawBrightness = 100;     // 25..400 percent
+    int RawHighlight = 0;        // 0 clip, 1 blend, 2 rebuild
+    int RawHalfSize = 0;         // 0/1: raw files decode at half the size, for speed
+    int JxlEffort = 7;           // 1..9: JPEG XL saves, fastest to smallest
+    int JpegLossless = 1;        // 0/1: JPEG turns, flips and crops saved as JPEG move the blocks
+    int JpegLosslessTrim = 0;    // 0/1: ... trimming partial edge blocks, else saved the ordinary way
+    int RecoveryInterval = 120;  // 1..86400 s: a modified picture's recovery copy is this old at most
+    int Language = 0;            // 0 automatic (the locale), 1 Japanese, 2 English; read at start
+    std::string SusiePluginPath; // folder searched for plug-ins (in memory always a folder)
 };
 GlobalSettings& Settings();
 // How many steps each picture can undo: the larger of UndoDepth and UndoSteps.
@@ -84,7 +84,8 @@ const std::string& ProgramFolder();
 // the start that last wrote SetupPath (an older version stored the default that way), counts as
 // the default too. The folder to load: defaultFolder for the default, else stored.
 bool IsDefaultPluginFolder(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder);
-std::string PluginFolderFromSetting(std::string_view stored, std::string_view setupPath, std::string_view defaultFolder);
+std::string PluginFolderFromSetting(std::string_view stored, std::string_view setupPath,
+                                    std::string_view defaultFolder);
 
 // Reads every global (writing defaults), then forces UndoDepth to 5; gives the kit DecodeMemoryLimit
 // and JxlEffort.
@@ -96,7 +97,7 @@ void ApplyDecodeMemoryLimit();
 void ApplyRawOptions(const GlobalSettings& settings);
 // JxlEffort as stored (7 when missing or not a number), clamped, to the kit; never writes.
 void ApplyJxlEffort();
-void SaveSettings();  // writes every global except JpegQuality
+void SaveSettings();   // writes every global except JpegQuality
 int ReadJpegQuality(); // reads JpegQuality (clamped into 30..100) into Settings() and returns it
 void WriteJpegQuality();
 

@@ -229,7 +229,7 @@ bool AclLetsOthersWrite(int fd, const struct stat& st)
         acl.resize(static_cast<std::size_t>(size));
         got = ::fgetxattr(fd, kAcl, acl.data(), acl.size());
     }
-    if (got < 0) return errno != ENODATA && errno != ENOTSUP;  // no ACL: the mode bits say it all
+    if (got < 0) return errno != ENODATA && errno != ENOTSUP; // no ACL: the mode bits say it all
     const std::size_t size = static_cast<std::size_t>(got);
     const auto u16 = [&acl](std::size_t at) { return static_cast<unsigned>(acl[at] | acl[at + 1] << 8); };
     const auto u32 = [&acl](std::size_t at) {
@@ -327,7 +327,7 @@ ImageBlock DibFromPluginBlocks(const void* info, std::size_t infoSize, const voi
         return Refused("the plug-in returned an unsupported kind of picture");
     if (!DibSizeAllowed(h.biWidth, h.biHeight))
         return Refused("the plug-in returned a picture of " + std::to_string(h.biWidth) + " x " +
-                    std::to_string(h.biHeight) + " pixels");
+                       std::to_string(h.biHeight) + " pixels");
     if (expectWidth != 0 && (h.biWidth != expectWidth || h.biHeight != expectHeight))
         return Refused("the plug-in's picture does not have the size it announced");
     const std::int64_t maxEntries = depth <= 8 ? std::int64_t{1} << depth : 256;
@@ -357,7 +357,10 @@ ImageBlock DibFromPluginBlocks(const void* info, std::size_t infoSize, const voi
     return out;
 }
 
-TSpi_plugin::TSpi_plugin(TSpi_plugin&& o) noexcept { *this = std::move(o); }
+TSpi_plugin::TSpi_plugin(TSpi_plugin&& o) noexcept
+{
+    *this = std::move(o);
+}
 
 TSpi_plugin& TSpi_plugin::operator=(TSpi_plugin&& o) noexcept
 {
@@ -426,7 +429,11 @@ void TSpiload::LoadPlugins(const std::string& folder)
             continue;
         }
         char magic[4] = {};
-        if (::pread(file.get(), magic, sizeof magic, 0) != 4 || std::memcmp(magic, "\x7f" "ELF", 4) != 0) continue;
+        if (::pread(file.get(), magic, sizeof magic, 0) != 4 || std::memcmp(magic,
+                                                                            "\x7f"
+                                                                            "ELF",
+                                                                            4) != 0)
+            continue;
         // By its real path: dlopen knows a module by its name, so one name must mean one file.
         TSpi_plugin plugin;
         plugin.module = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -482,7 +489,7 @@ bool TSpiload::PictureInfo(ImgKitFileInfo& info)
     if (result != SUSIE_SUCCESS) return Failed("the plug-in cannot read the file (" + std::to_string(result) + ")");
     if (!DibSizeAllowed(answer.width, answer.height))
         return Failed("the plug-in announced a picture of " + std::to_string(answer.width) + " x " +
-                    std::to_string(answer.height) + " pixels");
+                      std::to_string(answer.height) + " pixels");
     colorDepth_ = answer.colorDepth;
     info.format = "plug-in " + chosen_->fileName;
     info.width = answer.width;
@@ -545,7 +552,10 @@ TSpiload& Ready(SharedLoader& s)
 
 } // namespace
 
-const std::string& PluginLastError() { return lastPluginError; }
+const std::string& PluginLastError()
+{
+    return lastPluginError;
+}
 
 void UsePluginFolder(const std::string& folder)
 {

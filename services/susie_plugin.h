@@ -57,13 +57,13 @@ enum {
 };
 
 struct SusiePictureInfo {
-    int32_t left, top;   /* position where the picture is shown */
-    int32_t width;       /* pixels */
-    int32_t height;      /* pixels */
-    uint16_t x_density;  /* pixels per metre, 0 when unknown */
+    int32_t left, top;  /* position where the picture is shown */
+    int32_t width;      /* pixels */
+    int32_t height;     /* pixels */
+    uint16_t x_density; /* pixels per metre, 0 when unknown */
     uint16_t y_density;
-    int16_t colorDepth;  /* bits per pixel */
-    char* hInfo;         /* a text about the picture allocated with malloc, or NULL */
+    int16_t colorDepth; /* bits per pixel */
+    char* hInfo;        /* a text about the picture allocated with malloc, or NULL */
 };
 
 /* Progress: return non-zero to stop. Kumirona passes NULL. */
@@ -86,8 +86,8 @@ typedef void (*SusieRelease)(void* block);
 typedef void (*SusieSetHostAllocator)(SusieAllocate allocate, SusieRelease release);
 /* The archive side (not called by Kumirona); bound only to be complete. */
 typedef int (*SusieGetArchiveInfo)(const char* buf, long len, unsigned int flag, void** info);
-typedef int (*SusieGetFile)(const char* src, long len, char* dest, unsigned int flag,
-                            SusieProgressCallback progress, long data);
+typedef int (*SusieGetFile)(const char* src, long len, char* dest, unsigned int flag, SusieProgressCallback progress,
+                            long data);
 
 #ifdef __cplusplus
 }

@@ -158,7 +158,9 @@ std::vector<int> ToolbarPresetFlags(ToolbarRow row, ToolbarPreset preset)
 {
     std::vector<int> flags;
     for (const ToolbarEntry& e : ToolbarEntries(row)) {
-        const bool on = preset == ToolbarPreset::P1024 ? e.preset1024 : preset == ToolbarPreset::P800 ? e.preset800 : e.preset640;
+        const bool on = preset == ToolbarPreset::P1024  ? e.preset1024
+                        : preset == ToolbarPreset::P800 ? e.preset800
+                                                        : e.preset640;
         flags.push_back(on ? 1 : 0);
     }
     return flags;

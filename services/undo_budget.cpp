@@ -14,7 +14,8 @@ std::vector<int> UndoEntriesToDrop(const std::vector<UndoStackSizes>& stacks, st
         for (std::size_t i = 0; i < stacks.size(); ++i) {
             const auto next = static_cast<std::size_t>(drop[i]);
             if (next + 1 >= stacks[i].size()) continue;
-            if (pick == stacks.size() || stacks[i][next].stamp < stacks[pick][static_cast<std::size_t>(drop[pick])].stamp)
+            if (pick == stacks.size() ||
+                stacks[i][next].stamp < stacks[pick][static_cast<std::size_t>(drop[pick])].stamp)
                 pick = i;
         }
         if (pick == stacks.size()) break;

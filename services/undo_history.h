@@ -111,7 +111,7 @@ private:
     UndoStack undo_;
     UndoStack redo_;
     int modifications_ = 0;
-    std::uint64_t current_ = 0;    // the identity of the picture's present state
+    std::uint64_t current_ = 0; // the identity of the picture's present state
     std::uint64_t nextState_ = 1;
     std::optional<std::uint64_t> saved_ = 0; // the state on disk, when it is still known
     std::optional<std::string> firstName_;   // the step that made the oldest kept state; none: the opened picture

@@ -19,8 +19,8 @@ std::string FileUri(const std::string& path)
     std::string uri = "file://";
     static const char* hex = "0123456789ABCDEF";
     for (const unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -40,7 +40,8 @@ bool HasLine(std::string_view text, std::string_view key)
         std::size_t end = std::min(text.find('\n', start), text.size());
         std::string_view line = text.substr(start, end - start);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
         if (line == key) return true;
         start = end + 1;
     }
@@ -67,7 +68,10 @@ WallpaperDesktop DesktopFromXdg(std::string_view xdg, std::string_view customCom
     return SplitCommandText(customCommand).empty() ? WallpaperDesktop::None : WallpaperDesktop::Custom;
 }
 
-CommandLine XfceListCommand() { return {"xfconf-query", {"-c", "xfce4-desktop", "-l"}}; }
+CommandLine XfceListCommand()
+{
+    return {"xfconf-query", {"-c", "xfce4-desktop", "-l"}};
+}
 
 CommandLine DesktopProbeCommand(WallpaperDesktop desktop)
 {
@@ -82,8 +86,11 @@ std::string PlasmaWallpaperScript(const std::string& file, bool tiled)
     return "desktops().forEach(function (d) {"
            " d.wallpaperPlugin = 'org.kde.image';"
            " d.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];"
-           " d.writeConfig('Image', '" + FileUri(file) + "');"
-           " d.writeConfig('FillMode', " + std::string(tiled ? "3" : "6") + "); });";
+           " d.writeConfig('Image', '" +
+           FileUri(file) +
+           "');"
+           " d.writeConfig('FillMode', " +
+           std::string(tiled ? "3" : "6") + "); });";
 }
 
 std::vector<std::string> SplitCommandText(std::string_view text)
@@ -113,7 +120,7 @@ std::vector<std::string> SplitCommandText(std::string_view text)
 }
 
 std::vector<CommandLine> DesktopCommands(WallpaperDesktop desktop, const std::string& file, bool tiled,
-                                           std::string_view customCommand, std::string_view probeOutput)
+                                         std::string_view customCommand, std::string_view probeOutput)
 {
     switch (desktop) {
     case WallpaperDesktop::Gnome:
@@ -147,7 +154,8 @@ std::vector<CommandLine> DesktopCommands(WallpaperDesktop desktop, const std::st
             const std::string style = line.substr(0, line.size() - suffix.size()) + "/image-style";
             commands.push_back({"xfconf-query", {"-c", "xfce4-desktop", "-p", line, "-s", file}});
             // 1 centred, 2 tiled; made when the monitor has none yet.
-            commands.push_back({"xfconf-query", {"-c", "xfce4-desktop", "-p", style, "-n", "-t", "int", "-s", tiled ? "2" : "1"}});
+            commands.push_back(
+                {"xfconf-query", {"-c", "xfce4-desktop", "-p", style, "-n", "-t", "int", "-s", tiled ? "2" : "1"}});
         }
         return commands;
     }
@@ -160,8 +168,7 @@ std::vector<CommandLine> DesktopCommands(WallpaperDesktop desktop, const std::st
         CommandLine line{words.front(), {words.begin() + 1, words.end()}};
         return {line};
     }
-    case WallpaperDesktop::None:
-        break;
+    case WallpaperDesktop::None: break;
     }
     return {};
 }
@@ -171,14 +178,18 @@ std::string WallpaperFolder()
     namespace fs = std::filesystem;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    fs::path base = dataHome && *dataHome == '/' ? fs::path(dataHome) : fs::path(home ? home : "/tmp") / ".local" / "share";
+    fs::path base =
+        dataHome && *dataHome == '/' ? fs::path(dataHome) : fs::path(home ? home : "/tmp") / ".local" / "share";
     const fs::path folder = base / "Kumirona";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     return folder.string() + "/";
 }
 
-std::string WallpaperFileName(int which) { return WallpaperFolder() + (which == 1 ? "Kumirona-2.bmp" : "Kumirona.bmp"); }
+std::string WallpaperFileName(int which)
+{
+    return WallpaperFolder() + (which == 1 ? "Kumirona-2.bmp" : "Kumirona.bmp");
+}
 
 std::string OtherWallpaperFile(const std::string& file)
 {

@@ -33,7 +33,7 @@ CommandLine DesktopProbeCommand(WallpaperDesktop desktop);
 // DesktopProbeCommand printed. Only keys the desktop has are set. Empty when there is nothing to
 // run (no XFCE monitor, no custom command, an empty command).
 std::vector<CommandLine> DesktopCommands(WallpaperDesktop desktop, const std::string& file, bool tiled,
-                                           std::string_view customCommand, std::string_view probeOutput);
+                                         std::string_view customCommand, std::string_view probeOutput);
 
 // The Plasma shell script that shows file on every desktop, centred (fill mode 6) or tiled (3).
 std::string PlasmaWallpaperScript(const std::string& file, bool tiled);

@@ -40,7 +40,8 @@ PhotoInfoPanel::PhotoInfoPanel(QWidget* parent) : QWidget(parent)
 void PhotoInfoPanel::Show(const PhotoInfo& info)
 {
     for (const PhotoInfoRow& row : PhotoInfoRows(info))
-        if (QLabel* value = values_.value(QString::fromLatin1(row.id))) value->setText(QString::fromStdString(row.value));
+        if (QLabel* value = values_.value(QString::fromLatin1(row.id)))
+            value->setText(QString::fromStdString(row.value));
 }
 
 void PhotoInfoPanel::Clear()

@@ -16,7 +16,8 @@ ColourChooser& Chooser()
 
 QColor ToQColor(std::uint32_t colour)
 {
-    return QColor(static_cast<int>(colour & 255), static_cast<int>((colour >> 8) & 255), static_cast<int>((colour >> 16) & 255));
+    return QColor(static_cast<int>(colour & 255), static_cast<int>((colour >> 8) & 255),
+                  static_cast<int>((colour >> 16) & 255));
 }
 
 } // namespace

@@ -11,10 +11,17 @@ const std::vector<CropAspect>& CropAspects()
 {
     // The crop window's ratios (４：３ and ５：４, and its "現在の比率") are among them.
     static const std::vector<CropAspect> aspects = {
-        {QT_TRANSLATE_NOOP("crop_frame", "任意比率"), 0, 0, false}, {QT_TRANSLATE_NOOP("crop_frame", "現在の比率"), 0, 0, true}, {QT_TRANSLATE_NOOP("crop_frame", "１：１"), 1, 1, false},
-        {QT_TRANSLATE_NOOP("crop_frame", "３：２"), 3, 2, false},   {QT_TRANSLATE_NOOP("crop_frame", "２：３"), 2, 3, false},    {QT_TRANSLATE_NOOP("crop_frame", "４：３"), 4, 3, false},
-        {QT_TRANSLATE_NOOP("crop_frame", "３：４"), 3, 4, false},   {QT_TRANSLATE_NOOP("crop_frame", "１６：９"), 16, 9, false}, {QT_TRANSLATE_NOOP("crop_frame", "９：１６"), 9, 16, false},
-        {QT_TRANSLATE_NOOP("crop_frame", "５：４"), 5, 4, false},   {QT_TRANSLATE_NOOP("crop_frame", "４：５"), 4, 5, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "任意比率"), 0, 0, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "現在の比率"), 0, 0, true},
+        {QT_TRANSLATE_NOOP("crop_frame", "１：１"), 1, 1, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "３：２"), 3, 2, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "２：３"), 2, 3, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "４：３"), 4, 3, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "３：４"), 3, 4, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "１６：９"), 16, 9, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "９：１６"), 9, 16, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "５：４"), 5, 4, false},
+        {QT_TRANSLATE_NOOP("crop_frame", "４：５"), 4, 5, false},
     };
     return aspects;
 }
@@ -161,8 +168,7 @@ void CropFrame::Drag(double x, double y)
         const bool toRight = mx >= ax, down = my >= ay;
         const int maxW = toRight ? W - ax : ax, maxH = down ? H - ay : ay;
         // With an aspect the box reaches the pointer along the side that asks for more.
-        const bool widthLeads =
-            !HasAspect() || std::int64_t{w} * aspectH_ >= std::int64_t{h} * aspectW_;
+        const bool widthLeads = !HasAspect() || std::int64_t{w} * aspectH_ >= std::int64_t{h} * aspectW_;
         FitAspect(w, h, maxW, maxH, widthLeads);
         box_ = {toRight ? ax : ax - w, down ? ay : ay - h, w, h};
         return;

@@ -71,6 +71,6 @@ private:
     int aspectW_ = 0, aspectH_ = 0;
     CropBox box_;
     CropHandle grabbed_ = CropHandle::None;
-    CropBox start_;          // the box when the handle was taken
+    CropBox start_; // the box when the handle was taken
     double pressX_ = 0, pressY_ = 0;
 };

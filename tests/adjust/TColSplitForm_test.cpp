@@ -45,7 +45,8 @@ private Q_SLOTS:
 
         CResumeDialog memory;
         QCOMPARE(memory.Load("Shikisou"), 0);
-        QCOMPARE(memory.GetString(0) + "," + memory.GetString(1) + "," + memory.GetString(2) + "," + memory.GetString(3),
+        QCOMPARE(memory.GetString(0) + "," + memory.GetString(1) + "," + memory.GetString(2) + "," +
+                     memory.GetString(3),
                  std::string("0,65,0,-100"));
     }
 

@@ -234,8 +234,8 @@ private Q_SLOTS:
             form.Setup(child);
             QCOMPARE(form.GridNote->isVisibleTo(&form), option == 1);
             if (option == 1)
-                QCOMPARE(form.GridNote->text(),
-                         QStringLiteral("JPEG のブロック境界 (%1 ピクセル) に合わせます").arg(std::max(grid.stepX, grid.stepY)));
+                QCOMPARE(form.GridNote->text(), QStringLiteral("JPEG のブロック境界 (%1 ピクセル) に合わせます")
+                                                    .arg(std::max(grid.stepX, grid.stepY)));
             Type(form.Edit1, QStringLiteral("50"));
             Type(form.Edit2, QStringLiteral("30"));
             const CropRect r = form.Rect(); // centred: 25, 25 before the grid

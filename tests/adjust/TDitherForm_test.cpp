@@ -93,7 +93,7 @@ private Q_SLOTS:
         TDitherForm form(&f_.Main());
         form.Setup(f_.Make(Colour24()));
         QVERIFY(!form.RadioGroup2->isEnabled()); // the remembered choice already counts
-        form.RadioGroup1->Button(0)->click(); // as the user's choice
+        form.RadioGroup1->Button(0)->click();    // as the user's choice
         QVERIFY(form.RadioGroup2->isEnabled() && form.RadioGroup3->isEnabled());
         form.RadioGroup1->Button(2)->click();
         QVERIFY(!form.RadioGroup2->isEnabled() && !form.RadioGroup3->isEnabled());

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QString, caption);
         void (*const commands[])(CommandHost&, QObject*) = {balance_commands::mGVarClick, balance_commands::S1Click,
-                                                          balance_commands::B1Click, balance_commands::C1Click};
+                                                            balance_commands::B1Click, balance_commands::C1Click};
         commands[command](fixture_.Main(), nullptr); // no image window: nothing opens
         QCOMPARE(fixture_.Shown(), 0);
         fixture_.Make(ColourBands(20, 20));

@@ -147,8 +147,9 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(int, value);
-        TMDIChild* child = bed_.Make(MakeDibIndexed(16, 8, 8, {{200, 40, 40}, {30, 160, 90}, {90, 90, 90}, {250, 250, 10}},
-                                                    [](int x, int y) { return (x + y) % 4; }));
+        TMDIChild* child =
+            bed_.Make(MakeDibIndexed(16, 8, 8, {{200, 40, 40}, {30, 160, 90}, {90, 90, 90}, {250, 250, 10}},
+                                     [](int x, int y) { return (x + y) % 4; }));
         const ImageBlock original = ImgKitCopy(child->picture, "", "");
         std::unique_ptr<ToneSliderForm> form = MakeForm(kind);
         form->Setup(child);

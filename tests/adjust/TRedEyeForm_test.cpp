@@ -17,7 +17,10 @@ namespace {
 constexpr Rgb kSkin{200, 150, 120};
 constexpr Rgb kPupil{220, 40, 30};
 
-bool InDisc(int x, int y, int cx) { return (x - cx) * (x - cx) + (y - 200) * (y - 200) <= 400; }
+bool InDisc(int x, int y, int cx)
+{
+    return (x - cx) * (x - cx) + (y - 200) * (y - 200) <= 400;
+}
 
 // 720 x 480: shown at half size. Discs of radius 20 at (300, 200) and (500, 200).
 ImageBlock Face()

@@ -105,7 +105,8 @@ private Q_SLOTS:
         form.Edit1->setText(QStringLiteral("5000"));
         form.Edit2->setText(QStringLiteral("4401"));
         form.bOKClick();
-        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("画像サイズが大きすぎます（横×縦 2200万ピクセルまで）|Kumirona")});
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("画像サイズが大きすぎます（横×縦 2200万ピクセルまで）|Kumirona")});
         QCOMPARE(form.result(), 0); // still open
         QCOMPARE(child_->picture.Width(), 50);
         QCOMPARE(child_->UndoCount(), 0);

@@ -17,7 +17,9 @@ namespace {
 
 ImageBlock Texture(int w, int h)
 {
-    return MakeDib24(w, h, [](int x, int y) { return Rgb{(x * 37 + y * 11) % 256, (x * x + y * 5) % 256, (x * 3 + y * y) % 256}; });
+    return MakeDib24(w, h, [](int x, int y) {
+        return Rgb{(x * 37 + y * 11) % 256, (x * x + y * 5) % 256, (x * 3 + y * y) % 256};
+    });
 }
 
 ImageBlock Sharpened(const ImageBlock& source, int type, int strength)

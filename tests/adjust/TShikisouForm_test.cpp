@@ -58,7 +58,8 @@ private Q_SLOTS:
         const QPoint at = frame->PreviewPosition() - frame->pos() + QPoint(20, 20);
         const QColor got = frame->grab().toImage().pixelColor(at);
         const Rgb want = ReferenceToSrgb(child->metadata.icc, colour);
-        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 && std::abs(got.blue() - want.b) <= 1,
+        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 &&
+                     std::abs(got.blue() - want.b) <= 1,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(got.red()).arg(got.green()).arg(got.blue())));
     }
 

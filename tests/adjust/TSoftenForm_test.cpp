@@ -90,7 +90,8 @@ private Q_SLOTS:
         QVERIFY(!SamePixels(expected, original_));
         QVERIFY(SamePixels(child_->picture, expected));
         QCOMPARE(child_->UndoCount(), 1);
-        QCOMPARE(Memory("Soft"), QStringLiteral("%1,%2,%3,%4,%5").arg(area).arg(direction).arg(degree).arg(threshold).arg(method));
+        QCOMPARE(Memory("Soft"),
+                 QStringLiteral("%1,%2,%3,%4,%5").arg(area).arg(direction).arg(degree).arg(threshold).arg(method));
         // The wait message counted height x degree steps.
         QCOMPARE(f_.Main().WaitMessage()->ProgressBar->maximum(), 30 * degree);
     }
@@ -122,7 +123,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown"); // area, direction, degree, threshold, method
         QTest::newRow("nothing stored") << QString() << QStringLiteral("0,2,1,64,0");
         QTest::newRow("stored") << QStringLiteral("1,0,3,100,0") << QStringLiteral("1,0,3,100,0");
-        QTest::newRow("both directions with selective sweeps") << QStringLiteral("1,2,2,50,1") << QStringLiteral("1,0,2,50,1");
+        QTest::newRow("both directions with selective sweeps")
+            << QStringLiteral("1,2,2,50,1") << QStringLiteral("1,0,2,50,1");
         QTest::newRow("unreadable") << QStringLiteral("1,x,3,100,0") << QStringLiteral("0,2,1,64,0");
     }
     void rememberedSettingsComeBack()

@@ -72,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(grey->UndoCount(), 0);
         QCOMPARE(grey->history.Modifications(), 0);
 
-        TMDIChild* mono = f_.Make(MakeDibIndexed(8, 4, 1, {{255, 0, 0}, {0, 0, 255}}, [](int x, int) { return x % 2; }));
+        TMDIChild* mono =
+            f_.Make(MakeDibIndexed(8, 4, 1, {{255, 0, 0}, {0, 0, 255}}, [](int x, int) { return x % 2; }));
         colour_commands::mGrayClick(f_.Main());
         QCOMPARE(mono->UndoCount(), 0);
         QCOMPARE(mono->bitDepth, 1);
@@ -189,16 +190,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("emboss 24") << "emboss" << "24" << false;
-        QTest::newRow("emboss 8 colour") << "emboss" << "8 colour" << false;
-        QTest::newRow("emboss 4 grey") << "emboss" << "4 grey" << false;
-        QTest::newRow("emboss 8 grey") << "emboss" << "8 grey" << true;
-        QTest::newRow("roberts 4 grey") << "roberts" << "4 grey" << true;
-        QTest::newRow("roberts 4 colour") << "roberts" << "4 colour" << false;
-        QTest::newRow("roberts 8 colour") << "roberts" << "8 colour" << true;
-        QTest::newRow("laplacian 4 grey") << "laplacian" << "4 grey" << true;
-        QTest::newRow("laplacian 4 colour") << "laplacian" << "4 colour" << false;
-        QTest::newRow("laplacian 24") << "laplacian" << "24" << true;
+        QTest::newRow("emboss 24") << "emboss"
+                                   << "24" << false;
+        QTest::newRow("emboss 8 colour") << "emboss"
+                                         << "8 colour" << false;
+        QTest::newRow("emboss 4 grey") << "emboss"
+                                       << "4 grey" << false;
+        QTest::newRow("emboss 8 grey") << "emboss"
+                                       << "8 grey" << true;
+        QTest::newRow("roberts 4 grey") << "roberts"
+                                        << "4 grey" << true;
+        QTest::newRow("roberts 4 colour") << "roberts"
+                                          << "4 colour" << false;
+        QTest::newRow("roberts 8 colour") << "roberts"
+                                          << "8 colour" << true;
+        QTest::newRow("laplacian 4 grey") << "laplacian"
+                                          << "4 grey" << true;
+        QTest::newRow("laplacian 4 colour") << "laplacian"
+                                            << "4 colour" << false;
+        QTest::newRow("laplacian 24") << "laplacian"
+                                      << "24" << true;
     }
     void embossAndEdgesTakeTheirDepths()
     {

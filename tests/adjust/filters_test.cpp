@@ -45,8 +45,8 @@ TEST_P(SharpenTable, CentreOfThreeByThree)
 }
 INSTANTIATE_TEST_SUITE_P(Sharpen, SharpenTable,
                          ::testing::Values(SharpenCase{"flat_unchanged", 0, 50, 50, 50, 50},
-                                           SharpenCase{"spike_type0", 0, 50, 50, 100, 200},  // 100 - 50*(-200)/100
-                                           SharpenCase{"spike_type1", 1, 10, 50, 100, 140},  // 100 - 10*(-400)/100
+                                           SharpenCase{"spike_type0", 0, 50, 50, 100, 200}, // 100 - 50*(-200)/100
+                                           SharpenCase{"spike_type1", 1, 10, 50, 100, 140}, // 100 - 10*(-400)/100
                                            SharpenCase{"clamps_at_255", 1, 90, 50, 200, 255},
                                            SharpenCase{"dark_spike_clamps_0", 0, 90, 200, 10, 0},
                                            SharpenCase{"truncates", 0, 33, 50, 51, 52}, // 51 - 33*(-4)/100 = 51+1

@@ -36,8 +36,7 @@ ImageBlock Filtered(ImageBlock& src, SimdLevel level, const Kernel& kernel, bool
 {
     ImageBlock dst = ImgKitCopy(src, "", "");
     if (sentinel)
-        for (int y = 0; y < dst.Height(); ++y)
-            std::fill_n(dst.PictureRow(y), dst.Width() * 3, std::uint8_t{0x5A});
+        for (int y = 0; y < dst.Height(); ++y) std::fill_n(dst.PictureRow(y), dst.Width() * 3, std::uint8_t{0x5A});
     SimdLimitScope limit(level);
     TMDIB d(dst), s(src);
     EXPECT_TRUE(kernel(d, s));
@@ -89,8 +88,8 @@ TEST(MedianKernel, EveryLevelMatchesThePlainLoop)
     struct Setting {
         int mode, threshold;
     };
-    const Setting settings[] = {{0, 0}, {0, 72}, {1, 0}, {1, 16}, {1, 40}, {1, 72}, {1, 128}, {1, 254}, {1, 255},
-                                {1, 1000}, {1, -40}, {2, 16}};
+    const Setting settings[] = {{0, 0},   {0, 72},  {1, 0},   {1, 16},   {1, 40},  {1, 72},
+                                {1, 128}, {1, 254}, {1, 255}, {1, 1000}, {1, -40}, {2, 16}};
     for (int w : kWidths)
         for (int h : {1, 2, 3, 4, 7})
             for (int amplitude : {255, 60}) {
@@ -137,13 +136,12 @@ TEST(MedianKernel, ThresholdKeepsThePixelWhenOneComponentDiffersByMore)
         int mode, threshold;
         Rgb expected;
     };
-    const Case cases[] = {{0, 0, {100, 0, 10}},   {1, 40, {100, 0, 10}}, {1, 39, {120, 30, 10}},
+    const Case cases[] = {{0, 0, {100, 0, 10}},    {1, 40, {100, 0, 10}},  {1, 39, {120, 30, 10}},
                           {1, -39, {120, 30, 10}}, {1, 30, {120, 30, 10}}, {1, 29, {120, 30, 10}}};
     for (SimdLevel level : Levels())
         for (const Case& c : cases) {
-            const ImageBlock out = Filtered(src, level, [c](TMDIB& d, const TMDIB& s) {
-                return MedianFilter(d, s, c.mode, c.threshold);
-            });
+            const ImageBlock out =
+                Filtered(src, level, [c](TMDIB& d, const TMDIB& s) { return MedianFilter(d, s, c.mode, c.threshold); });
             EXPECT_EQ(PixelAt(out, 21, 1), c.expected)
                 << "mode " << c.mode << " threshold " << c.threshold << " on " << SimdLevelName(level);
         }
@@ -172,25 +170,25 @@ TEST(SharpenKernel, HandWorkedSpikesInsideAWideRow)
         int type, strength, around, centre, expected;
     };
     const Case cases[] = {
-        {0, 50, 50, 100, 200}, // 100 - 50 x (-200) / 100
-        {1, 10, 50, 100, 140}, // 100 - 10 x (-400) / 100
-        {0, 33, 50, 51, 52},   // 51 - trunc(-1.32)
-        {0, 33, 50, 49, 48},   // 49 - trunc(1.32)
-        {1, 90, 50, 200, 255}, // clamped
-        {0, 90, 200, 10, 0},   // clamped
-        {1, 90, 0, 255, 255},  // 255 - 90 x (-2040) / 100, far past the 16-bit product
-        {1, 90, 255, 0, 0},
-        {1, 13, 255, 0, 0},    // 0 - 13 x 2040 / 100 = -265
-        {1, 12, 255, 0, 0},    // -244
-        {1, 1, 255, 0, 0},     // -20
-        {1, 1, 0, 255, 255},   // 255 + 20
-        {1, 1, 0, 100, 108},   // 100 - (-800) / 100
+        {0, 50, 50, 100, 200},                     // 100 - 50 x (-200) / 100
+        {1, 10, 50, 100, 140},                     // 100 - 10 x (-400) / 100
+        {0, 33, 50, 51, 52},                       // 51 - trunc(-1.32)
+        {0, 33, 50, 49, 48},                       // 49 - trunc(1.32)
+        {1, 90, 50, 200, 255},                     // clamped
+        {0, 90, 200, 10, 0},                       // clamped
+        {1, 90, 0, 255, 255},                      // 255 - 90 x (-2040) / 100, far past the 16-bit product
+        {1, 90, 255, 0, 0},    {1, 13, 255, 0, 0}, // 0 - 13 x 2040 / 100 = -265
+        {1, 12, 255, 0, 0},                        // -244
+        {1, 1, 255, 0, 0},                         // -20
+        {1, 1, 0, 255, 255},                       // 255 + 20
+        {1, 1, 0, 100, 108},                       // 100 - (-800) / 100
     };
     for (SimdLevel level : Levels())
         for (const Case& c : cases) {
             ImageBlock src =
                 MakeDib24(45, 3, [c](int x, int y) { return Gray(x == 20 && y == 1 ? c.centre : c.around); });
-            const ImageBlock out = Filtered(src, level, [c](TMDIB& d, const TMDIB& s) { return Sharpen(d, s, c.type, c.strength); });
+            const ImageBlock out =
+                Filtered(src, level, [c](TMDIB& d, const TMDIB& s) { return Sharpen(d, s, c.type, c.strength); });
             EXPECT_EQ(PixelAt(out, 20, 1), Gray(c.expected))
                 << "type " << c.type << " strength " << c.strength << " on " << SimdLevelName(level);
         }
@@ -209,10 +207,8 @@ TEST(SharpenKernel, OperationsKeepTheBordersAndTheRowPadding)
             {
                 TMDIB d(expected), s(src);
                 const std::string name = text;
-                if (name.starts_with("sharpen"))
-                    Sharpen(d, s, name == "sharpen" ? 0 : 2, name == "sharpen" ? 50 : 90);
-                else
-                    MedianFilter(d, s, name == "median" ? 0 : 1, name == "median" ? 72 : 40);
+                if (name.starts_with("sharpen")) Sharpen(d, s, name == "sharpen" ? 0 : 2, name == "sharpen" ? 50 : 90);
+                else MedianFilter(d, s, name == "median" ? 0 : 1, name == "median" ? 72 : 40);
             }
             ParsedOperation op;
             std::string error;

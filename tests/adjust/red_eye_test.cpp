@@ -12,7 +12,10 @@ namespace {
 constexpr Rgb kSkin{200, 150, 120}; // reddish, but below the 1.5 x rule
 constexpr Rgb kPupil{210, 40, 30};
 
-bool InDisc(int x, int y) { return (x - 30) * (x - 30) + (y - 20) * (y - 20) <= 36; }
+bool InDisc(int x, int y)
+{
+    return (x - 30) * (x - 30) + (y - 20) * (y - 20) <= 36;
+}
 
 ImageBlock Face()
 {
@@ -30,16 +33,14 @@ TEST(RedEye, TheRuleAndItsSoftEdges)
     struct Case {
         int r, g, b, inset, band, weight;
     } const cases[] = {
-        {210, 40, 30, 5, 4, 256},  // clearly red, well inside
-        {200, 150, 120, 5, 4, 0},  // skin: 200 < 1.5 x 135
-        {30, 0, 0, 5, 4, 0},       // too dark to be a red eye
-        {40, 0, 0, 5, 4, 256},     // the minimum itself
-        {151, 100, 100, 5, 4, 5},  // just over the rule: barely touched
+        {210, 40, 30, 5, 4, 256},   // clearly red, well inside
+        {200, 150, 120, 5, 4, 0},   // skin: 200 < 1.5 x 135
+        {30, 0, 0, 5, 4, 0},        // too dark to be a red eye
+        {40, 0, 0, 5, 4, 256},      // the minimum itself
+        {151, 100, 100, 5, 4, 5},   // just over the rule: barely touched
         {175, 100, 100, 5, 4, 128}, // half way between 1.5 and 2 times the mean
-        {210, 40, 30, 0, 4, 64},   // on the rectangle's border: a quarter
-        {210, 40, 30, 1, 4, 128},
-        {210, 40, 30, 3, 4, 256},
-        {175, 100, 100, 1, 4, 64}, // both fades together
+        {210, 40, 30, 0, 4, 64},    // on the rectangle's border: a quarter
+        {210, 40, 30, 1, 4, 128},   {210, 40, 30, 3, 4, 256}, {175, 100, 100, 1, 4, 64}, // both fades together
     };
     for (const Case& c : cases)
         EXPECT_EQ(RedEyeWeight(c.r, c.g, c.b, c.inset, c.band), c.weight)

@@ -56,9 +56,9 @@ struct SizeCase {
 
 // Odd sizes, one-pixel results, lines whose bytes end exactly on a four-byte boundary (no padding
 // after the last pixel), and more columns than one fetch chunk.
-const SizeCase kSizes[] = {{4, 4, 9, 7},   {5, 3, 13, 11}, {8, 2, 1, 5},     {7, 9, 1, 1},   {1, 1, 6, 3},
-                           {1, 5, 3, 17},  {12, 1, 40, 1}, {640, 3, 1283, 4}, {331, 7, 97, 5}, {16, 16, 16, 16},
-                           {301, 2, 600, 9}, {3, 700, 5, 1401}};
+const SizeCase kSizes[] = {{4, 4, 9, 7},    {5, 3, 13, 11},   {8, 2, 1, 5},     {7, 9, 1, 1},
+                           {1, 1, 6, 3},    {1, 5, 3, 17},    {12, 1, 40, 1},   {640, 3, 1283, 4},
+                           {331, 7, 97, 5}, {16, 16, 16, 16}, {301, 2, 600, 9}, {3, 700, 5, 1401}};
 
 } // namespace
 
@@ -75,8 +75,8 @@ TEST(ResampleBilinearPaths, EveryVectorLevelMatchesThePixelRule)
                 for (int i = 0; i < c.dh; ++i)
                     for (int j = 0; j < c.dw; ++j)
                         ASSERT_EQ(PixelAt(dst, j, i), BilinearAt(src, c.dw, c.dh, j, i))
-                            << c.w << "x" << c.h << " to " << c.dw << "x" << c.dh << " at " << j << "," << i
-                            << ", " << SimdLevelName(level);
+                            << c.w << "x" << c.h << " to " << c.dw << "x" << c.dh << " at " << j << "," << i << ", "
+                            << SimdLevelName(level);
             }
         }
     }
@@ -149,9 +149,9 @@ TEST(RotationTiles, QuarterTurnsAcrossTileEdges)
 // taps a column, and one whose sums need more than 32 bits on the narrow path.
 TEST(ResampleAreaAveragePaths, EveryVectorLevelMatchesThePlainLoops)
 {
-    const SizeCase sizes[] = {{6, 4, 3, 2},     {7, 5, 3, 2},    {5, 3, 13, 11},  {3, 7, 1, 1},     {1, 1, 4, 4},
-                              {40, 9, 1, 3},    {31, 31, 1, 1},  {64, 48, 5, 7},  {601, 9, 300, 4}, {13, 600, 7, 301},
-                              {2, 2, 1000, 3}, {300, 2, 37, 2}};
+    const SizeCase sizes[] = {{6, 4, 3, 2},     {7, 5, 3, 2},      {5, 3, 13, 11},  {3, 7, 1, 1},
+                              {1, 1, 4, 4},     {40, 9, 1, 3},     {31, 31, 1, 1},  {64, 48, 5, 7},
+                              {601, 9, 300, 4}, {13, 600, 7, 301}, {2, 2, 1000, 3}, {300, 2, 37, 2}};
     for (const SizeCase& c : sizes) {
         const ImageBlock src = MakeRaw(c.w, c.h, 24, NoiseValue);
         ImageBlock plain = MakeRaw(c.dw, c.dh, 24, NoiseValue);

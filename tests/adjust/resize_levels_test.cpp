@@ -23,9 +23,9 @@ TEST(ResampleBilinear, BothDirectionsAndSameSize)
     ImageBlock src = MakeDib24(2, 2, [](int x, int y) { return Rgb{x * 200, y * 100, 40}; });
     ImageBlock dst = CreateBlankDib(4, 4, 3);
     ResampleBilinear(dst, src);
-    EXPECT_EQ(PixelAt(dst, 1, 1), (Rgb{100, 50, 40})); // fx = fy = 500 inside
+    EXPECT_EQ(PixelAt(dst, 1, 1), (Rgb{100, 50, 40}));  // fx = fy = 500 inside
     EXPECT_EQ(PixelAt(dst, 1, 3), (Rgb{100, 100, 40})); // last row: only across
-    EXPECT_EQ(PixelAt(dst, 3, 1), (Rgb{200, 50, 40})); // last column: only down
+    EXPECT_EQ(PixelAt(dst, 3, 1), (Rgb{200, 50, 40}));  // last column: only down
     ImageBlock same = CreateBlankDib(2, 2, 3);
     ResampleBilinear(same, src);
     EXPECT_TRUE(SamePixels(same, src));
@@ -69,10 +69,8 @@ TEST(ResizeRules, CropCornerSnapsToTheBlockGrid)
         int originX, originY, step;
         CropRect out;
     } cases[] = {
-        {{25, 25, 50, 30}, 0, 0, 16, {16, 16, 50, 30}},
-        {{25, 25, 50, 30}, 0, 0, 8, {24, 24, 50, 30}},
-        {{32, 16, 10, 10}, 0, 0, 16, {32, 16, 10, 10}},
-        {{5, 3, 10, 10}, 11, 7, 8, {11, 7, 10, 10}},
+        {{25, 25, 50, 30}, 0, 0, 16, {16, 16, 50, 30}}, {{25, 25, 50, 30}, 0, 0, 8, {24, 24, 50, 30}},
+        {{32, 16, 10, 10}, 0, 0, 16, {32, 16, 10, 10}}, {{5, 3, 10, 10}, 11, 7, 8, {11, 7, 10, 10}},
         {{2, 2, 97, 77}, 6, 6, 8, {6, 6, 94, 74}}, // forward to the origin: cut at the picture's edge
         {{25, 25, 50, 30}, 0, 0, 1, {25, 25, 50, 30}},
     };
@@ -146,6 +144,6 @@ TEST(NoiseRemovalA, KeepsSizeAndRemovesSpeckles)
     EXPECT_EQ(out.Height(), 30);
     EXPECT_EQ(counter.steps, 5 * 30);
     EXPECT_LT(PixelAt(out, 20, 15).r, 120);
-    EXPECT_EQ(PixelAt(out, 0, 0), Gray(60));  // borders keep their tone
+    EXPECT_EQ(PixelAt(out, 0, 0), Gray(60)); // borders keep their tone
     EXPECT_EQ(PixelAt(out, 39, 29), Gray(60));
 }

@@ -58,10 +58,10 @@ private Q_SLOTS:
             int handler;
             const char* sender;
             int value;
-        } rows[] = {{6, "tb06", 90},    {6, "Image22", 90},  {6, "tb07", 120},   {6, "Image21", 120},
-                    {8, "tb08", -5},    {8, "Image16", -5},  {8, "tb09", 5},     {8, "Image15", 5},
-                    {10, "tb10", -10},  {10, "Image20", -10}, {10, "tb11", 10},  {10, "Image19", 10},
-                    {12, "tb12", -10},  {12, "tb13", 10},    {12, "Image18", -20}, {12, "Image17", 20}};
+        } rows[] = {{6, "tb06", 90},   {6, "Image22", 90},   {6, "tb07", 120},     {6, "Image21", 120},
+                    {8, "tb08", -5},   {8, "Image16", -5},   {8, "tb09", 5},       {8, "Image15", 5},
+                    {10, "tb10", -10}, {10, "Image20", -10}, {10, "tb11", 10},     {10, "Image19", 10},
+                    {12, "tb12", -10}, {12, "tb13", 10},     {12, "Image18", -20}, {12, "Image17", 20}};
         for (const auto& r : rows)
             QTest::addRow("tb%02d_%s", r.handler, r.sender) << r.handler << QString::fromLatin1(r.sender) << r.value;
     }
@@ -147,7 +147,9 @@ private Q_SLOTS:
     void auto2IsOneUndoStepAndReducesABlueCast()
     {
         // Red and green span 20 .. 220, blue sits high at 120 .. 250.
-        TMDIChild* child = bed_.Make(MakeDib24(201, 20, [](int x, int) { return Rgb{20 + x, 20 + x, 120 + x * 130 / 200}; }));
+        TMDIChild* child = bed_.Make(MakeDib24(201, 20, [](int x, int) {
+            return Rgb{20 + x, 20 + x, 120 + x * 130 / 200};
+        }));
         const ImageBlock original = ImgKitCopy(child->picture, "", "");
         const double castBefore = MeanOf(child->picture, &Rgb::b) - MeanOf(child->picture, &Rgb::r);
         tone_commands::mAuto2Click(bed_.Main());
@@ -172,7 +174,8 @@ private Q_SLOTS:
             Histograms h = ComputeHistograms(child->picture);
             levels = DetectLevels(h.brightness, h.pixelCount, 3);
         }
-        const ImageBlock expected = Expected(child->picture, [&](TMDIB& d) { d.StretchLevels(levels.low, levels.high, 0); });
+        const ImageBlock expected =
+            Expected(child->picture, [&](TMDIB& d) { d.StretchLevels(levels.low, levels.high, 0); });
         tone_commands::mAuto1Click(bed_.Main());
         QVERIFY(SamePixels(child->picture, expected));
         QCOMPARE(child->UndoCount(), 1);

@@ -30,7 +30,8 @@ void ClickRow(HistoryPanel& panel, int row)
 
 bool Greyed(const HistoryPanel& panel, int row)
 {
-    return panel.lbHistory->item(row)->foreground().color() == panel.palette().color(QPalette::Disabled, QPalette::Text);
+    return panel.lbHistory->item(row)->foreground().color() ==
+           panel.palette().color(QPalette::Disabled, QPalette::Text);
 }
 
 } // namespace
@@ -91,7 +92,8 @@ private Q_SLOTS:
         f_.Main().Action(QStringLiteral("FileSaveAsItem"))->trigger();
         SetFileAnswerer({});
         QCOMPARE(child->Caption(), file);
-        QCOMPARE(Rows(panel), (QStringList{QStringLiteral("　 開いた画像"), QStringLiteral("▶ フルカラーへ変換（保存済み）")}));
+        QCOMPARE(Rows(panel),
+                 (QStringList{QStringLiteral("　 開いた画像"), QStringLiteral("▶ フルカラーへ変換（保存済み）")}));
     }
 
     void menuTextsBecomePlainNames_data()
@@ -145,7 +147,8 @@ private Q_SLOTS:
         TMDIChild::ResetUndoMemoryNotice();
         TMDIChild* child = f_.Make(ColourBands(512, 512));
         HistoryPanel& panel = Open();
-        for (const char* name : {"mReverse", "mSepia", "mReverse"}) f_.Main().Action(QString::fromLatin1(name))->trigger();
+        for (const char* name : {"mReverse", "mSepia", "mReverse"})
+            f_.Main().Action(QString::fromLatin1(name))->trigger();
         QCOMPARE(child->UndoCount(), 1);
         QCOMPARE(Rows(panel), (QStringList{QStringLiteral("　 ｾﾋﾟｱ色化"), QStringLiteral("▶ 色反転")}));
         QVERIFY(f_.Messages().join(QLatin1Char('\n')).contains(QStringLiteral("古い元に戻す手順を削除しました")));

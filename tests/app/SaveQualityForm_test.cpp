@@ -20,7 +20,8 @@ ImageBlock Photo(int width, int height)
 {
     return MakeDib24(width, height, [](int x, int y) {
         const std::uint32_t n = NoiseValue(x, y);
-        return Rgb{int((x + (n & 63)) & 255), int((y * 2 + ((n >> 8) & 63)) & 255), int(((x + y) + ((n >> 16) & 31)) & 255)};
+        return Rgb{int((x + (n & 63)) & 255), int((y * 2 + ((n >> 8) & 63)) & 255),
+                   int(((x + y) + ((n >> 16) & 31)) & 255)};
     });
 }
 
@@ -62,8 +63,9 @@ private Q_SLOTS:
             int width, height;
             bool sampled;
         };
-        for (const Case c : {Case{PictureFileFormat::Jpeg, 200, 150, false}, Case{PictureFileFormat::Webp, 200, 150, false},
-                             Case{PictureFileFormat::Jpeg, 1400, 900, true}}) {
+        for (const Case c :
+             {Case{PictureFileFormat::Jpeg, 200, 150, false}, Case{PictureFileFormat::Webp, 200, 150, false},
+              Case{PictureFileFormat::Jpeg, 1400, 900, true}}) {
             const ImageBlock picture = Photo(c.width, c.height);
             SaveQualityForm form(nullptr, picture, {}, c.format, MetadataPolicy::Keep, Settings().JpegQuality);
             QCOMPARE(form.tbQuality->value(), 80);
@@ -124,9 +126,11 @@ private Q_SLOTS:
             PictureFileFormat format;
         };
         TMDIChild* child = f_.Make(Photo(240, 180));
-        for (const Case c : {Case{"sized.jpg", 1, PictureFileFormat::Jpeg}, Case{"sized.webp", 5, PictureFileFormat::Webp}}) {
+        for (const Case c :
+             {Case{"sized.jpg", 1, PictureFileFormat::Jpeg}, Case{"sized.webp", 5, PictureFileFormat::Webp}}) {
             // Between the sizes at two middling qualities.
-            const int targetKb = int((EncodedSize(child->picture, c.format, 60) + EncodedSize(child->picture, c.format, 61)) / 2 / 1024);
+            const int targetKb =
+                int((EncodedSize(child->picture, c.format, 60) + EncodedSize(child->picture, c.format, 61)) / 2 / 1024);
             const QString file = f_.Dir().filePath(QString::fromLatin1(c.name));
             SetFileAnswerer([&](const FileRequest&) { return FileAnswer{file, c.filter}; });
             bool sliderOff = false;

@@ -55,10 +55,20 @@ public:
         };
         switch (path_) {
         case Path::Tmdib:
-            applied = ApplyTmdib([&](TMDIB& work, Progress&) { scribble(work); return false; }, options);
+            applied = ApplyTmdib(
+                [&](TMDIB& work, Progress&) {
+                    scribble(work);
+                    return false;
+                },
+                options);
             break;
         case Path::Filter:
-            applied = ApplyFilter([&](TMDIB& dst, const TMDIB&, Progress&) { scribble(dst); return false; }, options);
+            applied = ApplyFilter(
+                [&](TMDIB& dst, const TMDIB&, Progress&) {
+                    scribble(dst);
+                    return false;
+                },
+                options);
             break;
         case Path::Kit:
             applied = ApplyKit(
@@ -81,10 +91,7 @@ private:
 class TMDIChildTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        f_.Init();
-    }
+    void init() { f_.Init(); }
     void cleanup() { f_.Cleanup(); }
 
     void zoomStepsScaleThePictureAndStopAtTheEnds()
@@ -353,8 +360,8 @@ private Q_SLOTS:
         ImageBlock back = DibFromBitmap(image);
         QVERIFY(SamePixels(back, colour));
 
-        ImageBlock four = MakeDibIndexed(3, 2, 4, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}},
-                                         [](int x, int y) { return (x + y) % 3; });
+        ImageBlock four =
+            MakeDibIndexed(3, 2, 4, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}}, [](int x, int y) { return (x + y) % 3; });
         QVERIFY(CopyToImage(four, image));
         QCOMPARE(image.format(), QImage::Format_Indexed8);
         QCOMPARE(QColor(image.pixel(1, 0)), QColor(255, 0, 0));
@@ -438,18 +445,18 @@ private Q_SLOTS:
             told << r.text;
             return QMessageBox::Ok;
         });
-        Settings().UndoMemoryLimit = 2;  // MiB: two copies of 512x512 fit, three do not
+        Settings().UndoMemoryLimit = 2; // MiB: two copies of 512x512 fit, three do not
         TMDIChild* a = Make(MakeDib24(512, 512, Gray(1)));
         TMDIChild* b = Make(MakeDib24(512, 512, Gray(2)));
         a->TakeUndoSnapshot();
         a->TakeUndoSnapshot();
         QCOMPARE(a->UndoCount(), 2);
         QVERIFY(told.isEmpty());
-        b->TakeUndoSnapshot();  // the oldest step is in the other window
+        b->TakeUndoSnapshot(); // the oldest step is in the other window
         QCOMPARE(a->UndoCount(), 1);
         QCOMPARE(b->UndoCount(), 1);
         QCOMPARE(told, QStringList{QStringLiteral("メモリーを節約するため、古い元に戻す手順を削除しました。")});
-        b->TakeUndoSnapshot();  // a's newest step stays, b's older one goes; no second message
+        b->TakeUndoSnapshot(); // a's newest step stays, b's older one goes; no second message
         b->TakeUndoSnapshot();
         QCOMPARE(a->UndoCount(), 1);
         QCOMPARE(b->UndoCount(), 1);

@@ -133,7 +133,8 @@ private Q_SLOTS:
         WriteBytes(cut.toStdString(), bytes.substr(0, bytes.size() / 2));
         QVERIFY(f_.Main().OpenImageFile(cut));
         QCOMPARE(f_.Messages(),
-                 QStringList{QStringLiteral("ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。|Kumirona")});
+                 QStringList{QStringLiteral(
+                     "ファイルが壊れているか、途中までしかありません。読み込めた部分を表示します。|Kumirona")});
         TMDIChild* child = f_.Main().ActiveChild();
         QVERIFY(child);
         QCOMPARE(child->Caption(), cut);
@@ -161,7 +162,8 @@ private Q_SLOTS:
         WriteBytes(file.toStdString(), bytes);
         QVERIFY(!f_.Main().OpenImageFile(file));
         QTRY_VERIFY(f_.Main().Children().isEmpty());
-        QCOMPARE(f_.Messages(), QStringList{QString::fromStdString(ImgKitOutOfMemoryMessage()) + QStringLiteral("|Kumirona")});
+        QCOMPARE(f_.Messages(),
+                 QStringList{QString::fromStdString(ImgKitOutOfMemoryMessage()) + QStringLiteral("|Kumirona")});
     }
 
     void openingAnOpenFileOnlyActivatesItAndRemembersTheFolder()
@@ -199,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(menu);
         Q_EMIT menu->aboutToShow();
         const QList<QAction*> items = menu->actions();
-        QCOMPARE(items.size(), 4);  // b, a, a separator, the clearing item
+        QCOMPARE(items.size(), 4); // b, a, a separator, the clearing item
         QVERIFY(items[0]->isEnabled());
         QVERIFY(!items[1]->isEnabled());
         items[0]->trigger();
@@ -246,9 +248,21 @@ private Q_SLOTS:
         const auto put = [&bytes](std::uint32_t v, int n) {
             for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
         };
-        put(0x4D42, 2); put(14 + 40 + 16, 4); put(0, 4); put(54, 4);
-        put(40, 4); put(2, 4); put(2, 4); put(1, 2); put(16, 2); put(0, 4); put(16, 4); put(0, 4); put(0, 4);
-        put(0, 4); put(0, 4);
+        put(0x4D42, 2);
+        put(14 + 40 + 16, 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(2, 4);
+        put(2, 4);
+        put(1, 2);
+        put(16, 2);
+        put(0, 4);
+        put(16, 4);
+        put(0, 4);
+        put(0, 4);
+        put(0, 4);
+        put(0, 4);
         for (int i = 0; i < 4; ++i) put(0x7C00, 2), put(0x001F, 2); // red, blue; rows padded to 4 bytes
         WriteBytes(file.toStdString(), bytes.substr(0, 54 + 8));
         QVERIFY(f_.Main().OpenImageFile(file));
@@ -258,7 +272,8 @@ private Q_SLOTS:
 
     void cancelDuringExitKeepsTheProgramAndTheRest()
     {
-        for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) f_.Main().OpenImageFile(Picture(name, MakeDib24(5, 5, Gray(3))));
+        for (const char* name : {"one.bmp", "two.bmp", "three.bmp"})
+            f_.Main().OpenImageFile(Picture(name, MakeDib24(5, 5, Gray(3))));
         TMDIChild* changed = f_.Main().Children().at(1);
         changed->TakeUndoSnapshot();
         f_.AnswerMessagesWith(QMessageBox::Cancel);
@@ -366,7 +381,7 @@ private Q_SLOTS:
         child->RefreshDisplay();
         f_.Main().FileSaveItemClick();
         QCOMPARE(f_.Messages(), (QStringList{QStringLiteral("上書保存されます。よろしいですか？|Kumirona"),
-                                          QStringLiteral("JPEG保存にはフルカラー画像が必要です|Kumirona")}));
+                                             QStringLiteral("JPEG保存にはフルカラー画像が必要です|Kumirona")}));
         QCOMPARE(ReadBytes(file.toStdString()), std::string("original"));
 
         f_.ClearMessages();
@@ -377,7 +392,8 @@ private Q_SLOTS:
         });
         f_.Main().FileSaveAsItemClick();
         QCOMPARE(f_.ShownNames(), QStringList{QStringLiteral("SaveQualityForm")});
-        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("同じ名前の画像が存在します。上書保存されますがよろしいですか？|Kumirona")});
+        QCOMPARE(f_.Messages(), QStringList{QStringLiteral(
+                                    "同じ名前の画像が存在します。上書保存されますがよろしいですか？|Kumirona")});
         QCOMPARE(child->bitDepth, 24);
         QCOMPARE(child->UndoCount(), 1);
         ImgKitFileInfo info;
@@ -391,7 +407,7 @@ private Q_SLOTS:
         f_.Main().mReloadClick();
         f_.Main().mDeleteFileClick();
         QCOMPARE(f_.Messages(), (QStringList{QStringLiteral("この画像はまだ保存されていません|Kumirona"),
-                                          QStringLiteral("この画像はまだ保存されていません|Kumirona")}));
+                                             QStringLiteral("この画像はまだ保存されていません|Kumirona")}));
         QTRY_VERIFY(f_.Main().Children().size() == 1);
 
         const QString file = Picture("r.bmp", MakeDib24(4, 4, Gray(5)));
@@ -441,7 +457,8 @@ private Q_SLOTS:
         QCOMPARE(f_.Main().StatusText(), QStringLiteral(" 画像情報：横[30]ピクセル, 縦[20]ピクセル, [256]色"));
         QVERIFY(f_.Main().PanelButton(QStringLiteral("Image10"))->Live());
 
-        TMDIChild* mono = NewPicture(MakeDibIndexed(8, 8, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int) { return x & 1; }));
+        TMDIChild* mono =
+            NewPicture(MakeDibIndexed(8, 8, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int) { return x & 1; }));
         QVERIFY(!f_.Main().Action(QStringLiteral("mGray"))->isEnabled());
         QVERIFY(!f_.Main().Action(QStringLiteral("mAuto1"))->isEnabled());
         QVERIFY(f_.Main().ToolButton(QStringLiteral("tb14"))->isEnabled());
@@ -510,17 +527,19 @@ private Q_SLOTS:
     {
         const auto names = [this](const char* menu) {
             QStringList list;
-            for (QAction* a : f_.Main().findChild<QMenu*>(QString::fromLatin1(menu))->actions()) list.push_back(a->objectName());
+            for (QAction* a : f_.Main().findChild<QMenu*>(QString::fromLatin1(menu))->actions())
+                list.push_back(a->objectName());
             return list;
         };
-        QCOMPARE(names("mFilter"), (QStringList{QStringLiteral("mSoften"), QStringLiteral("mSharp"), QStringLiteral("mMedian"),
-                                                QStringLiteral("mBX"), QStringLiteral("mBY"), QStringLiteral("mSpSoften1"),
-                                                QStringLiteral("mSpSoften2")}));
+        QCOMPARE(names("mFilter"), (QStringList{QStringLiteral("mSoften"), QStringLiteral("mSharp"),
+                                                QStringLiteral("mMedian"), QStringLiteral("mBX"), QStringLiteral("mBY"),
+                                                QStringLiteral("mSpSoften1"), QStringLiteral("mSpSoften2")}));
         QCOMPARE(names("mColor").first(), QStringLiteral("mYUV"));
         QCOMPARE(names("mColor").last(), QStringLiteral("mReverse"));
         QCOMPARE(f_.Main().Action(QStringLiteral("mSharp"))->text(), QStringLiteral("シャープ化(&E)"));
         QCOMPARE(f_.Main().Action(QStringLiteral("mLitening"))->text(), QStringLiteral("照明効果(&L)"));
-        QCOMPARE(f_.Main().Action(QStringLiteral("FileSaveAsItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        QCOMPARE(f_.Main().Action(QStringLiteral("FileSaveAsItem"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+R")));
         QVERIFY(!f_.Main().Action(QStringLiteral("mBX"))->isVisible());
     }
 
@@ -556,7 +575,7 @@ private Q_SLOTS:
         form.rgUndo->SetItemIndex(3);
         form.bOKClick();
         for (int i = 0; i < 6; ++i) child->TakeUndoSnapshot();
-        QCOMPARE(child->UndoCount(), 5);  // UndoSteps (at least 5) is the larger
+        QCOMPARE(child->UndoCount(), 5); // UndoSteps (at least 5) is the larger
         form.FormShow();
         QCOMPARE(form.seUndoSteps->value(), 5);
         form.rgUndo->SetItemIndex(9);
@@ -605,7 +624,8 @@ private Q_SLOTS:
             QVERIFY(socket.waitForConnected(2000));
             socket.write(payload);
             socket.flush();
-            QTRY_VERIFY_WITH_TIMEOUT(socket.bytesToWrite() == 0 || socket.state() == QLocalSocket::UnconnectedState, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(socket.bytesToWrite() == 0 || socket.state() == QLocalSocket::UnconnectedState,
+                                     10000);
             socket.disconnectFromServer();
         }
         QTRY_VERIFY_WITH_TIMEOUT(watch.Done(2), 10000);
@@ -698,7 +718,8 @@ private Q_SLOTS:
         f_.Main().FormDropFiles({missing});
         f_.Main().OpenHandedOverFiles({missing});
         QCOMPARE(f_.Messages().size(), 3);
-        for (const QString& m : f_.Messages()) QVERIFY2(m.startsWith(QStringLiteral("指定されたファイルは存在しません。")), qPrintable(m));
+        for (const QString& m : f_.Messages())
+            QVERIFY2(m.startsWith(QStringLiteral("指定されたファイルは存在しません。")), qPrintable(m));
         QCOMPARE(f_.Messages().first(), expected);
         QVERIFY(f_.Main().Children().isEmpty());
     }
@@ -731,9 +752,21 @@ private Q_SLOTS:
         const auto put = [&bytes](std::uint32_t v, int n) {
             for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
         };
-        put(0x4D42, 2); put(14 + 40 + 16, 4); put(0, 4); put(54, 4);
-        put(40, 4); put(2, 4); put(2, 4); put(1, 2); put(32, 2); put(0, 4); put(16, 4); put(0, 4); put(0, 4);
-        put(0, 4); put(0, 4);
+        put(0x4D42, 2);
+        put(14 + 40 + 16, 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(2, 4);
+        put(2, 4);
+        put(1, 2);
+        put(32, 2);
+        put(0, 4);
+        put(16, 4);
+        put(0, 4);
+        put(0, 4);
+        put(0, 4);
+        put(0, 4);
         for (int i = 0; i < 4; ++i) put(0x00FF0000, 4); // red
         WriteBytes(file.toStdString(), bytes);
         QVERIFY(f_.Main().OpenImageFile(file));
@@ -763,7 +796,8 @@ private Q_SLOTS:
 
     void windowCommandsArrangeAndSwitchTheWindows()
     {
-        for (const char* name : {"w1.bmp", "w2.bmp", "w3.bmp"}) f_.Main().OpenImageFile(Picture(name, MakeDib24(300, 200, Gray(3))));
+        for (const char* name : {"w1.bmp", "w2.bmp", "w3.bmp"})
+            f_.Main().OpenImageFile(Picture(name, MakeDib24(300, 200, Gray(3))));
         const QList<TMDIChild*> w = f_.Main().Children();
         const QSize room = f_.Main().MDIClient->viewport()->size();
         f_.Main().WindowTileItemClick();

@@ -128,7 +128,8 @@ private Q_SLOTS:
         form.FormShow();
         auto* edit = form.findChild<QLineEdit*>(QStringLiteral("edWallpaperCommand"));
         QVERIFY(edit);
-        QCOMPARE(form.PageControl1->tabText(form.PageControl1->indexOf(edit->parentWidget())), QStringLiteral("壁紙作成"));
+        QCOMPARE(form.PageControl1->tabText(form.PageControl1->indexOf(edit->parentWidget())),
+                 QStringLiteral("壁紙作成"));
         QCOMPARE(edit->text(), QStringLiteral("feh --bg-center %f"));
         edit->setText(QStringLiteral("  my-setter \"%f\"  "));
         form.bOKClick();
@@ -141,11 +142,11 @@ private Q_SLOTS:
         form.FormShow();
         QCOMPARE(form.edSusieFolder->text(), QStringLiteral("/opt/kumirona/"));
         form.bOKClick();
-        QCOMPARE(PeekSetting("SusiePluginPath"), std::string());  // not the folder it stands for
+        QCOMPARE(PeekSetting("SusiePluginPath"), std::string()); // not the folder it stands for
         TOptionForm again(nullptr);
         again.FormShow();
         again.edSusieFolder->setText(QStringLiteral("/tmp/プラグイン"));
-        again.SpeedButton6Click();  // "リセット"
+        again.SpeedButton6Click(); // "リセット"
         again.bOKClick();
         QCOMPARE(PeekSetting("SusiePluginPath"), std::string());
     }

@@ -17,15 +17,23 @@
 
 namespace {
 
-QByteArray Le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
-QByteArray Le32(std::uint32_t v) { return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16)); }
+QByteArray Le16(int v)
+{
+    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
+}
+QByteArray Le32(std::uint32_t v)
+{
+    return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16));
+}
 
 // A BMP file of a width x height picture at 16 (5-5-5) or 24 bits; rows from the bottom.
 QByteArray Bmp(int width, int height, int bits, const QByteArray& pixels, std::uint32_t declaredWidth = 0)
 {
-    QByteArray info = Le32(40) + Le32(declaredWidth ? declaredWidth : std::uint32_t(width)) + Le32(std::uint32_t(height)) +
-                      Le16(1) + Le16(bits) + Le32(0) + Le32(std::uint32_t(pixels.size())) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
-    return QByteArray("BM") + Le32(std::uint32_t(14 + info.size() + pixels.size())) + Le32(0) + Le32(14 + 40) + info + pixels;
+    QByteArray info = Le32(40) + Le32(declaredWidth ? declaredWidth : std::uint32_t(width)) +
+                      Le32(std::uint32_t(height)) + Le16(1) + Le16(bits) + Le32(0) +
+                      Le32(std::uint32_t(pixels.size())) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
+    return QByteArray("BM") + Le32(std::uint32_t(14 + info.size() + pixels.size())) + Le32(0) + Le32(14 + 40) + info +
+           pixels;
 }
 
 void OfferFromAnotherProgram(const QString& format, const QByteArray& bytes)
@@ -64,8 +72,9 @@ private Q_SLOTS:
     {
         QFETCH(int, bits);
         ImageBlock picture = bits == 24 ? MakeRamp(13, 7)
-                             : bits == 8 ? MakeDib8Gray(13, 7, [](int x, int y) { return x * 19 + y; })
-                                         : MakeDibIndexed(13, 7, 4, ColourTable16(), [](int x, int y) { return (x + y) % 16; });
+                             : bits == 8
+                                 ? MakeDib8Gray(13, 7, [](int x, int y) { return x * 19 + y; })
+                                 : MakeDibIndexed(13, 7, 4, ColourTable16(), [](int x, int y) { return (x + y) % 16; });
         ImageBlock original = ImgKitCopy(picture, "", "");
         f_.Make(std::move(picture));
         f_.Main().RunCommand(QStringLiteral("CopyItem"));
@@ -129,7 +138,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bmp");
         QTest::newRow("wide as 100000") << Bmp(1, 1, 24, QByteArray(4, '\0'), 100000);
-        QTest::newRow("bare header 65536 square") << (Le32(40) + Le32(65536) + Le32(65536) + Le16(1) + Le16(24) + QByteArray(24, '\0'));
+        QTest::newRow("bare header 65536 square")
+            << (Le32(40) + Le32(65536) + Le32(65536) + Le16(1) + Le16(24) + QByteArray(24, '\0'));
     }
     void absurdSizesAreRefused()
     {
@@ -149,8 +159,10 @@ private Q_SLOTS:
         QVERIFY(!m.ToolButton(QStringLiteral("SpeedButton21"))->isEnabled());
         OfferFromAnotherProgram(QStringLiteral("image/png"), QByteArray("x"));
         QCoreApplication::processEvents();
-        for (const char* name : {"PasteItem", "mClearClipboard"}) QVERIFY2(m.Action(QString::fromLatin1(name))->isEnabled(), name);
-        for (const char* name : {"PasteBtn", "SpeedButton21"}) QVERIFY2(m.ToolButton(QString::fromLatin1(name))->isEnabled(), name);
+        for (const char* name : {"PasteItem", "mClearClipboard"})
+            QVERIFY2(m.Action(QString::fromLatin1(name))->isEnabled(), name);
+        for (const char* name : {"PasteBtn", "SpeedButton21"})
+            QVERIFY2(m.ToolButton(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(!m.Action(QStringLiteral("mGousei"))->isEnabled()); // needs an image window
         m.Action(QStringLiteral("mClearClipboard"))->trigger();
         QTRY_VERIFY(!m.Action(QStringLiteral("PasteItem"))->isEnabled());
@@ -243,7 +255,8 @@ private Q_SLOTS:
         });
         f_.Main().RunCommand(QStringLiteral("FileNewItem"));
         const ImageBlock& sheet = f_.Main().ActiveChild()->picture;
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {29, 39}, {30, 0}, {95, 85}, {99, 99}, {61, 41}})
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{0, 0}, {29, 39}, {30, 0}, {95, 85}, {99, 99}, {61, 41}})
             QCOMPARE(PixelAt(sheet, x, y), tileColour(x % 30, y % 40));
         QVERIFY(f_.Messages().isEmpty());
     }

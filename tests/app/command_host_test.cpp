@@ -143,9 +143,9 @@ private Q_SLOTS:
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             child->FormKeyDown(&press);
         }
-        QCOMPARE(host_->commands, (QStringList{QStringLiteral("N12"), QStringLiteral("N12"), QStringLiteral("O1"),
-                                               QStringLiteral("O1"), QStringLiteral("DispStrech"),
-                                               QStringLiteral("ZoomToFit")}));
+        QCOMPARE(host_->commands,
+                 (QStringList{QStringLiteral("N12"), QStringLiteral("N12"), QStringLiteral("O1"), QStringLiteral("O1"),
+                              QStringLiteral("DispStrech"), QStringLiteral("ZoomToFit")}));
     }
 
 private:

@@ -29,33 +29,107 @@ struct ButtonRow {
     const char* command;
 };
 constexpr ButtonRow kButtons[] = {
-    {"SpeedButton1", "mBrowse"}, {"SpeedButton12", "FileNewItem"}, {"SpeedButton13", "TextImg"},
-    {"OpenBtn", "FileOpenItem"}, {"bClose", "FileCloseItem"}, {"SaveBtn", "FileSaveItem"},
-    {"SpeedButton10", "mSScan"}, {"tb31", "mPrint"}, {"CutBtn", "CutItem"}, {"CopyBtn", "CopyItem"},
-    {"PasteBtn", "PasteItem"}, {"sbGousei", "mGousei"}, {"sUndo", "Undo1"}, {"sbZoomOut", "O1"},
-    {"sbZoomIn", "N12"}, {"sbFull", "DispStrech"}, {"bPreviewArea", "bPreviewArea"}, {"sbAuto1", "mAuto1"},
-    {"sbAuto2", "mAuto2"}, {"sbGamma", "mGVar"}, {"sbYUV", "V1"}, {"SpeedButton5", "B1"}, {"SpeedButton6", "C1"},
-    {"sbHistFunc", "mHistFunc"}, {"sbHist", "mHistgram"}, {"SpeedButton2", "mBitBlt"},
-    {"SpeedButton3", "mHQSmall"}, {"SpeedButton4", "mHQLarge"}, {"SpeedButton8", "mSoften"},
-    {"SpeedButton9", "mSharp"}, {"SpeedButton14", "mLetter"}, {"sbGuide", "mBeginner"}, {"sbTool", "N21"},
-    {"SpeedButton16", "SpeedButton16"}, {"SpeedButton17", "SpeedButton17"}, {"SpeedButton18", "mReload"},
-    {"SpeedButton19", "FileSaveAsItem"}, {"SpeedButton20", "mClearUndo"}, {"SpeedButton21", "mClearClipboard"},
-    {"SpeedButton25", "mSmall"}, {"tb16", "tb16"}, {"tb17", "BS1"}, {"SpeedButton27", "mScanNoise"},
-    {"SpeedButton28", "RBG1"}, {"SpeedButton29", "mYUV"}, {"SpeedButton30", "mBright"},
-    {"SpeedButton31", "mContrast"}, {"SpeedButton7", "S1"}, {"SpeedButton32", "mSaido"}, {"SpeedButton33", "G1"},
-    {"SpeedButton47", "mTSelect"}, {"SpeedButton48", "mMScan"}, {"btnSai", "S3"}, {"tb01", "tb01"},
-    {"tb02", "tb01"}, {"tb03", "tb01"}, {"tb04", "tb01"}, {"tb05", "tb01"}, {"tb06", "tb06"}, {"tb07", "tb06"},
-    {"tb08", "tb08"}, {"tb09", "tb08"}, {"tb10", "tb10"}, {"tb11", "tb10"}, {"tb12", "tb12"}, {"tb13", "tb12"},
-    {"tb28", "mCenter"}, {"tb29", "mTile"}, {"tb30", "mWallOpen"}, {"SpeedButton15", "mKabegami"},
-    {"SpeedButton24", "mRotateEx"}, {"SpeedButton34", "mDither"}, {"SpeedButton35", "mIncColor"},
-    {"tb14", "tb14"}, {"tb15", "tb15"}, {"SpeedButton22", "mGray"}, {"SpeedButton26", "mSepia"},
-    {"SpeedButton23", "mReverse"}, {"tb32", "mShikisou"}, {"tb18", "P1"}, {"tb19", "S2"},
-    {"SpeedButton36", "mSandSpot"}, {"tb20", "mLitening"}, {"tb21", "mKyocho"}, {"SpeedButton37", "mNoiz"},
-    {"tb22", "mTrans"}, {"tb23", "C2"}, {"tb24", "mFadeOut"}, {"tb25", "bButtonFrame"},
-    {"SpeedButton38", "W1"}, {"SpeedButton39", "mTex"}, {"tb26", "tb26"}, {"tb27", "tb26"},
-    {"SpeedButton40", "mMozaic"}, {"SpeedButton41", "mEmboss"}, {"SpeedButton42", "mRoberts"},
-    {"SpeedButton43", "mLapratian"}, {"SpeedButton44", "mNami"}, {"SpeedButton45", "mUzu"},
-    {"SpeedButton46", "mGlass"}, {"SpeedButton49", "mSotowaku"},
+    {"SpeedButton1", "mBrowse"},
+    {"SpeedButton12", "FileNewItem"},
+    {"SpeedButton13", "TextImg"},
+    {"OpenBtn", "FileOpenItem"},
+    {"bClose", "FileCloseItem"},
+    {"SaveBtn", "FileSaveItem"},
+    {"SpeedButton10", "mSScan"},
+    {"tb31", "mPrint"},
+    {"CutBtn", "CutItem"},
+    {"CopyBtn", "CopyItem"},
+    {"PasteBtn", "PasteItem"},
+    {"sbGousei", "mGousei"},
+    {"sUndo", "Undo1"},
+    {"sbZoomOut", "O1"},
+    {"sbZoomIn", "N12"},
+    {"sbFull", "DispStrech"},
+    {"bPreviewArea", "bPreviewArea"},
+    {"sbAuto1", "mAuto1"},
+    {"sbAuto2", "mAuto2"},
+    {"sbGamma", "mGVar"},
+    {"sbYUV", "V1"},
+    {"SpeedButton5", "B1"},
+    {"SpeedButton6", "C1"},
+    {"sbHistFunc", "mHistFunc"},
+    {"sbHist", "mHistgram"},
+    {"SpeedButton2", "mBitBlt"},
+    {"SpeedButton3", "mHQSmall"},
+    {"SpeedButton4", "mHQLarge"},
+    {"SpeedButton8", "mSoften"},
+    {"SpeedButton9", "mSharp"},
+    {"SpeedButton14", "mLetter"},
+    {"sbGuide", "mBeginner"},
+    {"sbTool", "N21"},
+    {"SpeedButton16", "SpeedButton16"},
+    {"SpeedButton17", "SpeedButton17"},
+    {"SpeedButton18", "mReload"},
+    {"SpeedButton19", "FileSaveAsItem"},
+    {"SpeedButton20", "mClearUndo"},
+    {"SpeedButton21", "mClearClipboard"},
+    {"SpeedButton25", "mSmall"},
+    {"tb16", "tb16"},
+    {"tb17", "BS1"},
+    {"SpeedButton27", "mScanNoise"},
+    {"SpeedButton28", "RBG1"},
+    {"SpeedButton29", "mYUV"},
+    {"SpeedButton30", "mBright"},
+    {"SpeedButton31", "mContrast"},
+    {"SpeedButton7", "S1"},
+    {"SpeedButton32", "mSaido"},
+    {"SpeedButton33", "G1"},
+    {"SpeedButton47", "mTSelect"},
+    {"SpeedButton48", "mMScan"},
+    {"btnSai", "S3"},
+    {"tb01", "tb01"},
+    {"tb02", "tb01"},
+    {"tb03", "tb01"},
+    {"tb04", "tb01"},
+    {"tb05", "tb01"},
+    {"tb06", "tb06"},
+    {"tb07", "tb06"},
+    {"tb08", "tb08"},
+    {"tb09", "tb08"},
+    {"tb10", "tb10"},
+    {"tb11", "tb10"},
+    {"tb12", "tb12"},
+    {"tb13", "tb12"},
+    {"tb28", "mCenter"},
+    {"tb29", "mTile"},
+    {"tb30", "mWallOpen"},
+    {"SpeedButton15", "mKabegami"},
+    {"SpeedButton24", "mRotateEx"},
+    {"SpeedButton34", "mDither"},
+    {"SpeedButton35", "mIncColor"},
+    {"tb14", "tb14"},
+    {"tb15", "tb15"},
+    {"SpeedButton22", "mGray"},
+    {"SpeedButton26", "mSepia"},
+    {"SpeedButton23", "mReverse"},
+    {"tb32", "mShikisou"},
+    {"tb18", "P1"},
+    {"tb19", "S2"},
+    {"SpeedButton36", "mSandSpot"},
+    {"tb20", "mLitening"},
+    {"tb21", "mKyocho"},
+    {"SpeedButton37", "mNoiz"},
+    {"tb22", "mTrans"},
+    {"tb23", "C2"},
+    {"tb24", "mFadeOut"},
+    {"tb25", "bButtonFrame"},
+    {"SpeedButton38", "W1"},
+    {"SpeedButton39", "mTex"},
+    {"tb26", "tb26"},
+    {"tb27", "tb26"},
+    {"SpeedButton40", "mMozaic"},
+    {"SpeedButton41", "mEmboss"},
+    {"SpeedButton42", "mRoberts"},
+    {"SpeedButton43", "mLapratian"},
+    {"SpeedButton44", "mNami"},
+    {"SpeedButton45", "mUzu"},
+    {"SpeedButton46", "mGlass"},
+    {"SpeedButton49", "mSotowaku"},
 };
 
 // The menu's captions carry these shared letters themselves (the program's own texts); any other
@@ -142,8 +216,8 @@ private Q_SLOTS:
     void theCommandsAskedForByNameExist()
     {
         // The image window's keys, full colour first, and the painting window's buttons.
-        for (const char* name : {"N12", "O1", "DispStrech", "ZoomToFit", "tb14", "SpeedButton16", "SpeedButton17",
-                                 "FileCloseItem"})
+        for (const char* name :
+             {"N12", "O1", "DispStrech", "ZoomToFit", "tb14", "SpeedButton16", "SpeedButton17", "FileCloseItem"})
             QVERIFY2(f_.Main().HasCommand(QString::fromLatin1(name)), name);
     }
 
@@ -152,7 +226,8 @@ private Q_SLOTS:
         QHash<QString, QSet<QString>> toolsOf;
         for (const CommandTable& table : CommandTables())
             for (const Command& c : table)
-                for (const char* button : c.tools) toolsOf[QString::fromLatin1(c.name)].insert(QString::fromLatin1(button));
+                for (const char* button : c.tools)
+                    toolsOf[QString::fromLatin1(c.name)].insert(QString::fromLatin1(button));
         for (const ButtonRow& row : kButtons) {
             const QString button = QString::fromLatin1(row.button);
             QVERIFY2(f_.Main().ToolButton(button), row.button);
@@ -168,10 +243,19 @@ private Q_SLOTS:
         };
         const std::vector<Case> cases = {
             {"none", {}},
-            {"24 bits", [] { return MakeDib24(40, 30, {200, 100, 50}); }},
+            {"24 bits",
+             [] {
+                 return MakeDib24(40, 30, {200, 100, 50});
+             }},
             {"8-bit grey", [] { return MakeDib8Gray(40, 30, [](int x, int) { return x * 5; }); }},
-            {"8-bit colour", [] { return MakeDibIndexed(40, 30, 8, {{255, 0, 0}, {0, 0, 255}}, [](int x, int) { return x % 2; }); }},
-            {"1 bit", [] { return MakeDibIndexed(40, 30, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int) { return x % 2; }); }},
+            {"8-bit colour",
+             [] {
+                 return MakeDibIndexed(40, 30, 8, {{255, 0, 0}, {0, 0, 255}}, [](int x, int) { return x % 2; });
+             }},
+            {"1 bit",
+             [] {
+                 return MakeDibIndexed(40, 30, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int) { return x % 2; });
+             }},
         };
         for (const Case& c : cases) {
             TMDIChild* child = c.picture ? f_.Make(c.picture()) : nullptr;
@@ -185,8 +269,9 @@ private Q_SLOTS:
             for (const ButtonRow& row : kButtons) {
                 const auto rule = states.enabled.find(row.button);
                 const bool expected = rule == states.enabled.end() || rule->second;
-                QVERIFY2(f_.Main().ToolButton(QString::fromLatin1(row.button))->isEnabled() == expected,
-                         qPrintable(QString::fromLatin1(row.button) + QStringLiteral(" on ") + QString::fromLatin1(c.what)));
+                QVERIFY2(
+                    f_.Main().ToolButton(QString::fromLatin1(row.button))->isEnabled() == expected,
+                    qPrintable(QString::fromLatin1(row.button) + QStringLiteral(" on ") + QString::fromLatin1(c.what)));
             }
             if (child) child->close();
         }
@@ -211,8 +296,8 @@ private Q_SLOTS:
         const QMap<QString, bool> none = CommandLabels(f_.Main());
         QVERIFY(none.size() > 40);
         const QSet<QString> live = {QStringLiteral("FileOpenItem"), QStringLiteral("mTSelect"),
-                                    QStringLiteral("mSScan"), QStringLiteral("mBrowse"),
-                                    QStringLiteral("FileNewItem"), QStringLiteral("mOption")};
+                                    QStringLiteral("mSScan"),       QStringLiteral("mBrowse"),
+                                    QStringLiteral("FileNewItem"),  QStringLiteral("mOption")};
         for (auto it = none.cbegin(); it != none.cend(); ++it)
             QVERIFY2(it.value() == live.contains(it.key()), qPrintable(it.key()));
         // On a full-colour picture all of them, but undo (nothing to undo) and paste (nothing held).

@@ -37,13 +37,14 @@ struct ComparedWindow {
     const char* name;
     OpenToolWindow open;
     const char* slider; // a control that makes the preview differ from the source
-    int value; // -1: the slider's maximum
+    int value;          // -1: the slider's maximum
 };
 
 void Drag(QWidget* widget, QPoint from, QPoint to)
 {
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     {});
     QCoreApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
@@ -82,9 +83,11 @@ private Q_SLOTS:
             QVERIFY2(!check->isChecked(), w.name);
             QVERIFY2(form->rect().contains(check->geometry()), w.name);
             for (QWidget* other : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (other == check || !other->isVisibleTo(form) || other->objectName() == QLatin1String("ComparePreview"))
+                if (other == check || !other->isVisibleTo(form) ||
+                    other->objectName() == QLatin1String("ComparePreview"))
                     continue;
-                QVERIFY2(!other->geometry().intersects(check->geometry()), qPrintable(QString::fromLatin1(w.name) + QLatin1Char(' ') + other->objectName()));
+                QVERIFY2(!other->geometry().intersects(check->geometry()),
+                         qPrintable(QString::fromLatin1(w.name) + QLatin1Char(' ') + other->objectName()));
             }
             auto* slider = form->findChild<QSlider*>(QString::fromLatin1(w.slider));
             slider->setValue(w.value < 0 ? slider->maximum() : w.value);

@@ -25,7 +25,8 @@ std::set<std::string> ListedTypes(const std::string& entry)
         ++found;
         EXPECT_EQ(line.back(), ';') << line; // a list ends with its separator
         std::istringstream list(line.substr(9));
-        for (std::string type; std::getline(list, type, ';');) EXPECT_TRUE(types.insert(type).second) << type << " twice";
+        for (std::string type; std::getline(list, type, ';');)
+            EXPECT_TRUE(types.insert(type).second) << type << " twice";
     }
     EXPECT_EQ(found, 1);
     return types;

@@ -43,7 +43,7 @@ public:
     QList<Heard> heard;
     uint response = 0;
     QVariantMap results;
-    bool answer = true;     // false: the request is taken and never answered
+    bool answer = true; // false: the request is taken and never answered
     uint version = 3;
 
     QString introspect(const QString&) const override { return {}; }
@@ -195,7 +195,8 @@ private Q_SLOTS:
         QCOMPARE(h.interface, QStringLiteral("org.freedesktop.portal.FileChooser"));
         QCOMPARE(h.method, QStringLiteral("OpenFile"));
         QCOMPARE(h.args.value(1).toString(), QStringLiteral("開く"));
-        QCOMPARE(h.options.value(QStringLiteral("current_folder")).toByteArray(), QFile::encodeName(f_.Dir().path()) + '\0');
+        QCOMPARE(h.options.value(QStringLiteral("current_folder")).toByteArray(),
+                 QFile::encodeName(f_.Dir().path()) + '\0');
         QCOMPARE(h.options.value(QStringLiteral("multiple")).toBool(), false);
         // The filters as the portal reads them: names, and each glob also in capitals.
         const QDBusArgument wire = h.options.value(QStringLiteral("filters")).value<QDBusArgument>();
@@ -235,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(answer);
         QVERIFY(answer->fileName.isEmpty());
         QCOMPARE(portal_.heard[0].method, QStringLiteral("SaveFile"));
-        QCOMPARE(portal_.heard[0].options.value(QStringLiteral("current_name")).toString(), QStringLiteral("夕焼け.jpg"));
+        QCOMPARE(portal_.heard[0].options.value(QStringLiteral("current_name")).toString(),
+                 QStringLiteral("夕焼け.jpg"));
     }
 
     void aPortalThatEndsOtherwiseLeavesTheChoiceToOurDialog()
@@ -252,7 +254,8 @@ private Q_SLOTS:
     void aPortalThatEndsWithoutAnsweringIsNoAnswer()
     {
         portal_.answer = false;
-        QTimer::singleShot(200, this, [this] { service_.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop")); });
+        QTimer::singleShot(200, this,
+                           [this] { service_.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop")); });
         QVERIFY(!DesktopPortal().ChooseFile(nullptr, OpenRequest()));
         QCOMPARE(portal_.heard.size(), 1);
         QVERIFY(service_.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
@@ -260,7 +263,8 @@ private Q_SLOTS:
 
     void noPortalOnTheBusIsVersionZero()
     {
-        QDBusConnection lonely = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("lonely"));
+        QDBusConnection lonely =
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("lonely"));
         DesktopPortal portal(lonely);
         QCOMPARE(portal.InterfaceVersion(QStringLiteral("FileChooser")), 0u);
         QVERIFY(!portal.ChooseFile(nullptr, OpenRequest()));

@@ -63,7 +63,8 @@ private Q_SLOTS:
         QVERIFY(Drop(data));
         QCOMPARE(Captions(), QStringList{here});
         QCOMPARE(f_.Messages().size(), 1);
-        QVERIFY2(f_.Messages().constFirst().contains(QStringLiteral("gone.bmp")), qPrintable(f_.Messages().constFirst()));
+        QVERIFY2(f_.Messages().constFirst().contains(QStringLiteral("gone.bmp")),
+                 qPrintable(f_.Messages().constFirst()));
     }
 
     void addressesThatAreNotLocalFilesAreLeftOut()

@@ -76,7 +76,8 @@ std::vector<Row> Rows()
              form->Edit1->setText(QStringLiteral("字"));
              return std::unique_ptr<QDialog>(std::move(form));
          }},
-        {"calendar", [](QWidget* owner, TMDIChild*) { return std::unique_ptr<QDialog>(std::make_unique<TDateSetForm>(owner)); }},
+        {"calendar",
+         [](QWidget* owner, TMDIChild*) { return std::unique_ptr<QDialog>(std::make_unique<TDateSetForm>(owner)); }},
     };
 }
 
@@ -126,8 +127,8 @@ private Q_SLOTS:
                 const std::vector<QWidget*> controls = ControlKinds(*form, cancel);
                 QWidget* target = k < kinds ? controls[static_cast<std::size_t>(k)] : cancel;
                 const QString where = QStringLiteral("%1, %2 %3")
-                                          .arg(QLatin1String(row.window), QLatin1String(target->metaObject()->className()),
-                                               target->objectName());
+                                          .arg(QLatin1String(row.window),
+                                               QLatin1String(target->metaObject()->className()), target->objectName());
                 form->setResult(kNoResult);
                 QTest::keyClick(target, Qt::Key_Return);
                 const int expected = k < kinds ? int(QDialog::Accepted) : int(QDialog::Rejected);

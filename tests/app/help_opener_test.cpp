@@ -62,7 +62,7 @@ private Q_SLOTS:
             {"brightness", WindowSetUp<TKidoForm>(), 0},  {"rotation by angle", WindowSetUp<TRotateAngle>(), 74},
             {"ripple", WindowSetUp<TWave>(), 75},         {"swirl", WindowSetUp<TUzu>(), 75},
             {"glass", WindowSetUp<TGlass>(), 75},         {"lighting", LightingWindow(0), 56},
-            {"translucent frame", LightingWindow(2), 57},   {"dust spot", LightingWindow(4), 60},
+            {"translucent frame", LightingWindow(2), 57}, {"dust spot", LightingWindow(4), 60},
             {"texture", LightingWindow(8), 61},
         };
         QFile page(HelpUrl(0).toLocalFile());

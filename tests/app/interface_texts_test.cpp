@@ -44,7 +44,8 @@ const QStringList kFontNames = {QStringLiteral("ＭＳ Ｐゴシック")};
 // Every text the window shows that still holds kana or kanji.
 QStringList JapaneseTexts(const QWidget& window)
 {
-    static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff61}-\\x{ff9f}]"));
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff61}-\\x{ff9f}]"));
     QStringList texts{window.windowTitle()};
     for (const auto* w : window.findChildren<QLabel*>()) texts << w->text() << w->toolTip();
     for (const auto* w : window.findChildren<QAbstractButton*>()) texts << w->text() << w->toolTip();
@@ -142,7 +143,8 @@ private Q_SLOTS:
     {
         for (const auto& window : TranslatedWindows()) {
             const QStringList left = JapaneseTexts(*window);
-            QVERIFY2(left.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") + left.join(QLatin1Char('|'))));
+            QVERIFY2(left.isEmpty(),
+                     qPrintable(window->objectName() + QStringLiteral(": ") + left.join(QLatin1Char('|'))));
         }
     }
 

@@ -62,8 +62,8 @@ private Q_SLOTS:
                 m.SetScreen(layout);
                 m.resize(frame);
                 Settle(m);
-                const QString where = QStringLiteral("screen %1 at %2 x %3")
-                                          .arg(int(layout)).arg(frame.width()).arg(frame.height());
+                const QString where =
+                    QStringLiteral("screen %1 at %2 x %3").arg(int(layout)).arg(frame.width()).arg(frame.height());
                 QList<QWidget*> widgets;
                 for (QWidget* b : m.Panel4->findChildren<PictureButton*>()) widgets.push_back(b);
                 if (m.PanelInfo->isVisible()) widgets.push_back(m.PanelInfo);
@@ -73,7 +73,8 @@ private Q_SLOTS:
                 QVERIFY2(content->width() <= scroll->viewport()->width(), qPrintable(where));
                 if (content->height() > scroll->viewport()->height())
                     QVERIFY2(scroll->verticalScrollBar()->isVisible() &&
-                                 scroll->verticalScrollBar()->maximum() >= content->height() - scroll->viewport()->height(),
+                                 scroll->verticalScrollBar()->maximum() >=
+                                     content->height() - scroll->viewport()->height(),
                              qPrintable(where));
                 QVERIFY2(m.Panel4->rect().contains(scroll->geometry()), qPrintable(where));
                 for (int i = 0; i < widgets.size(); ++i) {
@@ -182,7 +183,8 @@ private Q_SLOTS:
         qputenv("HOME", home);
         if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
         else qputenv("XDG_CONFIG_HOME", config);
-        QCOMPARE(folders, QStringList({fakeHome, fakeHome, fakeHome + QStringLiteral("/Pictures"), f_.Dir().path(), fakeHome}));
+        QCOMPARE(folders,
+                 QStringList({fakeHome, fakeHome, fakeHome + QStringLiteral("/Pictures"), f_.Dir().path(), fakeHome}));
     }
 
     // The guidance pages take room from the window area: an image window opened before stays
@@ -194,10 +196,12 @@ private Q_SLOTS:
             m.resize(frame);
             m.SetScreen(ScreenLayout::Start);
             Settle(m);
-            QVERIFY(m.OpenImageFile(Picture(frame.width() > 1000 ? "a2.bmp" : "a1.bmp", MakeDib24(700, 400, Rgb{9, 9, 9}))));
+            QVERIFY(m.OpenImageFile(
+                Picture(frame.width() > 1000 ? "a2.bmp" : "a1.bmp", MakeDib24(700, 400, Rgb{9, 9, 9}))));
             TMDIChild* plain = m.ActiveChild();
             plain->move(20, 10);
-            QVERIFY(m.OpenImageFile(Picture(frame.width() > 1000 ? "b2.bmp" : "b1.bmp", MakeDib24(3000, 2000, Rgb{9, 9, 9}))));
+            QVERIFY(m.OpenImageFile(
+                Picture(frame.width() > 1000 ? "b2.bmp" : "b1.bmp", MakeDib24(3000, 2000, Rgb{9, 9, 9}))));
             TMDIChild* fitted = m.ActiveChild();
             QCOMPARE(fitted->zoomStep, kFitStep);
             for (ScreenLayout layout : {ScreenLayout::Guide, ScreenLayout::Normal, ScreenLayout::Guide}) {
@@ -205,8 +209,10 @@ private Q_SLOTS:
                 Settle(m);
                 const QRect area(QPoint(0, 0), m.MDIClient->viewport()->size());
                 for (TMDIChild* child : {plain, fitted})
-                    QVERIFY2(area.contains(child->geometry()),
-                             qPrintable(QStringLiteral("%1 x %2 screen %3").arg(frame.width()).arg(frame.height()).arg(int(layout))));
+                    QVERIFY2(area.contains(child->geometry()), qPrintable(QStringLiteral("%1 x %2 screen %3")
+                                                                              .arg(frame.width())
+                                                                              .arg(frame.height())
+                                                                              .arg(int(layout))));
                 QCOMPARE(fitted->ScrollBox1->horizontalScrollBar()->maximum(), 0);
                 QCOMPARE(fitted->ScrollBox1->verticalScrollBar()->maximum(), 0);
             }

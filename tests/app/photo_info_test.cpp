@@ -161,7 +161,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(b.Lists().size(), std::size_t(2), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!b.Building(), 10000);
         int canon = -1, nikon = -1;
-        for (int i = 0; i < 2; ++i) (fs::path(b.Lists().images[std::size_t(i)]).filename() == "canon.jpg" ? canon : nikon) = i;
+        for (int i = 0; i < 2; ++i)
+            (fs::path(b.Lists().images[std::size_t(i)]).filename() == "canon.jpg" ? canon : nikon) = i;
         QVERIFY(canon >= 0 && nikon >= 0);
 
         QDockWidget* dock = BrowserPhotoInfo(b);
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QAction* item = dock->toggleViewAction();
         bool inViewMenu = false;
         for (QAction* menu : b.menuBar()->actions())
-            if (menu->menu() && menu->menu()->actions().contains(item)) inViewMenu = menu->text() == QStringLiteral("表示(&V)");
+            if (menu->menu() && menu->menu()->actions().contains(item))
+                inViewMenu = menu->text() == QStringLiteral("表示(&V)");
         QVERIFY(inViewMenu);
         b.View().CellPressed(nikon, Qt::LeftButton, {});
         const int width = b.width();

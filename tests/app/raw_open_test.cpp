@@ -49,7 +49,9 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked[0].save);
         QVERIFY(QFileInfo(asked[0].proposedName).fileName().endsWith(QStringLiteral("IMG_0001")));
-        QVERIFY(f_.Messages().join(QLatin1Char('\n')).contains(QStringLiteral("ファイル名拡張子が未対応のため保存できません")));
+        QVERIFY(f_.Messages()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("ファイル名拡張子が未対応のため保存できません")));
         QCOMPARE(ReadBytes(raw.toStdString()), before);
 
         answer = f_.Dir().filePath(QStringLiteral("developed.jpg"));

@@ -39,7 +39,9 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& file)
 
 ImageBlock Colourful(int w, int h, int seed)
 {
-    return MakeDib24(w, h, [seed](int x, int y) { return Rgb{(x * 7 + seed) & 255, (y * 13) & 255, (x * y + seed) & 255}; });
+    return MakeDib24(w, h, [seed](int x, int y) {
+        return Rgb{(x * 7 + seed) & 255, (y * 13) & 255, (x * y + seed) & 255};
+    });
 }
 
 } // namespace
@@ -99,9 +101,11 @@ private Q_SLOTS:
             ImageBlock picture;
         };
         std::vector<Left> left;
-        left.push_back({{f_.Dir().filePath(QStringLiteral("写真.bmp")).toStdString(), "写真.bmp", 4, true}, Colourful(40, 30, 5)});
-        left.push_back({{"新規画像", "新規画像", 1, true},
-                        MakeDibIndexed(13, 7, 8, {Gray(0), Gray(90), Gray(255)}, [](int x, int y) { return (x + y) % 3; })});
+        left.push_back(
+            {{f_.Dir().filePath(QStringLiteral("写真.bmp")).toStdString(), "写真.bmp", 4, true}, Colourful(40, 30, 5)});
+        left.push_back(
+            {{"新規画像", "新規画像", 1, true},
+             MakeDibIndexed(13, 7, 8, {Gray(0), Gray(90), Gray(255)}, [](int x, int y) { return (x + y) % 3; })});
         left.push_back({{"/x/bw.bmp", "bw.bmp", kDefaultZoomStep, true},
                         MakeDibIndexed(33, 5, 1, {Gray(0), Gray(255)}, [](int x, int) { return x & 1; })});
         for (std::size_t i = 0; i < left.size(); ++i)

@@ -120,9 +120,9 @@ private Q_SLOTS:
         GuideScreen* guide = m.Guide();
         QCOMPARE(guide->CurrentPage(), QStringLiteral("gdMenu"));
         QCOMPARE(guide->Notebook1->count(), 7);
-        const QList<std::pair<const char*, const char*>> pages = {
-            {"Label4", "ReadFile"}, {"Label5", "EditDuver"}, {"Label6", "EditScan"},
-            {"Label7", "SaveFile"}, {"Label8", "EditManual"}, {"Label21", "Artist"}};
+        const QList<std::pair<const char*, const char*>> pages = {{"Label4", "ReadFile"},   {"Label5", "EditDuver"},
+                                                                  {"Label6", "EditScan"},   {"Label7", "SaveFile"},
+                                                                  {"Label8", "EditManual"}, {"Label21", "Artist"}};
         for (const auto& [label, page] : pages) {
             Press(guide->findChild<GuideLabel*>(QString::fromLatin1(label)));
             QCOMPARE(guide->CurrentPage(), QString::fromLatin1(page));
@@ -244,45 +244,46 @@ private Q_SLOTS:
         TMainForm& m = f_.Main();
         QStringList expected, stored;
         {
-        // No memories: the 1024 preset, already on the rows at start.
-        TTBar form(&m);
-        QCOMPARE(form.Flags(ToolbarRow::Speed), ToolbarPresetFlags(ToolbarRow::Speed, ToolbarPreset::P1024));
-        QCOMPARE(form.CheckListBox1->count(), 53);
-        QCOMPARE(form.CheckListBox2->count(), 47);
-        QCOMPARE(form.CheckListBox1->item(52)->text(), QStringLiteral("絵画・イラスト作成"));
-        QCOMPARE(form.CheckListBox2->item(46)->text(), QStringLiteral("外枠の作成"));
-        QVERIFY(m.ToolButton(QStringLiteral("SpeedButton13"))->isVisibleTo(m.SpeedPanel));
-        // Painting stands after the text button and before the guidance button.
-        const QStringList before = Shown(m, ToolbarRow::Speed);
-        QCOMPARE(before.indexOf(QStringLiteral("btnSai")), before.indexOf(QStringLiteral("SpeedButton14")) + 1);
-        QCOMPARE(before.last(), QStringLiteral("sbGuide"));
-        // The outer frame stands after the free rotation on the second row.
-        const QStringList second = Shown(m, ToolbarRow::Second);
-        QCOMPARE(second.indexOf(QStringLiteral("SpeedButton49")), 6);
+            // No memories: the 1024 preset, already on the rows at start.
+            TTBar form(&m);
+            QCOMPARE(form.Flags(ToolbarRow::Speed), ToolbarPresetFlags(ToolbarRow::Speed, ToolbarPreset::P1024));
+            QCOMPARE(form.CheckListBox1->count(), 53);
+            QCOMPARE(form.CheckListBox2->count(), 47);
+            QCOMPARE(form.CheckListBox1->item(52)->text(), QStringLiteral("絵画・イラスト作成"));
+            QCOMPARE(form.CheckListBox2->item(46)->text(), QStringLiteral("外枠の作成"));
+            QVERIFY(m.ToolButton(QStringLiteral("SpeedButton13"))->isVisibleTo(m.SpeedPanel));
+            // Painting stands after the text button and before the guidance button.
+            const QStringList before = Shown(m, ToolbarRow::Speed);
+            QCOMPARE(before.indexOf(QStringLiteral("btnSai")), before.indexOf(QStringLiteral("SpeedButton14")) + 1);
+            QCOMPARE(before.last(), QStringLiteral("sbGuide"));
+            // The outer frame stands after the free rotation on the second row.
+            const QStringList second = Shown(m, ToolbarRow::Second);
+            QCOMPARE(second.indexOf(QStringLiteral("SpeedButton49")), 6);
 
-        form.Button5->click(); // 640
-        QCOMPARE(form.Flags(ToolbarRow::Second), ToolbarPresetFlags(ToolbarRow::Second, ToolbarPreset::P640));
-        form.Button1->click();
-        for (int i : ToolbarDisplayOrder(ToolbarRow::Speed))
-            if (ToolbarEntries(ToolbarRow::Speed)[static_cast<std::size_t>(i)].preset640)
-                expected.push_back(QString::fromLatin1(ToolbarEntries(ToolbarRow::Speed)[static_cast<std::size_t>(i)].button));
-        QCOMPARE(Shown(m, ToolbarRow::Speed), expected);
-        QVERIFY(m.ToolButton(QStringLiteral("SpeedButton12"))->isHidden());
-        // Packed from the left, one button width apart.
-        QCOMPARE(m.ToolButton(expected[0])->x(), 0);
-        QCOMPARE(m.ToolButton(expected[1])->x(), m.ToolButton(expected[0])->width());
-        stored = Memory("ToolBar1").split(QLatin1Char(','));
-        QCOMPARE(stored.size(), 53);
-        QCOMPARE(stored[1], QStringLiteral("0"));
-        QCOMPARE(stored[0], QStringLiteral("1"));
+            form.Button5->click(); // 640
+            QCOMPARE(form.Flags(ToolbarRow::Second), ToolbarPresetFlags(ToolbarRow::Second, ToolbarPreset::P640));
+            form.Button1->click();
+            for (int i : ToolbarDisplayOrder(ToolbarRow::Speed))
+                if (ToolbarEntries(ToolbarRow::Speed)[static_cast<std::size_t>(i)].preset640)
+                    expected.push_back(
+                        QString::fromLatin1(ToolbarEntries(ToolbarRow::Speed)[static_cast<std::size_t>(i)].button));
+            QCOMPARE(Shown(m, ToolbarRow::Speed), expected);
+            QVERIFY(m.ToolButton(QStringLiteral("SpeedButton12"))->isHidden());
+            // Packed from the left, one button width apart.
+            QCOMPARE(m.ToolButton(expected[0])->x(), 0);
+            QCOMPARE(m.ToolButton(expected[1])->x(), m.ToolButton(expected[0])->width());
+            stored = Memory("ToolBar1").split(QLatin1Char(','));
+            QCOMPARE(stored.size(), 53);
+            QCOMPARE(stored[1], QStringLiteral("0"));
+            QCOMPARE(stored[0], QStringLiteral("1"));
 
-        // Cancel changes nothing.
-        TTBar again(&m);
-        QCOMPARE(again.Flags(ToolbarRow::Speed), ToolbarPresetFlags(ToolbarRow::Speed, ToolbarPreset::P640));
-        again.Button3->click();
-        again.Button2->click();
-        QCOMPARE(Shown(m, ToolbarRow::Speed), expected);
-        QCOMPARE(Memory("ToolBar1").split(QLatin1Char(',')), stored);
+            // Cancel changes nothing.
+            TTBar again(&m);
+            QCOMPARE(again.Flags(ToolbarRow::Speed), ToolbarPresetFlags(ToolbarRow::Speed, ToolbarPreset::P640));
+            again.Button3->click();
+            again.Button2->click();
+            QCOMPARE(Shown(m, ToolbarRow::Speed), expected);
+            QCOMPARE(Memory("ToolBar1").split(QLatin1Char(',')), stored);
         }
 
         // The rows take the memories at the next start too.

@@ -95,14 +95,14 @@ TEST(UndoHistory, DroppingOldestKeepsTheNewerStepsInOrderAndStampsGrow)
 {
     UndoHistory h;
     ImageBlock picture = State(0);
-    for (int edit = 1; edit <= 30; ++edit) {  // deeper than the 0..9 choice
+    for (int edit = 1; edit <= 30; ++edit) { // deeper than the 0..9 choice
         h.TakeSnapshot(picture, 50);
         picture = State(edit);
     }
     ASSERT_EQ(h.UndoCount(), 30);
     EXPECT_GT(h.UndoEntries().Stamp(1), h.UndoEntries().Stamp(30));
     h.Undo(picture, 50);
-    h.DropOldest(27, 5);  // more than the redo stack holds
+    h.DropOldest(27, 5); // more than the redo stack holds
     ASSERT_EQ(h.UndoCount(), 2);
     EXPECT_EQ(h.RedoCount(), 0);
     EXPECT_EQ(StateOf(h.UndoEntries().Slot(1)), 28);
@@ -273,12 +273,13 @@ TEST_P(CommandEnabling, FollowsTheDepthRules)
     EXPECT_FALSE(s.enabled.at("Undo1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, CommandEnabling, ::testing::Values(
-    EnablingCase{"one_bit", 1, true, false, false, true, false, false, false},
-    EnablingCase{"four_bit_colour", 4, false, true, false, true, false, false, false},
-    EnablingCase{"eight_bit_gray", 8, true, false, true, true, true, true, false},
-    EnablingCase{"eight_bit_colour", 8, false, true, true, true, false, false, false},
-    EnablingCase{"full_colour", 24, false, true, true, false, true, false, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CommandEnabling,
+    ::testing::Values(EnablingCase{"one_bit", 1, true, false, false, true, false, false, false},
+                      EnablingCase{"four_bit_colour", 4, false, true, false, true, false, false, false},
+                      EnablingCase{"eight_bit_gray", 8, true, false, true, true, true, true, false},
+                      EnablingCase{"eight_bit_colour", 8, false, true, true, true, false, false, false},
+                      EnablingCase{"full_colour", 24, false, true, true, false, true, false, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CommandEnabling, WithoutAWindowOnlyTheClipboardRuleHolds)
@@ -287,8 +288,8 @@ TEST(CommandEnabling, WithoutAWindowOnlyTheClipboardRuleHolds)
     in.windowCount = 0;
     in.clipboardHasBitmap = true;
     const CommandStates s = ComputeCommandStates(in);
-    for (const char* name : {"FileCloseItem", "FileSaveAsItem", "mCloseAll", "Disp100", "tb01", "tb29",
-                             "SpeedButton16", "SpeedButton46", "sUndo", "mGousei", "sbGousei"})
+    for (const char* name : {"FileCloseItem", "FileSaveAsItem", "mCloseAll", "Disp100", "tb01", "tb29", "SpeedButton16",
+                             "SpeedButton46", "sUndo", "mGousei", "sbGousei"})
         EXPECT_FALSE(s.enabled.at(name)) << name;
     EXPECT_TRUE(s.enabled.at("PasteItem"));
     EXPECT_TRUE(s.enabled.at("SpeedButton21"));
@@ -340,9 +341,9 @@ TEST(SaveName, BaseNameExistsLooksAtEveryExtension)
     WriteBytes(dir / "Image001.png", "x");
     EXPECT_TRUE(BaseNameExists(dir.path(), "Image001"));
     EXPECT_FALSE(BaseNameExists(dir.path(), "Image002"));
-    EXPECT_EQ(ProposedSaveName("新規画像", "20240131",
-                               [&](const std::string& b) { return BaseNameExists(dir.path(), b); }),
-              "[20240131]Image002");
+    EXPECT_EQ(
+        ProposedSaveName("新規画像", "20240131", [&](const std::string& b) { return BaseNameExists(dir.path(), b); }),
+        "[20240131]Image002");
 }
 
 TEST(SaveName, FilterIndexExtensionsAndWriters)

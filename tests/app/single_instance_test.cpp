@@ -75,11 +75,12 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < 6000; ++i) names.push_back(QStringLiteral("/n%1").arg(i));
         const qsizetype sent = static_cast<qsizetype>(DecodeHandOver(EncodeHandOver([&] {
-                                                           std::vector<std::string> v;
-                                                           for (const QString& n : names) v.push_back(n.toStdString());
-                                                           return v;
-                                                       }()))->size());
-        QVERIFY(sent > 2000 && sent < names.size());  // as many as fit
+                                                          std::vector<std::string> v;
+                                                          for (const QString& n : names) v.push_back(n.toStdString());
+                                                          return v;
+                                                      }()))
+                                                          ->size());
+        QVERIFY(sent > 2000 && sent < names.size()); // as many as fit
         QVERIFY(HandToRunningInstance(server_, names));
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(watch_->Done(1), 10000);
@@ -106,10 +107,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(watch_->Done(3), 10000);
         QCOMPARE(messages_.size(), 2);
-        QCOMPARE(maxDepth_, 1);  // never a box on top of a box
+        QCOMPARE(maxDepth_, 1); // never a box on top of a box
         const QString shownBad = DisplayName(bad);
-        QCOMPARE(messages_[0], QStringLiteral("指定されたファイルは存在しません。\n/gone/a.jpg\n\n読込めないデータ形式です\n") +
-                                   shownBad + QStringLiteral("|Kumirona"));
+        QCOMPARE(messages_[0],
+                 QStringLiteral("指定されたファイルは存在しません。\n/gone/a.jpg\n\n読込めないデータ形式です\n") +
+                     shownBad + QStringLiteral("|Kumirona"));
         QCOMPARE(messages_[1], QStringLiteral("指定されたファイルは存在しません。\n/gone/b1.jpg\n/gone/b2.jpg\n\n"
                                               "読込めないデータ形式です\n") +
                                    shownBad + QStringLiteral("|Kumirona"));
@@ -134,7 +136,7 @@ private Q_SLOTS:
             while (handedOver.load() + 1 < kStarts && !deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             flood.join();
-            QTest::qWait(500);  // the last connections are read
+            QTest::qWait(500); // the last connections are read
             box.close();
         };
         QVERIFY(HandToRunningInstance(server_, {QStringLiteral("/gone/f0.jpg")}));
@@ -145,8 +147,9 @@ private Q_SLOTS:
         QCOMPARE(maxDepth_, 1);
         QCOMPARE(messages_[0], QStringLiteral("指定されたファイルは存在しません。\n/gone/f0.jpg|確認"));
         // Every name that came while it stood, in the order they came, in the one next message.
-        QVERIFY2(messages_[1].startsWith(QStringLiteral("指定されたファイルは存在しません。\n/gone/f1.jpg\n/gone/f2.jpg\n")),
-                 qPrintable(messages_[1]));
+        QVERIFY2(
+            messages_[1].startsWith(QStringLiteral("指定されたファイルは存在しません。\n/gone/f1.jpg\n/gone/f2.jpg\n")),
+            qPrintable(messages_[1]));
         QVERIFY2(messages_[1].endsWith(QStringLiteral("\n/gone/f25.jpg\nほか %1 件|確認").arg(kStarts - 1 - 25)),
                  qPrintable(messages_[1]));
     }
@@ -204,7 +207,8 @@ private Q_SLOTS:
     {
         // No display at all: neither may need one, and neither may reach the running program.
         QProcessEnvironment env = SecondStartEnvironment(server_);
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
         const struct {
             QStringList args;
             const char* start;
@@ -220,7 +224,7 @@ private Q_SLOTS:
             QCOMPARE(process.readAllStandardError(), QByteArray());
         }
         QTest::qWait(200);
-        QVERIFY(messages_.isEmpty());  // nothing was handed over to this instance
+        QVERIFY(messages_.isEmpty()); // nothing was handed over to this instance
         QVERIFY(form_->Children().isEmpty());
     }
 
@@ -253,7 +257,8 @@ private Q_SLOTS:
         second.start(QStringLiteral(KUMIRONA_GUI), {dir_->filePath(QStringLiteral("b.jpg"))});
         QVERIFY(first.waitForStarted(5000) && second.waitForStarted(5000));
         QDeadlineTimer deadline(30000);
-        while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning && !deadline.hasExpired())
+        while (first.state() != QProcess::NotRunning && second.state() != QProcess::NotRunning &&
+               !deadline.hasExpired())
             QTest::qWait(20);
         QProcess& loser = first.state() == QProcess::NotRunning ? first : second;
         QProcess& winner = &loser == &first ? second : first;

@@ -30,7 +30,8 @@ private:
         const QString path = bin_ + QLatin1Char('/') + name;
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\n%1printf '%2' >> '%3/calls.log'\nfor a in \"$@\"; do printf '|%s' \"$a\" >> '%3/calls.log'; done\n"
+        file.write(QStringLiteral("#!/bin/sh\n%1printf '%2' >> '%3/calls.log'\nfor a in \"$@\"; do printf '|%s' \"$a\" "
+                                  ">> '%3/calls.log'; done\n"
                                   "echo >> '%3/calls.log'\n")
                        .arg(extra, name, f_.Dir().path())
                        .toUtf8());
@@ -104,11 +105,14 @@ private Q_SLOTS:
             {"KDE", "mCenter", false, QString(kde).replace(QStringLiteral("%3"), QStringLiteral("6"))},
             {"KDE", "mTile", false, QString(kde).replace(QStringLiteral("%3"), QStringLiteral("3"))},
             {"XFCE", "mTile", false,
-             QStringLiteral("xfconf-query|-c|xfce4-desktop|-l\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/last-image|-s|%2\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/image-style|-n|-t|int|-s|2\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/last-image|-s|%2\n"
-                            "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/image-style|-n|-t|int|-s|2\n")},
+             QStringLiteral(
+                 "xfconf-query|-c|xfce4-desktop|-l\n"
+                 "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/last-image|-s|%2\n"
+                 "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitorHDMI-1/workspace0/"
+                 "image-style|-n|-t|int|-s|2\n"
+                 "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/last-image|-s|%2\n"
+                 "xfconf-query|-c|xfce4-desktop|-p|/backdrop/screen0/monitoreDP-1/workspace0/"
+                 "image-style|-n|-t|int|-s|2\n")},
             {"MATE", "mCenter", false,
              QStringLiteral("gsettings|set|org.mate.background|picture-filename|%2\n"
                             "gsettings|set|org.mate.background|picture-options|centered\n")},
@@ -121,10 +125,12 @@ private Q_SLOTS:
             qputenv("XDG_CURRENT_DESKTOP", c.desktop);
             f_.Main().Action(QString::fromLatin1(c.command))->trigger();
             const QString file = QString::fromStdString(WallpaperFile());
-            QVERIFY(file == folder + QStringLiteral("Kumirona.bmp") || file == folder + QStringLiteral("Kumirona-2.bmp"));
+            QVERIFY(file == folder + QStringLiteral("Kumirona.bmp") ||
+                    file == folder + QStringLiteral("Kumirona-2.bmp"));
             QVERIFY2(file != previous, c.desktop); // a new name each time
             QVERIFY(!QFile::exists(QString::fromStdString(OtherWallpaperFile(file.toStdString()))));
-            QCOMPARE(Log(), QString(c.expected).replace(QStringLiteral("%1"), QStringLiteral("file://") + file)
+            QCOMPARE(Log(), QString(c.expected)
+                                .replace(QStringLiteral("%1"), QStringLiteral("file://") + file)
                                 .replace(QStringLiteral("%2"), file));
             ImgKitFileInfo info;
             QVERIFY(ImgKitFileType(file.toStdString(), info));
@@ -206,7 +212,9 @@ private Q_SLOTS:
 
     void windowCutsAndWritesTheScreens()
     {
-        f_.SetPicture(child_, MakeDib24(200, 100, [](int x, int) { return x < 100 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; }));
+        f_.SetPicture(child_, MakeDib24(200, 100, [](int x, int) {
+                          return x < 100 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+                      }));
         TKabegamiForm form(&f_.Main());
         form.SetScreenSize(QSize(100, 100)); // the picture is halved to fit
         form.Setup(child_);

@@ -69,26 +69,44 @@ std::vector<Row> Rows()
         {"gamma", WindowSetUp<TGammaForm>(), {{"TrackBar", "value"}}, "gamma"},
         {"saturation", WindowSetUp<TSaidoForm>(), {{"TrackBar", "amount"}}, "saturation"},
         {"mosaic", WindowSetUp<TMozicForm>(), {{"TrackBar", "size"}}, "mosaic"},
-        {"rgb", WindowSetUp<TRGB_Form>(), {{"TrackBarR", "r"}, {"TrackBarG", "g"}, {"TrackBarB", "b"}, {"rgKido", "keep"}},
+        {"rgb",
+         WindowSetUp<TRGB_Form>(),
+         {{"TrackBarR", "r"}, {"TrackBarG", "g"}, {"TrackBarB", "b"}, {"rgKido", "keep"}},
          "rgb-balance"},
         {"yuv", WindowSetUp<TYUV_Form>(), {{"TrackBarY", "y"}, {"TrackBarU", "u"}, {"TrackBarV", "v"}}, "yuv"},
         {"hue", WindowSetUp<TShikisouForm>(), {{"TrackBar", "degrees"}}, "hue"},
-        {"hue emphasis", WindowSetUp<TColSplitForm>(), {{"tb1", "center"}, {"tb2", "width"}, {"tb3", "in"}, {"tb4", "out"}},
+        {"hue emphasis",
+         WindowSetUp<TColSplitForm>(),
+         {{"tb1", "center"}, {"tb2", "width"}, {"tb3", "in"}, {"tb4", "out"}},
          "emphasize-hue"},
         {"sharpen", WindowSetUp<TSharpenForm>(), {{"RadioGroup", "type"}, {"TrackBar", "strength"}}, "sharpen"},
         {"median", WindowSetUp<TMedianForm>(), {{"RadioGroup", "mode"}, {"tbIki", "threshold"}}, "median"},
-        {"soften", WindowSetUp<TSoftenForm>(),
-         {{"rgArea", "area"}, {"RadioGroup", "direction"}, {"TrackBar", "degree"}, {"tbIki", "threshold"},
+        {"soften",
+         WindowSetUp<TSoftenForm>(),
+         {{"rgArea", "area"},
+          {"RadioGroup", "direction"},
+          {"TrackBar", "degree"},
+          {"tbIki", "threshold"},
           {"rgMethod", "method"}},
          "soften"},
-        {"ripple", WindowSetUp<TWave>(), {{"TrackBar", "strength"}, {"tbFreq", "frequency"}, {"tbX", "x"}, {"tbY", "y"}},
+        {"ripple",
+         WindowSetUp<TWave>(),
+         {{"TrackBar", "strength"}, {"tbFreq", "frequency"}, {"tbX", "x"}, {"tbY", "y"}},
          "ripple"},
-        {"swirl", WindowSetUp<TUzu>(), {{"TrackBar", "amount"}, {"rgDir", "direction"}, {"tbX", "x"}, {"tbY", "y"}}, "swirl"},
+        {"swirl",
+         WindowSetUp<TUzu>(),
+         {{"TrackBar", "amount"}, {"rgDir", "direction"}, {"tbX", "x"}, {"tbY", "y"}},
+         "swirl"},
         {"glass", WindowSetUp<TGlass>(), {{"tb1", "depth"}, {"tb2", "width"}, {"rgDir", "direction"}}, "glass"},
         {"rotation by angle", WindowSetUp<TRotateAngle>(), {{"TrackBar", "angle"}}, "rotate-angle"},
-        {"lighting", LightingWindow(0), {{"RadioGroup1", "kind"}, {"TBX", "x"}, {"TBY", "y"}, {"TBArea", "area"}}, "lighting"},
+        {"lighting",
+         LightingWindow(0),
+         {{"RadioGroup1", "kind"}, {"TBX", "x"}, {"TBY", "y"}, {"TBArea", "area"}},
+         "lighting"},
         {"fade-out frame", LightingWindow(1), {{"tbBorder", "border"}}, "fade-frame"},
-        {"translucent frame", LightingWindow(2), {{"tbBorder", "border"}, {"tbTransparent", "transparency"}},
+        {"translucent frame",
+         LightingWindow(2),
+         {{"tbBorder", "border"}, {"tbTransparent", "transparency"}},
          "translucent-frame"},
         {"wave frame", LightingWindow(3), {{"tbBorder", "border"}, {"tbTransparent", "wavelength"}}, "wave-frame"},
         {"dust spot", LightingWindow(4), {{"TrackBarF1", "diameter"}, {"TrackBarF2", "strength"}}, "dust-spot"},
@@ -97,16 +115,24 @@ std::vector<Row> Rows()
         {"noise", LightingWindow(7), {{"rgNoiz", "kind"}, {"tbNoiz", "strength"}}, "add-noise"},
         {"texture", LightingWindow(8), {{"rgTex", "pattern"}, {"tbTex", "strength"}}, "texture"},
         {"3-D frame", LightingWindow(9), {{"tbBorder", "border"}, {"tbTransparent", "strength"}}, "frame-3d"},
-        {"ellipse frame", LightingWindow(10), {{"tbBorder", "border"}, {"tbTransparent", "transparency"}}, "ellipse-frame"},
-        {"outer frame", WindowSetUp<TSotowaku>(),
+        {"ellipse frame",
+         LightingWindow(10),
+         {{"tbBorder", "border"}, {"tbTransparent", "transparency"}},
+         "ellipse-frame"},
+        {"outer frame",
+         WindowSetUp<TSotowaku>(),
          {{"Edit1", "width"}, {"Edit2", "top"}, {"Edit3", "bottom"}, {"Edit4", "left"}, {"Edit5", "right"}},
          "outer-frame"},
-        {"paste", Made<TGouseiForm>(),
-         {{"GouseiHouhou", "method"}, {"TrackBar", "transparency"}, {"Toumeika", "key"}}, "combine"},
+        {"paste",
+         Made<TGouseiForm>(),
+         {{"GouseiHouhou", "method"}, {"TrackBar", "transparency"}, {"Toumeika", "key"}},
+         "combine"},
         {"frame", Made<TPicFrame>(), {{"UpDown1", "size"}}, "frame"},
         {"bubble", Made<TBubble>(), {{"UpDown1", "size"}}, "bubble"},
-        {"date stamp", WindowSetUp<TDateInForm>(),
-         {{"ComboBox1", "size"}, {"CheckBox1", "band"}, {"CheckBox2", "translucent"}}, "date-stamp"},
+        {"date stamp",
+         WindowSetUp<TDateInForm>(),
+         {{"ComboBox1", "size"}, {"CheckBox1", "band"}, {"CheckBox2", "translucent"}},
+         "date-stamp"},
         {"text", WindowSetUp<TLetterInFormNew>(), {{"ComboBox1", "size"}}, "insert-text"},
     };
 }
@@ -118,7 +144,12 @@ QString Disagreement(QWidget* control, const ParamDecl& p)
     const auto range = [&](int min, int max, int value) {
         if (min != low || max != high || value != first)
             return QStringLiteral("%1..%2 from %3, declared %4..%5 from %6")
-                .arg(min).arg(max).arg(value).arg(low).arg(high).arg(first);
+                .arg(min)
+                .arg(max)
+                .arg(value)
+                .arg(low)
+                .arg(high)
+                .arg(first);
         return QString();
     };
     if (auto* s = qobject_cast<QAbstractSlider*>(control)) return range(s->minimum(), s->maximum(), s->value());
@@ -127,7 +158,10 @@ QString Disagreement(QWidget* control, const ParamDecl& p)
     if (auto* c = qobject_cast<QComboBox*>(control)) {
         if (c->count() != static_cast<int>(p.choices.size()) || c->currentIndex() != FirstChoiceIndex(p))
             return QStringLiteral("%1 items at %2, declared %3 choices from index %4")
-                .arg(c->count()).arg(c->currentIndex()).arg(p.choices.size()).arg(FirstChoiceIndex(p));
+                .arg(c->count())
+                .arg(c->currentIndex())
+                .arg(p.choices.size())
+                .arg(FirstChoiceIndex(p));
         return QString();
     }
     if (auto* b = qobject_cast<QCheckBox*>(control)) {

@@ -96,10 +96,8 @@ TEST(LutRows, PixelsOnEveryLevelAndLength)
                         const std::vector<std::uint8_t> in =
                             Bytes(start + pixels * step, static_cast<std::uint8_t>(pixels));
                         std::vector<std::uint8_t> row = in;
-                        if (step == 3)
-                            tables.Apply24(row.data() + start, pixels);
-                        else
-                            tables.Apply32(row.data() + start, pixels);
+                        if (step == 3) tables.Apply24(row.data() + start, pixels);
+                        else tables.Apply32(row.data() + start, pixels);
                         ASSERT_EQ(row, Expected(in, start, step, t))
                             << t.name << " " << SimdLevelName(level) << " step " << step << " pixels " << pixels
                             << " start " << start;
@@ -197,8 +195,10 @@ TEST(LutRows, AutoCorrectionEqualsItsPassesOneAfterAnother)
         int gammaValue;
     };
     const Case cases[] = {
-        {AutoCorrection::BrightnessContrast, false, 100}, {AutoCorrection::WithColour, false, 100},
-        {AutoCorrection::WithColour, true, 61},           {AutoCorrection::BrightnessContrast, true, 180},
+        {AutoCorrection::BrightnessContrast, false, 100},
+        {AutoCorrection::WithColour, false, 100},
+        {AutoCorrection::WithColour, true, 61},
+        {AutoCorrection::BrightnessContrast, true, 180},
         {AutoCorrection::WithColour, true, 0},
     };
     for (const Case& c : cases) {
@@ -321,8 +321,7 @@ void ExpectRotatedLikeEachColour(const ImageBlock& source, int degrees)
 TEST(HueRows, EveryColourAndEveryAngle)
 {
     const ImageBlock colours = EveryColour();
-    for (const int degrees : {-360, -133, 1, 359})
-        ExpectRotatedLikeEachColour(colours, degrees);
+    for (const int degrees : {-360, -133, 1, 359}) ExpectRotatedLikeEachColour(colours, degrees);
     const ImageBlock noisy = MakeRaw(61, 3, 24, [](int x, int y) { return NoiseValue(x, y); });
     for (int degrees = -361; degrees <= 361; ++degrees)
         if (degrees != 0) ExpectRotatedLikeEachColour(noisy, degrees); // 0 leaves the picture alone

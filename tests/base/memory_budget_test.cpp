@@ -29,8 +29,7 @@ TEST(MemoryBudget, HoldsAtMostItsBytesAndRunsTheLargeAlone)
                 const std::int64_t now = inUse += bytes;
                 if (bytes > 100 && now != bytes) ++largeWithOthers;
                 std::int64_t seen = most.load();
-                while (bytes <= 100 && now > seen && !most.compare_exchange_weak(seen, now)) {
-                }
+                while (bytes <= 100 && now > seen && !most.compare_exchange_weak(seen, now)) {}
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 inUse -= bytes;
                 ++tasks;

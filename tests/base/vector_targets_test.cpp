@@ -105,8 +105,8 @@ TEST(VectorTargets, BilinearMatchesThePlainLoop)
     for (const int width : kWidths) {
         const ImageBlock src = Picture(width, 8);
         // Enlargements (the interpolating paths), a reduction and odd factors.
-        for (const Size out : {Size{2 * width, 16}, Size{2 * width + 1, 11}, Size{(width + 1) / 2, 5},
-                               Size{3 * width + 7, 23}}) {
+        for (const Size out :
+             {Size{2 * width, 16}, Size{2 * width + 1, 11}, Size{(width + 1) / 2, 5}, Size{3 * width + 7, 23}}) {
             ImageBlock plain = CreateBlankDib(out.width, out.height, 3);
             {
                 const SimdLimitScope limit(SimdLevel::Scalar);
@@ -135,7 +135,8 @@ TEST(VectorTargets, TablesMatchThePlainLoop)
 {
     const ByteTable a = Random(1), b = Random(2), c = Random(3);
     ByteTable extremes; // only 0 and 255 out, switching at every slice boundary
-    for (int v = 0; v < 256; ++v) extremes[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v / 16 % 2 ? 255 : 0);
+    for (int v = 0; v < 256; ++v)
+        extremes[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v / 16 % 2 ? 255 : 0);
     const RowTables distinct(a, b, c), alike(a, a, a), steps(extremes, a, extremes);
     std::vector<std::size_t> counts(std::begin(kWidths), std::end(kWidths));
     counts.push_back(1031);
@@ -159,8 +160,8 @@ TEST(VectorTargets, TablesMatchThePlainLoop)
                     }
                     for (const std::int64_t target : Targets()) {
                         const TargetScope scope(target);
-                        ASSERT_EQ(run(in, kind, *tables), plain)
-                            << hwy::TargetName(target) << " kind " << kind << " pixels " << pixels << " start " << start;
+                        ASSERT_EQ(run(in, kind, *tables), plain) << hwy::TargetName(target) << " kind " << kind
+                                                                 << " pixels " << pixels << " start " << start;
                     }
                 }
             }

@@ -78,13 +78,11 @@ TEST_P(WavefrontTable, SameCellsAsTheSequentialLoopOnAnyThreadCount)
         std::atomic<bool> badChunk{false};
         CountingProgress progress;
         const WavefrontGrid grid{.rows = g.rows, .width = g.width, .lag = g.lag, .chunk = g.chunk, .window = g.window};
-        WavefrontRows(grid, kSplit, progress,
-                      [&](int r, int x0, int x1) {
-                          if (r < 0 || r >= g.rows || x0 < 0 || x1 > g.width || x0 >= x1 || x1 - x0 > g.chunk ||
-                              x0 % g.chunk != 0)
-                              badChunk = true;
-                          rec.Chunk(r, x0, x1);
-                      });
+        WavefrontRows(grid, kSplit, progress, [&](int r, int x0, int x1) {
+            if (r < 0 || r >= g.rows || x0 < 0 || x1 > g.width || x0 >= x1 || x1 - x0 > g.chunk || x0 % g.chunk != 0)
+                badChunk = true;
+            rec.Chunk(r, x0, x1);
+        });
         EXPECT_FALSE(badChunk);
         EXPECT_FALSE(rec.earlyStart);
         EXPECT_EQ(progress.steps, g.rows);
@@ -92,18 +90,15 @@ TEST_P(WavefrontTable, SameCellsAsTheSequentialLoopOnAnyThreadCount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Wavefront, WavefrontTable,
-                         ::testing::Values(Grid{"lag0_many_chunks", 300, 200, 0, 7},
-                                           Grid{"lag1_many_chunks", 300, 200, 1, 7},
-                                           Grid{"lag2_uneven_last_chunk", 257, 103, 2, 5},
-                                           Grid{"lag_beyond_a_chunk", 120, 150, 9, 4},
-                                           Grid{"default_chunk", 80, 3000, 2, kWavefrontChunk},
-                                           Grid{"narrower_than_a_chunk", 50, 100, 1, kWavefrontChunk},
-                                           Grid{"one_row", 1, 500, 1, 8}, Grid{"one_column", 400, 1, 2, 8},
-                                           Grid{"two_chunks", 500, 16, 1, 8},
-                                           Grid{"window_of_two_rows", 300, 200, 1, 7, 2},
-                                           Grid{"window_of_five_rows", 300, 200, 0, 7, 5}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Wavefront, WavefrontTable,
+    ::testing::Values(Grid{"lag0_many_chunks", 300, 200, 0, 7}, Grid{"lag1_many_chunks", 300, 200, 1, 7},
+                      Grid{"lag2_uneven_last_chunk", 257, 103, 2, 5}, Grid{"lag_beyond_a_chunk", 120, 150, 9, 4},
+                      Grid{"default_chunk", 80, 3000, 2, kWavefrontChunk},
+                      Grid{"narrower_than_a_chunk", 50, 100, 1, kWavefrontChunk}, Grid{"one_row", 1, 500, 1, 8},
+                      Grid{"one_column", 400, 1, 2, 8}, Grid{"two_chunks", 500, 16, 1, 8},
+                      Grid{"window_of_two_rows", 300, 200, 1, 7, 2}, Grid{"window_of_five_rows", 300, 200, 0, 7, 5}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Wavefront, NoRowsNoCallsAndEmptyRowsStillStep)
 {

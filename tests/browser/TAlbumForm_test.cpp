@@ -116,7 +116,8 @@ private Q_SLOTS:
     void madeThumbnailsBesideTheImages()
     {
         for (const char* name : {"IMG_1.JPG", "<b>.jpg"})
-            QVERIFY(WriteThumbnailFile(ThumbnailPathBeside(folder_ / name), MakeThumbnailPicture(folder_ / name), false));
+            QVERIFY(
+                WriteThumbnailFile(ThumbnailPathBeside(folder_ / name), MakeThumbnailPicture(folder_ / name), false));
         const fs::path out = root_ / "site";
         fs::create_directory(out);
         TAlbumForm form(nullptr);
@@ -148,14 +149,16 @@ private Q_SLOTS:
         const fs::path cache = root_ / "cache";
         fs::create_directory(cache);
         for (const char* name : {"IMG_1.JPG", "IMG_2.jpg", "<b>.jpg"})
-            QVERIFY(WriteThumbnailFile(ThumbnailPathIn(cache, folder_ / name), MakeThumbnailPicture(folder_ / name), false));
+            QVERIFY(WriteThumbnailFile(ThumbnailPathIn(cache, folder_ / name), MakeThumbnailPicture(folder_ / name),
+                                       false));
         BrowserOptions().ThumbSave = 1;
         TAlbumForm form(nullptr);
         form.Setup(Q(folder_), Q(cache), nullptr);
         form.eFileName->setText(QStringLiteral("index"));
         form.Button1Click();
         QCOMPARE(opened_, QStringList{Q(folder_ / "index.html")});
-        for (const char* name : {"thumb_IMG_1.jpg", "thumb_IMG_2.jpg", "thumb_<b>.jpg"}) QVERIFY(fs::exists(folder_ / name));
+        for (const char* name : {"thumb_IMG_1.jpg", "thumb_IMG_2.jpg", "thumb_<b>.jpg"})
+            QVERIFY(fs::exists(folder_ / name));
         const std::string page = ReadBytes(folder_ / "index.html");
         QCOMPARE(Count(page, "<img "), 3);
         QCOMPARE(Count(page, "<tr>"), 2); // one image row and one name row
@@ -221,7 +224,8 @@ private Q_SLOTS:
     void makeAlbumCommandUsesTheStorage()
     {
         BrowserOptions().ThumbSave = 0;
-        WriteThumbnailFile(ThumbnailPathBeside(folder_ / "IMG_1.JPG"), MakeThumbnailPicture(folder_ / "IMG_1.JPG"), false);
+        WriteThumbnailFile(ThumbnailPathBeside(folder_ / "IMG_1.JPG"), MakeThumbnailPicture(folder_ / "IMG_1.JPG"),
+                           false);
         f_.Drive([](QDialog& d) {
             auto& form = static_cast<TAlbumForm&>(d);
             form.eFileName->setText(QStringLiteral("c"));

@@ -182,11 +182,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("way");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("height") << 0 << "Edit2" << "縦の長さを指定してください";
-        QTest::newRow("width") << 1 << "Edit1" << "横の長さを指定してください";
-        QTest::newRow("both") << 2 << "Edit1" << "縦と横の長さを指定してください";
-        QTest::newRow("long side") << 3 << "Edit4" << "長辺の寸法を指定してください";
-        QTest::newRow("ratio") << 4 << "Edit3" << "寸法比（％）を指定してください";
+        QTest::newRow("height") << 0 << "Edit2"
+                                << "縦の長さを指定してください";
+        QTest::newRow("width") << 1 << "Edit1"
+                               << "横の長さを指定してください";
+        QTest::newRow("both") << 2 << "Edit1"
+                              << "縦と横の長さを指定してください";
+        QTest::newRow("long side") << 3 << "Edit4"
+                                   << "長辺の寸法を指定してください";
+        QTest::newRow("ratio") << 4 << "Edit3"
+                               << "寸法比（％）を指定してください";
     }
     void resizeWarningsKeepTheWindowOpen()
     {
@@ -196,7 +201,7 @@ private Q_SLOTS:
         TBatchJobForm form(nullptr);
         form.SetupJob(QStringLiteral("画像の拡大・縮小"), Q(folder_), Q(folder_ / "out"), files_, 3);
         form.RadioGroup2->SetItemIndex(way);
-        form.findChild<QLineEdit*>(field)->setText(QStringLiteral("480")); // another way's field
+        form.findChild<QLineEdit*>(field)->setText(QStringLiteral("480"));          // another way's field
         form.Edit1->setText(way == 2 ? QStringLiteral("abc") : form.Edit1->text()); // no leading digits: 0
         form.OKButtonClick();
         QCOMPARE(f_.Messages(), QStringList{warning + QStringLiteral("|Kumirona")});
@@ -254,7 +259,8 @@ private Q_SLOTS:
         }
         QCOMPARE(f_.Messages().size(), 2);
         QVERIFY(f_.Messages()[0].contains(QStringLiteral(" 2 枚")));
-        QVERIFY(f_.Messages()[1].startsWith(QStringLiteral("一括処理が終了しました\n処理しなかった画像が 2 枚あります")));
+        QVERIFY(
+            f_.Messages()[1].startsWith(QStringLiteral("一括処理が終了しました\n処理しなかった画像が 2 枚あります")));
         QCOMPARE(ReadBytes(out / "a.bmp"), std::string("mine"));
         QCOMPARE(ReadBytes(out / "b.bmp"), std::string("mine too"));
         QVERIFY(fs::exists(out / "c.bmp"));
@@ -300,7 +306,8 @@ private Q_SLOTS:
     {
         for (int item : {3, 4, 5}) {
             TBatchJobForm form(nullptr);
-            form.SetupJob(QStringLiteral("画像ファイル形式の変換"), Q(folder_), Q(folder_ / "conv"), files_.mid(0, 1), 4);
+            form.SetupJob(QStringLiteral("画像ファイル形式の変換"), Q(folder_), Q(folder_ / "conv"), files_.mid(0, 1),
+                          4);
             form.RadioGroup3->SetItemIndex(item);
             form.OKButtonClick();
         }
@@ -322,7 +329,8 @@ private Q_SLOTS:
             ImgKitSetAllocationLimitForTesting(0);
         }
         QCOMPARE(f_.Messages(),
-                 QStringList{QStringLiteral("一括処理が終了しました\n処理できなかったため保存しなかった画像が 2 枚あります|Kumirona")});
+                 QStringList{QStringLiteral(
+                     "一括処理が終了しました\n処理できなかったため保存しなかった画像が 2 枚あります|Kumirona")});
         QCOMPARE(FileCount(folder_ / "big"), 0);
 
         f_.ClearMessages();
@@ -334,7 +342,8 @@ private Q_SLOTS:
             form.OKButtonClick();
         }
         QCOMPARE(f_.Messages(),
-                 QStringList{QStringLiteral("一括処理が終了しました\n撮影情報を書き込めずに保存した画像が 1 枚あります|Kumirona")});
+                 QStringList{QStringLiteral(
+                     "一括処理が終了しました\n撮影情報を書き込めずに保存した画像が 1 枚あります|Kumirona")});
         QCOMPARE(FileCount(folder_ / "tags"), 2);
     }
 

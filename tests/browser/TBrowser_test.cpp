@@ -416,7 +416,8 @@ private Q_SLOTS:
         SizeArea(b, 457, 397);
         b.SpeedButton2Click();
         CImageView& v = b.View();
-        QCOMPARE(Names(b.Lists()), QStringList({"<img src=x>.jpg", "a_very_long_file_name_of_a_holiday_photograph_2026_summer.jpg"}));
+        QCOMPARE(Names(b.Lists()),
+                 QStringList({"<img src=x>.jpg", "a_very_long_file_name_of_a_holiday_photograph_2026_summer.jpg"}));
         QLabel* first = v.CellCaption(0);
         QCOMPARE(first->textFormat(), Qt::PlainText);
         QCOMPARE(first->text(), QStringLiteral("<img src=x>.jpg"));
@@ -429,7 +430,8 @@ private Q_SLOTS:
         QCOMPARE(second->property("name").toString(), QString::fromStdString(longName));
         QVERIFY(second->toolTip().contains(QStringLiteral("2026_summer.jpg")));
         QCOMPARE(b.FileListBox1->textElideMode(), Qt::ElideMiddle);
-        QCOMPARE(b.FileListBox1->item(0)->toolTip(), QStringLiteral("<p style='white-space:pre'>&lt;img src=x&gt;.jpg</p>"));
+        QCOMPARE(b.FileListBox1->item(0)->toolTip(),
+                 QStringLiteral("<p style='white-space:pre'>&lt;img src=x&gt;.jpg</p>"));
         QTest::mouseDClick(v.CellPicture(1), Qt::LeftButton);
         QCOMPARE(ui_.Main().Children().size(), 1);
         QVERIFY(ui_.Main().Children().front()->Caption().endsWith(QString::fromStdString(longName)));
@@ -614,7 +616,8 @@ private Q_SLOTS:
         // Cancelled: nothing happens.
         folderAnswer_.clear();
         b.mCopyFilesClick();
-        QCOMPARE(folderTitles_.last(), QStringLiteral("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）"));
+        QCOMPARE(folderTitles_.last(),
+                 QStringLiteral("画像のコピー先フォルダーを選択（サムネイルも同時にコピーします）"));
         QCOMPARE(FileCount(target), 0);
         folderAnswer_ = QString::fromStdString(target.string());
         b.mCopyFilesClick();
@@ -701,8 +704,9 @@ private Q_SLOTS:
         QCOMPARE(lines[21], QStringLiteral("IMG_0019.JPG"));
         QCOMPARE(lines[22], QStringLiteral("ほか 3 件|Kumirona"));
         // The photo the trash refused stays, with its thumbnail, and is named with the reason.
-        QCOMPARE(ui_.Messages().last(),
-                 QStringLiteral("次のファイルはごみ箱へ移動できませんでした：\nIMG_0001.JPG：refused by the test|Kumirona"));
+        QCOMPARE(
+            ui_.Messages().last(),
+            QStringLiteral("次のファイルはごみ箱へ移動できませんでした：\nIMG_0001.JPG：refused by the test|Kumirona"));
         QVERIFY(Exists(photos_ / "IMG_0001.JPG") && Exists(photos_ / "IMG_0001.sam"));
         QCOMPARE(trash.trashed.size(), std::size_t(44));
         QCOMPARE(Names(b.Lists()), QStringList({"IMG_0001.JPG"}));
@@ -785,7 +789,8 @@ private Q_SLOTS:
         QVERIFY(!Exists(photos_ / "IMG_0000.JPG") && !Exists(photos_ / "IMG_0000.sam"));
         QVERIFY(Exists(photos_ / "IMG_0001.JPG") && Exists(photos_ / "IMG_0001.sam"));
         QCOMPARE(fs::file_size(photos_ / "taken.JPG"), std::uintmax_t(1));
-        QCOMPARE(Names(b.Lists()), QStringList({"holiday.JPG", "IMG_0001.JPG", "IMG_0002.JPG"})); // taken.JPG is no picture
+        QCOMPARE(Names(b.Lists()),
+                 QStringList({"holiday.JPG", "IMG_0001.JPG", "IMG_0002.JPG"})); // taken.JPG is no picture
         b.mAllClick();
         textAnswers_ = {QStringLiteral("../escape"), QString(), QStringLiteral("..")};
         b.mRenameClick();
@@ -831,7 +836,7 @@ private Q_SLOTS:
             QCOMPARE(target, folder + QStringLiteral("/レタッチ後"));
         }
         QCOMPARE(ui_.Shown(), 10);
-        QVERIFY(!Exists(photos_ / "レタッチ後")); // cancelled every time
+        QVERIFY(!Exists(photos_ / "レタッチ後"));   // cancelled every time
         QCOMPARE(Flags(b), QStringLiteral("0101")); // the lists are kept
 
         // Run: the results go into the new subfolder and the file list still shows the folder.
@@ -905,7 +910,8 @@ private Q_SLOTS:
             return d.result();
         });
         r2->trigger();
-        for (const char* name : {"trip09.JPG", "trip09.sam", "trip10.JPG", "trip10.sam", "IMG_0001.JPG", "IMG_0001.sam"})
+        for (const char* name :
+             {"trip09.JPG", "trip09.sam", "trip10.JPG", "trip10.sam", "IMG_0001.JPG", "IMG_0001.sam"})
             QVERIFY2(Exists(photos_ / name), name);
         QVERIFY(!Exists(photos_ / "IMG_0000.JPG") && !Exists(photos_ / "IMG_0002.sam"));
         QCOMPARE(Names(b.Lists()), QStringList({"IMG_0001.JPG", "trip09.JPG", "trip10.JPG"}));

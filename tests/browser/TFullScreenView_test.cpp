@@ -27,8 +27,8 @@ ImageBlock Numbered(int width, int height)
 QString Readouts(TFullScreenView& view)
 {
     QStringList texts;
-    for (QLabel* l : {view.StaticText1, view.StaticText2, view.StaticText3, view.StaticText4, view.StaticText5,
-                      view.StaticText6})
+    for (QLabel* l :
+         {view.StaticText1, view.StaticText2, view.StaticText3, view.StaticText4, view.StaticText5, view.StaticText6})
         texts << l->text();
     return texts.join(QLatin1Char(','));
 }

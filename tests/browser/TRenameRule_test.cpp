@@ -73,7 +73,8 @@ private Q_SLOTS:
         TRenameRule dialog(nullptr);
         dialog.SetImages(images_);
         dialog.Edit->setText(QStringLiteral("{name}_"));
-        QCOMPARE(dialog.Preview->text(), QStringLiteral("最初の画像の新しい名前: p_001.jpg\n続く名前: q_002.JPG、r_003.bmp"));
+        QCOMPARE(dialog.Preview->text(),
+                 QStringLiteral("最初の画像の新しい名前: p_001.jpg\n続く名前: q_002.JPG、r_003.bmp"));
         dialog.Edit->setText(QStringLiteral("{size}_"));
         QVERIFY(dialog.Preview->text().contains(QStringLiteral("「{size}」は使えません")));
         dialog.Button1Click();

@@ -107,13 +107,12 @@ TEST(ThumbnailArchive, EmptyNamesArePassedOver)
     TempDir dir;
     const std::string ok = Entry("a.sam", "2020/01/02", "03:04:05", Jpegish('a'));
     std::string once = Le32(1) + std::string(1, '\0') + ok;
-    EXPECT_EQ(ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(once.data()), once.size(), dir.path(),
-                                        true),
-              kArchiveOk);
+    EXPECT_EQ(
+        ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(once.data()), once.size(), dir.path(), true),
+        kArchiveOk);
     EXPECT_TRUE(fs::exists(dir / "a.sam"));
     // Two in a row: that entry has no name, so its data is passed over and the read goes on.
-    const std::string twice = Le32(2) + std::string(1, '\0') +
-                              Entry("", "2020/01/02", "03:04:05", Jpegish('n')) +
+    const std::string twice = Le32(2) + std::string(1, '\0') + Entry("", "2020/01/02", "03:04:05", Jpegish('n')) +
                               Entry("b.sam", "2020/01/02", "03:04:05", Jpegish('b'));
     std::vector<ArchiveEntry> entries;
     EXPECT_EQ(ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(twice.data()), twice.size(), dir.path(),
@@ -177,12 +176,17 @@ std::vector<HostileCase> HostileCases()
         {"not_sam", Le32(2) + Good("run.sh") + ok, kArchiveOk, {"ok.sam"}},
         {"only_extension", Le32(1) + Good(".sam"), kArchiveOk, {}},
         {"size_zero", Le32(2) + Entry("zero.sam", kGoodDate, kGoodTime, "") + ok, kArchiveOk, {"ok.sam"}},
-        {"placeholder", Le32(2) + Entry("sp.sam", kGoodDate, kGoodTime, std::string(300, ' ')) + ok, kArchiveOk,
+        {"placeholder",
+         Le32(2) + Entry("sp.sam", kGoodDate, kGoodTime, std::string(300, ' ')) + ok,
+         kArchiveOk,
          {"ok.sam"}},
-        {"huge_size", Le32(2) + ok + "big.sam" + std::string(1, '\0') + kGoodDate + kGoodTime + Le32(0xFFFFFFFFu),
-         kArchiveDataShort, {"ok.sam"}},
+        {"huge_size",
+         Le32(2) + ok + "big.sam" + std::string(1, '\0') + kGoodDate + kGoodTime + Le32(0xFFFFFFFFu),
+         kArchiveDataShort,
+         {"ok.sam"}},
         {"over_one_mebibyte",
-         Le32(2) + Entry("big.sam", kGoodDate, kGoodTime, std::string((1u << 20) + 1, 'x')) + ok, kArchiveOk,
+         Le32(2) + Entry("big.sam", kGoodDate, kGoodTime, std::string((1u << 20) + 1, 'x')) + ok,
+         kArchiveOk,
          {"ok.sam"}},
         {"count_huge", Le32(0x7FFFFFFF) + ok, kArchiveBadName, {"ok.sam"}},
         {"count_negative", Le32(0x80000000u) + ok, kArchiveBadCount, {}},
@@ -361,9 +365,9 @@ TEST(ThumbnailArchive, TimesToComeCountAsNow)
     fs::create_directory(dir / "dst");
     const std::time_t before = std::time(nullptr);
     const std::string bytes = Le32(1) + Entry("f.sam", "2099/12/31", "23:59:59", Jpegish('f'));
-    EXPECT_EQ(ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                        dir / "dst", true),
-              kArchiveOk);
+    EXPECT_EQ(
+        ReadThumbnailArchiveBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), dir / "dst", true),
+        kArchiveOk);
     EXPECT_GE(ModifiedOf(dir / "dst" / "f.sam"), before);
     EXPECT_LE(ModifiedOf(dir / "dst" / "f.sam"), std::time(nullptr));
 

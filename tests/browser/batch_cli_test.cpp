@@ -35,7 +35,10 @@ class BatchCli : public ::testing::Test {
 protected:
     fs::path operator/(const std::string& name) const { return dir_ / name; }
 
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
     fs::path dir() const { return dir_.path(); }
 
     // n pictures in folder "in", different in size and content.
@@ -75,7 +78,8 @@ TEST_F(BatchCli, ResultsAreTheBatchJobsWhateverTheThreads)
         const std::string four = (*this / (std::string("four") + ext)).string();
         CliResult r = Run(Join({"batch", "9"}, Join(files, {"--out", one, "--threads", "1", "--level", "++"})));
         ASSERT_EQ(r.status, 0) << r.err;
-        r = Run(Join({"--threads", "4", "batch", "contrast"}, Join(files, {"--out", four, "--level=++", "--memory", "16"})));
+        r = Run(Join({"--threads", "4", "batch", "contrast"},
+                     Join(files, {"--out", four, "--level=++", "--memory", "16"})));
         ASSERT_EQ(r.status, 0) << r.err;
         BatchJob job;
         job.mode = 9;
@@ -93,7 +97,8 @@ TEST_F(BatchCli, ResultsAreTheBatchJobsWhateverTheThreads)
 TEST_F(BatchCli, ModeOptionsNamedAfterThePanels)
 {
     const std::vector<std::string> files = Pictures(2, ".bmp");
-    CliResult r = Run(Join({"batch", "resize"}, Join(files, {"--out", (*this / "small").string(), "--long-side", "10"})));
+    CliResult r =
+        Run(Join({"batch", "resize"}, Join(files, {"--out", (*this / "small").string(), "--long-side", "10"})));
     ASSERT_EQ(r.status, 0) << r.err;
     ImgKitFileInfo info;
     ASSERT_TRUE(ImgKitFileType(*this / "small" / "p1.bmp", info)); // 21 x 14
@@ -115,7 +120,8 @@ TEST_F(BatchCli, ModeOptionsNamedAfterThePanels)
     EXPECT_EQ(info.height, 20);
     // "赤み" at 16 on a flat grey 100: red +18 %, green -9 % (100 + 155 x 18 / 100, 100 - 9).
     ASSERT_TRUE(ImgKitBmpFileSave(*this / "grey.bmp", MakeDib24(4, 4, Rgb{100, 100, 100}), "", "", 0));
-    r = Run({"batch", "5", (*this / "grey.bmp").string(), "--out", (*this / "col").string(), "--red", "--amount", "16"});
+    r = Run(
+        {"batch", "5", (*this / "grey.bmp").string(), "--out", (*this / "col").string(), "--red", "--amount", "16"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(PixelAt(ImgKitFileLoad(*this / "col" / "grey.bmp", "", ""), 1, 1), (Rgb{127, 91, 100}));
 }
@@ -171,8 +177,7 @@ TEST_F(BatchCli, MetadataThatCannotBeWrittenIsReportedAndCounted)
     const std::size_t at = r.err.find(line);
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_NE(r.err[at + line.size()], '\n') << "no reason given: " << r.err;
-    EXPECT_NE(r.err.find("kumirona-cli: 1 of 2 results were written without their photo metadata\n"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("kumirona-cli: 1 of 2 results were written without their photo metadata\n"), std::string::npos)
         << r.err;
 }
 
@@ -271,7 +276,8 @@ TEST_F(BatchCli, RenameToASeries)
     ASSERT_TRUE(WriteThumbnailFile(*this / "r" / "y.sam", MakeThumbnailPicture(*this / "r" / "y.tmp"), false));
     const std::vector<std::string> files = {(*this / "r" / "x.jpg").string(), (*this / "r" / "y.JPG").string(),
                                             (*this / "r" / "z.bmp").string()};
-    CliResult r = Run(Join({"rename"}, Join(files, {"--prefix", "Trip", "--start", "98", "--digits", "2", "--dry-run"})));
+    CliResult r =
+        Run(Join({"rename"}, Join(files, {"--prefix", "Trip", "--start", "98", "--digits", "2", "--dry-run"})));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out), 3);
     EXPECT_NE(r.out.find("Trip100.bmp"), std::string::npos);
@@ -294,8 +300,8 @@ TEST_F(BatchCli, RenameWithFieldsFromThePhoto)
     PhotoMetadata meta;
     meta.exif = MakeExifWithDateTaken("2027:01:04 09:05:07");
     const fs::path photo = *this / "f" / "IMG_3.jpg";
-    ASSERT_TRUE(SavePictureWithMetadata(photo, MakeDib24(8, 8), meta, PictureFileFormat::Jpeg, 90,
-                                        MetadataPolicy::Keep, "", ""));
+    ASSERT_TRUE(SavePictureWithMetadata(photo, MakeDib24(8, 8), meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep,
+                                        "", ""));
     CliResult r = Run({"rename", photo.string(), "--prefix", "{x}_"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("unknown field {x}"), std::string::npos) << r.err;
@@ -346,7 +352,7 @@ TEST(BatchShards, HashListAndProgressLines)
 
     const std::vector<std::pair<std::string, std::vector<std::string>>> lists = {
         {"a.jpg\nb c.jpg\n\nd.jpg", {"a.jpg", "b c.jpg", "d.jpg"}},
-        {"a\r\n", {"a\r"}}, // a CR may be part of a name
+        {"a\r\n", {"a\r"}},                                              // a CR may be part of a name
         {std::string("x\ny.jpg\0z.jpg\0\0", 14), {"x\ny.jpg", "z.jpg"}}, // a NUL anywhere: NUL-separated
         {"", {}},
     };
@@ -366,7 +372,8 @@ TEST(BatchShards, HashListAndProgressLines)
     const std::vector<std::pair<std::string, std::string>> raw = {
         {"a\xe9", "61e9"}, {"\xc0\xaf", "c0af"}, {"\xed\xa0\x80", "eda080"}, {"x\xe5\x86", "78e586"}};
     for (const auto& [name, hex] : raw)
-        EXPECT_EQ(BatchProgressJson(name, "failed", 0), "{\"name_bytes\":\"" + hex + "\",\"result\":\"failed\",\"seconds\":0.000}\n");
+        EXPECT_EQ(BatchProgressJson(name, "failed", 0),
+                  "{\"name_bytes\":\"" + hex + "\",\"result\":\"failed\",\"seconds\":0.000}\n");
 }
 
 // Names and results of --progress json lines (valid UTF-8 names only).
@@ -400,7 +407,10 @@ protected:
         WriteBytes(*this / "list.txt", list);
         return files;
     }
-    std::string Cli() const { return ShellQuote(KUMIRONA_CLI) + " --settings " + ShellQuote((*this / "settings").string()); }
+    std::string Cli() const
+    {
+        return ShellQuote(KUMIRONA_CLI) + " --settings " + ShellQuote((*this / "settings").string());
+    }
 
     // Every result of one run is in `other` with the same bytes, and nothing else is there.
     void ExpectSameResults(const fs::path& one, const fs::path& other)
@@ -466,9 +476,12 @@ TEST_F(BatchAtScale, KilledShardResumedFinishesCleanly)
 
     const std::string progress = ShellQuote((*this / "killed.json").string());
     r = RunShell(Cli() + " --threads 1 batch resize --width 300 --progress json --files-from " + ShellQuote(list0) +
-                     " --out " + ShellQuote((*this / "out").string()) + " > " + progress + " 2>/dev/null &\n"
+                     " --out " + ShellQuote((*this / "out").string()) + " > " + progress +
+                     " 2>/dev/null &\n"
                      "pid=$!; n=0\n"
-                     "while [ ! -s " + progress + " ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\n"
+                     "while [ ! -s " +
+                     progress +
+                     " ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\n"
                      "kill -9 $pid; wait $pid; exit 0",
                  dir());
     ASSERT_EQ(r.status, 0) << r.err;

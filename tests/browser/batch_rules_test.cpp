@@ -35,17 +35,17 @@ TEST_P(BatchResizeTable, NewSize)
     EXPECT_EQ(BatchResizeTarget(c.job, c.width, c.height), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Batch, BatchResizeTable,
-    ::testing::Values(ResizeCase{"height_480_same", Resize(0, 480, 0, 0, 0), 640, 480, {640, 480}},
-                      ResizeCase{"height_480", Resize(0, 480, 0, 0, 0), 3000, 2000, {720, 480}},
-                      ResizeCase{"width_320", Resize(1, 0, 320, 0, 0), 640, 480, {320, 240}},
-                      ResizeCase{"both", Resize(2, 10, 20, 0, 0), 640, 480, {20, 10}},
-                      ResizeCase{"long_landscape", Resize(3, 0, 0, 800, 0), 3000, 2000, {800, 533}},
-                      ResizeCase{"long_portrait", Resize(3, 0, 0, 800, 0), 2000, 3000, {533, 800}},
-                      ResizeCase{"long_square", Resize(3, 0, 0, 800, 0), 1000, 1000, {800, 800}},
-                      ResizeCase{"ratio_50", Resize(4, 0, 0, 0, 50), 101, 51, {50, 25}}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Batch, BatchResizeTable,
+                         ::testing::Values(ResizeCase{"height_480_same", Resize(0, 480, 0, 0, 0), 640, 480, {640, 480}},
+                                           ResizeCase{"height_480", Resize(0, 480, 0, 0, 0), 3000, 2000, {720, 480}},
+                                           ResizeCase{"width_320", Resize(1, 0, 320, 0, 0), 640, 480, {320, 240}},
+                                           ResizeCase{"both", Resize(2, 10, 20, 0, 0), 640, 480, {20, 10}},
+                                           ResizeCase{
+                                               "long_landscape", Resize(3, 0, 0, 800, 0), 3000, 2000, {800, 533}},
+                                           ResizeCase{"long_portrait", Resize(3, 0, 0, 800, 0), 2000, 3000, {533, 800}},
+                                           ResizeCase{"long_square", Resize(3, 0, 0, 800, 0), 1000, 1000, {800, 800}},
+                                           ResizeCase{"ratio_50", Resize(4, 0, 0, 0, 50), 101, 51, {50, 25}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BatchRules, ResizeWarnings)
 {
@@ -135,7 +135,7 @@ TEST(BatchRules, LevelSearch)
     // 1000 pixels, 3 per mille: low passes 3 at level 10, high passes 997 at level 250.
     EXPECT_EQ(SearchLevels(h, 1000, 3), (LevelPair{10, 250}));
     std::uint32_t one[256] = {};
-    one[7] = 100; // everything in one level
+    one[7] = 100;                                            // everything in one level
     EXPECT_EQ(SearchLevels(one, 100, 3), (LevelPair{7, 8})); // high: the next level, not the one that set low
     std::uint32_t none[256] = {};
     EXPECT_EQ(SearchLevels(none, 0, 3), (LevelPair{-1, -1}));
@@ -232,8 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"gamma_plus_plus", With(Job(6), [](BatchJob& j) { j.levelItem = 0; }), 8, 8, 24, "gamma:value=124"},
         ChainCase{"saturation_minus", With(Job(7), [](BatchJob& j) { j.levelItem = 2; }), 8, 8, 24,
                   "saturation:amount=-12"},
-        ChainCase{"contrast_none", With(Job(9), [](BatchJob& j) { j.levelItem = -1; }), 8, 8, 24,
-                  "contrast:amount=0"}),
+        ChainCase{"contrast_none", With(Job(9), [](BatchJob& j) { j.levelItem = -1; }), 8, 8, 24, "contrast:amount=0"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BatchRules, ChainsThatCannotRun)
@@ -289,9 +288,9 @@ TEST(BatchRules, FailedStepWritesNothing)
 TEST(BatchRules, ConversionToPngAndWebp)
 {
     TempDir dir;
-    ASSERT_TRUE(ImgKitBmpFileSave(dir / "a.bmp", MakeDibIndexed(9, 7, 8, {{200, 10, 10}, {10, 10, 200}},
-                                                                [](int x, int) { return x % 2; }),
-                                  "", "", 0));
+    ASSERT_TRUE(ImgKitBmpFileSave(
+        dir / "a.bmp", MakeDibIndexed(9, 7, 8, {{200, 10, 10}, {10, 10, 200}}, [](int x, int) { return x % 2; }), "",
+        "", 0));
     for (int item : {3, 4}) {
         BatchJob convert = Job(4);
         convert.formatItem = item;
@@ -316,9 +315,9 @@ TEST(BatchRules, ConversionToPngAndWebp)
 TEST(BatchRules, ConversionToJpegXl)
 {
     TempDir dir;
-    ASSERT_TRUE(ImgKitBmpFileSave(dir / "a.bmp", MakeDibIndexed(9, 7, 8, {{200, 10, 10}, {10, 10, 200}},
-                                                                [](int x, int) { return x % 2; }),
-                                  "", "", 0));
+    ASSERT_TRUE(ImgKitBmpFileSave(
+        dir / "a.bmp", MakeDibIndexed(9, 7, 8, {{200, 10, 10}, {10, 10, 200}}, [](int x, int) { return x % 2; }), "",
+        "", 0));
     ASSERT_TRUE(ImgKitJpegFileSave(dir / "b.jpg", MakeDib24(12, 8, Rgb{30, 140, 60}), "", "", 85));
     BatchJob convert = Job(4);
     convert.formatItem = 5;

@@ -51,7 +51,8 @@ protected:
     // Runs the program with its own settings, a cache home and a TMPDIR of the test's.
     CliResult Run(const std::vector<std::string>& args)
     {
-        const CliEnvironment env{{"XDG_CACHE_HOME=" + (dir_ / "home-cache").string(), "TMPDIR=" + (dir_ / "tmp").string()}, {}};
+        const CliEnvironment env{
+            {"XDG_CACHE_HOME=" + (dir_ / "home-cache").string(), "TMPDIR=" + (dir_ / "tmp").string()}, {}};
         return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_, env);
     }
 
@@ -80,9 +81,8 @@ protected:
     // The program started by /bin/sh after the shell command first.
     CliResult RunThroughShell(const std::string& first, const std::vector<std::string>& args)
     {
-        std::string command = first + " && XDG_CACHE_HOME=" +
-                              ShellQuote((dir_ / "home-cache").string()) + " TMPDIR=" +
-                              ShellQuote((dir_ / "tmp").string()) + " exec " + ShellQuote(KUMIRONA_CLI) +
+        std::string command = first + " && XDG_CACHE_HOME=" + ShellQuote((dir_ / "home-cache").string()) +
+                              " TMPDIR=" + ShellQuote((dir_ / "tmp").string()) + " exec " + ShellQuote(KUMIRONA_CLI) +
                               " --settings " + ShellQuote((dir_ / "settings").string());
         for (const std::string& a : args) command += " " + ShellQuote(a);
         return RunShell(command, dir_);
@@ -154,8 +154,8 @@ TEST_F(BrowserCli, ArchiveOfHostileEntriesIsReadSafely)
     AppendU32(bytes, 1000);
     Append(bytes, "abc", false);
     const fs::path archive = dir_ / "hostile.MXA";
-    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(archive, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const fs::path out = dir_ / "x" / "y";
     fs::create_directories(out);
     const CliResult r = Run({"archive", "extract", archive.string(), out.string()});
@@ -270,8 +270,8 @@ TEST_F(BrowserCli, ArchiveListOfAFileThatIsNoArchiveFails)
     };
     for (const Case& c : cases) {
         const fs::path file = dir_ / c.name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
-                                                    static_cast<std::streamsize>(c.bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
         const CliResult r = Run({"archive", "list", file.string()});
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -17,7 +17,8 @@ void WriteJpegPicture(const std::filesystem::path& file, int width, int height, 
     const ImageBlock picture = MakeDib24(width, height, [](int x, int y) {
         return Rgb{(x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255};
     });
-    if (!ImgKitJpegFileSave(file, picture, "", "", quality, 0)) throw std::runtime_error("cannot write " + file.string());
+    if (!ImgKitJpegFileSave(file, picture, "", "", quality, 0))
+        throw std::runtime_error("cannot write " + file.string());
 }
 
 void SetModified(const std::filesystem::path& file, std::time_t when)
@@ -85,10 +86,11 @@ PermissionsApply::~PermissionsApply()
 bool WriteTiffWithOversizedXmp(const std::filesystem::path& file)
 {
     PhotoMetadata meta;
-    meta.xmp = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
-               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
-               "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"" +
-               std::string(100000, 'L') + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    meta.xmp =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+        "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"" +
+        std::string(100000, 'L') + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
     std::string dropped;
     return SavePictureWithMetadata(file, MakeDib24(16, 12, Rgb{90, 120, 150}), meta, PictureFileFormat::Tiff, 0,
                                    MetadataPolicy::Keep, "", "", dropped) &&

@@ -113,7 +113,9 @@ TEST_P(BatchKeepsTags, ResultCarriesTheShootingInformation)
     job.mode = c.mode;
     job.levelItem = 1;
     job.formatItem = 2;
-    job.metadataPolicy = c.strip == 2 ? MetadataPolicy::StripAll : c.strip == 1 ? MetadataPolicy::StripGps : MetadataPolicy::Keep;
+    job.metadataPolicy = c.strip == 2   ? MetadataPolicy::StripAll
+                         : c.strip == 1 ? MetadataPolicy::StripGps
+                                        : MetadataPolicy::Keep;
     const fs::path output = dir / c.output;
     ASSERT_EQ(RunBatchImage(job, source, output), BatchImageResult::Written);
 

@@ -122,7 +122,8 @@ TEST(Catalogue, NamesAndPage)
 TEST(Catalogue, TwelveImagesInFiveColumns)
 {
     std::vector<Expected> names;
-    for (int i = 0; i < 12; ++i) names.push_back({"IMG_" + std::to_string(i) + ".JPG", "IMG_" + std::to_string(i) + ".JPG"});
+    for (int i = 0; i < 12; ++i)
+        names.push_back({"IMG_" + std::to_string(i) + ".JPG", "IMG_" + std::to_string(i) + ".JPG"});
     CatalogueOptions o;
     o.title = "Trip & Co";
     CheckPage(names, o, "Trip & Co", "5,5,5,5,2,2");
@@ -204,7 +205,7 @@ TEST(Catalogue, PictureNamesNeverShareAndAlwaysFit)
     WriteJpegPicture(src / "same.jpg", 64, 48);
     WriteJpegPicture(src / "same.bmp", 48, 64); // a JPEG under another extension
     std::string longStem;
-    while (longStem.size() < 246) longStem += "写";   // 3 bytes each: 246 bytes, + ".jpg" = 250
+    while (longStem.size() < 246) longStem += "写"; // 3 bytes each: 246 bytes, + ".jpg" = 250
     WriteJpegPicture(src / (longStem + ".jpg"), 30, 20);
     const std::vector<fs::path> images = CollectCatalogueImages(src, "");
     ASSERT_EQ(images.size(), 3u);
@@ -239,7 +240,7 @@ TEST(Catalogue, RecordedPicturesAreKnownExactly)
     WriteJpegPicture(f / "b.jpg", 48, 64);
     WriteBytes(f / "thumb_b.jpg.jpg", "the user's too"); // listed, though no decoder reads it
     auto items = MakeCatalogueThumbnails(CollectCatalogueImages(f, ""), f, 100, {});
-    ASSERT_EQ(items.size(), 4u); // a, b, thumb_b, thumb_b.jpg
+    ASSERT_EQ(items.size(), 4u);                            // a, b, thumb_b, thumb_b.jpg
     EXPECT_EQ(items[1].thumbnail, f / "thumb_b.jpg_2.jpg"); // both of b's names hold files of the user's
     EXPECT_EQ(ReadBytes(f / "thumb_b.jpg.jpg"), "the user's too");
     const CatalogueRecord record = ReadCatalogueRecord(f);

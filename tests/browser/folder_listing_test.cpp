@@ -19,12 +19,14 @@ struct NameCase {
 TEST(FolderListing, ListedNames)
 {
     const NameCase cases[] = {
-        {"a.JPG", "", true},     {"a.jpeg", "", true},   {"a.Tif", "", true},      {"a.TIFF", "", true},
-        {"a.bmp", "", true},     {"a.gif", "", false},   {"a.gif", "GIF,PNG", true}, {"a.png", "GIF,PNG", true},
-        {"a.png", " gif , png ", true}, {"a.pcx", "GIF,PNG", false}, {"x.sam", "", false}, {"X.SAM", "SAM", false},
-        {"noext", "", false},   {"a.jpg.txt", "", false},
+        {"a.JPG", "", true},         {"a.jpeg", "", true},       {"a.Tif", "", true},
+        {"a.TIFF", "", true},        {"a.bmp", "", true},        {"a.gif", "", false},
+        {"a.gif", "GIF,PNG", true},  {"a.png", "GIF,PNG", true}, {"a.png", " gif , png ", true},
+        {"a.pcx", "GIF,PNG", false}, {"x.sam", "", false},       {"X.SAM", "SAM", false},
+        {"noext", "", false},        {"a.jpg.txt", "", false},
     };
-    for (const NameCase& c : cases) EXPECT_EQ(IsListedImageName(c.enableFile, c.file), c.listed) << c.file << " " << c.enableFile;
+    for (const NameCase& c : cases)
+        EXPECT_EQ(IsListedImageName(c.enableFile, c.file), c.listed) << c.file << " " << c.enableFile;
 }
 
 TEST(FolderListing, OnlyRegularFilesUpToTheLimit)
@@ -55,16 +57,16 @@ TEST(FolderListing, CapTakesTheFirstFilesOfTheFolderThenSorts)
     for (const auto& e : fs::directory_iterator(dir.path())) first.push_back(e.path().string());
     first.resize(kMaxListedImages);
     SortListedImages(images);
-    std::sort(first.begin(), first.end(), [](const std::string& a, const std::string& b) {
-        return UpperAscii(a) < UpperAscii(b);
-    });
+    std::sort(first.begin(), first.end(),
+              [](const std::string& a, const std::string& b) { return UpperAscii(a) < UpperAscii(b); });
     for (std::size_t i = 0; i < kMaxListedImages; ++i) ASSERT_EQ(images[i].path.string(), first[i]);
 }
 
 TEST(FolderListing, SortUpperCasedBytesStable)
 {
-    std::vector<ListedImage> images = {{"/f/b.jpg", 1}, {"/f/A.jpg", 2}, {"/f/a.jpg", 3}, {"/f/_.jpg", 4},
-                                       {"/f/\xE3\x81\x82.jpg", 5}, {"/f/Z.jpg", 6}};
+    std::vector<ListedImage> images = {
+        {"/f/b.jpg", 1}, {"/f/A.jpg", 2}, {"/f/a.jpg", 3}, {"/f/_.jpg", 4}, {"/f/\xE3\x81\x82.jpg", 5},
+        {"/f/Z.jpg", 6}};
     SortListedImages(images);
     std::vector<std::int64_t> order;
     for (const ListedImage& i : images) order.push_back(i.modified);

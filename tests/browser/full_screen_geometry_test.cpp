@@ -105,8 +105,8 @@ TEST(FullScreenCut, ReadOutAndSwappedCorners)
 // every scale and for every drag direction (the palette once said 2143 x 1715 for a 2139 x 1712 cut).
 struct CutSizeCase {
     const char* name;
-    int w, h;           // picture
-    int sw, sh;         // screen
+    int w, h;            // picture
+    int sw, sh;          // screen
     Selection selection; // display pixels
 };
 class CutSizeTable : public ::testing::TestWithParam<CutSizeCase> {};

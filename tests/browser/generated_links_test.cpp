@@ -102,10 +102,8 @@ TEST(GeneratedFiles, ReplaceALinkPlantedAtTheirNameAndLeaveItsTargetAlone)
             if (!kind.leavesTheLink) {
                 EXPECT_TRUE(fs::is_regular_file(name));
             }
-            if (dangling)
-                EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
-            else
-                EXPECT_EQ(ReadBytes(victim), "keep");
+            if (dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
+            else EXPECT_EQ(ReadBytes(victim), "keep");
         }
     }
 }

@@ -118,7 +118,7 @@ TEST(RenameRule, PrefixFields)
         {"{date}_{time}_", "2027-01-04_153012_"},
         {"{name}-", "IMG_0042-"},
         {"{camera} {date} ", "Canon EOS R5 2027-01-04 "},
-        {"trip{", "trip{"},          // no closing brace: as typed
+        {"trip{", "trip{"}, // no closing brace: as typed
         {"{date}{date}", "2027-01-042027-01-04"},
         {"}{name", "}{name"},
     };

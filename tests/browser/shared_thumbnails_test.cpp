@@ -251,9 +251,7 @@ TEST_F(SharedThumbnails, OnlyFreshOnesAreRead)
         {"another file", {{"Thumb::URI", uri_ + "x"}, {"Thumb::MTime", "1600000000"}}, false},
         {"another size", {{"Thumb::URI", uri_}, {"Thumb::MTime", "1600000000"}, {"Thumb::Size", "12"}}, false},
         {"same size",
-         {{"Thumb::URI", uri_},
-          {"Thumb::MTime", "1600000000"},
-          {"Thumb::Size", std::to_string(fs::file_size(image_))}},
+         {{"Thumb::URI", uri_}, {"Thumb::MTime", "1600000000"}, {"Thumb::Size", std::to_string(fs::file_size(image_))}},
          true},
     };
     for (const Case& c : cases) {

@@ -106,8 +106,8 @@ TEST_F(ThumbnailBuild, ArchiveStorageSecondBuildDecodesNothing)
 TEST_F(ThumbnailBuild, ArchiveBuildDeletesOnlyOurThumbnailsOfListedImages)
 {
     AddJpeg("a.jpg");
-    ASSERT_TRUE(WriteThumbnailFile(folder_ / "a.sam", MakeDib24(100, 66, Rgb{}), false)); // a per-image one
-    WriteBytes(folder_ / "reads.sam", "@HD\tVN:1.6\n");                                   // a user's file
+    ASSERT_TRUE(WriteThumbnailFile(folder_ / "a.sam", MakeDib24(100, 66, Rgb{}), false));     // a per-image one
+    WriteBytes(folder_ / "reads.sam", "@HD\tVN:1.6\n");                                       // a user's file
     ASSERT_TRUE(WriteThumbnailFile(folder_ / "orphan.sam", MakeDib24(10, 10, Rgb{}), false)); // no image
     Build(1);
     EXPECT_FALSE(fs::exists(folder_ / "a.sam"));
@@ -227,7 +227,7 @@ TEST_F(ThumbnailBuild, CacheOnlyReadsTheFolderAndWritesOnlyTheCache)
     AddJpeg("a.jpg");
     AddJpeg("b.jpg");
     Build(1);
-    AddJpeg("c.jpg");                                                                        // not archived yet
+    AddJpeg("c.jpg");                                                                     // not archived yet
     ASSERT_TRUE(WriteThumbnailFile(folder_ / "a.sam", MakeDib24(100, 66, Rgb{}), false)); // a normal build deletes it
     const auto before = Snapshot(folder_);
     ThumbnailBuildOptions o;
@@ -242,7 +242,8 @@ TEST_F(ThumbnailBuild, CacheOnlyReadsTheFolderAndWritesOnlyTheCache)
     EXPECT_FALSE(archived.readOnly);
     EXPECT_EQ(archived.made, 1);
     ASSERT_EQ(archived.lists.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(fs::path(archived.lists.thumbnails[i]).parent_path(), cache_.parent_path());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(fs::path(archived.lists.thumbnails[i]).parent_path(), cache_.parent_path());
     EXPECT_TRUE(IsOurThumbnailFile(cache_ / "c.sam"));
 
     // Per-image storage: a fresh thumbnail beside its image is used where it is; a missing one, a
@@ -265,7 +266,8 @@ TEST_F(ThumbnailBuild, CacheOnlyReadsTheFolderAndWritesOnlyTheCache)
     ASSERT_EQ(beside.lists.size(), 5u);
     EXPECT_EQ(beside.lists.thumbnails[0], (folder_ / "a.sam").string());
     EXPECT_EQ(beside.lists.thumbnails[1], (folder_ / "b.sam").string());
-    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(fs::path(beside.lists.thumbnails[i]).parent_path(), cache_.parent_path());
+    for (std::size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(fs::path(beside.lists.thumbnails[i]).parent_path(), cache_.parent_path());
     // Looked at again, the cache's thumbnails are fresh.
     EXPECT_EQ(RunThumbnailBuild(folder_, o, {}, r).decoded, 0);
     // The build the user asks for writes beside the images as before, and then removes the
@@ -314,7 +316,8 @@ TEST_F(ThumbnailBuild, ListingFollowsEnableFile)
 
 TEST(ThumbnailProgress, Text)
 {
-    EXPECT_EQ(ThumbnailProgressText(0, 12), "サムネイル作成／読込中：全12 のうち 1 を処理中・・・しばらくお待ちください");
+    EXPECT_EQ(ThumbnailProgressText(0, 12),
+              "サムネイル作成／読込中：全12 のうち 1 を処理中・・・しばらくお待ちください");
 }
 
 } // namespace

@@ -25,15 +25,13 @@ TEST_P(ThumbnailSizeTable, LongerSideBecomesHundred)
     EXPECT_EQ(ThumbnailFileSize(GetParam().width, GetParam().height), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thumbnail, ThumbnailSizeTable,
-                         ::testing::Values(SizeCase{"landscape", 3000, 2000, {100, 66}},
-                                           SizeCase{"portrait", 2000, 3000, {66, 100}},
-                                           SizeCase{"square", 700, 700, {100, 100}},
-                                           SizeCase{"small_enlarged", 80, 40, {100, 50}},
-                                           SizeCase{"one_wide", 1, 500, {1, 100}},
-                                           SizeCase{"one_wide_tall", 1, 5000, {1, 100}},
-                                           SizeCase{"one_high", 5000, 1, {100, 1}}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Thumbnail, ThumbnailSizeTable,
+    ::testing::Values(SizeCase{"landscape", 3000, 2000, {100, 66}}, SizeCase{"portrait", 2000, 3000, {66, 100}},
+                      SizeCase{"square", 700, 700, {100, 100}}, SizeCase{"small_enlarged", 80, 40, {100, 50}},
+                      SizeCase{"one_wide", 1, 500, {1, 100}}, SizeCase{"one_wide_tall", 1, 5000, {1, 100}},
+                      SizeCase{"one_high", 5000, 1, {100, 1}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ThumbnailName, LastExtensionReplaced)
 {
@@ -128,7 +126,8 @@ TEST(ThumbnailMaker, OtherDepthsBecomeTwentyFourBits)
     for (int bits : {1, 4, 8, 16, 32}) {
         const ImageBlock p = MakeRaw(30, 20, bits, [](int x, int y) { return NoiseValue(x, y); });
         const fs::path file = dir / ("p" + std::to_string(bits) + ".bmp");
-        if (!ImgKitBmpFileSave(file, p, "", "", 0) && !ImgKitTiffFileSave(file.string() + ".tif", p, "", "", 0)) continue;
+        if (!ImgKitBmpFileSave(file, p, "", "", 0) && !ImgKitTiffFileSave(file.string() + ".tif", p, "", "", 0))
+            continue;
         const fs::path written = fs::exists(file) ? file : fs::path(file.string() + ".tif");
         const ImageBlock t = MakeThumbnailPicture(written);
         ASSERT_TRUE(t) << bits;

@@ -87,8 +87,7 @@ TEST_F(Trash, HomeTrashIsMadeWhereMissingAndNamesStayUnique)
         EXPECT_EQ(r.trashed.parent_path(), home / "files");
         EXPECT_EQ(ReadBytes(r.trashed), "photo " + std::to_string(round));
         const std::string info = ReadBytes(home / "info" / (r.trashed.filename().string() + ".trashinfo"));
-        EXPECT_NE(info.find("Path=" + PercentEncode((root_ / "photos" / "a b.jpg").string()) + "\n"),
-                  std::string::npos)
+        EXPECT_NE(info.find("Path=" + PercentEncode((root_ / "photos" / "a b.jpg").string()) + "\n"), std::string::npos)
             << info;
         EXPECT_NE(info.find("\nDeletionDate=20"), std::string::npos);
     }
@@ -151,8 +150,7 @@ TEST_F(Trash, AnotherFileSystemUsesItsOwnTrash)
     r = Can().Trash(usb / "p3.jpg");
     ASSERT_TRUE(r.done) << r.reason;
     EXPECT_EQ(r.trashed, usb / ".Trash" / uid / "files" / "p3.jpg");
-    EXPECT_NE(ReadBytes(usb / ".Trash" / uid / "info" / "p3.jpg.trashinfo").find("\nPath=p3.jpg\n"),
-              std::string::npos);
+    EXPECT_NE(ReadBytes(usb / ".Trash" / uid / "info" / "p3.jpg.trashinfo").find("\nPath=p3.jpg\n"), std::string::npos);
 }
 
 TEST_F(Trash, AFileThatCannotBeTrashedStaysWithAReason)

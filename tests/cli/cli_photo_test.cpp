@@ -23,13 +23,18 @@ using Result = CliResult;
 
 class CliPhoto : public ::testing::Test {
 protected:
-    Result Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    Result Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
 
     // A picture 20 wide and 10 high, left half red, stored turned (orientation 6), with camera tags.
     fs::path CameraJpeg()
     {
         const fs::path file = dir_ / "camera.jpg";
-        const ImageBlock stored = MakeDib24(10, 20, [](int, int y) { return y < 10 ? Rgb{220, 20, 20} : Rgb{20, 20, 220}; });
+        const ImageBlock stored = MakeDib24(10, 20, [](int, int y) {
+            return y < 10 ? Rgb{220, 20, 20} : Rgb{20, 20, 220};
+        });
         EXPECT_TRUE(ImgKitJpegFileSave(file, stored, "", "", 95));
         auto image = Exiv2::ImageFactory::open(file.string());
         image->readMetadata();

@@ -31,7 +31,10 @@ protected:
     fs::path operator/(const std::string& name) const { return dir_ / name; }
     fs::path SettingsDir() const { return dir_ / "settings"; }
 
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, SettingsDir(), args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, SettingsDir(), args, dir_.path());
+    }
 
     fs::path Pixmap()
     {

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 // A colourful picture with a width that needs row padding in every depth.
 ImageBlock Colourful(int width = 7, int height = 5)
 {
-    return MakeDib24(width, height, [](int x, int y) { return Rgb{(x * 37) % 256, (y * 53) % 256, (x * y * 11 + 40) % 256}; });
+    return MakeDib24(width, height, [](int x, int y) {
+        return Rgb{(x * 37) % 256, (y * 53) % 256, (x * y * 11 + 40) % 256};
+    });
 }
 
 // Smooth with some texture, so that JPEG quality makes a visible difference in file size.
@@ -169,15 +171,13 @@ TEST_P(ConvertRoundTrip, ToTheFormatOfTheExtensionAndBack)
     EXPECT_LE(MaxDifference(result, original), c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ConvertRoundTrip,
-                         ::testing::Values(RoundTripCase{"bmp", ".bmp", "BMP", 0},
-                                           RoundTripCase{"tif", ".tif", "TIFF", 0},
-                                           RoundTripCase{"tiff_upper", ".TIFF", "TIFF", 0},
-                                           RoundTripCase{"png", ".png", "PNG", 0},
-                                           RoundTripCase{"jpg", ".jpg", "JPEG", 40},
-                                           RoundTripCase{"jpeg", ".jpeg", "JPEG", 40},
-                                           RoundTripCase{"jpe_upper", ".JPE", "JPEG", 40}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ConvertRoundTrip,
+    ::testing::Values(RoundTripCase{"bmp", ".bmp", "BMP", 0}, RoundTripCase{"tif", ".tif", "TIFF", 0},
+                      RoundTripCase{"tiff_upper", ".TIFF", "TIFF", 0}, RoundTripCase{"png", ".png", "PNG", 0},
+                      RoundTripCase{"jpg", ".jpg", "JPEG", 40}, RoundTripCase{"jpeg", ".jpeg", "JPEG", 40},
+                      RoundTripCase{"jpe_upper", ".JPE", "JPEG", 40}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Cli, ConvertMakesWhatTheWriterRefusesFullColour)
 {
@@ -241,7 +241,10 @@ TEST_F(Cli, ThirtyTwoBitPicturesAreMadeFullColourForBmpAndJpeg)
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
         const ImageBlock back = Load(out);
         EXPECT_EQ(back.BitCount(), 24) << name;
-        EXPECT_LE(MaxDifference(back, MakeDib24(16, 8, [](int x, int y) { return Rgb{y * 12, x * 8, 10}; })),
+        EXPECT_LE(MaxDifference(back, MakeDib24(16, 8,
+                                                [](int x, int y) {
+                                                    return Rgb{y * 12, x * 8, 10};
+                                                })),
                   name[4] == 'b' ? 0 : 40)
             << name;
     }
@@ -323,7 +326,8 @@ TEST_F(Cli, OperationResults)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) ASSERT_EQ(PixelAt(flat, x, y), Gray(128)) << x << "," << y;
 
-    const ImageBlock small = apply("area-average:width=3,height=2", Fixture("blue.bmp", MakeDib24(9, 4, {20, 40, 200})));
+    const ImageBlock small =
+        apply("area-average:width=3,height=2", Fixture("blue.bmp", MakeDib24(9, 4, {20, 40, 200})));
     EXPECT_EQ(small.BitCount(), 24);
     EXPECT_EQ(small.Width(), 3);
     EXPECT_EQ(small.Height(), 2);
@@ -351,9 +355,9 @@ TEST_F(Cli, ToneOperationsChangeOnlyTheColourTableOfPalettePictures)
     ASSERT_EQ(result.BitCount(), 8);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(IndexAt(result, x, y), (x + y) % 3);
-    EXPECT_EQ(PixelAt(result, 0, 0), Gray(85));  // (255 + 0 + 0) / 3
-    EXPECT_EQ(PixelAt(result, 1, 0), Gray(40));  // (0 + 90 + 30) / 3
-    EXPECT_EQ(PixelAt(result, 2, 0), Gray(90));  // (10 + 20 + 240) / 3
+    EXPECT_EQ(PixelAt(result, 0, 0), Gray(85)); // (255 + 0 + 0) / 3
+    EXPECT_EQ(PixelAt(result, 1, 0), Gray(40)); // (0 + 90 + 30) / 3
+    EXPECT_EQ(PixelAt(result, 2, 0), Gray(90)); // (10 + 20 + 240) / 3
 }
 
 // Every declared operation runs on a small full-colour picture with its defaults and with each
@@ -407,20 +411,57 @@ TEST_F(Cli, EveryDeclaredDepthRuleIsWhatTheToolSays)
 TEST_F(Cli, EdgeValuesRunOnAFullColourPicture)
 {
     const fs::path in = Fixture("in.bmp", Colourful(12, 10)), out = *this / "out.png";
-    const std::vector<std::string> ops = {
-        "bright", "bright:factor=-1.5", "rgb:r=10,g=-20,b=50", "gray", "negative", "rotate:code=2",
-        "size:width=5,height=30", "cut:left=0,top=0,right=100,bottom=3", "convert-color:bits=1",
-        "convert-color:bits=8,fixed=0,diffuse=1", "convert-color:bits=24", "mosaic", "mosaic:size=256", "emboss",
-        "filter:kind=3", "filter:kind=4", "contrast:amount=100", "gamma:value=10", "gamma:value=300",
-        "saturation:amount=50", "levels:low=20,high=200,channel=2", "hue:degrees=-180",
-        "emphasize-hue:center=0", "emphasize-hue:center=-180,width=180,in=100,out=-100", "smooth-forward",
-        "smooth-forward:mode=0", "smooth-backward:mode=1", "selective-smooth-forward:direction=1,threshold=255,mode=1",
-        "selective-smooth-backward", "area-average:width=1,height=1", "area-average:width=30,height=25",
-        "sharpen:type=2,strength=90", "soften:area=2,direction=1,degree=4,threshold=0,method=1", "median:mode=1,threshold=128",
-        "auto1", "auto2:clip=1", "noise-a", "noise-b", "bilinear:width=1,height=1", "resize:method=2,width=3,height=40",
-        "aspect:to=43", "crop:width=12,height=10,anchor=1", "rgb-balance:r=-50,g=50,b=0,keep=0", "yuv:y=-50,u=50,v=-50",
-        "grayscale", "sepia", "full-colour", "dither:bits=1,diffuse=0,fixed=1", "colour-variation:u=-50,v=50",
-        "variation:mode=3,value=30", "variation:mode=2,value=300"};
+    const std::vector<std::string> ops = {"bright",
+                                          "bright:factor=-1.5",
+                                          "rgb:r=10,g=-20,b=50",
+                                          "gray",
+                                          "negative",
+                                          "rotate:code=2",
+                                          "size:width=5,height=30",
+                                          "cut:left=0,top=0,right=100,bottom=3",
+                                          "convert-color:bits=1",
+                                          "convert-color:bits=8,fixed=0,diffuse=1",
+                                          "convert-color:bits=24",
+                                          "mosaic",
+                                          "mosaic:size=256",
+                                          "emboss",
+                                          "filter:kind=3",
+                                          "filter:kind=4",
+                                          "contrast:amount=100",
+                                          "gamma:value=10",
+                                          "gamma:value=300",
+                                          "saturation:amount=50",
+                                          "levels:low=20,high=200,channel=2",
+                                          "hue:degrees=-180",
+                                          "emphasize-hue:center=0",
+                                          "emphasize-hue:center=-180,width=180,in=100,out=-100",
+                                          "smooth-forward",
+                                          "smooth-forward:mode=0",
+                                          "smooth-backward:mode=1",
+                                          "selective-smooth-forward:direction=1,threshold=255,mode=1",
+                                          "selective-smooth-backward",
+                                          "area-average:width=1,height=1",
+                                          "area-average:width=30,height=25",
+                                          "sharpen:type=2,strength=90",
+                                          "soften:area=2,direction=1,degree=4,threshold=0,method=1",
+                                          "median:mode=1,threshold=128",
+                                          "auto1",
+                                          "auto2:clip=1",
+                                          "noise-a",
+                                          "noise-b",
+                                          "bilinear:width=1,height=1",
+                                          "resize:method=2,width=3,height=40",
+                                          "aspect:to=43",
+                                          "crop:width=12,height=10,anchor=1",
+                                          "rgb-balance:r=-50,g=50,b=0,keep=0",
+                                          "yuv:y=-50,u=50,v=-50",
+                                          "grayscale",
+                                          "sepia",
+                                          "full-colour",
+                                          "dither:bits=1,diffuse=0,fixed=1",
+                                          "colour-variation:u=-50,v=50",
+                                          "variation:mode=3,value=30",
+                                          "variation:mode=2,value=300"};
     for (const std::string& op : ops) {
         const CliResult r = Run({"apply", in.string(), out.string(), op});
         EXPECT_EQ(r.status, 0) << op << ": " << r.err;
@@ -471,7 +512,8 @@ TEST_F(CliOps, SharpenMedianAndNoiseRemovalOnSmallPictures)
     EXPECT_LT(PixelAt(cleaned, 4, 3).r, 64);
 
     // Noise removal B evens out a fine checkerboard (no edge at threshold 50).
-    const ImageBlock checks = Apply(MakeDib24(8, 8, [](int x, int y) { return Gray((x + y) % 2 ? 100 : 110); }), {"noise-b"});
+    const ImageBlock checks =
+        Apply(MakeDib24(8, 8, [](int x, int y) { return Gray((x + y) % 2 ? 100 : 110); }), {"noise-b"});
     for (int y = 1; y < 7; ++y)
         for (int x = 1; x < 7; ++x) EXPECT_NEAR(PixelAt(checks, x, y).g, 105, 2) << x << "," << y;
 }
@@ -576,10 +618,13 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, OperationSameAs,
     ::testing::Values(
         SameAsCase{"soften_both_directions_become_horizontal_in_selective_averaging",
-                   {"soften:method=1,area=1,direction=2"}, {"soften:method=1,area=1,direction=0"}},
-        SameAsCase{"soften_averaging_everywhere", {"soften:method=1,degree=2,direction=1"},
+                   {"soften:method=1,area=1,direction=2"},
+                   {"soften:method=1,area=1,direction=0"}},
+        SameAsCase{"soften_averaging_everywhere",
+                   {"soften:method=1,degree=2,direction=1"},
                    {"smooth-forward:mode=1", "smooth-backward:mode=1"}},
-        SameAsCase{"noise_b_is_the_soften_window_with_fixed_settings", {"noise-b"},
+        SameAsCase{"noise_b_is_the_soften_window_with_fixed_settings",
+                   {"noise-b"},
                    {"soften:area=1,direction=2,degree=1,threshold=50,method=0"}},
         SameAsCase{"resize_plain", {"resize:method=0,width=5,height=17"}, {"size:width=5,height=17"}},
         SameAsCase{"resize_oversampling", {"resize:method=1,width=5,height=3"}, {"area-average:width=5,height=3"}},
@@ -613,13 +658,13 @@ TEST_P(ColourOnGrey, GivesTheWorkedOutColour)
 INSTANTIATE_TEST_SUITE_P(
     Offsets, ColourOnGrey,
     ::testing::Values(
-        ColourCase{"rgb_balance_keeping_brightness", "rgb-balance:r=30,b=-30", 100, {169, 100, 55}},  // 45, 0, -45
+        ColourCase{"rgb_balance_keeping_brightness", "rgb-balance:r=30,b=-30", 100, {169, 100, 55}}, // 45, 0, -45
         ColourCase{"rgb_balance_plain", "rgb-balance:r=30,b=-30,keep=0", 100, {146, 100, 70}},
-        ColourCase{"yuv_brightness", "yuv:y=10", 100, {115, 115, 115}},                                // 10, 10, 10
-        ColourCase{"yuv_redness", "yuv:v=10", 100, {117, 95, 100}},                                    // 11, -5, 0
-        ColourCase{"colour_variation_redder", "colour-variation:v=8", 100, {113, 96, 100}},            // 9, -4, 0
-        ColourCase{"colour_variation_bluer", "colour-variation:u=8", 100, {100, 97, 124}},             // 0, -3, 16
-        ColourCase{"sepia", "sepia", 128, {166, 128, 90}}),                                            // 30, 0, -30
+        ColourCase{"yuv_brightness", "yuv:y=10", 100, {115, 115, 115}},                     // 10, 10, 10
+        ColourCase{"yuv_redness", "yuv:v=10", 100, {117, 95, 100}},                         // 11, -5, 0
+        ColourCase{"colour_variation_redder", "colour-variation:v=8", 100, {113, 96, 100}}, // 9, -4, 0
+        ColourCase{"colour_variation_bluer", "colour-variation:u=8", 100, {100, 97, 124}},  // 0, -3, 16
+        ColourCase{"sepia", "sepia", 128, {166, 128, 90}}),                                 // 30, 0, -30
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CliOps, GrayscaleSepiaFullColourAndDitherByDepth)
@@ -640,8 +685,8 @@ TEST_F(CliOps, GrayscaleSepiaFullColourAndDitherByDepth)
     }
 
     // Sepia and full colour return 24 bits from a palette picture, with the same colours for the latter.
-    const ImageBlock palette = MakeDibIndexed(5, 3, 8, {{255, 0, 0}, {0, 90, 30}, {10, 20, 240}},
-                                              [](int x, int y) { return (x + y) % 3; });
+    const ImageBlock palette =
+        MakeDibIndexed(5, 3, 8, {{255, 0, 0}, {0, 90, 30}, {10, 20, 240}}, [](int x, int y) { return (x + y) % 3; });
     EXPECT_EQ(Apply(palette, {"sepia"}).BitCount(), 24);
     const ImageBlock full = Apply(palette, {"full-colour"});
     EXPECT_EQ(full.BitCount(), 24);
@@ -666,8 +711,8 @@ TEST_P(OperationRefusals, ExitOneWithTheReason)
 {
     const RefusalCase& c = GetParam();
     const std::vector<Rgb> colours = {{255, 0, 0}, {0, 0, 255}};
-    const ImageBlock picture = c.bits == 24 ? Colourful(12, 10)
-                                            : MakeDibIndexed(12, 10, c.bits, colours, [](int x, int) { return x % 2; });
+    const ImageBlock picture =
+        c.bits == 24 ? Colourful(12, 10) : MakeDibIndexed(12, 10, c.bits, colours, [](int x, int) { return x % 2; });
     const fs::path in = Fixture("in.bmp", picture), out = *this / "out.bmp";
     const CliResult r = Run({"apply", in.string(), out.string(), c.op});
     EXPECT_EQ(r.status, 1) << r.err;
@@ -678,31 +723,40 @@ TEST_P(OperationRefusals, ExitOneWithTheReason)
 INSTANTIATE_TEST_SUITE_P(
     Depths, OperationRefusals,
     ::testing::Values(
-        RefusalCase{"median_8bit", 8, "median", "median: needs a picture of 16 bits or more (this one has 8 bits); "
-                                                "convert it first with full-colour"},
-        RefusalCase{"noise_b_8bit", 8, "noise-b", "noise-b: needs a picture of 16 bits or more (this one has 8 "
-                                                  "bits); convert it first with full-colour"},
-        RefusalCase{"oversampling_8bit", 8, "resize:method=1,width=3,height=3",
-                    "resize: needs a picture of 16 bits or more (this one has 8 bits); convert it first with full-colour"},
-        RefusalCase{"bilinear_4bit", 4, "bilinear:width=3,height=3",
-                    "bilinear: needs a picture of 16 bits or more (this one has 4 bits); convert it first with full-colour"},
+        RefusalCase{"median_8bit", 8, "median",
+                    "median: needs a picture of 16 bits or more (this one has 8 bits); "
+                    "convert it first with full-colour"},
+        RefusalCase{"noise_b_8bit", 8, "noise-b",
+                    "noise-b: needs a picture of 16 bits or more (this one has 8 "
+                    "bits); convert it first with full-colour"},
+        RefusalCase{
+            "oversampling_8bit", 8, "resize:method=1,width=3,height=3",
+            "resize: needs a picture of 16 bits or more (this one has 8 bits); convert it first with full-colour"},
+        RefusalCase{
+            "bilinear_4bit", 4, "bilinear:width=3,height=3",
+            "bilinear: needs a picture of 16 bits or more (this one has 4 bits); convert it first with full-colour"},
         RefusalCase{"resize_over_the_limit", 24, "resize:method=0,width=5000,height=4401",
                     "resize: 5000 x 4401 is more than the 22000000 pixels a resize may make"},
         RefusalCase{"oversampling_over_the_limit", 24, "resize:method=1,width=22001,height=1000",
                     "resize: 22001 x 1000 is more than the 22000000 pixels a resize may make"},
         RefusalCase{"crop_wider_than_the_picture", 24, "crop:width=13,height=2",
                     "crop: a 13 x 2 crop does not fit in the 12 x 10 picture"},
-        RefusalCase{"dither_8_bits_from_8", 8, "dither:bits=8", "dither: cannot reduce a picture of 8 bits to 8 bits "
-                                                              "(bits=4 or 1 can be chosen)"},
-        RefusalCase{"dither_4_bits_from_4", 4, "dither:bits=4", "dither: cannot reduce a picture of 4 bits to 4 bits "
-                                                              "(bits=1 can be chosen)"},
-        RefusalCase{"dither_from_1_bit", 1, "dither:bits=1", "dither: a 1-bit picture has no fewer colours to reduce to"}),
+        RefusalCase{"dither_8_bits_from_8", 8, "dither:bits=8",
+                    "dither: cannot reduce a picture of 8 bits to 8 bits "
+                    "(bits=4 or 1 can be chosen)"},
+        RefusalCase{"dither_4_bits_from_4", 4, "dither:bits=4",
+                    "dither: cannot reduce a picture of 4 bits to 4 bits "
+                    "(bits=1 can be chosen)"},
+        RefusalCase{"dither_from_1_bit", 1, "dither:bits=1",
+                    "dither: a 1-bit picture has no fewer colours to reduce to"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Cli, HistogramPrintsTheAutomaticLevelsOfEachChannel)
 {
     // Red 20 .. 219 one level per column; green one level; blue 100 .. 199 two columns a level.
-    const fs::path in = Fixture("levels.bmp", MakeDib24(200, 5, [](int x, int) { return Rgb{20 + x, 77, 100 + x / 2}; }));
+    const fs::path in = Fixture("levels.bmp", MakeDib24(200, 5, [](int x, int) {
+                                    return Rgb{20 + x, 77, 100 + x / 2};
+                                }));
     CliResult r = Run({"histogram", in.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     // Brightness (197 + x + x / 2) / 3 runs from 65 to 165.
@@ -731,7 +785,8 @@ TEST_P(UsageErrors, ExitTwoWithAClearMessage)
 {
     const ErrorCase& c = GetParam();
     std::vector<std::string> args;
-    for (const std::string& a : c.args) args.push_back(a == "IN" ? (*this / "missing.bmp").string() : a == "OUT" ? (*this / "out.bmp").string() : a);
+    for (const std::string& a : c.args)
+        args.push_back(a == "IN" ? (*this / "missing.bmp").string() : a == "OUT" ? (*this / "out.bmp").string() : a);
     const CliResult r = Run(args);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -744,33 +799,51 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown_operation", {"apply", "IN", "OUT", "blur"}, "unknown operation \"blur\""},
         ErrorCase{"unknown_key", {"apply", "IN", "OUT", "bright:amount=1"}, "bright: unknown key \"amount\""},
         ErrorCase{"out_of_range", {"apply", "IN", "OUT", "rotate:code=5"}, "rotate: code: 5 is out of range (0..4)"},
-        ErrorCase{"double_out_of_range", {"apply", "IN", "OUT", "bright:factor=2.6"}, "bright: factor: 2.6 is out of range"},
-        ErrorCase{"not_a_choice", {"apply", "IN", "OUT", "convert-color:bits=2"}, "convert-color: bits: 2 is not one of 1|4|8|24"},
-        ErrorCase{"malformed", {"apply", "IN", "OUT", "contrast:amount=12x"}, "contrast: amount: \"12x\" is not a number"},
-        ErrorCase{"not_whole", {"apply", "IN", "OUT", "mosaic:size=2.5"}, "mosaic: size: \"2.5\" is not a whole number"},
-        ErrorCase{"huge_number", {"apply", "IN", "OUT", "hue:degrees=99999999999999999999"}, "hue: degrees: 99999999999999999999 is out of range"},
+        ErrorCase{
+            "double_out_of_range", {"apply", "IN", "OUT", "bright:factor=2.6"}, "bright: factor: 2.6 is out of range"},
+        ErrorCase{"not_a_choice",
+                  {"apply", "IN", "OUT", "convert-color:bits=2"},
+                  "convert-color: bits: 2 is not one of 1|4|8|24"},
+        ErrorCase{
+            "malformed", {"apply", "IN", "OUT", "contrast:amount=12x"}, "contrast: amount: \"12x\" is not a number"},
+        ErrorCase{
+            "not_whole", {"apply", "IN", "OUT", "mosaic:size=2.5"}, "mosaic: size: \"2.5\" is not a whole number"},
+        ErrorCase{"huge_number",
+                  {"apply", "IN", "OUT", "hue:degrees=99999999999999999999"},
+                  "hue: degrees: 99999999999999999999 is out of range"},
         ErrorCase{"missing_value", {"apply", "IN", "OUT", "gamma:value="}, "gamma: value: missing value"},
         ErrorCase{"missing_key", {"apply", "IN", "OUT", "size:width=10"}, "size: missing height=VALUE (1..65535)"},
         ErrorCase{"no_parameters", {"apply", "IN", "OUT", "gray:level=1"}, "gray: takes no parameters"},
         ErrorCase{"given_twice", {"apply", "IN", "OUT", "rgb:r=1,r=2"}, "rgb: r: given twice"},
         ErrorCase{"empty_after_colon", {"apply", "IN", "OUT", "mosaic:"}, "mosaic: nothing after \":\""},
-        ErrorCase{"resize_method", {"apply", "IN", "OUT", "resize:method=3,width=2,height=2"}, "resize: method: 3 is not one of 0|1|2"},
+        ErrorCase{"resize_method",
+                  {"apply", "IN", "OUT", "resize:method=3,width=2,height=2"},
+                  "resize: method: 3 is not one of 0|1|2"},
         ErrorCase{"aspect_without_to", {"apply", "IN", "OUT", "aspect"}, "aspect: missing to=VALUE (54|43)"},
-        ErrorCase{"clip_out_of_range", {"apply", "IN", "OUT", "auto2:clip=11"}, "auto2: clip: 11 is out of range (1..10)"},
+        ErrorCase{
+            "clip_out_of_range", {"apply", "IN", "OUT", "auto2:clip=11"}, "auto2: clip: 11 is out of range (1..10)"},
         ErrorCase{"histogram_clip", {"histogram", "IN", "--clip", "500"}, "--clip: 500 is out of range (0..499)"},
         ErrorCase{"histogram_arity", {"histogram", "IN", "IN"}, "histogram needs one FILE"},
         ErrorCase{"clip_elsewhere", {"apply", "IN", "OUT", "negative", "--clip=3"}, "--clip is for histogram"},
-        ErrorCase{"cut_corners_crossed", {"apply", "IN", "OUT", "cut:left=5,top=0,right=4,bottom=9"}, "cut: right must not be less than left"},
-        ErrorCase{"later_operation_bad", {"apply", "IN", "OUT", "negative", "levels:low=0,high=256"}, "levels: high: 256 is out of range (0..255)"},
+        ErrorCase{"cut_corners_crossed",
+                  {"apply", "IN", "OUT", "cut:left=5,top=0,right=4,bottom=9"},
+                  "cut: right must not be less than left"},
+        ErrorCase{"later_operation_bad",
+                  {"apply", "IN", "OUT", "negative", "levels:low=0,high=256"},
+                  "levels: high: 256 is out of range (0..255)"},
         ErrorCase{"no_operation", {"apply", "IN", "OUT"}, "apply needs IN, OUT and at least one operation"},
         ErrorCase{"unknown_extension", {"convert", "IN", "out.gif"}, "out.gif: unknown output format"},
         ErrorCase{"no_extension", {"apply", "IN", "out", "negative"}, "out: unknown output format"},
-        ErrorCase{"quality_low", {"convert", "IN", "OUT", "--quality", "29"}, "--quality: 29 is out of range (30..100)"},
-        ErrorCase{"quality_malformed", {"convert", "IN", "OUT", "--quality=high"}, "--quality: \"high\" is not a whole number"},
+        ErrorCase{
+            "quality_low", {"convert", "IN", "OUT", "--quality", "29"}, "--quality: 29 is out of range (30..100)"},
+        ErrorCase{"quality_malformed",
+                  {"convert", "IN", "OUT", "--quality=high"},
+                  "--quality: \"high\" is not a whole number"},
         ErrorCase{"quality_without_value", {"convert", "IN", "OUT", "--quality"}, "--quality needs a value"},
         ErrorCase{"unknown_option", {"convert", "--fast", "IN", "OUT"}, "unknown option --fast"},
         ErrorCase{"flag_with_value", {"convert", "IN", "OUT", "--optimize=1"}, "--optimize takes no value"},
-        ErrorCase{"threads_not_a_number", {"convert", "IN", "OUT", "--threads=many"},
+        ErrorCase{"threads_not_a_number",
+                  {"convert", "IN", "OUT", "--threads=many"},
                   "--threads needs a whole number from 1 to 64"},
         // Every command reads its options the same way and says the same.
         ErrorCase{"batch_unknown_option", {"batch", "auto1", "IN", "--fast"}, "unknown option --fast for batch"},
@@ -983,17 +1056,18 @@ TEST_F(Cli, HelpListsEveryCommandAndOperationWithItsKeys)
 // that is none of them is answered with all of them.
 TEST_F(Cli, EveryCommandHasItsHelpAndIsNamedWhenAWordIsUnknown)
 {
-    const std::vector<std::string> commands = {"info",  "convert", "apply", "upright",  "histogram", "thumbs",
-                                               "archive", "text",  "template-decode", "template-encode",
-                                               "print", "scan",    "date",   "batch",     "rename", "catalogue"};
+    const std::vector<std::string> commands = {"info",     "convert", "apply", "upright",         "histogram",
+                                               "thumbs",   "archive", "text",  "template-decode", "template-encode",
+                                               "print",    "scan",    "date",  "batch",           "rename",
+                                               "catalogue"};
     const CliResult help = Run({"--help"});
     ASSERT_EQ(help.status, 0);
     std::string listed;
     for (const std::string& name : commands) {
         EXPECT_NE(help.out.find("\n  " + name + " "), std::string::npos) << name;
         listed += (listed.empty() ? "" : name == commands.back() ? " or " : ", ") + name;
-        for (const std::vector<std::string>& args : {std::vector<std::string>{name, "--help"},
-                                                     std::vector<std::string>{"--help", name}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{name, "--help"}, std::vector<std::string>{"--help", name}}) {
             const CliResult own = Run(args);
             EXPECT_EQ(own.status, 0) << args[0] << " " << args[1] << ": " << own.err;
             EXPECT_EQ(own.out.rfind("Usage: kumirona-cli ", 0), 0u) << name;

@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 class CliDamaged : public ::testing::Test {
 protected:
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
 
     void SetDecodeMemoryLimit(const std::string& megabytes)
     {

@@ -22,7 +22,10 @@ namespace fs = std::filesystem;
 
 class CliLossless : public ::testing::Test {
 protected:
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
 
     fs::path Photo(const std::string& name, int width, int height, int orientation = 1)
     {
@@ -153,8 +156,8 @@ TEST_F(CliLossless, BatchRotate)
 {
     const fs::path whole = Photo("whole.jpg", 64, 48), odd = Photo("odd.jpg", 61, 45);
     const fs::path out = dir_ / "out";
-    CliResult r = Run({"batch", "rotate", whole.string(), odd.string(), "--out", out.string(), "--rotation", "ccw",
-                       "--lossless"});
+    CliResult r = Run(
+        {"batch", "rotate", whole.string(), odd.string(), "--out", out.string(), "--rotation", "ccw", "--lossless"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find(whole.string() + ":"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(odd.string() + ": fell back to decoding and encoding"), std::string::npos) << r.err;
@@ -163,7 +166,8 @@ TEST_F(CliLossless, BatchRotate)
     EXPECT_EQ(info.width, 45);
     // Turned back without loss: the very pixels.
     const fs::path back = dir_ / "back";
-    r = Run({"batch", "rotate", (out / "whole.jpg").string(), "--out", back.string(), "--rotation", "cw", "--lossless"});
+    r = Run(
+        {"batch", "rotate", (out / "whole.jpg").string(), "--out", back.string(), "--rotation", "cw", "--lossless"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(SamePixels(Load(whole), Load(back / "whole.jpg")));
     EXPECT_EQ(Run({"batch", "gamma", whole.string(), "--out", back.string(), "--lossless"}).status, 2);

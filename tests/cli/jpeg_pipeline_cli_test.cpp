@@ -86,8 +86,8 @@ TEST_F(CliJpegPipeline, SameFileAsTheOrdinaryPath)
             piped.insert(piped.end(), c.ops.begin(), c.ops.end());
             plain.insert(plain.end(), c.ops.begin(), c.ops.end());
             plain.push_back("full-colour");
-            SCOPED_TRACE(testing::Message() << c.command.front() << " with " << c.ops.size() << " operations, threads "
-                                            << threads);
+            SCOPED_TRACE(testing::Message()
+                         << c.command.front() << " with " << c.ops.size() << " operations, threads " << threads);
             const CliResult a = Run(piped), b = Run(plain);
             ASSERT_EQ(a.status, 0) << a.err;
             ASSERT_EQ(b.status, 0) << b.err;

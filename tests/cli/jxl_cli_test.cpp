@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 class CliJxl : public ::testing::Test {
 protected:
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
 
     static ImageBlock Picture()
     {
@@ -32,8 +35,8 @@ protected:
         PhotoMetadata meta;
         meta.exif = MakeExifWithDateTaken("2022:10:11 12:13:14");
         const fs::path file = dir_ / "camera.jpg";
-        EXPECT_TRUE(SavePictureWithMetadata(file, Picture(), meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep,
-                                            "", ""));
+        EXPECT_TRUE(
+            SavePictureWithMetadata(file, Picture(), meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep, "", ""));
         return file;
     }
 
@@ -58,9 +61,9 @@ TEST_F(CliJxl, ChangesTakeTheOrdinaryWay)
 {
     const fs::path jpeg = CameraJpeg();
     // An operation, a quality, or tags to strip: the picture is decoded and encoded again.
-    for (const std::vector<std::string>& extra : {std::vector<std::string>{"apply", "negative"},
-                                                  std::vector<std::string>{"convert", "--quality", "95"},
-                                                  std::vector<std::string>{"convert", "--strip-metadata"}}) {
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"apply", "negative"}, std::vector<std::string>{"convert", "--quality", "95"},
+          std::vector<std::string>{"convert", "--strip-metadata"}}) {
         std::vector<std::string> args = {extra[0], jpeg.string(), (dir_ / "out.jxl").string()};
         args.insert(args.end(), extra.begin() + 1, extra.end());
         const CliResult r = Run(args);

@@ -18,7 +18,10 @@ using Result = CliResult;
 
 class LetterCli : public ::testing::Test {
 protected:
-    Result Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    Result Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
     fs::path Write(const char* name, const ImageBlock& picture)
     {
         const fs::path file = dir_ / name;
@@ -45,7 +48,9 @@ TEST_F(LetterCli, CombineLaysThePastedPictureAtItsPlace)
     EXPECT_EQ(PixelAt(result, 3, 1), Gray(100));
 
     // With the key colour every pixel of a plain pasted picture is left out.
-    ASSERT_EQ(Run({"apply", base.string(), out.string(), "combine:with=" + pasted.string() + ",transparency=0,key=1"}).status, 0);
+    ASSERT_EQ(
+        Run({"apply", base.string(), out.string(), "combine:with=" + pasted.string() + ",transparency=0,key=1"}).status,
+        0);
     EXPECT_TRUE(SamePixels(ImgKitFileLoad(out, "", ""), MakeDib24(4, 3, Gray(100))));
 
     const Result missing = Run({"apply", base.string(), out.string(), "combine:with=" + Path("none.bmp").string()});

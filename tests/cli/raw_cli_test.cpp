@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 
 class CliRaw : public ::testing::Test {
 protected:
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
 
     // 64 x 48 stored, turned right: red on the left half as stored, on the top once upright.
     fs::path Dng()

@@ -9,7 +9,10 @@
 
 namespace {
 
-bool InDisc(int x, int y) { return (x - 20) * (x - 20) + (y - 16) * (y - 16) <= 25; }
+bool InDisc(int x, int y)
+{
+    return (x - 20) * (x - 20) + (y - 16) * (y - 16) <= 25;
+}
 
 class RedEyeCli : public ApplyCliFixture {
 protected:

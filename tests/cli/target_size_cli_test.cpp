@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 
 class CliTargetSize : public ::testing::Test {
 protected:
-    CliResult Run(const std::vector<std::string>& args) { return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path()); }
+    CliResult Run(const std::vector<std::string>& args)
+    {
+        return RunCli(KUMIRONA_CLI, dir_ / "settings", args, dir_.path());
+    }
 
     fs::path Photo()
     {
@@ -109,10 +112,9 @@ TEST_F(CliTargetSize, BatchWritesJpegAndWebpResultsToTheSize)
     EXPECT_NE(r.err.find((out / "in.jpg").string() + ": even quality 30 gives "), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(out / "in.jpg"));
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--format", "png", "--target-size", "20"},
-          std::vector<std::string>{"--target-size", "20", "--quality", "80"},
-          std::vector<std::string>{"--target-size", "-5"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--format", "png", "--target-size", "20"},
+                                                 std::vector<std::string>{"--target-size", "20", "--quality", "80"},
+                                                 std::vector<std::string>{"--target-size", "-5"}}) {
         std::vector<std::string> command{"batch", "convert", in.string(), "--out", (dir_ / "refused").string()};
         command.insert(command.end(), args.begin(), args.end());
         const CliResult refused = Run(command);

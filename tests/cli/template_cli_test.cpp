@@ -58,7 +58,7 @@ TEST_F(TemplateCli, PictureToTemplateAndBackKeepsEveryPixelAndAlpha)
 {
     // 3 x 2, top row first: red opaque, green half, blue clear; a run of three white, for the
     // encoder's repeat records.
-    WritePng(At("in.png"), 3, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
+    WritePng(At("in.png"), 3, 2, {255, 0,   0,   255, 0,   255, 0,   128, 0,   0,   255, 0,
                                   255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255});
     ASSERT_EQ(Run({"template-encode", At("in.png"), At("mine.dfi")}), 0);
     ASSERT_EQ(Run({"template-decode", At("mine.dfi"), At("out.bmp")}), 0);

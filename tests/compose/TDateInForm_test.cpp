@@ -111,7 +111,8 @@ private Q_SLOTS:
         const QImage shown = form.PreviewImage->pixmap().toImage();
         const Rgb want = ReferenceToSrgb(child_->metadata.icc, colour);
         const QColor got = shown.pixelColor(5, 5);
-        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 && std::abs(got.blue() - want.b) <= 1,
+        QVERIFY2(std::abs(got.red() - want.r) <= 1 && std::abs(got.green() - want.g) <= 1 &&
+                     std::abs(got.blue() - want.b) <= 1,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(got.red()).arg(got.green()).arg(got.blue())));
     }
 

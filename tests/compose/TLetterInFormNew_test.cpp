@@ -55,10 +55,10 @@ private Q_SLOTS:
     void okDrawsInEveryModeAsOneUndoStep_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("expected"); // the value of a covered pixel of a grey 90 picture, red text
-        QTest::newRow("normal") << 0 << 0;         // green of the text
-        QTest::newRow("translucent") << 1 << 30;    // (90 + 2 * 0) / 3
-        QTest::newRow("invert") << 2 << 165;        // 255 - 90
+        QTest::addColumn<int>("expected");            // the value of a covered pixel of a grey 90 picture, red text
+        QTest::newRow("normal") << 0 << 0;            // green of the text
+        QTest::newRow("translucent") << 1 << 30;      // (90 + 2 * 0) / 3
+        QTest::newRow("invert") << 2 << 165;          // 255 - 90
         QTest::newRow("coloured invert") << 3 << 110; // (2 * 165 + 0) / 3
         QTest::newRow("shadowed") << 4 << 0;
     }

@@ -70,7 +70,8 @@ private Q_SLOTS:
         TPicFrame frame(&f_.Main());
         frame.Setup(child_);
         frame.ShowTemplates();
-        QCOMPARE(f_.Messages(), QStringList{QStringLiteral("枠画像が存在しないので本機能はご利用いただけません|写真枠作成")});
+        QCOMPARE(f_.Messages(),
+                 QStringList{QStringLiteral("枠画像が存在しないので本機能はご利用いただけません|写真枠作成")});
         QVERIFY(!frame.Image10->isEnabled());
         frame.bOKClick();
         QCOMPARE(child_->UndoCount(), 0);
@@ -78,7 +79,8 @@ private Q_SLOTS:
         TBubble bubble(&f_.Main());
         bubble.Setup(child_);
         bubble.ShowTemplates();
-        QCOMPARE(f_.Messages().last(), QStringLiteral("吹き出し画像が存在しないので本機能はご利用いただけません|吹き出し挿入"));
+        QCOMPARE(f_.Messages().last(),
+                 QStringLiteral("吹き出し画像が存在しないので本機能はご利用いただけません|吹き出し挿入"));
         QVERIFY(!bubble.findChild<QComboBox*>(QStringLiteral("ComboBox1")));
         QCOMPARE(bubble.UpDown1->maximum(), 300);
     }
@@ -277,7 +279,8 @@ private:
         const std::filesystem::path folder = std::filesystem::path(data_->path().toStdString()) / kind;
         std::filesystem::create_directories(folder);
         QVERIFY(SaveTemplate(folder / (std::string(name) + ".dfi"), *Artwork(w, h)));
-        if (thumbnail) QVERIFY(ImgKitBmpFileSave(folder / (std::string(name) + ".dft"), MakeDib24(20, 20, Gray(80)), "", ""));
+        if (thumbnail)
+            QVERIFY(ImgKitBmpFileSave(folder / (std::string(name) + ".dft"), MakeDib24(20, 20, Gray(80)), "", ""));
     }
 
     UiFixture f_;

@@ -21,20 +21,19 @@ TEST_P(DateStampSizeTable, BandAndTextFollowTheShorterSide)
     EXPECT_EQ(DateStampSizes(c.width, c.height, c.step), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DateStamp, DateStampSizeTable,
-    ::testing::Values(
-        // m = 800: text 800*15*35/10000 = 42, band 800*6/100 = 48 ending 40 above the bottom.
-        SizeCase{"plus50_on_1000x800", 1000, 800, 5, {42, 48, 800 - 40 - 48, 3}},
-        // Standard: text 28, band 40 (5 per cent), inset 6.
-        SizeCase{"standard_on_1000x800", 1000, 800, 0, {28, 40, 720, 6}},
-        // Portrait: m is the width. Text 600*13*35/10000 = 27 (27.3), band 30, inset 1 (1.5).
-        SizeCase{"plus30_portrait", 600, 900, 3, {27, 30, 900 - 30 - 30, 1}},
-        // -30%: 100*7*35/10000 = 2 (2.45); band 5; top 90.
-        SizeCase{"minus30_on_100", 100, 100, -3, {2, 5, 90, 1}},
-        // Too small for any band: 19*5/100 = 0.
-        SizeCase{"no_band_below_20", 19, 300, 0, {0, 0, 300, 0}}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(DateStamp, DateStampSizeTable,
+                         ::testing::Values(
+                             // m = 800: text 800*15*35/10000 = 42, band 800*6/100 = 48 ending 40 above the bottom.
+                             SizeCase{"plus50_on_1000x800", 1000, 800, 5, {42, 48, 800 - 40 - 48, 3}},
+                             // Standard: text 28, band 40 (5 per cent), inset 6.
+                             SizeCase{"standard_on_1000x800", 1000, 800, 0, {28, 40, 720, 6}},
+                             // Portrait: m is the width. Text 600*13*35/10000 = 27 (27.3), band 30, inset 1 (1.5).
+                             SizeCase{"plus30_portrait", 600, 900, 3, {27, 30, 900 - 30 - 30, 1}},
+                             // -30%: 100*7*35/10000 = 2 (2.45); band 5; top 90.
+                             SizeCase{"minus30_on_100", 100, 100, -3, {2, 5, 90, 1}},
+                             // Too small for any band: 19*5/100 = 0.
+                             SizeCase{"no_band_below_20", 19, 300, 0, {0, 0, 300, 0}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DateStamp, TextAndRightAlignment)
 {
@@ -90,11 +89,14 @@ TEST(DateStamp, CommandLineDates)
         int y, m, d;
     };
     const Case cases[] = {
-        {"2007/12/31", true, 2007, 12, 31}, {"2024/2/29", true, 2024, 2, 29}, {"1/01/1", true, 1, 1, 1},
-        {"2023/2/29", false, 0, 0, 0},      {"1900/2/29", false, 0, 0, 0},    {"2000/2/29", true, 2000, 2, 29},
-        {"2007/13/01", false, 0, 0, 0},     {"2007/04/31", false, 0, 0, 0},   {"2007/12", false, 0, 0, 0},
-        {"2007-12-31", false, 0, 0, 0},     {"20070/1/1", false, 0, 0, 0},    {"2007/1/1/", false, 0, 0, 0},
-        {"0/1/1", false, 0, 0, 0},          {"", false, 0, 0, 0},             {"2007/+1/1", false, 0, 0, 0},
+        {"2007/12/31", true, 2007, 12, 31}, {"2024/2/29", true, 2024, 2, 29},
+        {"1/01/1", true, 1, 1, 1},          {"2023/2/29", false, 0, 0, 0},
+        {"1900/2/29", false, 0, 0, 0},      {"2000/2/29", true, 2000, 2, 29},
+        {"2007/13/01", false, 0, 0, 0},     {"2007/04/31", false, 0, 0, 0},
+        {"2007/12", false, 0, 0, 0},        {"2007-12-31", false, 0, 0, 0},
+        {"20070/1/1", false, 0, 0, 0},      {"2007/1/1/", false, 0, 0, 0},
+        {"0/1/1", false, 0, 0, 0},          {"", false, 0, 0, 0},
+        {"2007/+1/1", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const std::optional<StampDate> d = ParseStampDate(c.text);

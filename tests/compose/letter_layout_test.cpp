@@ -9,7 +9,8 @@ namespace {
 
 TEST(LetterLayout, SizeStepsOfTheList)
 {
-    const int expected[kLetterSizeSteps] = {50, 40, 30, 20, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -7, -8, -9};
+    const int expected[kLetterSizeSteps] = {50, 40, 30, 20, 10, 9,  8,  7,  6,  5,  4,  3,
+                                            2,  1,  0,  -1, -2, -3, -4, -5, -6, -7, -8, -9};
     for (int i = 0; i < kLetterSizeSteps; ++i) {
         EXPECT_EQ(LetterSizeStep(i), expected[i]) << i;
         EXPECT_EQ(LetterSizeIndex(expected[i]), i);
@@ -65,8 +66,8 @@ TEST(LetterLayout, ShadowTwoRightAndTwoDown)
     ImageBlock base = MakeDib24(8, 8, Gray(200));
     ImageBlock text = MakeDib24(2, 2, [](int x, int y) { return x == 0 && y == 0 ? Gray(10) : Gray(255); });
     ASSERT_TRUE(ComposeLetters(base, text, 1, 1, kLetterShadow, ShadowOffset(30)));
-    EXPECT_EQ(PixelAt(base, 1, 1), Gray(10));   // the text
-    EXPECT_EQ(PixelAt(base, 3, 3), Gray(100));  // its shadow, halved
+    EXPECT_EQ(PixelAt(base, 1, 1), Gray(10));  // the text
+    EXPECT_EQ(PixelAt(base, 3, 3), Gray(100)); // its shadow, halved
     EXPECT_EQ(PixelAt(base, 2, 2), Gray(200));
     EXPECT_EQ(PixelAt(base, 4, 4), Gray(200));
 }

@@ -22,7 +22,8 @@ std::unique_ptr<CDIB32> Template(int w, int h, const std::function<Px(int x, int
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Px p = fn(x, y);
-            for (int c = 0; c < 4; ++c) image->PixelAt(x, y)[c] = static_cast<std::uint8_t>(p[static_cast<std::size_t>(c)]);
+            for (int c = 0; c < 4; ++c)
+                image->PixelAt(x, y)[c] = static_cast<std::uint8_t>(p[static_cast<std::size_t>(c)]);
         }
     return image;
 }
@@ -140,8 +141,8 @@ TEST(TemplateCompose, DragThumbnailKeysTheClearPartBlack)
 {
     const auto image = Template(3, 2, [](int x, int y) {
         if (y == 1 && x == 0) return Px{50, 50, 50, 255}; // bottom-left: always black
-        if (x == 0) return Px{0, 5, 0, 128};                // kept, the zeros raised to 1
-        if (x == 1) return Px{90, 90, 90, 127};             // too clear: black
+        if (x == 0) return Px{0, 5, 0, 128};              // kept, the zeros raised to 1
+        if (x == 1) return Px{90, 90, 90, 127};           // too clear: black
         return Px{9, 8, 7, 255};
     });
     const ImageBlock marker = MakeDragThumbnail(*image);
@@ -165,8 +166,8 @@ class TemplateSizes : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(TemplateSizes, FromTheBox)
 {
     const SizeCase& c = GetParam();
-    const TemplateSize got = c.bubble ? BubbleSize(c.boxW, c.boxH, c.s, c.tw, c.th)
-                                      : FrameSize(c.boxW, c.boxH, c.s, c.keep, c.tw, c.th);
+    const TemplateSize got =
+        c.bubble ? BubbleSize(c.boxW, c.boxH, c.s, c.tw, c.th) : FrameSize(c.boxW, c.boxH, c.s, c.keep, c.tw, c.th);
     EXPECT_EQ(got.width, c.expected.width);
     EXPECT_EQ(got.height, c.expected.height);
 }
@@ -216,7 +217,9 @@ TEST(TemplateCompose, FrameCanvasLeftOfThePictureStaysBlack)
 {
     const ImageBlock picture = MakeDib24(4, 2, [](int x, int y) { return Rgb{50 + x, 60 + y, 70}; });
     // Clear everywhere but one opaque red pixel at the bottom right.
-    const auto image = Template(6, 3, [](int x, int y) { return x == 5 && y == 2 ? Px{0, 0, 255, 255} : Px{0, 0, 0, 0}; });
+    const auto image = Template(6, 3, [](int x, int y) {
+        return x == 5 && y == 2 ? Px{0, 0, 255, 255} : Px{0, 0, 0, 0};
+    });
     const ImageBlock out = ComposeOnFrameCanvas(picture, *image, {6, 3}, -2, 0);
     ASSERT_TRUE(out);
     EXPECT_EQ(out.Width(), 6);

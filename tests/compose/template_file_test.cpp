@@ -20,7 +20,8 @@ using Px = std::array<int, 4>; // blue, green, red, alpha
 std::string Le32(std::int64_t v)
 {
     std::string s(4, '\0');
-    for (int k = 0; k < 4; ++k) s[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        s[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * k)) & 0xFF);
     return s;
 }
 std::string Rec(int b, int g, int r, int a)
@@ -76,21 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodeCase{"header_only_is_opaque_black", 2, 3, "", std::vector<Px>(6, kBlack)},
         // The first record equals the initial 00 00 00 00, so a count follows at once.
-        DecodeCase{"leading_transparent_is_a_run", 4, 1, Rec(0, 0, 0, 0) + Le32(1) + Rec(1, 2, 3, 4),
+        DecodeCase{"leading_transparent_is_a_run",
+                   4,
+                   1,
+                   Rec(0, 0, 0, 0) + Le32(1) + Rec(1, 2, 3, 4),
                    {Px{0, 0, 0, 0}, Px{0, 0, 0, 0}, kS, kBlack}},
         // After the count the next record is written even though it equals the run's value, and
         // the one after it is a plain record again.
-        DecodeCase{"record_after_count_unconditional", 5, 1, Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + Le32(0) +
-                                                                 Rec(10, 20, 30, 255) + Rec(1, 2, 3, 4),
+        DecodeCase{"record_after_count_unconditional",
+                   5,
+                   1,
+                   Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + Le32(0) + Rec(10, 20, 30, 255) + Rec(1, 2, 3, 4),
                    {kR, kR, kR, kS, kBlack}},
         DecodeCase{"extra_records_ignored", 1, 1, Rec(10, 20, 30, 255) + Rec(1, 2, 3, 4) + Rec(5, 5, 5, 5), {kR}},
-        DecodeCase{"negative_count_writes_no_copies", 3, 1,
-                   Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + Le32(-7) + Rec(1, 2, 3, 4), {kR, kS, kBlack}},
+        DecodeCase{"negative_count_writes_no_copies",
+                   3,
+                   1,
+                   Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + Le32(-7) + Rec(1, 2, 3, 4),
+                   {kR, kS, kBlack}},
         DecodeCase{"count_beyond_picture_clamped", 3, 2,
                    Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + Le32(0x7FFFFFFF) + Rec(1, 2, 3, 4),
                    std::vector<Px>(6, kR)},
-        DecodeCase{"count_cut_short", 3, 1, Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + "\x01\x00",
-                   {kR, kBlack, kBlack}},
+        DecodeCase{
+            "count_cut_short", 3, 1, Rec(10, 20, 30, 255) + Rec(10, 20, 30, 255) + "\x01\x00", {kR, kBlack, kBlack}},
         DecodeCase{"partial_record_ignored", 2, 1, Rec(10, 20, 30, 255) + "\x01\x02\x03", {kR, kBlack}}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -171,11 +180,21 @@ std::unique_ptr<CDIB32> Build(int w, int h, const std::function<Px(int k)>& fn)
 TEST(TemplateEncode, RoundTripsRunsLiteralsAndTransparentStarts)
 {
     const std::function<Px(int)> pictures[] = {
-        [](int) { return Px{0, 0, 0, 0}; },                                  // one transparent run
-        [](int k) { return k < 5 ? Px{0, 0, 0, 0} : Px{200, 100, 50, 255}; }, // run from the start, then another
-        [](int k) { return Px{k & 3, 0, 0, k % 7 == 0 ? 0 : 255}; },          // literals, short runs
-        [](int k) { return k % 3 == 2 ? Px{1, 1, 1, 1} : Px{5, 5, 5, 5}; },   // pairs broken by singles
-        [](int k) { return Px{static_cast<int>(NoiseValue(k, 0) & 1), 0, 0, 255}; },
+        [](int) {
+            return Px{0, 0, 0, 0};
+        }, // one transparent run
+        [](int k) {
+            return k < 5 ? Px{0, 0, 0, 0} : Px{200, 100, 50, 255};
+        }, // run from the start, then another
+        [](int k) {
+            return Px{k & 3, 0, 0, k % 7 == 0 ? 0 : 255};
+        }, // literals, short runs
+        [](int k) {
+            return k % 3 == 2 ? Px{1, 1, 1, 1} : Px{5, 5, 5, 5};
+        }, // pairs broken by singles
+        [](int k) {
+            return Px{static_cast<int>(NoiseValue(k, 0) & 1), 0, 0, 255};
+        },
     };
     for (const auto& fn : pictures) {
         const auto image = Build(7, 5, fn);
@@ -190,7 +209,9 @@ TEST(TemplateEncode, WritesRunsTheWayTheDecoderReadsThem)
 {
     // Three transparent pixels at the start: the record and the count 2, then the next pixel
     // literally; then a run of four after a different pixel: the pixel, the pixel again, the count 2.
-    const auto image = Build(8, 1, [](int k) { return k < 3 ? Px{0, 0, 0, 0} : k < 4 ? Px{1, 2, 3, 4} : Px{10, 20, 30, 255}; });
+    const auto image = Build(8, 1, [](int k) {
+        return k < 3 ? Px{0, 0, 0, 0} : k < 4 ? Px{1, 2, 3, 4} : Px{10, 20, 30, 255};
+    });
     const std::vector<std::uint8_t> bytes = EncodeTemplate(*image);
     const std::string expected = Head(8, 1) + Rec(0, 0, 0, 0) + Le32(2) + Rec(1, 2, 3, 4) + Rec(10, 20, 30, 255) +
                                  Rec(10, 20, 30, 255) + Le32(2);
@@ -224,7 +245,8 @@ TEST(TemplateFiles, PngAlphaBecomesTemplatePixels)
     const auto image = LoadPngWithAlpha(dir / "in.png");
     ASSERT_TRUE(image);
     // Storage order: the bottom row first.
-    EXPECT_EQ(Stored(*image), (std::vector<Px>{{255, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 255, 255}, {0, 255, 0, 128}}));
+    EXPECT_EQ(Stored(*image),
+              (std::vector<Px>{{255, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 255, 255}, {0, 255, 0, 128}}));
 
     WriteBytes(dir / "bad.png", "\x89PNG\r\n\x1a\nnonsense");
     EXPECT_FALSE(LoadPngWithAlpha(dir / "bad.png"));
@@ -268,6 +290,7 @@ TEST(TemplateFiles, ThumbnailsOutsideTheLimitsLeaveTheSlotBlank)
     const ImageBlock ok = LoadTemplateThumbnail(dir / "ok.dfi");
     ASSERT_TRUE(ok);
     EXPECT_EQ(PixelAt(ok, 2, 1), (Rgb{9, 8, 7}));
-    for (const char* name : {"wide.dfi", "junk.dfi", "missing.dfi"}) EXPECT_FALSE(LoadTemplateThumbnail(dir / name)) << name;
+    for (const char* name : {"wide.dfi", "junk.dfi", "missing.dfi"})
+        EXPECT_FALSE(LoadTemplateThumbnail(dir / name)) << name;
     EXPECT_EQ(TemplateName(dir / "round.dfi"), "round");
 }

@@ -16,7 +16,7 @@ bool WritesJapanese(const QString& family)
 
 struct FamilyCase {
     const char* name;
-    const char* asked; // UTF-8
+    const char* asked;    // UTF-8
     const char* expected; // nullptr: any family that writes Japanese
 };
 class FontFamilies : public ::testing::TestWithParam<FamilyCase> {};
@@ -31,15 +31,14 @@ TEST_P(FontFamilies, ResolveToAnInstalledFamily)
     EXPECT_TRUE(WritesJapanese(family)) << family.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextRender, FontFamilies,
-    ::testing::Values(FamilyCase{"ms_p_gothic", "ＭＳ Ｐゴシック", "IPAPGothic"},
-                      FamilyCase{"ms_gothic", "ＭＳ ゴシック", "IPAGothic"},
-                      FamilyCase{"latin_spelling", "MS PGothic", "IPAPGothic"},
-                      FamilyCase{"installed_family_kept", "IPAGothic", "IPAGothic"},
-                      FamilyCase{"unknown_family", "No Such Family 12345", nullptr},
-                      FamilyCase{"empty_name", "", nullptr}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextRender, FontFamilies,
+                         ::testing::Values(FamilyCase{"ms_p_gothic", "ＭＳ Ｐゴシック", "IPAPGothic"},
+                                           FamilyCase{"ms_gothic", "ＭＳ ゴシック", "IPAGothic"},
+                                           FamilyCase{"latin_spelling", "MS PGothic", "IPAPGothic"},
+                                           FamilyCase{"installed_family_kept", "IPAGothic", "IPAGothic"},
+                                           FamilyCase{"unknown_family", "No Such Family 12345", nullptr},
+                                           FamilyCase{"empty_name", "", nullptr}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Text lands inside its line's box, in the pen's colour, and nowhere else.
 TEST(TextRender, DrawsOneLineInsideItsBox)

@@ -36,19 +36,19 @@ TEST_P(CombineMethodTable, OnePixel)
 INSTANTIATE_TEST_SUITE_P(
     Combine, CombineMethodTable,
     ::testing::Values(
-        MethodCase{"m0_mix", 0, 30, {200, 100, 50}, {60, 120, 250}, {102, 114, 190}},      // (6000+4200)/100 ...
+        MethodCase{"m0_mix", 0, 30, {200, 100, 50}, {60, 120, 250}, {102, 114, 190}}, // (6000+4200)/100 ...
         MethodCase{"m0_p100_keeps_base", 0, 100, {200, 100, 50}, {60, 120, 250}, {200, 100, 50}},
         MethodCase{"m0_p0_takes_pasted", 0, 0, {200, 100, 50}, {60, 120, 250}, {60, 120, 250}},
-        MethodCase{"m1_add_clamps", 1, 30, {200, 100, 50}, {60, 120, 250}, {120, 150, 255}},   // 250 + 15
-        MethodCase{"m2_subtract_clamps", 2, 30, {200, 100, 50}, {60, 120, 250}, {0, 90, 235}}, // 60 - 60
-        MethodCase{"m3_invert_pasted", 3, 30, {200, 100, 50}, {60, 120, 250}, {196, 124, 18}}, // 60 + 195*70/100
-        MethodCase{"m4_invert_base", 4, 30, {200, 100, 50}, {60, 120, 250}, {58, 130, 236}},   // 42 + 1650/100
+        MethodCase{"m1_add_clamps", 1, 30, {200, 100, 50}, {60, 120, 250}, {120, 150, 255}},     // 250 + 15
+        MethodCase{"m2_subtract_clamps", 2, 30, {200, 100, 50}, {60, 120, 250}, {0, 90, 235}},   // 60 - 60
+        MethodCase{"m3_invert_pasted", 3, 30, {200, 100, 50}, {60, 120, 250}, {196, 124, 18}},   // 60 + 195*70/100
+        MethodCase{"m4_invert_base", 4, 30, {200, 100, 50}, {60, 120, 250}, {58, 130, 236}},     // 42 + 1650/100
         MethodCase{"m5_pasted_brighter", 5, 30, {200, 100, 50}, {60, 120, 250}, {81, 117, 220}}, // 39 + 42
-        MethodCase{"m5_base_brighter", 5, 30, {200, 100, 50}, {10, 20, 30}, {171, 88, 47}},    // 6300/200 + 140
+        MethodCase{"m5_base_brighter", 5, 30, {200, 100, 50}, {10, 20, 30}, {171, 88, 47}},      // 6300/200 + 140
         MethodCase{"m5_equal_sums_pasted", 5, 40, {100, 100, 100}, {50, 100, 150}, {60, 100, 140}},
-        MethodCase{"m6_base_darker", 6, 30, {200, 100, 50}, {60, 120, 250}, {179, 103, 80}},   // 39 + 140
+        MethodCase{"m6_base_darker", 6, 30, {200, 100, 50}, {60, 120, 250}, {179, 103, 80}}, // 39 + 140
         MethodCase{"m6_equal_sums_pasted", 6, 40, {100, 100, 100}, {50, 100, 150}, {60, 100, 140}},
-        MethodCase{"m7_and", 7, 30, {200, 100, 50}, {60, 120, 250}, {60, 24, 10}},   // 120 & 30, 250 & 15
+        MethodCase{"m7_and", 7, 30, {200, 100, 50}, {60, 120, 250}, {60, 24, 10}}, // 120 & 30, 250 & 15
         MethodCase{"m8_or", 8, 30, {200, 100, 50}, {60, 120, 250}, {60, 126, 255}},
         MethodCase{"m9_xor", 9, 30, {200, 100, 50}, {60, 120, 250}, {0, 102, 245}},
         MethodCase{"m9_p100_same_is_black", 9, 100, {77, 88, 99}, {77, 88, 99}, {0, 0, 0}}),
@@ -142,15 +142,14 @@ TEST_P(AntiAliasTable, SecondPixel)
     EXPECT_EQ(PixelAt(base, 0, 0), (Rgb{200, 100, 10}));
     EXPECT_EQ(PixelAt(base, 1, 0), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    CombineKeyed, AntiAliasTable,
-    ::testing::Values(
-        // Red 82/250 = 32.8 %, blue 84/250 = 33.6 %: 32 + 33.6 -> 65, H = 65 / 2 = 32;
-        // m = (p*32 + 68*b)/100 = (162, 92, 33); result (20*b + 80*m)/100.
-        BlendCase{"coverage_from_red_and_blue", {82, 77, 84}, {169, 93, 28}},
-        BlendCase{"text_colour_is_plain_mix", {250, 0, 250}, {240, 20, 202}}, // (20b + 80p)/100
-        BlendCase{"only_silent_channel_differs", {0, 77, 0}, {200, 100, 10}}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(CombineKeyed, AntiAliasTable,
+                         ::testing::Values(
+                             // Red 82/250 = 32.8 %, blue 84/250 = 33.6 %: 32 + 33.6 -> 65, H = 65 / 2 = 32;
+                             // m = (p*32 + 68*b)/100 = (162, 92, 33); result (20*b + 80*m)/100.
+                             BlendCase{"coverage_from_red_and_blue", {82, 77, 84}, {169, 93, 28}},
+                             BlendCase{"text_colour_is_plain_mix", {250, 0, 250}, {240, 20, 202}}, // (20b + 80p)/100
+                             BlendCase{"only_silent_channel_differs", {0, 77, 0}, {200, 100, 10}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CombineKeyed, CoverageSumIsTruncatedAfterEachAddition)
 {

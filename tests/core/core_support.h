@@ -48,4 +48,3 @@ inline ImageBlock CopyBlock(const ImageBlock& b)
     if (copy) std::memcpy(copy.data(), b.data(), b.size());
     return copy;
 }
-

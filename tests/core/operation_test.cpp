@@ -17,8 +17,8 @@ const std::vector<Operation>& TestTable()
     static const std::vector<Operation> table = {
         {.name = "frame",
          .help = "a frame",
-         .params = {param::Colour("colour", 0x0000FF), param::Int("width", 1, 100, 10), param::Choice("kind", {2, 0, 1}),
-                    param::Decimal("amount", -1.5, 1.5, 0.5)},
+         .params = {param::Colour("colour", 0x0000FF), param::Int("width", 1, 100, 10),
+                    param::Choice("kind", {2, 0, 1}), param::Decimal("amount", -1.5, 1.5, 0.5)},
          .run = [](ImageBlock&, const OperationArgs&, Progress&) { return OperationDone(); }},
         {.name = "label",
          .help = "a label",
@@ -27,9 +27,9 @@ const std::vector<Operation>& TestTable()
          .check = [](const OperationArgs& a) -> std::string {
              return a.Text("text") == "bad" ? "text must not be bad" : "";
          }},
-        {.name = "plain", .help = "nothing to set", .run = [](ImageBlock&, const OperationArgs&, Progress&) {
-             return OperationDone();
-         }},
+        {.name = "plain",
+         .help = "nothing to set",
+         .run = [](ImageBlock&, const OperationArgs&, Progress&) { return OperationDone(); }},
     };
     return table;
 }
@@ -85,8 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"file_empty", "label:with=", "label: with: missing value (FILE)"},
         ParseCase{"text_with_escapes", "label:with=a\\,b.png,text=x\\=y\\\\z", ""},
         ParseCase{"text_empty_allowed", "label:with=f,text=", ""},
-        ParseCase{"bad_escape", "label:with=a\\qb", "label: with: \"a\\qb\": a backslash escapes only \",\", \"=\" and \"\\\""},
-        ParseCase{"escape_at_the_end", "label:with=ab\\", "label: with: \"ab\\\": a backslash escapes only \",\", \"=\" and \"\\\""},
+        ParseCase{"bad_escape", "label:with=a\\qb",
+                  "label: with: \"a\\qb\": a backslash escapes only \",\", \"=\" and \"\\\""},
+        ParseCase{"escape_at_the_end", "label:with=ab\\",
+                  "label: with: \"ab\\\": a backslash escapes only \",\", \"=\" and \"\\\""},
         ParseCase{"cross_key_check", "label:with=f,text=bad", "label: text must not be bad"},
         ParseCase{"seed_range", "label:with=f,seed=-1", "label: seed: -1 is out of range (0..2147483647)"},
         ParseCase{"no_parameters", "plain:x=1", "plain: takes no parameters"},
@@ -216,11 +218,11 @@ TEST(OperationList, LookUpDepthRulesAndClamps)
         int bits;
         bool accepted;
     };
-    for (const DepthRule& d : {DepthRule{"median", 8, false}, DepthRule{"median", 16, true},
-                               DepthRule{"median", 32, true}, DepthRule{"noise-b", 4, false},
-                               DepthRule{"bilinear", 24, true}, DepthRule{"sharpen", 1, true},
-                               DepthRule{"contrast", 16, false}, DepthRule{"contrast", 8, true},
-                               DepthRule{"smooth-forward", 32, false}, DepthRule{"no-such-operation", 24, false}})
+    for (const DepthRule& d :
+         {DepthRule{"median", 8, false}, DepthRule{"median", 16, true}, DepthRule{"median", 32, true},
+          DepthRule{"noise-b", 4, false}, DepthRule{"bilinear", 24, true}, DepthRule{"sharpen", 1, true},
+          DepthRule{"contrast", 16, false}, DepthRule{"contrast", 8, true}, DepthRule{"smooth-forward", 32, false},
+          DepthRule{"no-such-operation", 24, false}})
         EXPECT_EQ(OperationAcceptsDepth(d.name, d.bits), d.accepted) << d.name << " at " << d.bits;
     EXPECT_EQ(ClampRemembered("sharpen", "strength", 5), 10);
     EXPECT_EQ(ClampRemembered("sharpen", "strength", 95), 90);

@@ -115,8 +115,8 @@ TEST_P(EveryOperation, PlainLoopsOnOneThreadAndVectorsOnEightAgree)
     std::vector<ImageBlock> sources;
     sources.push_back(MakeRaw(800, 600, 24, NoiseValue));
     sources.push_back(MakeRaw(800, 600, 8, NoiseValue));
-    sources.push_back(
-        MakeRaw(700, 500, 24, [](int x, int y) { return static_cast<std::uint32_t>((x / 3) << 16 | (y / 2) << 8 | 90); }));
+    sources.push_back(MakeRaw(
+        700, 500, 24, [](int x, int y) { return static_cast<std::uint32_t>((x / 3) << 16 | (y / 2) << 8 | 90); }));
     for (const ImageBlock& source : sources) {
         const int bits = source.BitCount();
         for (std::string_view example : examples) {
@@ -159,12 +159,11 @@ TEST_P(EveryOperation, PlainLoopsOnOneThreadAndVectorsOnEightAgree)
     EXPECT_TRUE(changedOnce) << op->name << " changed none of the pictures";
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, EveryOperation, ::testing::ValuesIn(OperationNames()),
-                         [](const auto& i) {
-                             std::string name = i.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Operations, EveryOperation, ::testing::ValuesIn(OperationNames()), [](const auto& i) {
+    std::string name = i.param;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+});
 
 } // namespace

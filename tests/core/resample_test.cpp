@@ -47,7 +47,10 @@ struct OneDimCase {
     const char* name;
     bool alongRows; // the same data as a column instead of a row
 };
-void PrintTo(const OneDimCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OneDimCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ResampleOneDim : public ::testing::TestWithParam<OneDimCase> {};
 

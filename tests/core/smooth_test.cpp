@@ -69,7 +69,10 @@ struct SweepCase {
     Op op;
     Grid out;
 };
-void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SweepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmoothSweep : public ::testing::TestWithParam<SweepCase> {};
 
@@ -100,23 +103,39 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"forward_mode_3_nothing", &kThreeByThree, Forward(3), kThreeByThree},
         SweepCase{"backward_mode_minus_1_nothing", &kThreeByThree, Backward(-1), kThreeByThree},
         // Threshold 5: squared differences below 25 are "alike", above 25 "unlike".
-        SweepCase{"selective_forward_right_flat", &kSelective, SelectiveForward(0, 5, 0),
+        SweepCase{"selective_forward_right_flat",
+                  &kSelective,
+                  SelectiveForward(0, 5, 0),
                   {{12, 14, 30, 31}, {10, 12, 90, 33}}},
-        SweepCase{"selective_forward_right_edges", &kSelective, SelectiveForward(0, 5, 1),
+        SweepCase{"selective_forward_right_edges",
+                  &kSelective,
+                  SelectiveForward(0, 5, 1),
                   {{10, 22, 30, 31}, {10, 12, 90, 33}}},
         // Threshold 4: a squared difference of exactly 16 is neither below nor above.
-        SweepCase{"selective_forward_right_flat_at_threshold", &kSelective, SelectiveForward(0, 4, 0),
+        SweepCase{"selective_forward_right_flat_at_threshold",
+                  &kSelective,
+                  SelectiveForward(0, 4, 0),
                   {{10, 14, 30, 31}, {10, 12, 90, 33}}},
-        SweepCase{"selective_forward_below_flat", &kSelective, SelectiveForward(1, 5, 0),
+        SweepCase{"selective_forward_below_flat",
+                  &kSelective,
+                  SelectiveForward(1, 5, 0),
                   {{10, 13, 30, 31}, {10, 12, 90, 33}}},
-        SweepCase{"selective_forward_below_edges", &kSelective, SelectiveForward(1, 5, 1),
+        SweepCase{"selective_forward_below_edges",
+                  &kSelective,
+                  SelectiveForward(1, 5, 1),
                   {{10, 14, 60, 31}, {10, 12, 90, 33}}},
         SweepCase{"selective_backward_left_flat", &kSelective, SelectiveBackward(0, 5, 0), kSelective},
-        SweepCase{"selective_backward_left_edges", &kSelective, SelectiveBackward(0, 5, 1),
+        SweepCase{"selective_backward_left_edges",
+                  &kSelective,
+                  SelectiveBackward(0, 5, 1),
                   {{10, 14, 30, 31}, {10, 12, 51, 61}}},
-        SweepCase{"selective_backward_above_flat", &kSelective, SelectiveBackward(1, 5, 0),
+        SweepCase{"selective_backward_above_flat",
+                  &kSelective,
+                  SelectiveBackward(1, 5, 0),
                   {{10, 14, 30, 31}, {10, 12, 90, 32}}},
-        SweepCase{"selective_backward_above_edges", &kSelective, SelectiveBackward(1, 5, 1),
+        SweepCase{"selective_backward_above_edges",
+                  &kSelective,
+                  SelectiveBackward(1, 5, 1),
                   {{10, 14, 30, 31}, {10, 12, 60, 33}}},
         SweepCase{"selective_direction_2_nothing", &kSelective, SelectiveForward(2, 5, 1), kSelective},
         SweepCase{"selective_mode_2_nothing", &kSelective, SelectiveBackward(0, 5, 2), kSelective}),
@@ -154,11 +173,16 @@ TEST(SmoothComponents, SelectiveTestsEveryComponent)
 
 std::vector<std::pair<const char*, Op>> AllSweeps()
 {
-    std::vector<std::pair<const char*, Op>> ops = {
-        {"forward_0", Forward(0)},   {"forward_1", Forward(1)},   {"forward_2", Forward(2)},
-        {"backward_0", Backward(0)}, {"backward_1", Backward(1)}, {"backward_2", Backward(2)},
-        {"selective_forward_0", SelectiveForward(0, 3, 1)},       {"selective_forward_1", SelectiveForward(1, 3, 1)},
-        {"selective_backward_0", SelectiveBackward(0, 3, 1)},     {"selective_backward_1", SelectiveBackward(1, 3, 1)}};
+    std::vector<std::pair<const char*, Op>> ops = {{"forward_0", Forward(0)},
+                                                   {"forward_1", Forward(1)},
+                                                   {"forward_2", Forward(2)},
+                                                   {"backward_0", Backward(0)},
+                                                   {"backward_1", Backward(1)},
+                                                   {"backward_2", Backward(2)},
+                                                   {"selective_forward_0", SelectiveForward(0, 3, 1)},
+                                                   {"selective_forward_1", SelectiveForward(1, 3, 1)},
+                                                   {"selective_backward_0", SelectiveBackward(0, 3, 1)},
+                                                   {"selective_backward_1", SelectiveBackward(1, 3, 1)}};
     return ops;
 }
 

@@ -37,7 +37,10 @@ struct LayoutCase {
     int width, height, bits, colours; // colours 0: the depth's default table
     int stride, tableBytes, formatCode;
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TmdibLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -65,21 +68,18 @@ TEST_P(TmdibLayout, FieldsFromTheHeader)
     EXPECT_EQ(d.backRed + d.backGreen + d.backBlue, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tmdib, TmdibLayout,
-                         ::testing::Values(
-                             // 32 x 8 bits is a whole number of 32-bit words: no padding.
-                             LayoutCase{"8bit_32_wide_unpadded", 32, 3, 8, 0, 32, 1024, 3},
-                             LayoutCase{"8bit_33_wide_padded", 33, 3, 8, 0, 36, 1024, 3},
-                             // 20 table entries: 80 bytes, so the rows start 120 bytes in.
-                             LayoutCase{"8bit_20_colours", 10, 3, 8, 20, 12, 80, 3},
-                             LayoutCase{"1bit_9_wide", 9, 3, 1, 0, 4, 8, 1},
-                             LayoutCase{"1bit_33_wide", 33, 3, 1, 0, 8, 8, 1},
-                             LayoutCase{"4bit_9_wide", 9, 3, 4, 0, 8, 64, 2},
-                             LayoutCase{"24bit_5_wide", 5, 3, 24, 0, 16, 0, 6},
-                             LayoutCase{"24bit_4_wide", 4, 3, 24, 0, 12, 0, 6},
-                             LayoutCase{"16bit", 3, 3, 16, 0, 8, 0, 0},
-                             LayoutCase{"32bit", 3, 3, 32, 0, 12, 0, 0}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tmdib, TmdibLayout,
+    ::testing::Values(
+        // 32 x 8 bits is a whole number of 32-bit words: no padding.
+        LayoutCase{"8bit_32_wide_unpadded", 32, 3, 8, 0, 32, 1024, 3},
+        LayoutCase{"8bit_33_wide_padded", 33, 3, 8, 0, 36, 1024, 3},
+        // 20 table entries: 80 bytes, so the rows start 120 bytes in.
+        LayoutCase{"8bit_20_colours", 10, 3, 8, 20, 12, 80, 3}, LayoutCase{"1bit_9_wide", 9, 3, 1, 0, 4, 8, 1},
+        LayoutCase{"1bit_33_wide", 33, 3, 1, 0, 8, 8, 1}, LayoutCase{"4bit_9_wide", 9, 3, 4, 0, 8, 64, 2},
+        LayoutCase{"24bit_5_wide", 5, 3, 24, 0, 16, 0, 6}, LayoutCase{"24bit_4_wide", 4, 3, 24, 0, 12, 0, 6},
+        LayoutCase{"16bit", 3, 3, 16, 0, 8, 0, 0}, LayoutCase{"32bit", 3, 3, 32, 0, 12, 0, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TmdibConstruct, ImageSizeComesFromTheHeaderWhenStored)
 {
@@ -132,7 +132,10 @@ struct EntryCase {
     int expected;
     bool core;
 };
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EntryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TmdibPaletteEntries : public ::testing::TestWithParam<EntryCase> {};
 
@@ -156,27 +159,23 @@ TEST_P(TmdibPaletteEntries, Count)
     EXPECT_EQ(d.coreHeader, c.core);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tmdib, TmdibPaletteEntries,
-                         ::testing::Values(EntryCase{"info_1bit", 40, 1, 0, 2, false},
-                                           EntryCase{"info_4bit", 40, 4, 0, 16, false},
-                                           EntryCase{"info_8bit", 40, 8, 0, 256, false},
-                                           EntryCase{"info_8bit_20_used", 40, 8, 20, 20, false},
-                                           EntryCase{"info_24bit", 40, 24, 0, 0, false},
-                                           EntryCase{"info_24bit_16_used", 40, 24, 16, 16, false},
-                                           EntryCase{"info_16bit", 40, 16, 0, 0, false},
-                                           EntryCase{"info_low_16_bits_of_used", 40, 8, 0x10005, 5, false},
-                                           EntryCase{"core_1bit", 12, 1, 7, 2, true},
-                                           EntryCase{"core_4bit", 12, 4, 0, 16, true},
-                                           EntryCase{"core_8bit", 12, 8, 0, 256, true},
-                                           EntryCase{"core_24bit", 12, 24, 0, 0, true}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tmdib, TmdibPaletteEntries,
+    ::testing::Values(
+        EntryCase{"info_1bit", 40, 1, 0, 2, false}, EntryCase{"info_4bit", 40, 4, 0, 16, false},
+        EntryCase{"info_8bit", 40, 8, 0, 256, false}, EntryCase{"info_8bit_20_used", 40, 8, 20, 20, false},
+        EntryCase{"info_24bit", 40, 24, 0, 0, false}, EntryCase{"info_24bit_16_used", 40, 24, 16, 16, false},
+        EntryCase{"info_16bit", 40, 16, 0, 0, false}, EntryCase{"info_low_16_bits_of_used", 40, 8, 0x10005, 5, false},
+        EntryCase{"core_1bit", 12, 1, 7, 2, true}, EntryCase{"core_4bit", 12, 4, 0, 16, true},
+        EntryCase{"core_8bit", 12, 8, 0, 256, true}, EntryCase{"core_24bit", 12, 24, 0, 0, true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // ---- CreateLogicalPalette --------------------------------------------------------------------
 
 TEST(TmdibLogicalPalette, EightBitGivesItsTable)
 {
-    ImageBlock block = MakeDibIndexed(2, 2, 8, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}},
-                                      [](int x, int) { return x; });
+    ImageBlock block =
+        MakeDibIndexed(2, 2, 8, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, [](int x, int) { return x; });
     block.ColorTable()[1].rgbReserved = 9; // palette flags are always 0
     TMDIB d(block);
     const std::vector<RgbQuad> p = d.CreateLogicalPalette(d.header);
@@ -199,9 +198,9 @@ TEST(TmdibLogicalPalette, TwentyFourBitGetsTheUniformPalette)
         int index, red, green, blue;
     };
     // Eight reds vary fastest, then eight greens, then four blues.
-    for (const Entry& e : {Entry{0, 0, 0, 0}, Entry{1, 32, 0, 0}, Entry{7, 224, 0, 0}, Entry{8, 0, 32, 0},
-                           Entry{9, 32, 32, 0}, Entry{63, 224, 224, 0}, Entry{64, 0, 0, 64},
-                           Entry{200, 0, 32, 192}, Entry{255, 224, 224, 192}}) {
+    for (const Entry& e :
+         {Entry{0, 0, 0, 0}, Entry{1, 32, 0, 0}, Entry{7, 224, 0, 0}, Entry{8, 0, 32, 0}, Entry{9, 32, 32, 0},
+          Entry{63, 224, 224, 0}, Entry{64, 0, 0, 64}, Entry{200, 0, 32, 192}, Entry{255, 224, 224, 192}}) {
         const RgbQuad q = p[static_cast<std::size_t>(e.index)];
         EXPECT_EQ(Rgb(q.rgbRed, q.rgbGreen, q.rgbBlue), Rgb(e.red, e.green, e.blue)) << "entry " << e.index;
         EXPECT_EQ(q.rgbReserved, 0);
@@ -238,7 +237,10 @@ struct PixelColorCase {
     const char* name;
     int bits, width, height;
 };
-void PrintTo(const PixelColorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PixelColorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TmdibPixelColor : public ::testing::TestWithParam<PixelColorCase> {};
 
@@ -262,8 +264,7 @@ TEST_P(TmdibPixelColor, EveryIndexReadsItsTableEntry)
 
 INSTANTIATE_TEST_SUITE_P(Tmdib, TmdibPixelColor,
                          ::testing::Values(PixelColorCase{"1bit_across_bytes", 1, 11, 3},
-                                           PixelColorCase{"4bit_odd_width", 4, 5, 3},
-                                           PixelColorCase{"8bit", 8, 3, 4}),
+                                           PixelColorCase{"4bit_odd_width", 4, 5, 3}, PixelColorCase{"8bit", 8, 3, 4}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TmdibPixelColorHandMade, NibblesAndBits)
@@ -287,8 +288,8 @@ TEST(TmdibPixelColorHandMade, NibblesAndBits)
     one.MemoryRow(0)[0] = 0x80;
     one.MemoryRow(0)[1] = 0x40;
     TMDIB d1(one);
-    for (const auto& [k, expected] : {std::pair{0, Rgb{9, 8, 7}}, std::pair{1, Rgb{}}, std::pair{8, Rgb{}},
-                                      std::pair{9, Rgb{9, 8, 7}}}) {
+    for (const auto& [k, expected] :
+         {std::pair{0, Rgb{9, 8, 7}}, std::pair{1, Rgb{}}, std::pair{8, Rgb{}}, std::pair{9, Rgb{9, 8, 7}}}) {
         d1.GetPixelColor(k, r, g, b);
         EXPECT_EQ(Rgb(r, g, b), expected) << "k " << k;
     }
@@ -317,7 +318,10 @@ struct SampleCase {
     Rgb expected;
     bool outside;
 };
-void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SampleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TmdibSample : public ::testing::TestWithParam<SampleCase> {};
 
@@ -337,24 +341,23 @@ TEST_P(TmdibSample, Point)
     EXPECT_EQ(Rgb(r, g, b), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tmdib, TmdibSample,
-    ::testing::Values(SampleCase{"top_left_exact", 0, 0, {10, 20, 30}, false},
-                      SampleCase{"pixel_1_1_exact", 1000, 1000, {0, 0, 0}, false},
-                      SampleCase{"half_left_of_picture", -500, 0, {105, 60, 40}, false},
-                      SampleCase{"half_right_of_picture", 2500, 0, {125, 80, 60}, false},
-                      SampleCase{"half_below_picture", 0, 1500, {205, 160, 140}, false},
-                      SampleCase{"between_columns", 500, 0, {60, 70, 80}, false},
-                      SampleCase{"between_rows", 0, 250, {60, 70, 80}, false},
-                      // 110 + 999 x (50 - 110) / 1000: -59.94 truncates to -59, not -60.
-                      SampleCase{"truncates_toward_zero", 1999, 0, {51, 61, 71}, false},
-                      SampleCase{"both_fractions", 500, 500, {82, 90, 97}, false},
-                      SampleCase{"corner_of_accepted_range", -999, -999, {200, 100, 50}, false},
-                      SampleCase{"left_of_range", -1000, 0, {200, 100, 50}, true},
-                      SampleCase{"above_range", 0, -1000, {200, 100, 50}, true},
-                      SampleCase{"right_of_range", 3000, 0, {200, 100, 50}, true},
-                      SampleCase{"below_range", 0, 2000, {200, 100, 50}, true}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tmdib, TmdibSample,
+                         ::testing::Values(SampleCase{"top_left_exact", 0, 0, {10, 20, 30}, false},
+                                           SampleCase{"pixel_1_1_exact", 1000, 1000, {0, 0, 0}, false},
+                                           SampleCase{"half_left_of_picture", -500, 0, {105, 60, 40}, false},
+                                           SampleCase{"half_right_of_picture", 2500, 0, {125, 80, 60}, false},
+                                           SampleCase{"half_below_picture", 0, 1500, {205, 160, 140}, false},
+                                           SampleCase{"between_columns", 500, 0, {60, 70, 80}, false},
+                                           SampleCase{"between_rows", 0, 250, {60, 70, 80}, false},
+                                           // 110 + 999 x (50 - 110) / 1000: -59.94 truncates to -59, not -60.
+                                           SampleCase{"truncates_toward_zero", 1999, 0, {51, 61, 71}, false},
+                                           SampleCase{"both_fractions", 500, 500, {82, 90, 97}, false},
+                                           SampleCase{"corner_of_accepted_range", -999, -999, {200, 100, 50}, false},
+                                           SampleCase{"left_of_range", -1000, 0, {200, 100, 50}, true},
+                                           SampleCase{"above_range", 0, -1000, {200, 100, 50}, true},
+                                           SampleCase{"right_of_range", 3000, 0, {200, 100, 50}, true},
+                                           SampleCase{"below_range", 0, 2000, {200, 100, 50}, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TmdibSampleDepth, OnlyTwentyFourBits)
 {

@@ -45,7 +45,10 @@ struct NeutralCase {
     const char* name;
     Op op;
 };
-void PrintTo(const NeutralCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NeutralCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ToneNeutral : public ::testing::TestWithParam<NeutralCase> {};
 
@@ -77,7 +80,10 @@ struct ColourCase {
     Op op;
     Rgb in, out;
 };
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ToneColour : public ::testing::TestWithParam<ColourCase> {};
 
@@ -160,7 +166,10 @@ struct HueCase {
     int degrees;
     Rgb out;
 };
-void PrintTo(const HueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ToneRotateHueOfColor : public ::testing::TestWithParam<HueCase> {};
 
@@ -194,7 +203,10 @@ struct PaletteCase {
     const char* name;
     Op op;
 };
-void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PaletteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TonePalette : public ::testing::TestWithParam<std::tuple<int, PaletteCase>> {};
 
@@ -236,16 +248,13 @@ TEST_P(TonePalette, ChangesOnlyTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Tone, TonePalette,
     ::testing::Combine(::testing::Values(1, 4, 8),
-                       ::testing::Values(PaletteCase{"contrast_40", Contrast(40)},
-                                         PaletteCase{"gamma_150", Gamma(150)},
+                       ::testing::Values(PaletteCase{"contrast_40", Contrast(40)}, PaletteCase{"gamma_150", Gamma(150)},
                                          PaletteCase{"saturation_minus_100", Saturation(-100)},
                                          PaletteCase{"saturation_70", Saturation(70)},
                                          PaletteCase{"levels_30_200", Levels(30, 200, 0)},
                                          PaletteCase{"levels_green", Levels(30, 200, 2)},
                                          PaletteCase{"hue_77", Hue(77)})),
-    [](const auto& i) {
-        return std::to_string(std::get<0>(i.param)) + "bit_" + std::get<1>(i.param).name;
-    });
+    [](const auto& i) { return std::to_string(std::get<0>(i.param)) + "bit_" + std::get<1>(i.param).name; });
 
 TEST(TonePaletteExample, SaturationMinus100TurnsTheTableGrey)
 {
@@ -274,9 +283,12 @@ TEST(TonePaletteExample, EmphasizeHueLeavesPalettePicturesAlone)
 
 std::vector<PaletteCase> AllRowOperations()
 {
-    return {{"contrast", Contrast(37)},          {"gamma", Gamma(77)},
-            {"saturation", Saturation(-45)},     {"levels", Levels(20, 230, 0)},
-            {"levels_red", Levels(20, 230, 1)},  {"hue", Hue(-133)},
+    return {{"contrast", Contrast(37)},
+            {"gamma", Gamma(77)},
+            {"saturation", Saturation(-45)},
+            {"levels", Levels(20, 230, 0)},
+            {"levels_red", Levels(20, 230, 1)},
+            {"hue", Hue(-133)},
             {"emphasize", Emphasize(30, 50, 40, -60)}};
 }
 

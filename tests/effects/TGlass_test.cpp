@@ -51,7 +51,8 @@ private Q_SLOTS:
 
     void sixteenBitPictureBecomes24Bits()
     {
-        f_.SetPicture(child_, MakeRaw(40, 30, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 700 + y); }));
+        f_.SetPicture(child_,
+                      MakeRaw(40, 30, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 700 + y); }));
         TGlass form(&f_.Main());
         form.Setup(child_);
         QCOMPARE(form.PreviewSource().BitCount(), 24);

@@ -22,7 +22,9 @@ namespace {
 
 ImageBlock Photo(int w, int h)
 {
-    return MakeDib24(w, h, [](int x, int y) { return Rgb{(x * 37 + y * 11) % 256, (x * 5 + y * 7) % 256, (x + y * 3) % 256}; });
+    return MakeDib24(w, h, [](int x, int y) {
+        return Rgb{(x * 37 + y * 11) % 256, (x * 5 + y * 7) % 256, (x + y * 3) % 256};
+    });
 }
 
 ImageBlock WithEffect(const ImageBlock& picture, EffectKind kind, const EffectValues& values, std::uint64_t seed)
@@ -50,17 +52,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label5"); // empty: hidden
         QTest::addColumn<bool>("colour");
         QTest::addColumn<int>("help");
-        QTest::newRow("lighting") << 0 << "照明効果" << "Panel1" << "" << false << 56;
-        QTest::newRow("fade") << 1 << "フェイドアウト枠" << "Panel2" << "" << true << 57;
-        QTest::newRow("translucent") << 2 << "半透明枠" << "Panel2" << "透明度" << true << 57;
-        QTest::newRow("wave") << 3 << "波枠" << "Panel2" << "波長" << true << 57;
-        QTest::newRow("dust") << 4 << "ダストスポット" << "Panel3" << "" << false << 60;
-        QTest::newRow("soft") << 5 << "ソフトスポット" << "Panel3" << "" << false << 60;
-        QTest::newRow("white") << 6 << "ホワイトスポット" << "Panel3" << "" << false << 60;
-        QTest::newRow("noise") << 7 << "ノイズ付加" << "Panel4" << "" << false << 60;
-        QTest::newRow("texture") << 8 << "テクスチャー" << "Panel5" << "" << false << 61;
-        QTest::newRow("3d") << 9 << "立体枠" << "Panel2" << "効果の強さ" << false << 57;
-        QTest::newRow("ellipse") << 10 << "楕円枠" << "Panel2" << "透明度" << true << 57;
+        QTest::newRow("lighting") << 0 << "照明効果"
+                                  << "Panel1"
+                                  << "" << false << 56;
+        QTest::newRow("fade") << 1 << "フェイドアウト枠"
+                              << "Panel2"
+                              << "" << true << 57;
+        QTest::newRow("translucent") << 2 << "半透明枠"
+                                     << "Panel2"
+                                     << "透明度" << true << 57;
+        QTest::newRow("wave") << 3 << "波枠"
+                              << "Panel2"
+                              << "波長" << true << 57;
+        QTest::newRow("dust") << 4 << "ダストスポット"
+                              << "Panel3"
+                              << "" << false << 60;
+        QTest::newRow("soft") << 5 << "ソフトスポット"
+                              << "Panel3"
+                              << "" << false << 60;
+        QTest::newRow("white") << 6 << "ホワイトスポット"
+                               << "Panel3"
+                               << "" << false << 60;
+        QTest::newRow("noise") << 7 << "ノイズ付加"
+                               << "Panel4"
+                               << "" << false << 60;
+        QTest::newRow("texture") << 8 << "テクスチャー"
+                                 << "Panel5"
+                                 << "" << false << 61;
+        QTest::newRow("3d") << 9 << "立体枠"
+                            << "Panel2"
+                            << "効果の強さ" << false << 57;
+        QTest::newRow("ellipse") << 10 << "楕円枠"
+                                 << "Panel2"
+                                 << "透明度" << true << 57;
     }
     void prepareShowsOnlyTheKindsPanel()
     {
@@ -112,14 +136,13 @@ private Q_SLOTS:
         form.Prepare(child, EffectKind::DustSpot);
         QCOMPARE(QSize(form.PreviewSource().Width(), form.PreviewSource().Height()), preview);
         // Shape1's frame is at (288, 12); the preview is centred in its 100 x 100.
-        QCOMPARE(form.PreviewTopLeft(),
-                 QPoint(288 + (100 - preview.width()) / 2, 12 + (100 - preview.height()) / 2));
+        QCOMPARE(form.PreviewTopLeft(), QPoint(288 + (100 - preview.width()) / 2, 12 + (100 - preview.height()) / 2));
         form.show();
-        QVERIFY(SamePixels(form.PreviewWork(),
-                           WithEffect(form.PreviewSource(), EffectKind::DustSpot, form.Values(), 5)));
+        QVERIFY(
+            SamePixels(form.PreviewWork(), WithEffect(form.PreviewSource(), EffectKind::DustSpot, form.Values(), 5)));
         form.TrackBarF2->setValue(5);
-        QVERIFY(SamePixels(form.PreviewWork(),
-                           WithEffect(form.PreviewSource(), EffectKind::DustSpot, form.Values(), 5)));
+        QVERIFY(
+            SamePixels(form.PreviewWork(), WithEffect(form.PreviewSource(), EffectKind::DustSpot, form.Values(), 5)));
     }
 
     void rememberedValuesComeBackClamped_data()
@@ -149,7 +172,8 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, stored);
         QFETCH(QList<int>, expected);
-        const char* names[] = {"Lightenning", "Lim1", "Lim2", "Lim3", "Spot1", "Spot2", "Spot3", "Noise", "Texture", "Lim4", "Lim5"};
+        const char* names[] = {"Lightenning", "Lim1",  "Lim2",    "Lim3", "Spot1", "Spot2",
+                               "Spot3",       "Noise", "Texture", "Lim4", "Lim5"};
         if (!stored.isEmpty()) SetMemory(names[kind], stored.toUtf8().constData());
         TMDIChild* child = bed_.Make(Photo(20, 20));
         TLiteningForm form(&bed_.Main());
@@ -321,15 +345,17 @@ private Q_SLOTS:
             QTest::mousePress(picture, Qt::LeftButton);
             QTest::mouseRelease(picture, Qt::LeftButton);
         }
-        for (const char* name : {"tb22", "tb23", "tb25", "SpeedButton36", "SpeedButton37", "SpeedButton38", "SpeedButton39"}) {
+        for (const char* name :
+             {"tb22", "tb23", "tb25", "SpeedButton36", "SpeedButton37", "SpeedButton38", "SpeedButton39"}) {
             auto* button = qobject_cast<QAbstractButton*>(bed_.Main().ToolButton(QString::fromLatin1(name)));
             QVERIFY2(button, name);
             button->click();
         }
         bed_.Main().Action(QStringLiteral("W1"))->trigger();
-        QCOMPARE(titles, (QStringList{QStringLiteral("ソフトスポット"), QStringLiteral("ホワイトスポット"), QStringLiteral("照明効果"),
-                                      QStringLiteral("フェイドアウト枠"), QStringLiteral("半透明枠"), QStringLiteral("楕円枠"),
-                                      QStringLiteral("立体枠"), QStringLiteral("ダストスポット"), QStringLiteral("ノイズ付加"),
+        QCOMPARE(titles, (QStringList{QStringLiteral("ソフトスポット"), QStringLiteral("ホワイトスポット"),
+                                      QStringLiteral("照明効果"), QStringLiteral("フェイドアウト枠"),
+                                      QStringLiteral("半透明枠"), QStringLiteral("楕円枠"), QStringLiteral("立体枠"),
+                                      QStringLiteral("ダストスポット"), QStringLiteral("ノイズ付加"),
                                       QStringLiteral("波枠"), QStringLiteral("テクスチャー"), QStringLiteral("波枠")}));
         QCOMPARE(child->UndoCount(), 0);
         // The two quick texture buttons apply at once.

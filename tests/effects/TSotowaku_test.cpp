@@ -38,7 +38,8 @@ private Q_SLOTS:
         form.Prepare(child);
         QCOMPARE(form.windowTitle(), QStringLiteral("外枠作成"));
         QVERIFY(form.RadioButton1->isChecked());
-        for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5}) QCOMPARE(e->text(), QStringLiteral("0"));
+        for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5})
+            QCOMPARE(e->text(), QStringLiteral("0"));
         QVERIFY(form.Edit1->isEnabled());
         QVERIFY(!form.Edit2->isEnabled());
         QCOMPARE(form.BorderColour(), 0xFFFFFFu);

@@ -177,7 +177,8 @@ TEST(RotateAngle, GeneralTurnAgreesWithTheQuarterTurnsDirection)
 
 TEST(Distort, SixteenBitPicturesAreReadAs24Bits)
 {
-    const ImageBlock raw = MakeRaw(8, 6, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 1000 + y * 33); });
+    const ImageBlock raw =
+        MakeRaw(8, 6, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 1000 + y * 33); });
     const ImageBlock as24 = ImgKitConvertColor(ImgKitCopy(raw, "", ""), 24, 0, 0, "", "");
     const ImageBlock a = GlassMap(raw, kBack, 40, 30, 2);
     const ImageBlock b = GlassMap(as24, kBack, 40, 30, 2);

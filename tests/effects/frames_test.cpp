@@ -42,15 +42,13 @@ TEST_P(Translucent, Pixel)
     const ImageBlock out = Applied(MakeDib24(100, 20, Gray(200)), [](TMDIB& d) { TranslucentFrame(d, 4, 3, kBlue); });
     EXPECT_EQ(AtRow(out, GetParam().x, GetParam().r), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Frames, Translucent,
-                         ::testing::Values(FramePixel{"left", 0, 10, {60, 60, 238}},
-                                           FramePixel{"band_edge", 2, 10, {60, 60, 238}},
-                                           FramePixel{"inside", 3, 10, {200, 200, 200}},
-                                           FramePixel{"right_band", 98, 10, {60, 60, 238}},
-                                           FramePixel{"right_inside", 97, 10, {200, 200, 200}},
-                                           FramePixel{"top_band", 50, 18, {60, 60, 238}},
-                                           FramePixel{"top_inside", 50, 17, {200, 200, 200}}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Translucent,
+    ::testing::Values(FramePixel{"left", 0, 10, {60, 60, 238}}, FramePixel{"band_edge", 2, 10, {60, 60, 238}},
+                      FramePixel{"inside", 3, 10, {200, 200, 200}}, FramePixel{"right_band", 98, 10, {60, 60, 238}},
+                      FramePixel{"right_inside", 97, 10, {200, 200, 200}},
+                      FramePixel{"top_band", 50, 18, {60, 60, 238}}, FramePixel{"top_inside", 50, 17, {200, 200, 200}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Frames, TransparencyTenChangesNothingAndZeroPaintsSolid)
 {
@@ -63,12 +61,10 @@ TEST(Frames, TransparencyTenChangesNothingAndZeroPaintsSolid)
 TEST(Frames, EllipseOnASquare)
 {
     // 10 x 10, border 50: q = 1, b = 50 * 5 * 0.01 = 2.5; inside where (5 - x)^2 + (5 - r)^2 < 6.25.
-    const ImageBlock out =
-        Applied(MakeDib24(10, 10, Gray(100)), [](TMDIB& d) { EllipseFrame(d, 50, 0, kGreen); });
-    const std::vector<std::string> expected = {
-        // stored row 9 (top) first
-        "##########", "##########", "####...###", "###.....##", "###.....##",
-        "###.....##", "####...###", "##########", "##########", "##########"};
+    const ImageBlock out = Applied(MakeDib24(10, 10, Gray(100)), [](TMDIB& d) { EllipseFrame(d, 50, 0, kGreen); });
+    const std::vector<std::string> expected = {// stored row 9 (top) first
+                                               "##########", "##########", "####...###", "###.....##", "###.....##",
+                                               "###.....##", "####...###", "##########", "##########", "##########"};
     EXPECT_EQ(Marks(out, [](Rgb c) { return c == Gray(100) ? '.' : c == Rgb{0, 255, 0} ? '#' : '?'; }), expected);
 }
 
@@ -76,7 +72,7 @@ TEST(Frames, EllipseBoundaryIsOutside)
 {
     // 20 x 10, border 0: q = 0.5, b = 5; 0.25 * dx^2 + dy^2 = 25 exactly lies outside.
     const ImageBlock out = Applied(MakeDib24(20, 10, Gray(100)), [](TMDIB& d) { EllipseFrame(d, 0, 5, kRed); });
-    const Rgb mixed{177, 50, 50}; // (5 * 100 + 255 * 5) / 10, 500 / 10
+    const Rgb mixed{177, 50, 50};            // (5 * 100 + 255 * 5) / 10, 500 / 10
     EXPECT_EQ(AtRow(out, 0, 5), mixed);      // dx = 10
     EXPECT_EQ(AtRow(out, 1, 5), Gray(100));  // dx = 9: 20.25
     EXPECT_EQ(AtRow(out, 10, 0), mixed);     // dy = 5
@@ -99,7 +95,7 @@ TEST_P(Wave, Pixel)
 }
 INSTANTIATE_TEST_SUITE_P(
     Frames, Wave,
-    ::testing::Values(WaveByte{"x2_r20", 2, 20, {128, 64, 32}},          // a = trunc(2 + 0.913) = 2
+    ::testing::Values(WaveByte{"x2_r20", 2, 20, {128, 64, 32}},         // a = trunc(2 + 0.913) = 2
                       WaveByte{"x3_r20", 3, 20, {100, 100, 100}},       // a = trunc(3.913) = 3
                       WaveByte{"x3_r24_wave_in", 3, 24, {128, 64, 32}}, // a = trunc(3 - 0.906) = 2
                       WaveByte{"x4_r24", 4, 24, {100, 100, 100}},       // a = 3
@@ -119,10 +115,13 @@ TEST(Frames, ThreeDBandsOnTwentyByTen)
     const ImageBlock out = Applied(MakeDib24(20, 10, Gray(50)), [](TMDIB& d) { ThreeDFrame(d, 2, 0); });
     const std::vector<std::string> expected = {
         "LLLLLLLLLLLLLLLLLLLD", // r = 9
-        "LLLLLLLLLLLLLLLLLLDD", "LLLLLLLLLLLLLLLLLDDD", "LLL.............DDDD", "LLL.............DDDD",
-        "LLL.............DDDD", "LLL.............DDDD", "LLLDDDDDDDDDDDDDDDDD", "LLDDDDDDDDDDDDDDDDDD",
-        "LDDDDDDDDDDDDDDDDDDD"}; // r = 0
-    EXPECT_EQ(Marks(out, [](Rgb c) { return c == Gray(105) ? 'L' : c == Gray(215) ? 'D' : c == Gray(50) ? '.' : '?'; }),
+        "LLLLLLLLLLLLLLLLLLDD", "LLLLLLLLLLLLLLLLLDDD", "LLL.............DDDD",
+        "LLL.............DDDD", "LLL.............DDDD", "LLL.............DDDD",
+        "LLLDDDDDDDDDDDDDDDDD", "LLDDDDDDDDDDDDDDDDDD", "LDDDDDDDDDDDDDDDDDDD"}; // r = 0
+    EXPECT_EQ(Marks(out, [](Rgb c) { return c == Gray(105)   ? 'L'
+                                            : c == Gray(215) ? 'D'
+                                            : c == Gray(50)  ? '.'
+                                                             : '?'; }),
               expected);
 }
 

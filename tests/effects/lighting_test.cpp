@@ -28,15 +28,15 @@ TEST_P(LightingTable, PixelOfAGreyPicture)
 INSTANTIATE_TEST_SUITE_P(
     Lighting, LightingTable,
     ::testing::Values(LightCase{"spot_centre_unchanged", 10, 10, 200, 0, 0, 0, 100, 0, 0, 200},
-                      LightCase{"spot_d1_truncates", 10, 10, 200, 0, 0, 0, 100, 1, 0, 198},   // 128 / 50 = 2
-                      LightCase{"spot_d25", 10, 10, 200, 0, 0, 0, 100, 3, 4, 136},            // 25 * 128 / 50 = 64
+                      LightCase{"spot_d1_truncates", 10, 10, 200, 0, 0, 0, 100, 1, 0, 198}, // 128 / 50 = 2
+                      LightCase{"spot_d25", 10, 10, 200, 0, 0, 0, 100, 3, 4, 136},          // 25 * 128 / 50 = 64
                       LightCase{"spot_same_distance_in_x", 10, 10, 200, 0, 0, 0, 100, 5, 0, 136},
                       LightCase{"spot_far_corner_clamps", 10, 10, 200, 0, 0, 0, 100, 9, 9, 0}, // 162 * 128 / 50
                       LightCase{"y0_is_the_bottom_row", 10, 10, 200, 0, 50, 0, 100, 5, 0, 200},
-                      LightCase{"y0_top_row_darker", 10, 10, 200, 0, 50, 0, 100, 5, 9, 0},      // 81 * 128 / 50
+                      LightCase{"y0_top_row_darker", 10, 10, 200, 0, 50, 0, 100, 5, 9, 0},       // 81 * 128 / 50
                       LightCase{"wrap_inside_unchanged", 10, 10, 100, 1, 50, 50, 10, 6, 5, 100}, // 2 * 1 <= 5
-                      LightCase{"wrap_d4", 10, 10, 100, 1, 50, 50, 10, 7, 5, 115},  // ((8 - 5) * 510 / 10) / 10
-                      LightCase{"wrap_d9", 10, 10, 100, 1, 50, 50, 10, 8, 5, 166},  // (13 * 510 / 10) / 10 = 66
+                      LightCase{"wrap_d4", 10, 10, 100, 1, 50, 50, 10, 7, 5, 115}, // ((8 - 5) * 510 / 10) / 10
+                      LightCase{"wrap_d9", 10, 10, 100, 1, 50, 50, 10, 8, 5, 166}, // (13 * 510 / 10) / 10 = 66
                       LightCase{"wrap_clamps", 10, 10, 100, 1, 50, 50, 10, 0, 0, 255},
                       // 7 x 3: cx = 7 * 50 / 100 = 3, cy = 3 * 50 / 100 = 1; R = (58 * 100 / 100) / 4 = 14
                       LightCase{"centre_truncated", 7, 3, 200, 0, 50, 50, 100, 3, 1, 200},

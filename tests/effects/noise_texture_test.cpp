@@ -9,11 +9,11 @@ namespace {
 
 // The pattern tables as drawn, highest residue of the stored row first; "+", "-" or ".".
 const std::vector<std::vector<std::string>> kPatterns = {
-    {".-.+", "-.+.", ".+.-", "+.-."},                     // diagonal stripes, r mod 4 = 3 .. 0
-    {"+.-.", "+.-.", "+.-.", "+.-."},                     // vertical stripes
-    {"....", "----", "....", "++++"},                     // horizontal stripes
-    {"+++.", "+..-", "+..-", ".---"},                     // small silk
-    {"++++.", "+...-", "+...-", "+...-", ".----"},        // large silk
+    {".-.+", "-.+.", ".+.-", "+.-."},                             // diagonal stripes, r mod 4 = 3 .. 0
+    {"+.-.", "+.-.", "+.-.", "+.-."},                             // vertical stripes
+    {"....", "----", "....", "++++"},                             // horizontal stripes
+    {"+++.", "+..-", "+..-", ".---"},                             // small silk
+    {"++++.", "+...-", "+...-", "+...-", ".----"},                // large silk
     {".-..+.", "-..+..", "..+..-", ".+.--.", "+..-.+", "..-.++"}, // cloth diagonal, r mod 6 = 5 .. 0
 };
 
@@ -90,7 +90,8 @@ class NoiseTable : public ::testing::TestWithParam<NoiseCase> {};
 TEST_P(NoiseTable, ChangesAreTheDrawnOnes)
 {
     const NoiseCase& c = GetParam();
-    const ImageBlock out = Applied(MakeDib24(100, 80, Gray(128)), [&](TMDIB& d) { AddNoise(d, c.kind, c.strength, 5); });
+    const ImageBlock out =
+        Applied(MakeDib24(100, 80, Gray(128)), [&](TMDIB& d) { AddNoise(d, c.kind, c.strength, 5); });
     std::set<int> seen;
     for (int r = 0; r < 80; ++r)
         for (int x = 0; x < 100; ++x) {
@@ -104,10 +105,12 @@ TEST_P(NoiseTable, ChangesAreTheDrawnOnes)
 }
 INSTANTIATE_TEST_SUITE_P(
     Noise, NoiseTable,
-    ::testing::Values(NoiseCase{"random", 0, 3, {-30, -27, -24, -21, -18, -15, -12, -9, -6, -3, 0, 3, 6, 9, 12, 15, 18, 21, 24, 27}, false},
-                      NoiseCase{"brightness", 1, 2, {-10, -8, -6, -4, -2, 0, 2, 4, 6, 8}, true},
-                      NoiseCase{"white", 2, 4, {0, 10, 20, 30}, true},   // c < 4: + 10c
-                      NoiseCase{"black", 3, 6, {0, -10, -20, -30, -40, -50}, true}),
+    ::testing::Values(
+        NoiseCase{
+            "random", 0, 3, {-30, -27, -24, -21, -18, -15, -12, -9, -6, -3, 0, 3, 6, 9, 12, 15, 18, 21, 24, 27}, false},
+        NoiseCase{"brightness", 1, 2, {-10, -8, -6, -4, -2, 0, 2, 4, 6, 8}, true},
+        NoiseCase{"white", 2, 4, {0, 10, 20, 30}, true}, // c < 4: + 10c
+        NoiseCase{"black", 3, 6, {0, -10, -20, -30, -40, -50}, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Noise, ClampsAndRepeatsForASeed)

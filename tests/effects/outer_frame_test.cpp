@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(OuterFrame, OuterFrameSizes,
                                            FrameSizeCase{"down_to_one", {-99, 0, 0, -99}, 1, 1, true},
                                            FrameSizeCase{"nothing_left", {-50, -50, 0, 0}, 100, 0, false},
                                            FrameSizeCase{"past_the_side_cap", {0, 0, 0, 65436}, 65536, 100, false},
-                                           FrameSizeCase{"past_the_area_cap", {20000, 20000, 20000, 20000}, 40100, 40100, false}),
+                                           FrameSizeCase{
+                                               "past_the_area_cap", {20000, 20000, 20000, 20000}, 40100, 40100, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(OuterFrame, SeparateWidthsPutThePictureAtLeftTop)

@@ -234,20 +234,17 @@ PaintSettings With(int brush, int palette, int black, int relief, int edges, int
     s.pen = pen;
     return s;
 }
-INSTANTIATE_TEST_SUITE_P(Paint, PaintStyleTable,
-                         ::testing::Values(StyleCase{"style1", 1, With(6, 10, 10, 7, 8, 0)},
-                                           StyleCase{"style1_black_pen", 1, With(4, 20, 1, 7, 8, 1)},
-                                           StyleCase{"style2", 2, With(6, 3, 10, 7, 8, 0)},
-                                           StyleCase{"style3", 3, With(6, 5, 5, 7, 8, 0)},
-                                           StyleCase{"style3_black_pen", 3, With(6, 10, 7, 7, 8, 1)},
-                                           StyleCase{"style4", 4, With(7, 12, 15, 5, 8, 0)},
-                                           StyleCase{"style5", 5, With(5, 8, 5, 10, 8, 1)},
-                                           StyleCase{"style6", 6, With(6, 10, 10, 7, 8, 0)},
-                                           StyleCase{"style7", 7, With(6, 2, 3, 9, 8, 0)},
-                                           StyleCase{"style8", 8, With(6, 5, 5, 7, 8, 1)},
-                                           StyleCase{"line", 9, With(6, 10, 10, 7, 6, 0)},
-                                           StyleCase{"line_black_pen", 9, With(6, 10, 10, 7, 10, 1)}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paint, PaintStyleTable,
+    ::testing::Values(StyleCase{"style1", 1, With(6, 10, 10, 7, 8, 0)},
+                      StyleCase{"style1_black_pen", 1, With(4, 20, 1, 7, 8, 1)},
+                      StyleCase{"style2", 2, With(6, 3, 10, 7, 8, 0)}, StyleCase{"style3", 3, With(6, 5, 5, 7, 8, 0)},
+                      StyleCase{"style3_black_pen", 3, With(6, 10, 7, 7, 8, 1)},
+                      StyleCase{"style4", 4, With(7, 12, 15, 5, 8, 0)}, StyleCase{"style5", 5, With(5, 8, 5, 10, 8, 1)},
+                      StyleCase{"style6", 6, With(6, 10, 10, 7, 8, 0)}, StyleCase{"style7", 7, With(6, 2, 3, 9, 8, 0)},
+                      StyleCase{"style8", 8, With(6, 5, 5, 7, 8, 1)}, StyleCase{"line", 9, With(6, 10, 10, 7, 6, 0)},
+                      StyleCase{"line_black_pen", 9, With(6, 10, 10, 7, 10, 1)}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PaintPicture, LineDrawingWithBlackPenIsGrey)
 {

@@ -39,17 +39,15 @@ TEST_P(LargestUpright, ClosedForm)
 // h = (H cos a - W sin a) / cos 2a; 100 x 50 at 10 degrees: (98.4808 - 8.6824) / 0.939693 and
 // (49.2404 - 17.3648) / 0.939693. Half constrained (short side <= 2 sin a cos a x long side):
 // half the short side over sin a and cos a; 100 x 20 at 30 degrees: 10 / 0.5 and 10 / 0.866025.
-INSTANTIATE_TEST_SUITE_P(Rects, LargestUpright, ::testing::Values(
-    UprightCase{"unturned", 100, 50, 0, 100, 50},
-    UprightCase{"quarter_turn", 100, 50, 90, 50, 100},
-    UprightCase{"half_turn", 100, 50, 180, 100, 50},
-    UprightCase{"wide_10", 100, 50, 10, 95.5614, 33.9213},
-    UprightCase{"wide_minus_10", 100, 50, -10, 95.5614, 33.9213},
-    UprightCase{"wide_170", 100, 50, 170, 95.5614, 33.9213},
-    UprightCase{"narrow_30", 100, 20, 30, 20, 11.5470},
-    UprightCase{"tall_30", 20, 100, 30, 11.5470, 20},
-    UprightCase{"square_45", 100, 100, 45, 70.7107, 70.7107},
-    UprightCase{"square_10", 100, 100, 10, 86.3218, 86.3218}),  // 100 / (0.984808 + 0.173648)
+INSTANTIATE_TEST_SUITE_P(
+    Rects, LargestUpright,
+    ::testing::Values(
+        UprightCase{"unturned", 100, 50, 0, 100, 50}, UprightCase{"quarter_turn", 100, 50, 90, 50, 100},
+        UprightCase{"half_turn", 100, 50, 180, 100, 50}, UprightCase{"wide_10", 100, 50, 10, 95.5614, 33.9213},
+        UprightCase{"wide_minus_10", 100, 50, -10, 95.5614, 33.9213},
+        UprightCase{"wide_170", 100, 50, 170, 95.5614, 33.9213}, UprightCase{"narrow_30", 100, 20, 30, 20, 11.5470},
+        UprightCase{"tall_30", 20, 100, 30, 11.5470, 20}, UprightCase{"square_45", 100, 100, 45, 70.7107, 70.7107},
+        UprightCase{"square_10", 100, 100, 10, 86.3218, 86.3218}), // 100 / (0.984808 + 0.173648)
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LargestUpright, NothingForAnEmptyRectangle)
@@ -96,22 +94,17 @@ TEST_P(TurnedCrop, HoldsPictureOnlyAndIsNearlyTheClosedForm)
     EXPECT_EQ(cropped.Height(), r.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, TurnedCrop, ::testing::Values(
-    TurnCase{"square_0", 40, 40, 0},
-    TurnCase{"square_10", 40, 40, 10},
-    TurnCase{"square_45", 40, 40, 45},
-    TurnCase{"square_90", 40, 40, 90},
-    TurnCase{"square_170", 40, 40, 170},
-    TurnCase{"square_minus_10", 40, 40, -10},
-    TurnCase{"wide_0_5", 90, 40, 0.5},
-    TurnCase{"wide_10", 90, 40, 10},
-    TurnCase{"wide_45", 90, 40, 45},
-    TurnCase{"wide_minus_90", 90, 40, -90},
-    TurnCase{"wide_170", 90, 40, 170},
-    TurnCase{"wide_minus_35", 90, 40, -35},
-    TurnCase{"wide_minus_180", 90, 40, -180},
-    TurnCase{"tall_minus_60", 30, 70, -60}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, TurnedCrop,
+                         ::testing::Values(TurnCase{"square_0", 40, 40, 0}, TurnCase{"square_10", 40, 40, 10},
+                                           TurnCase{"square_45", 40, 40, 45}, TurnCase{"square_90", 40, 40, 90},
+                                           TurnCase{"square_170", 40, 40, 170},
+                                           TurnCase{"square_minus_10", 40, 40, -10}, TurnCase{"wide_0_5", 90, 40, 0.5},
+                                           TurnCase{"wide_10", 90, 40, 10}, TurnCase{"wide_45", 90, 40, 45},
+                                           TurnCase{"wide_minus_90", 90, 40, -90}, TurnCase{"wide_170", 90, 40, 170},
+                                           TurnCase{"wide_minus_35", 90, 40, -35},
+                                           TurnCase{"wide_minus_180", 90, 40, -180},
+                                           TurnCase{"tall_minus_60", 30, 70, -60}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TurnedCrop, ExactTurnsKeepTheWholeCanvas)
 {

@@ -45,7 +45,7 @@ TEST_P(SpotRingTable, Bounds)
     EXPECT_EQ(g.cy, c.cy);
 }
 INSTANTIATE_TEST_SUITE_P(Spots, SpotRingTable,
-                         ::testing::Values(RingCase{"square", 16, 16, 5, 25, 64, 8, 8},       // r1 5, r2 8
+                         ::testing::Values(RingCase{"square", 16, 16, 5, 25, 64, 8, 8},        // r1 5, r2 8
                                            RingCase{"landscape", 40, 30, 7, 169, 400, 20, 15}, // r1 13, r2 20
                                            RingCase{"tiny", 3, 2, 3, 0, 0, 1, 1}),             // r1 = 3 * 2 / 16 = 0
                          [](const auto& i) { return std::string(i.param.name); });
@@ -63,8 +63,8 @@ TEST_P(WhiteSpotTable, Pixel)
 }
 INSTANTIATE_TEST_SUITE_P(Spots, WhiteSpotTable,
                          ::testing::Values(SpotPixel{"centre", 8, 8, 100}, SpotPixel{"inner_edge_d25", 13, 8, 100},
-                                           SpotPixel{"ring_d36", 14, 8, 105},   // 11 * 20 / 39 = 5
-                                           SpotPixel{"ring_d49", 8, 15, 112},   // 24 * 20 / 39 = 12
+                                           SpotPixel{"ring_d36", 14, 8, 105}, // 11 * 20 / 39 = 5
+                                           SpotPixel{"ring_d49", 8, 15, 112}, // 24 * 20 / 39 = 12
                                            SpotPixel{"outer_edge_d64", 0, 8, 120}, SpotPixel{"corner", 0, 0, 120}),
                          [](const auto& i) { return std::string(i.param.name); });
 
@@ -125,7 +125,8 @@ TEST(Spots, SmoothingHalvesTheDiagonalNeighbours)
     // 2 x 2, top row [101, 0], bottom row [0, 51]; every weight sum is 450.
     // top left: (202 + 0 + 0 + 51/2) * 100 / 450 = 50; top right: (0 + 50 + 51 + 0) -> 22;
     // bottom left: (0 + 51 + 50 + 22/2) -> 24; bottom right: (102 + 24 + 22 + 50/2) -> 38.
-    ImageBlock image = MakeDib24(2, 2, [](int x, int y) { return Gray(y == 0 ? (x == 0 ? 101 : 0) : (x == 0 ? 0 : 51)); });
+    ImageBlock image =
+        MakeDib24(2, 2, [](int x, int y) { return Gray(y == 0 ? (x == 0 ? 101 : 0) : (x == 0 ? 0 : 51)); });
     {
         TMDIB d(image);
         SoftSpotSmooth(d, 1);
@@ -180,7 +181,8 @@ TEST(Spots, SoftSpotBlendsTheRingFromBothPictures)
             if (d <= g.inner2) return ov;
             if (d >= g.outer2) return sv;
             const std::int64_t span = g.outer2 - g.inner2;
-            return static_cast<int>(std::min<std::int64_t>((d - g.inner2) * sv / span + (g.outer2 - d) * ov / span, 255));
+            return static_cast<int>(
+                std::min<std::int64_t>((d - g.inner2) * sv / span + (g.outer2 - d) * ov / span, 255));
         };
         EXPECT_EQ(AtRow(out, x, r), (Rgb{mix(s.r, o.r), mix(s.g, o.g), mix(s.b, o.b)})) << x << "," << r;
     }

@@ -140,7 +140,8 @@ ImageBlock SmallPicture(int width, int height, int bits, std::string_view fill)
                                    static_cast<std::uint8_t>(255 - i), 0};
     const std::size_t bytes = static_cast<std::size_t>(picture.Stride()) * picture.Height();
     for (std::size_t i = 0; i < bytes; ++i)
-        picture.Bits()[i] = fill.empty() ? static_cast<std::uint8_t>(i * 7) : static_cast<std::uint8_t>(fill[i % fill.size()]);
+        picture.Bits()[i] =
+            fill.empty() ? static_cast<std::uint8_t>(i * 7) : static_cast<std::uint8_t>(fill[i % fill.size()]);
     return picture;
 }
 
@@ -179,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string reason;
         if (BatchChain(job, bigWidth, bigHeight, 24, steps, reason))
             Require(DibSizeAllowed(s.width, s.height), "an accepted resize beyond the caps");
-        else
-            Require(!reason.empty(), "a resize refused without a reason");
+        else Require(!reason.empty(), "a resize refused without a reason");
     }
 
     std::vector<std::string> steps;
@@ -193,8 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ParsedOperation op;
             std::string error;
             Require(ParseOperation(step, BatchOperations(), op, error), "a chain step the batch's operations refuse");
-            cheap = cheap && step.find("area-average") == std::string::npos && step.find("bilinear") == std::string::npos &&
-                    step.find("size:") == std::string::npos;
+            cheap = cheap && step.find("area-average") == std::string::npos &&
+                    step.find("bilinear") == std::string::npos && step.find("size:") == std::string::npos;
         }
         const NewSize s = BatchResizeTarget(job, width, height);
         if (!cheap && s.width <= 96 && s.height <= 96) cheap = true;

@@ -23,7 +23,11 @@ bool ValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        std::size_t n = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
         if (n == 0 || i + n > s.size()) return false;
         unsigned cp = n == 1 ? c : c & (0x7F >> n);
         for (std::size_t k = 1; k < n; ++k) {
@@ -88,7 +92,10 @@ bool LinkByte(unsigned char c)
            c == '_' || c == '~' || c == '/' || c == '%';
 }
 
-bool RecordByte(unsigned char c) { return c > 0x20 && c < 0x7F && c != '%'; }
+bool RecordByte(unsigned char c)
+{
+    return c > 0x20 && c < 0x7F && c != '%';
+}
 
 bool SingleName(std::string_view name)
 {
@@ -113,8 +120,7 @@ void CheckName(std::string_view name)
     for (char c : link) Require(LinkByte(static_cast<unsigned char>(c)), "a link byte left bare");
     Require(PercentDecode(link) == name, "a link does not decode back to the name");
     const std::string recorded = PercentEncode(name, RecordByte);
-    for (char c : recorded)
-        Require(RecordByte(static_cast<unsigned char>(c)) || c == '%', "a record byte left bare");
+    for (char c : recorded) Require(RecordByte(static_cast<unsigned char>(c)) || c == '%', "a record byte left bare");
     Require(PercentDecode(recorded) == name, "a record entry does not decode back to the name");
 
     if (SingleName(name)) {

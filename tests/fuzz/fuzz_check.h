@@ -78,7 +78,8 @@ inline void CheckDecoded(const ImageBlock& image, bool probed, const ImgKitFileI
     CheckBlock(image);
     Require(probed, "the picture decodes but its header probe refuses it");
     if (info.width != image.Width() || info.height != image.Height())
-        std::fprintf(stderr, "probe %d x %d, decoded %d x %d\n", info.width, info.height, image.Width(), image.Height());
+        std::fprintf(stderr, "probe %d x %d, decoded %d x %d\n", info.width, info.height, image.Width(),
+                     image.Height());
     Require(info.width == image.Width() && info.height == image.Height(), "probe and decoder disagree on the size");
     Require(info.bitCount == image.BitCount(), "probe and decoder disagree on the depth");
 }

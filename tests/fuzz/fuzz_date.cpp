@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int before = date.dayNumber;
         if (date.AddDays(steps)) {
             Require(date.dayNumber >= 1, "a step left the calendar");
-            if (era == 0) Require(date.DayNumberFromText(date.text) == date.dayNumber, "a stepped date parses to another day");
+            if (era == 0)
+                Require(date.DayNumberFromText(date.text) == date.dayNumber, "a stepped date parses to another day");
         } else {
             Require(date.dayNumber == before, "a refused step changed the date");
         }

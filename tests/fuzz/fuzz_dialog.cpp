@@ -47,7 +47,11 @@ bool ValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        const std::size_t n = c < 0x80                 ? 1
+                              : c >= 0xC2 && c <= 0xDF ? 2
+                              : c >= 0xE0 && c <= 0xEF ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
         if (n == 0 || i + n > s.size()) return false;
         unsigned cp = n == 1 ? c : c & (0x7F >> n);
         for (std::size_t k = 1; k < n; ++k) {
@@ -110,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             values.emplace_back(v);
         }
     }
-    if (values.size() == 1 && std::holds_alternative<std::string>(values[0]) && std::get<std::string>(values[0]).empty())
+    if (values.size() == 1 && std::holds_alternative<std::string>(values[0]) &&
+        std::get<std::string>(values[0]).empty())
         return 0; // a list of one empty text is an empty list, which Load reports as missing
     if (values.empty()) {
         Require(building.Save("FuzzBuilt") == 1, "a list with nothing added was saved");
@@ -119,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(building.Save("FuzzBuilt") == 0, "a list was not saved");
     std::size_t length = 0; // characters, as the store counts them
     for (const Value& v : values) {
-        const std::string s = std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v);
+        const std::string s =
+            std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v)) : std::get<std::string>(v);
         for (char c : s) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 + (c == ',' || c == '\\') : 0;
         ++length;
     }

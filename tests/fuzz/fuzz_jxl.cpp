@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::Require(!jpeg.empty(), "a rebuilt JPEG has bytes");
             std::vector<std::uint8_t> file(data, data + size);
             const std::uint8_t exif[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-            if (kit::JxlAddMetadataBoxes(file, exif, "<x/>")) fuzz::Require(kit::IsJxl(file), "boxes keep a JPEG XL file");
+            if (kit::JxlAddMetadataBoxes(file, exif, "<x/>"))
+                fuzz::Require(kit::IsJxl(file), "boxes keep a JPEG XL file");
             return 0;
         },
         [] { return 0; });

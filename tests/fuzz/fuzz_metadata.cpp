@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "position out of range");
     (void)PhotoInfoRows(info);
     const ImageBlock picture = NewDib(4, 3, 24, 0);
-    for (PictureFileFormat format : {PictureFileFormat::Jpeg, PictureFileFormat::Png, PictureFileFormat::Webp,
-                                     PictureFileFormat::Tiff}) {
+    for (PictureFileFormat format :
+         {PictureFileFormat::Jpeg, PictureFileFormat::Png, PictureFileFormat::Webp, PictureFileFormat::Tiff}) {
         std::vector<std::uint8_t> bytes;
         kit::KitJob job("", "");
-        const bool encoded = format == PictureFileFormat::Jpeg ? kit::JpegEncode(picture, 90, bytes, job)
-                             : format == PictureFileFormat::Png ? kit::PngEncode(picture, bytes, job)
+        const bool encoded = format == PictureFileFormat::Jpeg   ? kit::JpegEncode(picture, 90, bytes, job)
+                             : format == PictureFileFormat::Png  ? kit::PngEncode(picture, bytes, job)
                              : format == PictureFileFormat::Webp ? kit::WebpEncode(picture, 100, bytes, job)
                                                                  : kit::TiffEncode(picture, bytes, job);
         fuzz::Require(encoded, "a small picture could not be encoded");

@@ -51,8 +51,7 @@ void CheckArgs(const ParsedOperation& op)
             if (!p.choices.empty())
                 Require(std::find(p.choices.begin(), p.choices.end(), static_cast<int>(v)) != p.choices.end(),
                         "a value that is not one of the choices");
-            else
-                Require(v >= p.low && v <= p.high, "a parameter outside its range");
+            else Require(v >= p.low && v <= p.high, "a parameter outside its range");
             if (p.type == ParamType::Int) Require(v == std::floor(v), "a whole-number parameter with a fraction");
         } else if (p.type == ParamType::Colour) {
             const int c = op.args.Colour(p.key);

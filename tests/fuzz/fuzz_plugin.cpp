@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(stride * h.biHeight <= static_cast<std::int64_t>(bitsSize), "accepted fewer pixel bytes than needed");
     if (h.biBitCount <= 8) {
         const std::int64_t entries = h.biClrUsed ? h.biClrUsed : std::int64_t{1} << h.biBitCount;
-        Require(h.biSize + entries * 4 <= static_cast<std::int64_t>(infoSize), "accepted a colour table past the header block");
+        Require(h.biSize + entries * 4 <= static_cast<std::int64_t>(infoSize),
+                "accepted a colour table past the header block");
         const std::uint8_t* table = info.get() + h.biSize;
         for (std::int64_t i = 0; i < entries; ++i) {
             const RgbQuad& q = out.ColorTable()[i];

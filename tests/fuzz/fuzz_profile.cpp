@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a label with a leading, trailing or double space");
     }
     const ProfileColourSpace space = ProfileColourSpaceOf(icc);
-    if (ProfileNeedsDisplayConversion(icc)) Require(space == ProfileColourSpace::Rgb, "a display conversion for a profile that is not RGB");
+    if (ProfileNeedsDisplayConversion(icc))
+        Require(space == ProfileColourSpace::Rgb, "a display conversion for a profile that is not RGB");
 
     for (bool inverted : {false, true}) {
         CmykToSrgb cmyk;

@@ -31,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(f);
         int width = 0, height = 0;
         if (written)
-            if (ImageBlock shown = LoadRawReduced(InputFile(), [](int, int) { return std::pair{32, 32}; }, true, width, height))
+            if (ImageBlock shown = LoadRawReduced(
+                    InputFile(),
+                    [](int, int) {
+                        return std::pair{32, 32};
+                    },
+                    true, width, height))
                 fuzz::CheckBlock(shown);
         std::remove(InputFile().c_str());
     }

@@ -64,7 +64,8 @@ RenameFields FieldsFrom(const std::vector<std::string>& parts)
     std::erase(f.name, '/');
     f.camera = part(4);
     for (char& c : f.camera)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
+            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
             c = '_';
     f.date = part(5).empty() ? "" : "2027-01-04";
     f.time = part(5).size() > 1 ? "153012" : "";
@@ -75,7 +76,8 @@ std::vector<fs::path> Files(const fs::path& root)
 {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) files.push_back(it->path());
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        files.push_back(it->path());
     return files;
 }
 
@@ -133,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rule.digitItem = size ? data[0] % 4 : 0;
     const RenameFields fields = FieldsFrom(parts);
     if (RenameRuleRefusal(rule).empty()) {
-        const std::string base = SerialBaseName(ExpandPrefix(rule.prefix, fields), rule.digitItem + 1,
-                                                LeadingNumber(rule.startText));
+        const std::string base =
+            SerialBaseName(ExpandPrefix(rule.prefix, fields), rule.digitItem + 1, LeadingNumber(rule.startText));
         Require(base.find('/') == std::string::npos && base.find('\0') == std::string::npos,
                 "an accepted rule makes a name with / or NUL");
         Require(!base.starts_with('.'), "an accepted rule makes a hidden file's name");

@@ -41,19 +41,22 @@ private:
     std::size_t n_ = 0, at_ = 0;
 };
 
-constexpr const char* kNames[] = {SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_MODE,   SANE_NAME_BIT_DEPTH,
-                                  SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_X_RESOLUTION, SANE_NAME_SCAN_Y_RESOLUTION,
-                                  SANE_NAME_SCAN_TL_X,  SANE_NAME_SCAN_TL_Y,   SANE_NAME_SCAN_BR_X,
-                                  SANE_NAME_SCAN_BR_Y,  "preview",             nullptr};
-constexpr const char* kWords[] = {"Color", "Gray", "Lineart", "Binary", "RGB", "grey", "Flatbed", "ADF Front",
-                                  "Automatic Document Feeder", "Duplex", "Halftone", "", "Black & White", "colour"};
+constexpr const char* kNames[] = {
+    SANE_NAME_SCAN_SOURCE,       SANE_NAME_SCAN_MODE,         SANE_NAME_BIT_DEPTH, SANE_NAME_SCAN_RESOLUTION,
+    SANE_NAME_SCAN_X_RESOLUTION, SANE_NAME_SCAN_Y_RESOLUTION, SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y,
+    SANE_NAME_SCAN_BR_X,         SANE_NAME_SCAN_BR_Y,         "preview",           nullptr};
+constexpr const char* kWords[] = {"Color",         "Gray",      "Lineart",
+                                  "Binary",        "RGB",       "grey",
+                                  "Flatbed",       "ADF Front", "Automatic Document Feeder",
+                                  "Duplex",        "Halftone",  "",
+                                  "Black & White", "colour"};
 
 struct FakeOption {
     SANE_Option_Descriptor d{};
-    std::vector<SANE_Word> words;             // a word list: count first
-    std::vector<SANE_String_Const> strings;   // a string list: NULL last
+    std::vector<SANE_Word> words;           // a word list: count first
+    std::vector<SANE_String_Const> strings; // a string list: NULL last
     SANE_Range range{};
-    std::vector<std::uint8_t> value;          // d.size bytes
+    std::vector<std::uint8_t> value; // d.size bytes
 };
 
 struct FakeFrame {
@@ -90,8 +93,8 @@ void MakeDevice()
         o.d.unit = SANE_UNIT_NONE;
         const std::uint8_t size = input.Byte();
         o.d.size = type == SANE_TYPE_STRING ? size % 64 : size % 20;
-        o.d.cap = static_cast<SANE_Int>(input.Byte()) & (SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT | SANE_CAP_INACTIVE |
-                                                          SANE_CAP_HARD_SELECT);
+        o.d.cap = static_cast<SANE_Int>(input.Byte()) &
+                  (SANE_CAP_SOFT_SELECT | SANE_CAP_SOFT_DETECT | SANE_CAP_INACTIVE | SANE_CAP_HARD_SELECT);
         const int constraint = input.Byte() % 4;
         if (constraint == 1) {
             o.range = {input.Word(), input.Word(), input.Word()};
@@ -174,7 +177,10 @@ SANE_Status sane_open(SANE_String_Const, SANE_Handle* handle)
     return SANE_STATUS_GOOD;
 }
 void sane_close(SANE_Handle) {}
-void sane_cancel(SANE_Handle) { device.reading = false; }
+void sane_cancel(SANE_Handle)
+{
+    device.reading = false;
+}
 const SANE_Option_Descriptor* sane_get_option_descriptor(SANE_Handle, SANE_Int option)
 {
     if (option < 1 || static_cast<std::size_t>(option) > device.options.size()) return nullptr;
@@ -218,14 +224,18 @@ SANE_Status sane_read(SANE_Handle, SANE_Byte* data, SANE_Int max_length, SANE_In
         device.reading = false;
         return device.readFailure == SANE_STATUS_GOOD ? SANE_STATUS_EOF : device.readFailure;
     }
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(max_length, 0)), f.bytes - device.sent);
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(max_length, 0)), f.bytes - device.sent);
     for (std::size_t i = 0; i < n; ++i)
         data[i] = input.size() ? input.data()[(device.sent + i) % input.size()] : static_cast<SANE_Byte>(i);
     device.sent += n;
     *length = static_cast<SANE_Int>(n);
     return SANE_STATUS_GOOD;
 }
-SANE_String_Const sane_strstatus(SANE_Status) { return "fuzzed status"; }
+SANE_String_Const sane_strstatus(SANE_Status)
+{
+    return "fuzzed status";
+}
 
 } // extern "C"
 
@@ -241,7 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.source = how & 4 ? kWords[input.Byte() % std::size(kWords)] : "";
     settings.resolution = how & 8 ? input.Short() : 0;
     settings.area = how & 16;
-    settings.left = input.Byte(), settings.top = input.Byte(), settings.right = input.Short(), settings.bottom = input.Short();
+    settings.left = input.Byte(), settings.top = input.Byte(), settings.right = input.Short(),
+    settings.bottom = input.Short();
 
     ScanChoices choices;
     if (ImgKitScanChoices("fuzz:0", choices)) {

@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(DecodeSharedThumbnailPng(png, maxSide, again, textAgain), "a written thumbnail cannot be read again");
     Require(again.Width() == picture.Width() && again.Height() == picture.Height(), "written again at another size");
     for (int y = 0; y < picture.Height(); ++y)
-        Require(std::memcmp(again.PictureRow(y), picture.PictureRow(y), 3 * static_cast<std::size_t>(picture.Width())) == 0,
-                "written again with other pixels");
+        Require(
+            std::memcmp(again.PictureRow(y), picture.PictureRow(y), 3 * static_cast<std::size_t>(picture.Width())) == 0,
+            "written again with other pixels");
     Require(textAgain == text, "written again with other texts");
     return 0;
 }

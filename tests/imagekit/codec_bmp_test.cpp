@@ -92,7 +92,8 @@ std::string Rows(int bits, const std::vector<std::vector<std::uint32_t>>& rows, 
         } else {
             for (std::uint32_t v : row) {
                 if (bits == 16) Put16(r, v);
-                if (bits == 24) r += {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v >> 16)};
+                if (bits == 24)
+                    r += {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v >> 16)};
                 if (bits == 32) Put32(r, v);
             }
         }
@@ -163,23 +164,53 @@ std::vector<Rgb> Table16()
 INSTANTIATE_TEST_SUITE_P(
     Bmp, BmpDepths,
     ::testing::Values(
-        DepthCase{"bits1", Header(1, {kTeal, kRust}), {{1, 0, 1}, {0, 1, 1}}, 1, {{kRust, kTeal, kRust}, {kTeal, kRust, kRust}}},
-        DepthCase{"bits4", Header(4, Table16()), {{1, 2, 9}, {15, 0, 1}}, 4, {{kRed, kGreen, kBlue}, {kWhite, kBlack, kRed}}},
-        DepthCase{"bits8_clr_used", [] { Bmp b = Header(8, {kTeal, kRust, kWhite}); b.clrUsed = 3; return b; }(),
-                  {{2, 1, 0, 1, 2}}, 8, {{kWhite, kRust, kTeal, kRust, kWhite}}},
-        DepthCase{"core_header_bits4", Header(4, Table16(), 0, {}, 12), {{9, 15}, {2, 1}}, 4, {{kBlue, kWhite}, {kGreen, kRed}}},
+        DepthCase{"bits1",
+                  Header(1, {kTeal, kRust}),
+                  {{1, 0, 1}, {0, 1, 1}},
+                  1,
+                  {{kRust, kTeal, kRust}, {kTeal, kRust, kRust}}},
+        DepthCase{
+            "bits4", Header(4, Table16()), {{1, 2, 9}, {15, 0, 1}}, 4, {{kRed, kGreen, kBlue}, {kWhite, kBlack, kRed}}},
+        DepthCase{"bits8_clr_used",
+                  [] {
+                      Bmp b = Header(8, {kTeal, kRust, kWhite});
+                      b.clrUsed = 3;
+                      return b;
+                  }(),
+                  {{2, 1, 0, 1, 2}},
+                  8,
+                  {{kWhite, kRust, kTeal, kRust, kWhite}}},
+        DepthCase{"core_header_bits4",
+                  Header(4, Table16(), 0, {}, 12),
+                  {{9, 15}, {2, 1}},
+                  4,
+                  {{kBlue, kWhite}, {kGreen, kRed}}},
         // 5-5-5: 16 expands to (16 << 3) | (16 >> 2) = 132.
-        DepthCase{"bits16_555", Header(16), {{0x7C00, 0x03E0}, {0x001F, 0x4210}}, 16, {{kRed, kGreen}, {kBlue, Gray(132)}}},
-        DepthCase{"bits16_555_bitfields", Header(16, {}, 3, {0x7C00, 0x03E0, 0x001F}), {{0x7C00, 0x001F}}, 16, {{kRed, kBlue}}},
+        DepthCase{
+            "bits16_555", Header(16), {{0x7C00, 0x03E0}, {0x001F, 0x4210}}, 16, {{kRed, kGreen}, {kBlue, Gray(132)}}},
+        DepthCase{"bits16_555_bitfields",
+                  Header(16, {}, 3, {0x7C00, 0x03E0, 0x001F}),
+                  {{0x7C00, 0x001F}},
+                  16,
+                  {{kRed, kBlue}}},
         // 5-6-5 becomes 24 bits: green 1 of 63 is (255 + 31) / 63 = 4; 0x8410 holds 16, 32, 16.
-        DepthCase{"bits16_565", Header(16, {}, 3, {0xF800, 0x07E0, 0x001F}), {{0xF800, 0x07E0}, {0x0020, 0x8410}}, 24,
+        DepthCase{"bits16_565",
+                  Header(16, {}, 3, {0xF800, 0x07E0, 0x001F}),
+                  {{0xF800, 0x07E0}, {0x0020, 0x8410}},
+                  24,
                   {{kRed, kGreen}, {Rgb{0, 4, 0}, Rgb{132, 130, 132}}}},
         DepthCase{"bits24", Header(24), {{0xFF0000, 0x00FF00, 0x123456}}, 24, {{kRed, kGreen, Rgb{0x12, 0x34, 0x56}}}},
         DepthCase{"bits32", Header(32), {{0x00112233, 0xFFFFFFFF}}, 32, {{Rgb{0x11, 0x22, 0x33}, kWhite}}},
-        DepthCase{"bits32_rgbx_bitfields", Header(32, {}, 3, {0xFF, 0xFF00, 0xFF0000}), {{0x00332211, 0x000000FF}}, 32,
+        DepthCase{"bits32_rgbx_bitfields",
+                  Header(32, {}, 3, {0xFF, 0xFF00, 0xFF0000}),
+                  {{0x00332211, 0x000000FF}},
+                  32,
                   {{Rgb{0x11, 0x22, 0x33}, kRed}}},
-        DepthCase{"v5_header_bitfields", Header(32, {}, 3, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, 124),
-                  {{0x11223344, 0xFF000000}}, 32, {{Rgb{0x11, 0x22, 0x33}, kRed}}}),
+        DepthCase{"v5_header_bitfields",
+                  Header(32, {}, 3, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, 124),
+                  {{0x11223344, 0xFF000000}},
+                  32,
+                  {{Rgb{0x11, 0x22, 0x33}, kRed}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BmpDecode, KeepsResolutionAndTrimsAnImpliedTableToThePixelOffset)
@@ -241,15 +272,15 @@ ImageBlock DecodeRle(int bits, int width, int height, const std::string& stream)
 
 TEST(BmpRle, Rle8RunsAbsoluteRunsDeltaAndEndOfLine)
 {
-    const std::string stream{
-        "\x03\x01"             // three 1s
-        "\x00\x03\x05\x06\x07\x00" // absolute 5 6 7, padded to an even count
-        "\x00\x00"             // end of line
-        "\x00\x02\x02\x01"     // delta: right 2, up 1
-        "\x02\x09"             // two 9s
-        "\x00\x00"             // end of line
-        "\x08\x04"             // eight 4s on a row of six: the run stops at the row's end
-        "\x00\x01", 22};
+    const std::string stream{"\x03\x01"                 // three 1s
+                             "\x00\x03\x05\x06\x07\x00" // absolute 5 6 7, padded to an even count
+                             "\x00\x00"                 // end of line
+                             "\x00\x02\x02\x01"         // delta: right 2, up 1
+                             "\x02\x09"                 // two 9s
+                             "\x00\x00"                 // end of line
+                             "\x08\x04"                 // eight 4s on a row of six: the run stops at the row's end
+                             "\x00\x01",
+                             22};
     const ImageBlock img = DecodeRle(8, 6, 4, stream);
     ASSERT_TRUE(img) << ImgKitLastError();
     EXPECT_EQ(img.BitCount(), 8);
@@ -264,13 +295,13 @@ TEST(BmpRle, Rle8RunsAbsoluteRunsDeltaAndEndOfLine)
 
 TEST(BmpRle, Rle4NibblesAndAbsoluteRunClippedAtRowEnd)
 {
-    const std::string stream{
-        "\x03\x12"         // 1 2 1
-        "\x00\x03\x34\x50" // absolute 3 4 5 from x = 3: the 5 falls off the row
-        "\x00\x00"         // end of line
-        "\x00\x02\x01\x00" // delta: right 1
-        "\x04\xAB"         // A B A B
-        "\x00\x01", 16};
+    const std::string stream{"\x03\x12"         // 1 2 1
+                             "\x00\x03\x34\x50" // absolute 3 4 5 from x = 3: the 5 falls off the row
+                             "\x00\x00"         // end of line
+                             "\x00\x02\x01\x00" // delta: right 1
+                             "\x04\xAB"         // A B A B
+                             "\x00\x01",
+                             16};
     const ImageBlock img = DecodeRle(4, 5, 2, stream);
     ASSERT_TRUE(img) << ImgKitLastError();
     EXPECT_EQ(img.BitCount(), 4);
@@ -285,11 +316,17 @@ TEST(BmpRle, HostileStreamsStayInsideThePicture)
         std::vector<std::vector<int>> expected; // top row first, 4 x 2 picture
     };
     const std::vector<Case> cases{
-        {"delta far right then a run", std::string("\x00\x02\xFF\x00\x03\x07\x00\x00\x01\x02", 10), {{2, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"delta far right then a run",
+         std::string("\x00\x02\xFF\x00\x03\x07\x00\x00\x01\x02", 10),
+         {{2, 0, 0, 0}, {0, 0, 0, 0}}},
         {"delta far up", std::string("\x00\x02\x00\xFF\x05\x01\x01\x03", 8), {{0, 0, 0, 0}, {0, 0, 0, 0}}},
-        {"end of line past the last row", std::string("\x00\x00\x00\x00\x00\x00\x05\x03", 8), {{0, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"end of line past the last row",
+         std::string("\x00\x00\x00\x00\x00\x00\x05\x03", 8),
+         {{0, 0, 0, 0}, {0, 0, 0, 0}}},
         {"absolute run cut short by the file", std::string("\x00\x05\x01\x02", 4), {{0, 0, 0, 0}, {1, 2, 0, 0}}},
-        {"absolute run longer than the row", std::string("\x00\x06\x01\x02\x03\x04\x05\x06\x00\x00\x01\x09", 12), {{9, 0, 0, 0}, {1, 2, 3, 4}}},
+        {"absolute run longer than the row",
+         std::string("\x00\x06\x01\x02\x03\x04\x05\x06\x00\x00\x01\x09", 12),
+         {{9, 0, 0, 0}, {1, 2, 3, 4}}},
         {"lone escape byte", std::string("\x02\x01\x00", 3), {{0, 0, 0, 0}, {1, 1, 0, 0}}},
         {"index past the table", std::string("\x02\xF0", 2), {{0, 0, 0, 0}, {0, 0, 0, 0}}},
     };
@@ -339,7 +376,11 @@ TEST(BmpEncode, WritesAConsistentFileHeader)
     std::vector<std::uint8_t> file;
     kit::KitJob job("", "");
     ASSERT_TRUE(kit::BmpEncode(src, file, job));
-    auto le32 = [&](std::size_t o) { std::uint32_t v; std::memcpy(&v, &file[o], 4); return v; };
+    auto le32 = [&](std::size_t o) {
+        std::uint32_t v;
+        std::memcpy(&v, &file[o], 4);
+        return v;
+    };
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(le32(2), file.size());
@@ -411,13 +452,19 @@ INSTANTIATE_TEST_SUITE_P(
                         b.bits = 8, b.clrUsed = 300000000, b.table = {kRed, kBlue};
                         b.pixels = Rows(8, {{0, 1}, {1, 0}});
                     })},
-        HostileCase{"table_runs_past_eof", Hostile([](Bmp& b) {
-                        b.bits = 8, b.clrUsed = 200, b.table = {kRed}, b.pixels.clear();
+        HostileCase{"table_runs_past_eof",
+                    Hostile([](Bmp& b) { b.bits = 8, b.clrUsed = 200, b.table = {kRed}, b.pixels.clear(); })},
+        HostileCase{"zero_bitfield_mask", Hostile([](Bmp& b) {
+                        b.bits = 32, b.compression = 3, b.masks = {0xFF0000, 0, 0xFF};
                     })},
-        HostileCase{"zero_bitfield_mask", Hostile([](Bmp& b) { b.bits = 32, b.compression = 3, b.masks = {0xFF0000, 0, 0xFF}; })},
-        HostileCase{"mask_with_holes", Hostile([](Bmp& b) { b.bits = 16, b.compression = 3, b.masks = {0xF00F, 0x0F0, 0x00F}; })},
-        HostileCase{"mask_wider_than_16_bits", Hostile([](Bmp& b) { b.bits = 16, b.compression = 3, b.masks = {0xFF0000, 0xFF00, 0xFF}; })},
-        HostileCase{"masks_cut_off", std::string(Hostile([](Bmp& b) { b.bits = 32, b.compression = 3; })).substr(0, 14 + 40 + 6)}),
+        HostileCase{"mask_with_holes", Hostile([](Bmp& b) {
+                        b.bits = 16, b.compression = 3, b.masks = {0xF00F, 0x0F0, 0x00F};
+                    })},
+        HostileCase{"mask_wider_than_16_bits", Hostile([](Bmp& b) {
+                        b.bits = 16, b.compression = 3, b.masks = {0xFF0000, 0xFF00, 0xFF};
+                    })},
+        HostileCase{"masks_cut_off",
+                    std::string(Hostile([](Bmp& b) { b.bits = 32, b.compression = 3; })).substr(0, 14 + 40 + 6)}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BmpProbe, ReportsTheDepthTheDecoderReturns)

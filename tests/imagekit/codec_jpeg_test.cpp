@@ -220,7 +220,10 @@ struct CmykCase {
     J_COLOR_SPACE stored;
     bool adobeInverted; // Photoshop's convention: the file holds 255 - ink
 };
-void PrintTo(const CmykCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CmykCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JpegCmyk : public ::testing::TestWithParam<CmykCase> {};
 
@@ -333,7 +336,10 @@ struct BadJpeg {
     const char* name;
     std::function<Buffer()> bytes;
 };
-void PrintTo(const BadJpeg& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadJpeg& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 Buffer Sample()
 {
@@ -365,21 +371,42 @@ TEST_P(JpegHostile, RefusedWithReason)
 
 INSTANTIATE_TEST_SUITE_P(
     JpegCodec, JpegHostile,
-    ::testing::Values(
-        BadJpeg{"zero_bytes", [] { return Buffer{}; }},
-        BadJpeg{"wrong_magic", [] { return Buffer{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}; }},
-        BadJpeg{"soi_only", [] { return Buffer{0xFF, 0xD8}; }},
-        BadJpeg{"soi_eoi", [] { return Buffer{0xFF, 0xD8, 0xFF, 0xD9}; }},
-        BadJpeg{"cut_at_20", [] { return Cut(Sample(), 20); }},
-        BadJpeg{"cut_before_sos", [] { Buffer s = Sample(); return Cut(s, MarkerOffsets(s, 0xDA).at(0)); }},
-        BadJpeg{"cut_in_data_early", [] { Buffer s = Sample(); return Cut(s, MarkerOffsets(s, 0xDA).at(0) + 40); }},
-        BadJpeg{"cut_in_data_late", [] { Buffer s = Sample(); return Cut(s, s.size() * 3 / 4); }},
-        BadJpeg{"cut_in_data_progressive", [] { Buffer s = Progressive(64, 64); return Cut(s, s.size() / 2); }},
-        BadJpeg{"height_zero", [] { return WithSize(Sample(), 64, 0); }},
-        BadJpeg{"beyond_libjpeg_65500", [] { return WithSize(Sample(), 65535, 65535); }},
-        BadJpeg{"area_60000_squared", [] { return WithSize(Sample(), 60000, 60000); }},
-        BadJpeg{"progressive_60000_squared", [] { return WithSize(Progressive(64, 64), 60000, 60000); }},
-        BadJpeg{"wide_over_area_cap", [] { return WithSize(Sample(), 65000, 2400); }}),
+    ::testing::Values(BadJpeg{"zero_bytes", [] { return Buffer{}; }},
+                      BadJpeg{"wrong_magic", [] { return Buffer{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}; }},
+                      BadJpeg{"soi_only",
+                              [] {
+                                  return Buffer{0xFF, 0xD8};
+                              }},
+                      BadJpeg{"soi_eoi",
+                              [] {
+                                  return Buffer{0xFF, 0xD8, 0xFF, 0xD9};
+                              }},
+                      BadJpeg{"cut_at_20", [] { return Cut(Sample(), 20); }},
+                      BadJpeg{"cut_before_sos",
+                              [] {
+                                  Buffer s = Sample();
+                                  return Cut(s, MarkerOffsets(s, 0xDA).at(0));
+                              }},
+                      BadJpeg{"cut_in_data_early",
+                              [] {
+                                  Buffer s = Sample();
+                                  return Cut(s, MarkerOffsets(s, 0xDA).at(0) + 40);
+                              }},
+                      BadJpeg{"cut_in_data_late",
+                              [] {
+                                  Buffer s = Sample();
+                                  return Cut(s, s.size() * 3 / 4);
+                              }},
+                      BadJpeg{"cut_in_data_progressive",
+                              [] {
+                                  Buffer s = Progressive(64, 64);
+                                  return Cut(s, s.size() / 2);
+                              }},
+                      BadJpeg{"height_zero", [] { return WithSize(Sample(), 64, 0); }},
+                      BadJpeg{"beyond_libjpeg_65500", [] { return WithSize(Sample(), 65535, 65535); }},
+                      BadJpeg{"area_60000_squared", [] { return WithSize(Sample(), 60000, 60000); }},
+                      BadJpeg{"progressive_60000_squared", [] { return WithSize(Progressive(64, 64), 60000, 60000); }},
+                      BadJpeg{"wide_over_area_cap", [] { return WithSize(Sample(), 65000, 2400); }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -185,8 +185,8 @@ TEST(JxlMetadata, ExifXmpAndProfileWrittenAndReadBack)
     const ImageBlock picture = Smooth(40, 30);
     for (const int quality : {100, 85}) {
         const fs::path file = dir / ("tagged" + std::to_string(quality) + ".jxl");
-        ASSERT_TRUE(SavePictureWithMetadata(file, picture, meta, PictureFileFormat::Jxl, quality, MetadataPolicy::Keep,
-                                            "", ""))
+        ASSERT_TRUE(
+            SavePictureWithMetadata(file, picture, meta, PictureFileFormat::Jxl, quality, MetadataPolicy::Keep, "", ""))
             << ImgKitLastError();
         const LibjxlView view = ViewWithLibjxl(ReadBytes(file));
         EXPECT_TRUE(Has(view.boxes, "Exif") && Has(view.boxes, "xml ")) << quality;
@@ -220,8 +220,8 @@ TEST(JxlMetadata, BoxesOfCjxlAreRead)
     meta.exif = MakeExifWithDateTaken("2021:02:03 04:05:06", true);
     ASSERT_TRUE(SavePictureWithMetadata(dir / "in.jpg", Smooth(32, 32), meta, PictureFileFormat::Jpeg, 90,
                                         MetadataPolicy::Keep, "", ""));
-    const std::string command = "cjxl -q 80 '" + (dir / "in.jpg").string() + "' '" + (dir / "out.jxl").string() +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+        "cjxl -q 80 '" + (dir / "in.jpg").string() + "' '" + (dir / "out.jxl").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     PhotoMetadata back;
     ASSERT_TRUE(LoadPictureWithMetadata(dir / "out.jxl", back, true, "", "")) << ImgKitLastError();
@@ -243,8 +243,8 @@ TEST(JxlJpegCarriage, GivesBackTheIdenticalJpeg)
     EXPECT_EQ(ReadBytes(dir / "back.jpg"), ReadBytes(jpeg));
     // libjxl's own tool agrees.
     if (std::system("command -v djxl >/dev/null 2>&1") == 0) {
-        const std::string command = "djxl '" + (dir / "carried.jxl").string() + "' '" + (dir / "djxl.jpg").string() +
-                                    "' >/dev/null 2>&1";
+        const std::string command =
+            "djxl '" + (dir / "carried.jxl").string() + "' '" + (dir / "djxl.jpg").string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(ReadBytes(dir / "djxl.jpg"), ReadBytes(jpeg));
     }
@@ -292,13 +292,13 @@ private:
 std::string CodestreamClaiming(std::uint32_t width, std::uint32_t height)
 {
     BitWriter w;
-    w.Put(0, 1);              // not a multiple of 8
-    w.Put(2, 2);              // height - 1 in 18 bits
+    w.Put(0, 1); // not a multiple of 8
+    w.Put(2, 2); // height - 1 in 18 bits
     w.Put(height - 1, 18);
-    w.Put(0, 3);              // no fixed ratio
-    w.Put(2, 2);              // width - 1 in 18 bits
+    w.Put(0, 3); // no fixed ratio
+    w.Put(2, 2); // width - 1 in 18 bits
     w.Put(width - 1, 18);
-    w.Put(1, 1);              // all metadata default
+    w.Put(1, 1); // all metadata default
     return std::string("\xFF\x0A", 2) + w.Bytes() + std::string(64, '\0');
 }
 
@@ -325,8 +325,8 @@ TEST(JxlHostile, SizesAreRefusedBeforeAnythingIsAllocated)
         std::uint32_t width, height;
         bool outOfMemory; // refused by the memory budget rather than by the caps
     };
-    for (const Row& r : {Row{"huge", 100000, 100000, false}, Row{"wide", 70000, 10, false},
-                         Row{"budget", 16000, 9000, true}}) {
+    for (const Row& r :
+         {Row{"huge", 100000, 100000, false}, Row{"wide", 70000, 10, false}, Row{"budget", 16000, 9000, true}}) {
         const std::string bytes = CodestreamClaiming(r.width, r.height);
         WriteBytes(dir / "claim.jxl", bytes);
         ImgKitFileInfo claimed;
@@ -357,10 +357,10 @@ TEST(JxlHostile, DamagedFilesFailCleanly)
         const char* name;
         std::string bytes;
     };
-    for (const Row& r : {Row{"signature only", good.substr(0, 2)}, Row{"truncated", good.substr(0, good.size() / 2)},
-                         Row{"truncated boxed", boxed.substr(0, boxed.size() - 20)}, Row{"lying box size", lying},
-                         Row{"garbage after signature", garbage},
-                         Row{"container signature only", boxed.substr(0, 12)}}) {
+    for (const Row& r :
+         {Row{"signature only", good.substr(0, 2)}, Row{"truncated", good.substr(0, good.size() / 2)},
+          Row{"truncated boxed", boxed.substr(0, boxed.size() - 20)}, Row{"lying box size", lying},
+          Row{"garbage after signature", garbage}, Row{"container signature only", boxed.substr(0, 12)}}) {
         WriteBytes(dir / "bad.jxl", r.bytes);
         EXPECT_FALSE(ImgKitFileLoad(dir / "bad.jxl", "", "")) << r.name;
         EXPECT_FALSE(ImgKitLastError().empty()) << r.name;

@@ -23,7 +23,10 @@ struct EncoderCase {
     bool (*encode)(const ImageBlock&, std::vector<std::uint8_t>&, kit::KitJob&);
 };
 
-bool Jpeg(const ImageBlock& b, std::vector<std::uint8_t>& out, kit::KitJob& job) { return kit::JpegEncode(b, 90, out, job); }
+bool Jpeg(const ImageBlock& b, std::vector<std::uint8_t>& out, kit::KitJob& job)
+{
+    return kit::JpegEncode(b, 90, out, job);
+}
 
 class EncoderChecksTheBlock : public ::testing::TestWithParam<EncoderCase> {};
 
@@ -33,7 +36,7 @@ TEST_P(EncoderChecksTheBlock, AgainstItsHeader)
     std::vector<std::uint8_t> out;
     {
         ImageBlock b = MakeDib24(16, 16, Gray(3));
-        b.Header()->biHeight = 4000;  // rows the block does not have
+        b.Header()->biHeight = 4000; // rows the block does not have
         EXPECT_FALSE(GetParam().encode(b, out, job));
         EXPECT_NE(ImgKitLastError().find("smaller than its header"), std::string::npos) << ImgKitLastError();
     }
@@ -58,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Encoders, EncoderChecksTheBlock,
 // A small progressive 4:4:4 JPEG made with libjpeg.
 std::vector<std::uint8_t> ProgressiveJpeg(int w, int h)
 {
-    jpeg_compress_struct c {};
-    jpeg_error_mgr err {};
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     unsigned char* mem = nullptr;
@@ -93,7 +96,7 @@ TEST(DecoderLimits, TinyProgressiveJpegClaimingHugeSizeFailsBeforeTakingTheMemor
     std::size_t sof = 2;
     while (sof + 9 < file.size() && !(file[sof] == 0xFF && file[sof + 1] == 0xC2)) ++sof;
     ASSERT_LT(sof + 9, file.size());
-    for (std::size_t at : {sof + 5, sof + 7}) {  // 12000 x 12000 = 144 MP
+    for (std::size_t at : {sof + 5, sof + 7}) { // 12000 x 12000 = 144 MP
         file[at] = 12000 >> 8;
         file[at + 1] = 12000 & 0xFF;
     }
@@ -137,7 +140,7 @@ TEST(DecoderLimits, PngWithTooLittleDataForItsSizeIsRefusedBeforeAllocating)
     put32(29, static_cast<std::uint32_t>(crc32(0, file.data() + 12, 17)));
     EXPECT_FALSE(ImgKitMemoryLoad(file.data(), file.size(), "", ""));
     EXPECT_NE(ImgKitLastError().find("shorter than the picture needs"), std::string::npos) << ImgKitLastError();
-    ImgKitFileInfo info;  // the header alone is still fine to report
+    ImgKitFileInfo info; // the header alone is still fine to report
     TempDir dir;
     WriteBytes(dir / "claim.png", std::string(file.begin(), file.end()));
     EXPECT_TRUE(ImgKitFileType(dir / "claim.png", info));

@@ -182,8 +182,8 @@ std::vector<png_color> Palette(int n)
 {
     std::vector<png_color> p;
     for (int i = 0; i < n; ++i)
-        p.push_back({static_cast<png_byte>(i * 37 % 256), static_cast<png_byte>(255 - i),
-                     static_cast<png_byte>(i * 11 % 256)});
+        p.push_back(
+            {static_cast<png_byte>(i * 37 % 256), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 11 % 256)});
     return p;
 }
 
@@ -192,11 +192,14 @@ std::vector<png_color> Palette(int n)
 struct PngCase {
     const char* name;
     std::function<PngFixture()> fixture;
-    int bits;       // of the decoded block
-    int colours;    // its colour-table entries
+    int bits;    // of the decoded block
+    int colours; // its colour-table entries
     std::function<Rgb(int x, int y)> expected;
 };
-void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PngCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PngDecodeTable : public ::testing::TestWithParam<std::tuple<PngCase, bool>> {};
 
@@ -273,8 +276,8 @@ const PngCase kPngCases[] = {
      [](int x, int y) { return Gray((x + y) % 16 * 17); }},
     {"grey_8bit", [] { return GreyFixture(8, [](int x, int y) { return x * 19 + y; }); }, 8, 256,
      [](int x, int y) { return Gray(x * 19 + y); }},
-    {"grey_16bit_high_byte", [] { return GreyFixture(16, [](int x, int y) { return x * 5000 + y * 7 + 0xFF; }); }, 8, 256,
-     [](int x, int y) { return Gray((x * 5000 + y * 7 + 0xFF) >> 8); }},
+    {"grey_16bit_high_byte", [] { return GreyFixture(16, [](int x, int y) { return x * 5000 + y * 7 + 0xFF; }); }, 8,
+     256, [](int x, int y) { return Gray((x * 5000 + y * 7 + 0xFF) >> 8); }},
     {"grey_key_onto_white",
      [] {
          PngFixture s = GreyFixture(8, [](int x, int) { return x * 10; });
@@ -306,7 +309,10 @@ const PngCase kPngCases[] = {
          s.samples = [](int x, int y) { return std::vector<int>{x * 19, y * 23, 255 - x - y}; };
          return s;
      },
-     24, 0, [](int x, int y) { return Rgb{x * 19, y * 23, 255 - x - y}; }},
+     24, 0,
+     [](int x, int y) {
+         return Rgb{x * 19, y * 23, 255 - x - y};
+     }},
     {"rgb_16bit_high_byte",
      [] {
          PngFixture s;
@@ -314,7 +320,10 @@ const PngCase kPngCases[] = {
          s.samples = [](int x, int y) { return std::vector<int>{x * 19 * 256 + 200, y * 23 * 256 + 1, 0xFFFF}; };
          return s;
      },
-     24, 0, [](int x, int y) { return Rgb{x * 19, y * 23, 255}; }},
+     24, 0,
+     [](int x, int y) {
+         return Rgb{x * 19, y * 23, 255};
+     }},
     {"rgb_key_onto_white",
      [] {
          PngFixture s;
@@ -325,7 +334,10 @@ const PngCase kPngCases[] = {
          s.key.blue = 9;
          return s;
      },
-     24, 0, [](int x, int y) { return x == 2 && y == 5 ? Rgb{255, 255, 255} : Rgb{x, y, 9}; }},
+     24, 0,
+     [](int x, int y) {
+         return x == 2 && y == 5 ? Rgb{255, 255, 255} : Rgb{x, y, 9};
+     }},
     {"rgba_onto_white",
      [] {
          PngFixture s;
@@ -334,7 +346,9 @@ const PngCase kPngCases[] = {
          return s;
      },
      24, 0,
-     [](int x, int y) { return Rgb{OntoWhite(x * 19, y * 25), OntoWhite(100, y * 25), OntoWhite(200, y * 25)}; }},
+     [](int x, int y) {
+         return Rgb{OntoWhite(x * 19, y * 25), OntoWhite(100, y * 25), OntoWhite(200, y * 25)};
+     }},
     {"rgba_16bit",
      [] {
          PngFixture s;
@@ -343,12 +357,14 @@ const PngCase kPngCases[] = {
          s.samples = [](int x, int y) { return std::vector<int>{x * 19 * 257, 0, 65535, y * 25 * 257}; };
          return s;
      },
-     24, 0, [](int x, int y) { return Rgb{OntoWhite(x * 19, y * 25), OntoWhite(0, y * 25), 255}; }},
+     24, 0,
+     [](int x, int y) {
+         return Rgb{OntoWhite(x * 19, y * 25), OntoWhite(0, y * 25), 255};
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(PngCodec, PngDecodeTable,
-                         ::testing::Combine(::testing::ValuesIn(kPngCases), ::testing::Bool()),
-                         [](const auto& i) {
+                         ::testing::Combine(::testing::ValuesIn(kPngCases), ::testing::Bool()), [](const auto& i) {
                              return std::string(std::get<0>(i.param).name) +
                                     (std::get<1>(i.param) ? "_interlaced" : "");
                          });
@@ -380,7 +396,10 @@ struct PngEncodeCase {
     int colourType; // in the written IHDR
     int bits;       // of the block read back
 };
-void PrintTo(const PngEncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PngEncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PngEncodeTable : public ::testing::TestWithParam<PngEncodeCase> {};
 
@@ -451,7 +470,9 @@ INSTANTIATE_TEST_SUITE_P(
         PngEncodeCase{"bits8_grey_ramp", [] { return MakeDib8Gray(13, 5, [](int x, int y) { return x * 17 + y; }); },
                       PNG_COLOR_TYPE_GRAY, 8},
         PngEncodeCase{"bits16", [] { return Dib16(40, 33); }, PNG_COLOR_TYPE_RGB, 24},
-        PngEncodeCase{"bits24", [] { return MakeDib24(13, 5, [](int x, int y) { return Rgb{x * 19, y * 50, 7}; }); },
+        PngEncodeCase{"bits24", [] { return MakeDib24(13, 5, [](int x, int y) {
+                                         return Rgb{x * 19, y * 50, 7};
+                                     }); },
                       PNG_COLOR_TYPE_RGB, 24},
         PngEncodeCase{"bits32", [] { return Dib32(13, 5); }, PNG_COLOR_TYPE_RGB, 24}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -495,7 +516,10 @@ struct BadFile {
     std::function<Buffer()> bytes;
     bool headerReadable; // the probe may accept it: the fault lies in the pixel data
 };
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 Buffer SmallPng()
 {
@@ -579,27 +603,47 @@ TEST_P(PngHostile, RefusedWithReason)
 
 INSTANTIATE_TEST_SUITE_P(
     PngCodec, PngHostile,
-    ::testing::Values(
-        BadFile{"zero_bytes", [] { return Buffer{}; }, false},
-        BadFile{"wrong_magic", [] { Buffer b = SmallPng(); b[1] = 'Q'; return b; }, false},
-        BadFile{"signature_only", [] { return Cut(SmallPng(), 8); }, false},
-        BadFile{"cut_in_ihdr", [] { return Cut(SmallPng(), 20); }, false},
-        BadFile{"cut_after_ihdr", [] { return Cut(SmallPng(), 33); }, false},
-        BadFile{"cut_in_idat", [] { Buffer b = SmallPng(); return Cut(b, ChunkAt(b, "IDAT") + 30); }, true},
-        BadFile{"cut_before_iend", [] { Buffer b = SmallPng(); return Cut(b, b.size() - 12); }, true},
-        BadFile{"bad_ihdr_crc", [] { return Flipped("IHDR", 13, false); }, false},
-        BadFile{"bad_idat_crc", [] { return Flipped("IDAT", -1, false); }, true},
-        BadFile{"corrupt_idat_data", [] { return Flipped("IDAT", 0, true); }, true},
-        BadFile{"width_65536", [] { return WithIhdr(65536, 30); }, false},
-        BadFile{"size_100000_squared", [] { return WithIhdr(100000, 100000); }, false},
-        BadFile{"size_60000_squared", [] { return WithIhdr(60000, 60000); }, false},
-        BadFile{"width_zero", [] { return WithIhdr(0, 30); }, false},
-        BadFile{"bit_depth_3", [] { return WithIhdr(40, 30, 3); }, false},
-        BadFile{"colour_type_5", [] { return WithIhdr(40, 30, 8, 5); }, false},
-        BadFile{"palette_without_plte", [] { return WithIhdr(40, 30, 8, PNG_COLOR_TYPE_PALETTE); }, false},
-        // Every row is read (and once overran libpng's 3-byte rows) before the missing IEND is seen.
-        BadFile{"key_before_plte_cut_before_iend", [] { Buffer b = KeyBeforePalette(); return Cut(b, b.size() - 12); },
-                true}),
+    ::testing::Values(BadFile{"zero_bytes", [] { return Buffer{}; }, false},
+                      BadFile{"wrong_magic",
+                              [] {
+                                  Buffer b = SmallPng();
+                                  b[1] = 'Q';
+                                  return b;
+                              },
+                              false},
+                      BadFile{"signature_only", [] { return Cut(SmallPng(), 8); }, false},
+                      BadFile{"cut_in_ihdr", [] { return Cut(SmallPng(), 20); }, false},
+                      BadFile{"cut_after_ihdr", [] { return Cut(SmallPng(), 33); }, false},
+                      BadFile{"cut_in_idat",
+                              [] {
+                                  Buffer b = SmallPng();
+                                  return Cut(b, ChunkAt(b, "IDAT") + 30);
+                              },
+                              true},
+                      BadFile{"cut_before_iend",
+                              [] {
+                                  Buffer b = SmallPng();
+                                  return Cut(b, b.size() - 12);
+                              },
+                              true},
+                      BadFile{"bad_ihdr_crc", [] { return Flipped("IHDR", 13, false); }, false},
+                      BadFile{"bad_idat_crc", [] { return Flipped("IDAT", -1, false); }, true},
+                      BadFile{"corrupt_idat_data", [] { return Flipped("IDAT", 0, true); }, true},
+                      BadFile{"width_65536", [] { return WithIhdr(65536, 30); }, false},
+                      BadFile{"size_100000_squared", [] { return WithIhdr(100000, 100000); }, false},
+                      BadFile{"size_60000_squared", [] { return WithIhdr(60000, 60000); }, false},
+                      BadFile{"width_zero", [] { return WithIhdr(0, 30); }, false},
+                      BadFile{"bit_depth_3", [] { return WithIhdr(40, 30, 3); }, false},
+                      BadFile{"colour_type_5", [] { return WithIhdr(40, 30, 8, 5); }, false},
+                      BadFile{"palette_without_plte", [] { return WithIhdr(40, 30, 8, PNG_COLOR_TYPE_PALETTE); },
+                              false},
+                      // Every row is read (and once overran libpng's 3-byte rows) before the missing IEND is seen.
+                      BadFile{"key_before_plte_cut_before_iend",
+                              [] {
+                                  Buffer b = KeyBeforePalette();
+                                  return Cut(b, b.size() - 12);
+                              },
+                              true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- GIF fixtures, written byte by byte
@@ -760,7 +804,10 @@ struct GifPlacement {
     int screenWidth, screenHeight, left, top, width, height, background;
     int outsideIndex; // what pixels outside the frame hold
 };
-void PrintTo(const GifPlacement& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GifPlacement& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GifFramePlacement : public ::testing::TestWithParam<GifPlacement> {};
 
@@ -843,7 +890,10 @@ struct BadGif {
     std::function<std::string()> bytes;
     const char* reason; // a word the reason must hold, or ""
 };
-void PrintTo(const BadGif& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadGif& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 GifFixture Plain()
 {

@@ -26,7 +26,8 @@ namespace {
 std::string FromHex(std::string_view hex)
 {
     std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
     return bytes;
 }
 
@@ -71,7 +72,8 @@ ImageBlock DcrawEmu(const std::filesystem::path& file, const ImgKitRawOptions& o
     in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
     if (!in) return {};
     return MakeDib24(width, height, [&](int x, int y) {
-        const auto* p = reinterpret_cast<const unsigned char*>(pixels.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
+        const auto* p =
+            reinterpret_cast<const unsigned char*>(pixels.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
         return Rgb{p[0], p[1], p[2]};
     });
 }
@@ -172,7 +174,8 @@ TEST(RawDecode, MetadataIsKeptForTheSaveWithoutTheRawTags)
 
     // Saved as JPEG: the shooting information goes along, the DNG's own tags do not.
     const auto saved = dir / "photo.jpg";
-    ASSERT_TRUE(SavePictureWithMetadata(saved, picture, meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep, "", ""));
+    ASSERT_TRUE(
+        SavePictureWithMetadata(saved, picture, meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::Keep, "", ""));
     const PhotoMetadata back = ReadPhotoMetadata(saved);
     EXPECT_EQ(SummarisePhoto(back).camera, "Kumirona Test Camera");
     EXPECT_EQ(back.orientation, 1);
@@ -265,9 +268,9 @@ TEST(RawDecode, BadFilesFailWithAReason)
         {"tiff_magic_only.cr2", std::string("II*\0\x08\0\0\0", 8) + std::string(100, '\xFF')},
         // A CR3's box header the metadata library takes for a QuickTime film, whose reader of it
         // never returned (found by fuzzing).
-        {"quicktime_shaped.cr3",
-         FromHex("525249246674797063727820462e4949525366000000574d4d4d4de92b8924c901436f1f0dd46bfd00527b6653490000574d4d4d4de92b8924c901436f") +
-             std::string(19, '\0')},
+        {"quicktime_shaped.cr3", FromHex("525249246674797063727820462e4949525366000000574d4d4d4de92b8924c901436f1f0dd46"
+                                         "bfd00527b6653490000574d4d4d4de92b8924c901436f") +
+                                     std::string(19, '\0')},
     };
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.name);
@@ -276,7 +279,12 @@ TEST(RawDecode, BadFilesFailWithAReason)
         EXPECT_FALSE(LoadPictureWithMetadata(dir / b.name, meta, true, "", ""));
         EXPECT_FALSE(ImgKitLastError().empty());
         int width = 0, height = 0;
-        EXPECT_FALSE(LoadRawReduced(dir / b.name, [](int, int) { return std::pair{8, 8}; }, true, width, height));
+        EXPECT_FALSE(LoadRawReduced(
+            dir / b.name,
+            [](int, int) {
+                return std::pair{8, 8};
+            },
+            true, width, height));
         EXPECT_FALSE(ImgKitLastError().empty());
         EXPECT_TRUE(ReadPhotoMetadata(dir / b.name).exif.empty());
     }

@@ -78,8 +78,8 @@ std::string WriteTiff(const TiffPicture& p)
             for (std::uint32_t tx = 0; tx < p.width; tx += p.tileWidth) {
                 std::vector<std::uint8_t> tile;
                 for (std::uint32_t r = 0; r < p.tileHeight; ++r) {
-                    std::vector<std::uint8_t> row = Pack(p, static_cast<int>(tx), static_cast<int>(p.tileWidth),
-                                                         static_cast<int>(ty + r), plane);
+                    std::vector<std::uint8_t> row =
+                        Pack(p, static_cast<int>(tx), static_cast<int>(p.tileWidth), static_cast<int>(ty + r), plane);
                     tile.insert(tile.end(), row.begin(), row.end());
                 }
                 TIFFWriteTile(t, tile.data(), tx, ty, 0, static_cast<std::uint16_t>(plane));
@@ -184,7 +184,9 @@ TEST(TiffDecode, PaletteKeepsDepthIndicesAndColourMap)
         SCOPED_TRACE(bps);
         const int n = 1 << bps;
         std::vector<std::uint16_t> r(n), g(n), b(n);
-        for (int i = 0; i < n; ++i) r[i] = static_cast<std::uint16_t>(i * 257), g[i] = 0x8080, b[i] = static_cast<std::uint16_t>((n - 1 - i) * 257);
+        for (int i = 0; i < n; ++i)
+            r[i] = static_cast<std::uint16_t>(i * 257), g[i] = 0x8080,
+            b[i] = static_cast<std::uint16_t>((n - 1 - i) * 257);
         TiffPicture p;
         p.width = 9, p.height = 2, p.bps = bps, p.spp = 1, p.photometric = PHOTOMETRIC_PALETTE;
         p.sample = [n](int x, int y, int) { return static_cast<std::uint32_t>((x + 3 * y) % n); };
@@ -211,8 +213,8 @@ TEST(TiffDecode, GreyBecomesAGreyPaletteBlock)
         Rgb colour;
     };
     for (const Case& c : {Case{8, PHOTOMETRIC_MINISBLACK, 8, 77, 77, Gray(77)},
-                          Case{4, PHOTOMETRIC_MINISBLACK, 4, 5, 5, Gray(85)},    // 5 * 255 / 15
-                          Case{1, PHOTOMETRIC_MINISWHITE, 1, 1, 1, Gray(0)},     // 1 is black here
+                          Case{4, PHOTOMETRIC_MINISBLACK, 4, 5, 5, Gray(85)}, // 5 * 255 / 15
+                          Case{1, PHOTOMETRIC_MINISWHITE, 1, 1, 1, Gray(0)},  // 1 is black here
                           Case{8, PHOTOMETRIC_MINISWHITE, 8, 55, 55, Gray(200)},
                           Case{16, PHOTOMETRIC_MINISBLACK, 8, 0xABCD, 0xAB, Gray(0xAB)}}) {
         SCOPED_TRACE(testing::Message() << c.bps << " bits, photometric " << c.photometric);
@@ -306,18 +308,28 @@ TEST(TiffEncode, LzwRoundTripIsExact)
         std::uint16_t photometric, predictor;
     };
     std::vector<Case> cases;
-    cases.push_back({"24 bits", MakeDib24(37, 21, [](int x, int y) { return Rgb{x * 7, y * 12, (x * y) % 256}; }),
+    cases.push_back({"24 bits",
+                     MakeDib24(37, 21,
+                               [](int x, int y) {
+                                   return Rgb{x * 7, y * 12, (x * y) % 256};
+                               }),
                      PHOTOMETRIC_RGB, PREDICTOR_HORIZONTAL});
-    cases.push_back({"8-bit colour", MakeDibIndexed(9, 5, 8, {{255, 0, 0}, {0, 9, 0}, {1, 2, 3}}, [](int x, int y) { return (x + y) % 3; }),
-                     PHOTOMETRIC_PALETTE, PREDICTOR_NONE});
-    cases.push_back({"8-bit grey ramp", MakeDib8Gray(11, 4, [](int x, int y) { return x * 23 + y; }), PHOTOMETRIC_MINISBLACK,
-                     PREDICTOR_NONE});
-    cases.push_back({"4 bits", MakeDibIndexed(7, 3, 4, {{9, 8, 7}, {6, 5, 4}, {250, 0, 250}}, [](int x, int) { return x % 3; }),
-                     PHOTOMETRIC_PALETTE, PREDICTOR_NONE});
-    cases.push_back({"1 bit black and white", MakeDibIndexed(19, 3, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int y) { return (x ^ y) & 1; }),
+    cases.push_back(
+        {"8-bit colour",
+         MakeDibIndexed(9, 5, 8, {{255, 0, 0}, {0, 9, 0}, {1, 2, 3}}, [](int x, int y) { return (x + y) % 3; }),
+         PHOTOMETRIC_PALETTE, PREDICTOR_NONE});
+    cases.push_back({"8-bit grey ramp", MakeDib8Gray(11, 4, [](int x, int y) { return x * 23 + y; }),
                      PHOTOMETRIC_MINISBLACK, PREDICTOR_NONE});
-    cases.push_back({"1 bit white and black", MakeDibIndexed(19, 3, 1, {{255, 255, 255}, {0, 0, 0}}, [](int x, int y) { return (x + y) % 3 == 0; }),
-                     PHOTOMETRIC_MINISWHITE, PREDICTOR_NONE});
+    cases.push_back({"4 bits",
+                     MakeDibIndexed(7, 3, 4, {{9, 8, 7}, {6, 5, 4}, {250, 0, 250}}, [](int x, int) { return x % 3; }),
+                     PHOTOMETRIC_PALETTE, PREDICTOR_NONE});
+    cases.push_back({"1 bit black and white",
+                     MakeDibIndexed(19, 3, 1, {{0, 0, 0}, {255, 255, 255}}, [](int x, int y) { return (x ^ y) & 1; }),
+                     PHOTOMETRIC_MINISBLACK, PREDICTOR_NONE});
+    cases.push_back(
+        {"1 bit white and black",
+         MakeDibIndexed(19, 3, 1, {{255, 255, 255}, {0, 0, 0}}, [](int x, int y) { return (x + y) % 3 == 0; }),
+         PHOTOMETRIC_MINISWHITE, PREDICTOR_NONE});
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.image.Header()->biXPelsPerMeter = 3780;
@@ -383,7 +395,7 @@ std::string HandTiff(const std::vector<Entry>& entries, std::uint32_t ifdOffset 
 
 std::vector<Entry> Minimal(std::uint32_t w, std::uint32_t h)
 {
-    return {{256, TIFF_LONG, 1, w}, {257, TIFF_LONG, 1, h}, {258, TIFF_SHORT, 1, 8}, {262, TIFF_SHORT, 1, 1},
+    return {{256, TIFF_LONG, 1, w},   {257, TIFF_LONG, 1, h}, {258, TIFF_SHORT, 1, 8},   {262, TIFF_SHORT, 1, 1},
             {273, TIFF_LONG, 1, 200}, {278, TIFF_LONG, 1, h}, {279, TIFF_LONG, 1, w * h}};
 }
 
@@ -394,7 +406,8 @@ TEST(TiffHostile, IsRefusedBeforeLibtiffAllocates)
         std::string bytes;
     };
     std::vector<Entry> aliased = Minimal(1, 1); // thousands of tags all pointing at one blob
-    for (std::uint16_t i = 0; i < 3000; ++i) aliased.push_back({static_cast<std::uint16_t>(40000 + i), TIFF_UNDEFINED, 30000, 40000});
+    for (std::uint16_t i = 0; i < 3000; ++i)
+        aliased.push_back({static_cast<std::uint16_t>(40000 + i), TIFF_UNDEFINED, 30000, 40000});
     std::vector<Entry> hugeCount = Minimal(4, 4);
     hugeCount[4] = {273, TIFF_LONG, 1000000000, 200};
     std::string many = HandTiff(Minimal(2, 2), 8, 300);
@@ -413,12 +426,14 @@ TEST(TiffHostile, IsRefusedBeforeLibtiffAllocates)
         {"huge dimensions", HandTiff(Minimal(100000, 100000), 8, 300)},
         {"area over the cap", HandTiff(Minimal(20000, 20000), 8, 300)},
         {"large picture, strip outside the file", HandTiff(Minimal(10000, 10000), 8, 300)},
-        {"large picture, strip too short", [] {
+        {"large picture, strip too short",
+         [] {
              std::vector<Entry> e = Minimal(10000, 10000);
              e[6].value = 100; // 100 bytes where 100 million are needed
              return HandTiff(e, 8, 300);
          }()},
-        {"large picture, LZW strip too short to expand to it", [] {
+        {"large picture, LZW strip too short to expand to it",
+         [] {
              std::vector<Entry> e = Minimal(10000, 10000);
              e[6].value = 100;
              e.insert(e.begin() + 3, Entry{259, TIFF_SHORT, 1, COMPRESSION_LZW});

@@ -138,7 +138,8 @@ ImageBlock Noise(int width, int height)
     std::uint32_t seed = 1; // so that deflate and LZW cannot shrink it
     return MakeDib24(width, height, [&](int, int) {
         seed = seed * 1103515245 + 12345;
-        return Rgb{static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 255), static_cast<int>((seed >> 8) & 255)};
+        return Rgb{static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 255),
+                   static_cast<int>((seed >> 8) & 255)};
     });
 }
 
@@ -156,10 +157,12 @@ TEST(DecodeHeaderBeyond64KiB, EveryEntryPointReadsOnToTheHeader)
         {"xmp70k.png", PngWithXmp(small, 70'000, dir / "s.png"), "PNG", 64, 48},
         {"xmp200k.png", PngWithXmp(small, 200'000, dir / "s.png"), "PNG", 64, 48},
         {"comments360k.jpg", JpegWithComments(small, 360'000, dir / "s.jpg"), "JPEG", 64, 48},
-        {"directory_at_end.tif", [&] {
+        {"directory_at_end.tif",
+         [&] {
              EXPECT_TRUE(ImgKitTiffFileSave(dir / "s.tif", Noise(200, 150), "", ""));
              return ReadBytes(dir / "s.tif");
-         }(), "TIFF", 200, 150},
+         }(),
+         "TIFF", 200, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +255,8 @@ TEST_P(HeifClaimedSize, TheCodedStreamsSizeIsReportedAndUsed)
     // Every ispe: libheif puts 64 x 48 HEVC as one 64 x 64 tile in a grid, AV1 as one picture.
     std::string bytes = ReadBytes(dir / "small.heic");
     int patched = 0;
-    for (std::size_t ispe = bytes.find("ispe"); ispe != std::string::npos; ispe = bytes.find("ispe", ispe + 4), ++patched)
+    for (std::size_t ispe = bytes.find("ispe"); ispe != std::string::npos;
+         ispe = bytes.find("ispe", ispe + 4), ++patched)
         bytes.replace(ispe + 8, 8, BigEndian(12000) + BigEndian(12000));
     ASSERT_GT(patched, 0);
     WriteBytes(dir / "claims.heic", bytes);

@@ -59,7 +59,12 @@ TEST(FileIoDispatch, ByContentWhateverTheName)
         // quality 5 is taken as 30, not refused
         {"JPEG", "photo.tif", [&](const fs::path& f) { return ImgKitJpegFileSave(f, picture, "", "", 5); }, 6, 4},
         {"PNG", "photo.gif", [&](const fs::path& f) { return ImgKitPngFileSave(f, picture, "", ""); }, 6, 4},
-        {"GIF", "photo.png", [&](const fs::path& f) { WriteBytes(f, kGif); return true; }, 1, 1},
+        {"GIF", "photo.png",
+         [&](const fs::path& f) {
+             WriteBytes(f, kGif);
+             return true;
+         },
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -85,7 +90,8 @@ TEST(FileIoType, FindsATiffDirectoryBeyondTheFirst64KiB)
     std::uint32_t seed = 1; // noise, so LZW cannot shrink the strips below 64 KiB
     const ImageBlock noise = MakeDib24(200, 150, [&](int, int) {
         seed = seed * 1103515245 + 12345;
-        return Rgb{static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 255), static_cast<int>((seed >> 8) & 255)};
+        return Rgb{static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 255),
+                   static_cast<int>((seed >> 8) & 255)};
     });
     ASSERT_TRUE(ImgKitTiffFileSave(dir / "big.tif", noise, "", ""));
     ASSERT_GT(fs::file_size(dir / "big.tif"), 64u * 1024);
@@ -190,7 +196,7 @@ TEST(FileIoSave, WriteErrorMidwayKeepsTheOriginal)
     const std::vector<std::uint8_t> bytes(100000, 0x55);
 
     // A file-size limit makes the write fail partway, as a full disk would.
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 4096) GTEST_SKIP() << "file-size limit already low";
     rlimit low = old;

@@ -35,7 +35,10 @@ struct RotationCase {
     int mode, width, height;
     const char* layout; // output rows from the top, letters naming source pixels
 };
-void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RotationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class RotationCodes : public ::testing::TestWithParam<RotationCase> {};
 TEST_P(RotationCodes, EveryPixelLandsWhereTheCodeSays)
 {
@@ -76,9 +79,18 @@ TEST(Rotation, PackedPixelsAtOddWidthsMapExactly)
                 for (int x = 0; x < out.Width(); ++x) {
                     int sx = x, sy = y;
                     switch (mode) {
-                    case 0: sx = w - 1 - x; sy = h - 1 - y; break;
-                    case 1: sx = w - 1 - y; sy = x; break;
-                    case 2: sx = y; sy = h - 1 - x; break;
+                    case 0:
+                        sx = w - 1 - x;
+                        sy = h - 1 - y;
+                        break;
+                    case 1:
+                        sx = w - 1 - y;
+                        sy = x;
+                        break;
+                    case 2:
+                        sx = y;
+                        sy = h - 1 - x;
+                        break;
                     case 3: sy = h - 1 - y; break;
                     default: sx = w - 1 - x; break;
                     }
@@ -90,7 +102,7 @@ TEST(Rotation, PackedPixelsAtOddWidthsMapExactly)
 
 TEST(Rotation, TurnsAndFlipsThatCancelGiveTheSameBytes)
 {
-    const std::vector<std::vector<int>> cancelling = {{2, 2, 2, 2}, {1, 1, 1, 1}, {1, 2}, {2, 1}, {0, 0},
+    const std::vector<std::vector<int>> cancelling = {{2, 2, 2, 2}, {1, 1, 1, 1}, {1, 2},    {2, 1},   {0, 0},
                                                       {3, 3},       {4, 4},       {3, 4, 0}, {1, 1, 0}};
     for (int bits : kDepths)
         for (auto [w, h] : {std::pair{5, 3}, std::pair{13, 7}})
@@ -159,7 +171,10 @@ struct CutCase {
     int left, top, right, bottom;
     int x, y, width, height; // what is expected to remain
 };
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class CutRectangles : public ::testing::TestWithParam<CutCase> {};
 TEST_P(CutRectangles, KeepsTheInclusiveClippedRectangle)
 {
@@ -230,7 +245,7 @@ TEST(Size, ReducingFullColourAveragesEachBlock)
     ImageBlock src = MakeDib24(4, 4, [&](int x, int y) { return Rgb{v[y][x], 255 - v[y][x], 30}; });
     ImageBlock out = ImgKitImageSize(std::move(src), "", "", 2, 2);
     ASSERT_EQ(out.Width(), 2);
-    EXPECT_EQ(PixelAt(out, 0, 0), (Rgb{25, 229, 30}));   // 101 / 4 and 919 / 4
+    EXPECT_EQ(PixelAt(out, 0, 0), (Rgb{25, 229, 30}));  // 101 / 4 and 919 / 4
     EXPECT_EQ(PixelAt(out, 1, 0), (Rgb{101, 153, 30})); // 406 / 4 and 614 / 4
     EXPECT_EQ(PixelAt(out, 0, 1), (Rgb{254, 0, 30}));   // 1018 / 4 and 2 / 4
     EXPECT_EQ(PixelAt(out, 1, 1), (Rgb{8, 246, 30}));   // 33 / 4 and 987 / 4

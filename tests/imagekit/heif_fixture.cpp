@@ -49,4 +49,3 @@ bool EncodeHeif(const std::filesystem::path& file, heif_compression_format forma
     heif_context_free(context);
     return ok;
 }
-

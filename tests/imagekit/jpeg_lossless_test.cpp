@@ -102,8 +102,8 @@ Parts PartsOf(JpegTurn t)
     case JpegTurn::FlipV: return {false, false, true};
     case JpegTurn::Rot180: return {false, true, true};
     case JpegTurn::Transpose: return {true, false, false};
-    case JpegTurn::Rot90: return {true, true, false};   // the top-left corner goes to the top right
-    case JpegTurn::Rot270: return {true, false, true};  // ... to the bottom left
+    case JpegTurn::Rot90: return {true, true, false};  // the top-left corner goes to the top right
+    case JpegTurn::Rot270: return {true, false, true}; // ... to the bottom left
     case JpegTurn::Transverse: return {true, true, true};
     }
     return {};
@@ -126,7 +126,8 @@ void ExpectBlocksMoved(const Coefficients& src, const Coefficients& out, JpegTur
         EXPECT_EQ(o.h, p.transpose ? s.v : s.h);
         for (int k = 0; k < 64; ++k) {
             const int u = k % 8, v = k / 8;
-            EXPECT_EQ(o.quant[static_cast<std::size_t>(k)], s.quant[static_cast<std::size_t>(p.transpose ? u * 8 + v : k)]);
+            EXPECT_EQ(o.quant[static_cast<std::size_t>(k)],
+                      s.quant[static_cast<std::size_t>(p.transpose ? u * 8 + v : k)]);
         }
         const int scaleX = out.maxH / o.h, scaleY = out.maxV / o.v;
         for (int by = 0; by < o.heightInBlocks; ++by) {
@@ -169,7 +170,7 @@ const char* SampName(int s)
     }
 }
 
-constexpr JpegTurn kTurns[] = {JpegTurn::None,      JpegTurn::FlipH, JpegTurn::FlipV,  JpegTurn::Transpose,
+constexpr JpegTurn kTurns[] = {JpegTurn::None,       JpegTurn::FlipH, JpegTurn::FlipV,  JpegTurn::Transpose,
                                JpegTurn::Transverse, JpegTurn::Rot90, JpegTurn::Rot180, JpegTurn::Rot270};
 constexpr const char* kTurnNames[] = {"none", "fliph", "flipv", "transpose", "transverse", "rot90", "rot180", "rot270"};
 
@@ -194,7 +195,8 @@ TEST_P(EveryTurn, BlocksMoveExactly)
     // The stored picture's partial blocks, as they lie in the turned picture.
     const int partialLeft = p.flipX ? (p.transpose ? size.height % mcuH : size.width % mcuW) : 0;
     const int partialTop = p.flipY ? (p.transpose ? size.width % mcuW : size.height % mcuH) : 0;
-    const int turnedWidth = p.transpose ? size.height : size.width, turnedHeight = p.transpose ? size.width : size.height;
+    const int turnedWidth = p.transpose ? size.height : size.width,
+              turnedHeight = p.transpose ? size.width : size.height;
 
     JpegEdit edit(size.width, size.height);
     edit.Turn(turn);
@@ -206,7 +208,8 @@ TEST_P(EveryTurn, BlocksMoveExactly)
     ExpectBlocksMoved(src, ReadCoefficients(out), turn, r.crop);
 
     Bytes refused;
-    const JpegTransformResult rr = TransformJpeg(jpeg, edit, JpegPartialBlocks::Refuse, {}, MetadataPolicy::Keep, refused);
+    const JpegTransformResult rr =
+        TransformJpeg(jpeg, edit, JpegPartialBlocks::Refuse, {}, MetadataPolicy::Keep, refused);
     EXPECT_EQ(rr.done, partialLeft + partialTop == 0) << rr.reason;
     if (!rr.done) {
         EXPECT_TRUE(refused.empty());
@@ -216,17 +219,18 @@ TEST_P(EveryTurn, BlocksMoveExactly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, EveryTurn,
-                         ::testing::Combine(::testing::Values(SizeCase{48, 32, TJSAMP_420}, SizeCase{37, 29, TJSAMP_420},
-                                                              SizeCase{40, 24, TJSAMP_444}, SizeCase{27, 21, TJSAMP_444},
-                                                              SizeCase{35, 26, TJSAMP_422}, SizeCase{29, 35, TJSAMP_440},
-                                                              SizeCase{30, 19, TJSAMP_GRAY}),
-                                            ::testing::Range(0, 8)),
-                         [](const auto& i) {
-                             const SizeCase s = std::get<0>(i.param);
-                             return std::string(SampName(s.subsamp)) + "_" + std::to_string(s.width) + "x" +
-                                    std::to_string(s.height) + "_" + kTurnNames[std::get<1>(i.param)];
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, EveryTurn,
+    ::testing::Combine(::testing::Values(SizeCase{48, 32, TJSAMP_420}, SizeCase{37, 29, TJSAMP_420},
+                                         SizeCase{40, 24, TJSAMP_444}, SizeCase{27, 21, TJSAMP_444},
+                                         SizeCase{35, 26, TJSAMP_422}, SizeCase{29, 35, TJSAMP_440},
+                                         SizeCase{30, 19, TJSAMP_GRAY}),
+                       ::testing::Range(0, 8)),
+    [](const auto& i) {
+        const SizeCase s = std::get<0>(i.param);
+        return std::string(SampName(s.subsamp)) + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + "_" +
+               kTurnNames[std::get<1>(i.param)];
+    });
 
 struct CropCase {
     const char* name;
@@ -260,14 +264,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CropCase{"on_grid_444", 40, 32, TJSAMP_444, JpegTurn::None, {8, 16, 20, 9}, {8, 16, 20, 9}, false},
         CropCase{"corner_moves_back_444", 40, 32, TJSAMP_444, JpegTurn::None, {13, 5, 20, 9}, {8, 0, 25, 14}, true},
-        CropCase{"corner_moves_back_420", 64, 48, TJSAMP_420, JpegTurn::Rot180, {20, 17, 30, 20}, {16, 16, 34, 21}, true},
+        CropCase{
+            "corner_moves_back_420", 64, 48, TJSAMP_420, JpegTurn::Rot180, {20, 17, 30, 20}, {16, 16, 34, 21}, true},
         // 4:2:2 turned: the corner sits on both the stored and the turned block grid (16 both ways).
         CropCase{"turned_422_square_grid", 48, 40, TJSAMP_422, JpegTurn::Rot270, {8, 8, 20, 20}, {0, 0, 28, 28}, true},
         // The partial blocks a mirror brings to the left (37 % 16 = 5 columns) are cut away by the
         // crop itself, so nothing needs trimming; the grid starts at 5.
-        CropCase{"mirror_partial_cropped_away", 37, 32, TJSAMP_420, JpegTurn::FlipH, {5, 0, 32, 32}, {5, 0, 32, 32}, false},
-        CropCase{"mirror_partial_grid_offset", 37, 32, TJSAMP_420, JpegTurn::FlipH, {25, 3, 12, 20}, {21, 0, 16, 23}, true},
-        CropCase{"rot90_partial_bottom_to_left", 32, 29, TJSAMP_444, JpegTurn::Rot90, {10, 2, 10, 30}, {5, 0, 15, 32}, true}),
+        CropCase{
+            "mirror_partial_cropped_away", 37, 32, TJSAMP_420, JpegTurn::FlipH, {5, 0, 32, 32}, {5, 0, 32, 32}, false},
+        CropCase{
+            "mirror_partial_grid_offset", 37, 32, TJSAMP_420, JpegTurn::FlipH, {25, 3, 12, 20}, {21, 0, 16, 23}, true},
+        CropCase{"rot90_partial_bottom_to_left",
+                 32,
+                 29,
+                 TJSAMP_444,
+                 JpegTurn::Rot90,
+                 {10, 2, 10, 30},
+                 {5, 0, 15, 32},
+                 true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A crop that holds the partial blocks a flip brings to the left: trimmed or refused.
@@ -449,7 +463,8 @@ TEST(JpegLossless, NotAJpegOrWrongSize)
     const Bytes jpeg = MakeJpeg(16, 16, TJSAMP_444);
     EXPECT_FALSE(TransformJpeg(jpeg, JpegEdit(16, 17), JpegPartialBlocks::Trim, {}, MetadataPolicy::Keep, out).done);
     Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
-    const JpegTransformResult r = TransformJpeg(cut, JpegEdit(16, 16), JpegPartialBlocks::Trim, {}, MetadataPolicy::Keep, out);
+    const JpegTransformResult r =
+        TransformJpeg(cut, JpegEdit(16, 16), JpegPartialBlocks::Trim, {}, MetadataPolicy::Keep, out);
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.reason.empty());
     EXPECT_TRUE(out.empty());

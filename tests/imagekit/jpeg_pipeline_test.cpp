@@ -67,7 +67,8 @@ std::vector<std::uint8_t> EncodeFixture(int width, int height, bool gray, Sampli
                 row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((r + g + b) / 3);
             } else {
                 std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(components);
-                p[0] = static_cast<std::uint8_t>(r), p[1] = static_cast<std::uint8_t>(g), p[2] = static_cast<std::uint8_t>(b);
+                p[0] = static_cast<std::uint8_t>(r), p[1] = static_cast<std::uint8_t>(g),
+                p[2] = static_cast<std::uint8_t>(b);
                 if (cmyk) p[3] = static_cast<std::uint8_t>((r + b) / 2);
             }
         }
@@ -206,48 +207,95 @@ TEST_P(PipelineTable, WritesTheFileOfTheOrdinaryPath)
 
 INSTANTIATE_TEST_SUITE_P(
     Pipeline, PipelineTable,
-    ::testing::Values(PipelineCase{"one_pixel", 1, 1, false, Sampling::S420, false, false, {}},
-                      PipelineCase{"one_pixel_negative", 1, 1, false, Sampling::S420, false, false, {"negative"}},
-                      PipelineCase{"grey_17x3_contrast", 17, 3, true, Sampling::S420, false, false, {"contrast:amount=37"}},
-                      PipelineCase{"grey_tagged_two_ops", 45, 31, true, Sampling::S420, false, true,
-                                   {"gamma:value=77", "negative"}},
-                      PipelineCase{"colour_17x3_420", 17, 3, false, Sampling::S420, false, false, {"levels:low=20,high=230"}},
-                      PipelineCase{"colour_odd_444", 23, 19, false, Sampling::S444, false, false, {"negative"}},
-                      PipelineCase{"colour_tagged_420_convert", 37, 29, false, Sampling::S420, false, true, {}},
-                      PipelineCase{"colour_tagged_444_two_ops", 37, 29, false, Sampling::S444, false, true,
-                                   {"contrast:amount=-20", "rgb:r=10,g=-20,b=50"}},
-                      PipelineCase{"cmyk_input", 29, 21, false, Sampling::Cmyk, false, false, {"negative"}},
-                      PipelineCase{"progressive_input", 33, 17, false, Sampling::S420, true, true, {"bright:factor=0.6"}},
-                      // Tall enough for many bands, so that the stages really overlap.
-                      PipelineCase{"many_bands", 701, 1203, false, Sampling::S420, false, true,
-                                   {"levels:low=10,high=200,channel=2", "gamma:value=130"}},
-                      PipelineCase{"many_bands_grey", 1501, 2000, true, Sampling::S420, false, false, {"negative"}},
-                      // Neighbourhood operations: each band is worked on with rows of the bands
-                      // beside it; tiny pictures are one band, and a picture as wide as JPEG
-                      // allows has bands of one row (or of the reach, when that is more).
-                      PipelineCase{"one_pixel_sharpen", 1, 1, false, Sampling::S420, false, false, {"sharpen"}},
-                      PipelineCase{"two_rows_median", 9, 2, false, Sampling::S420, false, false, {"median"}},
-                      PipelineCase{"grey_17x3_emboss", 17, 3, true, Sampling::S420, false, false, {"emboss"}},
-                      PipelineCase{"many_bands_sharpen", 701, 1203, false, Sampling::S420, false, true,
-                                   {"sharpen:type=2,strength=90"}},
-                      PipelineCase{"many_bands_grey_median", 1501, 2000, true, Sampling::S420, false, false,
-                                   {"sharpen:type=1,strength=30", "median:mode=1,threshold=40"}},
-                      PipelineCase{"many_bands_filters", 1003, 997, false, Sampling::S444, false, false,
-                                   {"filter:kind=4", "smooth-forward", "selective-smooth-backward:direction=1"}},
-                      PipelineCase{"many_bands_soften_sweeps", 611, 1201, false, Sampling::S420, true, false,
-                                   {"soften:method=1,degree=3", "smooth-backward:mode=1", "filter:kind=3"}},
-                      PipelineCase{"many_bands_soften_rows", 611, 1201, false, Sampling::S420, false, false,
-                                   {"soften:direction=0,degree=4,area=1"}},
-                      PipelineCase{"widest_bands_of_one_row", 65000, 9, false, Sampling::S420, false, false,
-                                   {"sharpen", "soften:method=1,degree=3"}},
-                      // Depth changes: grey scale writes 8-bit rows, and a grey file made full
-                      // colour by sharpen writes 24.
-                      PipelineCase{"many_bands_gray", 1003, 997, false, Sampling::S420, false, true, {"gray"}},
-                      PipelineCase{"many_bands_grayscale_sharpen", 701, 1203, false, Sampling::S444, false, false,
-                                   {"grayscale", "sharpen:type=1,strength=70"}},
-                      PipelineCase{"grey_file_sharpened_sepia", 333, 777, true, Sampling::S420, false, false,
-                                   {"sharpen", "sepia"}},
-                      PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}}),
+    ::testing::Values(
+        PipelineCase{"one_pixel", 1, 1, false, Sampling::S420, false, false, {}},
+        PipelineCase{"one_pixel_negative", 1, 1, false, Sampling::S420, false, false, {"negative"}},
+        PipelineCase{"grey_17x3_contrast", 17, 3, true, Sampling::S420, false, false, {"contrast:amount=37"}},
+        PipelineCase{"grey_tagged_two_ops", 45, 31, true, Sampling::S420, false, true, {"gamma:value=77", "negative"}},
+        PipelineCase{"colour_17x3_420", 17, 3, false, Sampling::S420, false, false, {"levels:low=20,high=230"}},
+        PipelineCase{"colour_odd_444", 23, 19, false, Sampling::S444, false, false, {"negative"}},
+        PipelineCase{"colour_tagged_420_convert", 37, 29, false, Sampling::S420, false, true, {}},
+        PipelineCase{"colour_tagged_444_two_ops",
+                     37,
+                     29,
+                     false,
+                     Sampling::S444,
+                     false,
+                     true,
+                     {"contrast:amount=-20", "rgb:r=10,g=-20,b=50"}},
+        PipelineCase{"cmyk_input", 29, 21, false, Sampling::Cmyk, false, false, {"negative"}},
+        PipelineCase{"progressive_input", 33, 17, false, Sampling::S420, true, true, {"bright:factor=0.6"}},
+        // Tall enough for many bands, so that the stages really overlap.
+        PipelineCase{"many_bands",
+                     701,
+                     1203,
+                     false,
+                     Sampling::S420,
+                     false,
+                     true,
+                     {"levels:low=10,high=200,channel=2", "gamma:value=130"}},
+        PipelineCase{"many_bands_grey", 1501, 2000, true, Sampling::S420, false, false, {"negative"}},
+        // Neighbourhood operations: each band is worked on with rows of the bands
+        // beside it; tiny pictures are one band, and a picture as wide as JPEG
+        // allows has bands of one row (or of the reach, when that is more).
+        PipelineCase{"one_pixel_sharpen", 1, 1, false, Sampling::S420, false, false, {"sharpen"}},
+        PipelineCase{"two_rows_median", 9, 2, false, Sampling::S420, false, false, {"median"}},
+        PipelineCase{"grey_17x3_emboss", 17, 3, true, Sampling::S420, false, false, {"emboss"}},
+        PipelineCase{
+            "many_bands_sharpen", 701, 1203, false, Sampling::S420, false, true, {"sharpen:type=2,strength=90"}},
+        PipelineCase{"many_bands_grey_median",
+                     1501,
+                     2000,
+                     true,
+                     Sampling::S420,
+                     false,
+                     false,
+                     {"sharpen:type=1,strength=30", "median:mode=1,threshold=40"}},
+        PipelineCase{"many_bands_filters",
+                     1003,
+                     997,
+                     false,
+                     Sampling::S444,
+                     false,
+                     false,
+                     {"filter:kind=4", "smooth-forward", "selective-smooth-backward:direction=1"}},
+        PipelineCase{"many_bands_soften_sweeps",
+                     611,
+                     1201,
+                     false,
+                     Sampling::S420,
+                     true,
+                     false,
+                     {"soften:method=1,degree=3", "smooth-backward:mode=1", "filter:kind=3"}},
+        PipelineCase{"many_bands_soften_rows",
+                     611,
+                     1201,
+                     false,
+                     Sampling::S420,
+                     false,
+                     false,
+                     {"soften:direction=0,degree=4,area=1"}},
+        PipelineCase{"widest_bands_of_one_row",
+                     65000,
+                     9,
+                     false,
+                     Sampling::S420,
+                     false,
+                     false,
+                     {"sharpen", "soften:method=1,degree=3"}},
+        // Depth changes: grey scale writes 8-bit rows, and a grey file made full
+        // colour by sharpen writes 24.
+        PipelineCase{"many_bands_gray", 1003, 997, false, Sampling::S420, false, true, {"gray"}},
+        PipelineCase{"many_bands_grayscale_sharpen",
+                     701,
+                     1203,
+                     false,
+                     Sampling::S444,
+                     false,
+                     false,
+                     {"grayscale", "sharpen:type=1,strength=70"}},
+        PipelineCase{"grey_file_sharpened_sepia", 333, 777, true, Sampling::S420, false, false, {"sharpen", "sepia"}},
+        PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Work slower than the decoder: the decoder must wait for a band's block to be encoded before it
@@ -405,8 +453,8 @@ TEST(RowLocalOperations, BandsGiveTheWholePicturesRows)
         if (reach < 0) continue;
         for (const ImageBlock& source : sources) {
             if (!AcceptsDepth(*parsed.operation, source.BitCount())) continue;
-            SCOPED_TRACE(testing::Message() << source.Width() << " x " << source.Height() << ", "
-                                            << source.BitCount() << " bits");
+            SCOPED_TRACE(testing::Message()
+                         << source.Width() << " x " << source.Height() << ", " << source.BitCount() << " bits");
             ImageBlock whole = ImgKitCopy(source, "", "");
             ASSERT_TRUE(RunOperation(parsed, whole));
             const int h = source.Height();
@@ -414,17 +462,19 @@ TEST(RowLocalOperations, BandsGiveTheWholePicturesRows)
                 for (int first = 0; first < h; first += bandRows) {
                     const int rows = std::min(bandRows, h - first);
                     const int top = std::max(0, first - reach), bottom = std::min(h, first + rows + reach);
-                    ImageBlock band = ImgKitRectCut(ImgKitCopy(source, "", ""), "", "", 0, top, source.Width() - 1,
-                                                    bottom - 1);
+                    ImageBlock band =
+                        ImgKitRectCut(ImgKitCopy(source, "", ""), "", "", 0, top, source.Width() - 1, bottom - 1);
                     ASSERT_TRUE(band && band.Height() == bottom - top);
                     ASSERT_TRUE(RunOperation(parsed, band));
                     ASSERT_EQ(band.Height(), bottom - top);
                     ASSERT_EQ(band.BitCount(), whole.BitCount());
                     ASSERT_EQ(band.ColorCount(), whole.ColorCount());
-                    EXPECT_EQ(std::memcmp(band.ColorTable(), whole.ColorTable(), 4 * std::size_t(band.ColorCount())), 0);
+                    EXPECT_EQ(std::memcmp(band.ColorTable(), whole.ColorTable(), 4 * std::size_t(band.ColorCount())),
+                              0);
                     EXPECT_EQ(band.Header()->biXPelsPerMeter, whole.Header()->biXPelsPerMeter);
                     for (int y = first; y < first + rows; ++y)
-                        EXPECT_EQ(std::memcmp(band.PictureRow(y - top), whole.PictureRow(y), std::size_t(band.Stride())), 0)
+                        EXPECT_EQ(
+                            std::memcmp(band.PictureRow(y - top), whole.PictureRow(y), std::size_t(band.Stride())), 0)
                             << "row " << y << " of bands of " << bandRows;
                 }
             }

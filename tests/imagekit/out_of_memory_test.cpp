@@ -73,11 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"grey_result_block", [] { return Noise24(300, 200); }, 1'000,
                    [](ImageBlock p) { return ImgKitSetGray(std::move(p), "", ""); }},
         // In place: the sample copy is made before any row changes.
-        MemoryCase{"emboss_sample_copy",
-                   [] { return MakeDib8Gray(600, 600, [](int x, int y) { return (x * y) & 255; }); }, 100'000,
-                   [](ImageBlock p) {
-                       return InPlace(std::move(p), [](ImageBlock& b) { return ImgKitEmboss(b, "", ""); });
-                   }},
+        MemoryCase{
+            "emboss_sample_copy", [] { return MakeDib8Gray(600, 600, [](int x, int y) { return (x * y) & 255; }); },
+            100'000,
+            [](ImageBlock p) { return InPlace(std::move(p), [](ImageBlock& b) { return ImgKitEmboss(b, "", ""); }); }},
         MemoryCase{"edge_sample_copy", [] { return Noise24(600, 600); }, 100'000,
                    [](ImageBlock p) {
                        return InPlace(std::move(p), [](ImageBlock& b) {

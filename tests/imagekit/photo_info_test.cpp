@@ -36,11 +36,25 @@ struct InfoCase {
     Expected want;
 };
 
-const Expected kTagged = {.format = "JPEG", .quality = 85, .width = 24, .height = 16, .depth = 24,
-                          .camera = "Canon EOS R5", .lens = "RF24-105mm F4 L IS USM", .exposure = "1/250 秒",
-                          .aperture = "f/2.8", .iso = "400", .focal = "50 mm", .date = "2024-01-31 10:20:30",
-                          .gps = true, .latitude = -33.8567, .longitude = 151.2151, .altitude = 58.5,
-                          .title = "Opera House", .keywords = {"harbour", "sydney", "night"}, .rating = 4};
+const Expected kTagged = {.format = "JPEG",
+                          .quality = 85,
+                          .width = 24,
+                          .height = 16,
+                          .depth = 24,
+                          .camera = "Canon EOS R5",
+                          .lens = "RF24-105mm F4 L IS USM",
+                          .exposure = "1/250 秒",
+                          .aperture = "f/2.8",
+                          .iso = "400",
+                          .focal = "50 mm",
+                          .date = "2024-01-31 10:20:30",
+                          .gps = true,
+                          .latitude = -33.8567,
+                          .longitude = 151.2151,
+                          .altitude = 58.5,
+                          .title = "Opera House",
+                          .keywords = {"harbour", "sydney", "night"},
+                          .rating = 4};
 
 Expected Damaged()
 {
@@ -59,7 +73,8 @@ Expected Damaged()
 
 const InfoCase kCases[] = {
     {"tagged_jpeg", "tagged.jpg", [](const fs::path& f) { WriteTaggedJpeg(f, PhotoTags{}); }, kTagged},
-    {"north_below_sea", "north.jpg",
+    {"north_below_sea",
+     "north.jpg",
      [](const fs::path& f) {
          PhotoTags t;
          t.latitudeRef = "N";
@@ -72,10 +87,23 @@ const InfoCase kCases[] = {
          t.xmpKeywords = t.iptcKeywords = {};
          WriteTaggedJpeg(f, t, 60);
      },
-     {.format = "JPEG", .quality = 60, .width = 24, .height = 16, .depth = 24, .camera = "Canon EOS R5",
-      .exposure = "2 秒", .aperture = "f/8", .iso = "400", .focal = "50 mm", .date = "2024-01-31 10:20:30",
-      .gps = true, .latitude = 33.8567, .longitude = -151.2151, .altitude = -12.5}},
-    {"png_with_profile", "profile.png",
+     {.format = "JPEG",
+      .quality = 60,
+      .width = 24,
+      .height = 16,
+      .depth = 24,
+      .camera = "Canon EOS R5",
+      .exposure = "2 秒",
+      .aperture = "f/8",
+      .iso = "400",
+      .focal = "50 mm",
+      .date = "2024-01-31 10:20:30",
+      .gps = true,
+      .latitude = 33.8567,
+      .longitude = -151.2151,
+      .altitude = -12.5}},
+    {"png_with_profile",
+     "profile.png",
      [](const fs::path& f) {
          PhotoMetadata meta;
          meta.icc = MakeAdobeRgbProfile();
@@ -89,8 +117,11 @@ const InfoCase kCases[] = {
          BreakExifBlock(f);
      },
      Damaged()},
-    {"no_metadata", "plain.bmp",
-     [](const fs::path& f) { ASSERT_TRUE(ImgKitBmpFileSave(f, MakeDib8Gray(7, 9, [](int x, int) { return x * 30; }), "", "")); },
+    {"no_metadata",
+     "plain.bmp",
+     [](const fs::path& f) {
+         ASSERT_TRUE(ImgKitBmpFileSave(f, MakeDib8Gray(7, 9, [](int x, int) { return x * 30; }), "", ""));
+     },
      {.format = "BMP", .width = 7, .height = 9, .depth = 8}},
     {"not_a_picture", "notes.jpg", [](const fs::path& f) { WriteBytes(f, "hello"); }, {}},
 };

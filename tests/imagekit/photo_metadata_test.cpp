@@ -39,13 +39,13 @@ ImageBlock Stored(int o)
     const bool swapped = o >= 5;
     return MakeDib24(swapped ? H : W, swapped ? W : H, [&](int c, int r) {
         switch (o) {
-        case 2: return Upright(W - 1 - c, r);          // row 0 top, column 0 right
-        case 3: return Upright(W - 1 - c, H - 1 - r);  // row 0 bottom, column 0 right
-        case 4: return Upright(c, H - 1 - r);          // row 0 bottom, column 0 left
-        case 5: return Upright(r, c);                  // row 0 left, column 0 top
-        case 6: return Upright(W - 1 - r, c);          // row 0 right, column 0 top
-        case 7: return Upright(W - 1 - r, H - 1 - c);  // row 0 right, column 0 bottom
-        case 8: return Upright(r, H - 1 - c);          // row 0 left, column 0 bottom
+        case 2: return Upright(W - 1 - c, r);         // row 0 top, column 0 right
+        case 3: return Upright(W - 1 - c, H - 1 - r); // row 0 bottom, column 0 right
+        case 4: return Upright(c, H - 1 - r);         // row 0 bottom, column 0 left
+        case 5: return Upright(r, c);                 // row 0 left, column 0 top
+        case 6: return Upright(W - 1 - r, c);         // row 0 right, column 0 top
+        case 7: return Upright(W - 1 - r, H - 1 - c); // row 0 right, column 0 bottom
+        case 8: return Upright(r, H - 1 - c);         // row 0 left, column 0 bottom
         default: return Upright(c, r);
         }
     });
@@ -84,10 +84,14 @@ struct Container {
 };
 
 const Container kContainers[] = {
-    {"png", ".png", 0, [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitPngFileSave(f, p, "", ""); }},
-    {"tiff", ".tif", 0, [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitTiffFileSave(f, p, "", ""); }},
-    {"webp", ".webp", 0, [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitWebpFileSave(f, p, "", "", 100); }},
-    {"jpeg", ".jpg", 40, [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitJpegFileSave(f, p, "", "", 100); }},
+    {"png", ".png", 0,
+     [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitPngFileSave(f, p, "", ""); }},
+    {"tiff", ".tif", 0,
+     [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitTiffFileSave(f, p, "", ""); }},
+    {"webp", ".webp", 0,
+     [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitWebpFileSave(f, p, "", "", 100); }},
+    {"jpeg", ".jpg", 40,
+     [](const std::filesystem::path& f, const ImageBlock& p) { return ImgKitJpegFileSave(f, p, "", "", 100); }},
 };
 
 class OrientationTable : public ::testing::TestWithParam<std::tuple<int, int>> {};
@@ -126,8 +130,7 @@ TEST_P(OrientationTable, OpensUprightAndSavesWithTagOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientation, OrientationTable,
-                         ::testing::Combine(::testing::Range(1, 9), ::testing::Range(0, 4)),
-                         [](const auto& i) {
+                         ::testing::Combine(::testing::Range(1, 9), ::testing::Range(0, 4)), [](const auto& i) {
                              return std::string(kContainers[std::get<1>(i.param)].name) + "_" +
                                     std::to_string(std::get<0>(i.param));
                          });
@@ -546,10 +549,10 @@ TEST(HeifColour, CodedParametersThatHaveAProfileAndThoseThatDoNot)
         bool profile;
     };
     const Case cases[] = {
-        {1, bt709, 13, false}, {1, bt709, 1, false}, {2, bt709, 2, false}, // sRGB as it is
-        {1, bt709, 8, true},                                               // linear light
-        {12, p3, 13, true},    {9, bt2020, 1, true},                       // wide gamuts
-        {9, bt2020, 16, false}, {9, bt2020, 18, false},                    // PQ and HLG
+        {1, bt709, 13, false},   {1, bt709, 1, false},   {2, bt709, 2, false}, // sRGB as it is
+        {1, bt709, 8, true},                                                   // linear light
+        {12, p3, 13, true},      {9, bt2020, 1, true},                         // wide gamuts
+        {9, bt2020, 16, false},  {9, bt2020, 18, false},                       // PQ and HLG
         {12, broken, 13, false},
     };
     for (const Case& c : cases) {

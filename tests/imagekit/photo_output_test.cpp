@@ -222,8 +222,8 @@ PngRead ReadPngWithLibpng(const std::filesystem::path& file)
     int count = 0;
     png_get_text(png, info, &text, &count);
     for (int i = 0; i < count; ++i)
-        r.texts.emplace_back(text[i].key, std::string(text[i].text, text[i].itxt_length ? text[i].itxt_length
-                                                                                           : text[i].text_length));
+        r.texts.emplace_back(
+            text[i].key, std::string(text[i].text, text[i].itxt_length ? text[i].itxt_length : text[i].text_length));
     int unit = 0;
     png_get_pHYs(png, info, &r.xPerMeter, &r.yPerMeter, &unit);
     r.ok = true;
@@ -284,7 +284,8 @@ TEST(PngOutput, ProfileOnlyOnPixelsOfItsKind)
         PhotoMetadata meta;
         meta.icc = c.icc;
         const auto file = dir / (std::string(c.name) + ".png");
-        ASSERT_TRUE(SavePictureWithMetadata(file, grey, meta, PictureFileFormat::Png, 90, MetadataPolicy::Keep, "", ""));
+        ASSERT_TRUE(
+            SavePictureWithMetadata(file, grey, meta, PictureFileFormat::Png, 90, MetadataPolicy::Keep, "", ""));
         const PngRead r = ReadPngWithLibpng(file);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.warnings, 0);
@@ -367,8 +368,8 @@ TEST(CmykJpeg, ConvertedThroughItsProfileAndTheProfileDropped)
 {
     const std::vector<std::uint8_t> icc = PressCmykProfile();
     ASSERT_EQ(ProfileColourSpaceOf(icc), ProfileColourSpace::Cmyk);
-    const std::vector<std::array<int, 4>> patches = {
-        {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {128, 64, 0, 0}, {0, 0, 0, 128}, {200, 0, 100, 30}};
+    const std::vector<std::array<int, 4>> patches = {{0, 0, 0, 0},    {255, 0, 0, 0}, {0, 255, 0, 0},
+                                                     {128, 64, 0, 0}, {0, 0, 0, 128}, {200, 0, 100, 30}};
     TempDir dir;
     const auto file = dir / "press.jpg";
     WriteVector(file, CmykJpeg(patches, icc));
@@ -405,10 +406,9 @@ TEST(CmykJpeg, ConvertedThroughItsProfileAndTheProfileDropped)
 
     // Saved, the file carries no profile at all, also when one is forced on it.
     meta.icc = icc;
-    for (const auto& [name, format] : {std::pair{"out.jpg", PictureFileFormat::Jpeg},
-                                       std::pair{"out.png", PictureFileFormat::Png},
-                                       std::pair{"out.tif", PictureFileFormat::Tiff},
-                                       std::pair{"out.webp", PictureFileFormat::Webp}}) {
+    for (const auto& [name, format] :
+         {std::pair{"out.jpg", PictureFileFormat::Jpeg}, std::pair{"out.png", PictureFileFormat::Png},
+          std::pair{"out.tif", PictureFileFormat::Tiff}, std::pair{"out.webp", PictureFileFormat::Webp}}) {
         ASSERT_TRUE(SavePictureWithMetadata(dir / name, picture, meta, format, 90, MetadataPolicy::Keep, "", ""));
         EXPECT_TRUE(ReadPhotoMetadata(dir / name).icc.empty()) << name;
     }
@@ -451,7 +451,8 @@ JpegMarkers ReadJpegMarkers(const std::vector<std::uint8_t>& bytes)
         m.icc.assign(icc, icc + iccLength);
         std::free(icc);
     }
-    static const std::string kMain("http://ns.adobe.com/xap/1.0/\0", 29), kExt("http://ns.adobe.com/xmp/extension/\0", 35);
+    static const std::string kMain("http://ns.adobe.com/xap/1.0/\0", 29),
+        kExt("http://ns.adobe.com/xmp/extension/\0", 35);
     for (jpeg_saved_marker_ptr p = cinfo.marker_list; p; p = p->next) {
         const std::string data(reinterpret_cast<const char*>(p->data), p->data_length);
         if (p->marker == JPEG_APP0 + 1 && data.rfind(kMain, 0) == 0) m.xmp = data.substr(kMain.size());
@@ -488,8 +489,8 @@ std::filesystem::path JpegWithExtendedXmp(const TempDir& dir, std::string& exten
     std::vector<std::uint8_t> segments;
     auto segment = [&](const std::string& payload) {
         const std::size_t length = payload.size() + 2;
-        segments.insert(segments.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
-                                         static_cast<std::uint8_t>(length & 0xFF)});
+        segments.insert(segments.end(),
+                        {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)});
         segments.insert(segments.end(), payload.begin(), payload.end());
     };
     segment(std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet);
@@ -550,7 +551,8 @@ TEST(JpegOutput, ExtendedXmpKeptWithItsPointer)
 
     // Without the extension, no pointer to it is left.
     const auto bare = dir / "bare.jpg";
-    ASSERT_TRUE(SavePictureWithMetadata(bare, picture, meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::StripAll, "", ""));
+    ASSERT_TRUE(
+        SavePictureWithMetadata(bare, picture, meta, PictureFileFormat::Jpeg, 90, MetadataPolicy::StripAll, "", ""));
     const JpegMarkers none = ReadJpegMarkers(ReadAll(bare));
     EXPECT_TRUE(none.extensions.empty());
     EXPECT_EQ(none.xmp.find("HasExtendedXMP"), std::string::npos);
@@ -615,7 +617,8 @@ TEST(TiffOutput, ExactDensityStripsOfSixtyFourKilobytesAndTiffOnlyTags)
         ImageBlock picture = MakeDib24(1000, 100, [](int x, int y) { return Rgb{x % 256, y, 7}; });
         picture.Header()->biXPelsPerMeter = picture.Header()->biYPelsPerMeter = c.pelsPerMeter;
         const auto file = dir / (std::string(c.name) + ".tif");
-        ASSERT_TRUE(SavePictureWithMetadata(file, picture, meta, PictureFileFormat::Tiff, 90, MetadataPolicy::Keep, "", ""));
+        ASSERT_TRUE(
+            SavePictureWithMetadata(file, picture, meta, PictureFileFormat::Tiff, 90, MetadataPolicy::Keep, "", ""));
         const TiffRead r = ReadTiffWithLibtiff(file);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.xres, c.density);
@@ -748,7 +751,8 @@ TEST(WebpOutput, XmpKeptAndIptcAddsOnlyWhatItLacks)
     auto chunk = [&](const char* fourcc) {
         WebPChunkIterator it;
         std::string s;
-        if (WebPDemuxGetChunk(demux, fourcc, 1, &it)) s.assign(reinterpret_cast<const char*>(it.chunk.bytes), it.chunk.size);
+        if (WebPDemuxGetChunk(demux, fourcc, 1, &it))
+            s.assign(reinterpret_cast<const char*>(it.chunk.bytes), it.chunk.size);
         WebPDemuxReleaseChunkIterator(&it);
         return s;
     };

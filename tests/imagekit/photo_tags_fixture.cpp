@@ -51,7 +51,8 @@ void TagPhoto(const std::filesystem::path& file, const PhotoTags& t)
 void WriteTaggedJpeg(const std::filesystem::path& file, const PhotoTags& tags, int quality)
 {
     const ImageBlock picture = MakeDib24(24, 16, [](int x, int y) { return Rgb{x * 10, y * 15, 128}; });
-    if (!ImgKitJpegFileSave(file, picture, "", "", quality)) throw std::runtime_error("the fixture JPEG was not written");
+    if (!ImgKitJpegFileSave(file, picture, "", "", quality))
+        throw std::runtime_error("the fixture JPEG was not written");
     TagPhoto(file, tags);
 }
 

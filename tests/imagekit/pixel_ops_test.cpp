@@ -108,7 +108,10 @@ struct BrightCase {
     double factor;
     int in, out;
 };
-void PrintTo(const BrightCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class BrightTable : public ::testing::TestWithParam<BrightCase> {};
 TEST_P(BrightTable, ComponentFollowsTheCurve)
 {
@@ -117,19 +120,17 @@ TEST_P(BrightTable, ComponentFollowsTheCurve)
     ASSERT_TRUE(ImgKitBright(image, "", "", c.factor));
     EXPECT_EQ(PixelAt(image, 1, 1), Gray(c.out));
 }
-INSTANTIATE_TEST_SUITE_P(PixelOps, BrightTable,
-                         ::testing::Values(BrightCase{"zero_keeps_mid_grey", 0.0, 128, 128},
-                                           BrightCase{"quarter_lifts_mid_grey", 0.25, 128, 144}, // 143.68
-                                           BrightCase{"quarter_keeps_white", 0.25, 255, 255},
-                                           BrightCase{"quarter_keeps_black", 0.25, 0, 0},
-                                           BrightCase{"quarter_lifts_shadows_gently", 0.25, 1, 1}, // 1.19
-                                           BrightCase{"strong_lift_keeps_near_black_dark", 2.05, 1, 4},
-                                           BrightCase{"minus_quarter_darkens", -0.25, 128, 112}, // 112.35
-                                           BrightCase{"one_squares_the_shadow", 1.0, 128, 192},
-                                           BrightCase{"largest", 2.5, 64, 205},
-                                           BrightCase{"clamped_above", 40.0, 64, 205},
-                                           BrightCase{"clamped_below", -40.0, 64, 0}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PixelOps, BrightTable,
+    ::testing::Values(BrightCase{"zero_keeps_mid_grey", 0.0, 128, 128},
+                      BrightCase{"quarter_lifts_mid_grey", 0.25, 128, 144}, // 143.68
+                      BrightCase{"quarter_keeps_white", 0.25, 255, 255}, BrightCase{"quarter_keeps_black", 0.25, 0, 0},
+                      BrightCase{"quarter_lifts_shadows_gently", 0.25, 1, 1}, // 1.19
+                      BrightCase{"strong_lift_keeps_near_black_dark", 2.05, 1, 4},
+                      BrightCase{"minus_quarter_darkens", -0.25, 128, 112}, // 112.35
+                      BrightCase{"one_squares_the_shadow", 1.0, 128, 192}, BrightCase{"largest", 2.5, 64, 205},
+                      BrightCase{"clamped_above", 40.0, 64, 205}, BrightCase{"clamped_below", -40.0, 64, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PixelOps, BrightPaletteGoesThroughTheTable)
 {
@@ -146,7 +147,10 @@ struct RgbCase {
     int r, g, b;
     Rgb in, out;
 };
-void PrintTo(const RgbCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RgbCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class RgbTable : public ::testing::TestWithParam<RgbCase> {};
 TEST_P(RgbTable, OffsetsMoveComponentsTowardsTheirEnds)
 {
@@ -251,7 +255,10 @@ struct SpotCase {
     int kind, x, y, value;
     Map5 expected;
 };
-void PrintTo(const SpotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 class FilterSpots : public ::testing::TestWithParam<SpotCase> {};
 TEST_P(FilterSpots, SingleBrightPixel)
 {
@@ -264,21 +271,38 @@ TEST_P(FilterSpots, SingleBrightPixel)
 INSTANTIATE_TEST_SUITE_P(
     PixelOps, FilterSpots,
     ::testing::Values(
-        SpotCase{"roberts_centre", 3, 2, 2, 200,
+        SpotCase{"roberts_centre",
+                 3,
+                 2,
+                 2,
+                 200,
                  {{0, 0, 0, 0, 0}, {0, 200, 200, 0, 0}, {0, 200, 200, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
         // The missing row and column below and right repeat the last ones.
-        SpotCase{"roberts_bottom_right_corner", 3, 4, 4, 20,
+        SpotCase{"roberts_bottom_right_corner",
+                 3,
+                 4,
+                 4,
+                 20,
                  {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 20, 40}, {0, 0, 0, 40, 0}}},
-        SpotCase{"laplacian_centre", 4, 2, 2, 20,
+        SpotCase{"laplacian_centre",
+                 4,
+                 2,
+                 2,
+                 20,
                  {{0, 0, 0, 0, 0}, {0, 20, 20, 20, 0}, {0, 20, 160, 20, 0}, {0, 20, 20, 20, 0}, {0, 0, 0, 0, 0}}},
-        SpotCase{"laplacian_clamps", 4, 2, 2, 200,
-                 {{0, 0, 0, 0, 0},
-                  {0, 200, 200, 200, 0},
-                  {0, 200, 255, 200, 0},
-                  {0, 200, 200, 200, 0},
-                  {0, 0, 0, 0, 0}}},
+        SpotCase{
+            "laplacian_clamps",
+            4,
+            2,
+            2,
+            200,
+            {{0, 0, 0, 0, 0}, {0, 200, 200, 200, 0}, {0, 200, 255, 200, 0}, {0, 200, 200, 200, 0}, {0, 0, 0, 0, 0}}},
         // At the corner three of the eight neighbours are the pixel itself: |8 v - 3 v|.
-        SpotCase{"laplacian_top_left_corner", 4, 0, 0, 20,
+        SpotCase{"laplacian_top_left_corner",
+                 4,
+                 0,
+                 0,
+                 20,
                  {{100, 40, 0, 0, 0}, {40, 20, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}}),
     [](const auto& i) { return std::string(i.param.name); });
 

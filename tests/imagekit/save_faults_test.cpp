@@ -39,7 +39,7 @@ TEST(SaveFaults, FileSizeLimitFailsTheSaveInsteadOfKillingIt)
     if (child == 0) {
         // Default SIGXFSZ handling, as a program that never thought of it has.
         std::signal(SIGXFSZ, SIG_DFL);
-        rlimit low {65536, 65536};
+        rlimit low{65536, 65536};
         if (::setrlimit(RLIMIT_FSIZE, &low) != 0) ::_exit(3);
         const bool saved = ImgKitBmpFileSave(target, MakeDib24(400, 400, Gray(9)), "", "");
         ::_exit(saved ? 1 : ImgKitLastError().find("too large") != std::string::npos ? 0 : 2);
@@ -109,17 +109,16 @@ TEST(SaveFaults, NextSaveRemovesOnlyLeftoversOfDeadPrograms)
     ::waitpid(gone, nullptr, 0);
     const std::string dead = ".photo.bmp.kumirona-" + std::to_string(gone) + "-aB3xYz.tmp";
     const std::string otherTarget = ".x.tif.kumirona-" + std::to_string(gone) + "-qqqqqq.tmp";
-    const std::string live = ".photo.bmp.kumirona-1-aB3xYz.tmp";       // pid 1 always runs
+    const std::string live = ".photo.bmp.kumirona-1-aB3xYz.tmp"; // pid 1 always runs
     const std::string mine = ".photo.bmp.kumirona-" + std::to_string(::getpid()) + "-aaaaaa.tmp";
     const std::string users = "notes.kumirona-" + std::to_string(gone) + "-aB3xYz.tmp";  // no leading dot
-    const std::string near = ".photo.bmp.kumirona-" + std::to_string(gone) + "-aB3.tmp";   // not our shape
+    const std::string near = ".photo.bmp.kumirona-" + std::to_string(gone) + "-aB3.tmp"; // not our shape
     for (const std::string& name : {dead, otherTarget, live, mine, users, near}) WriteBytes(dir / name, "x");
     fs::create_directory(dir / (".d.kumirona-" + std::to_string(gone) + "-abcdef.tmp"));
 
     ASSERT_TRUE(ImgKitBmpFileSave(dir / "photo.bmp", MakeDib24(2, 2, Gray(3)), "", "")) << ImgKitLastError();
-    EXPECT_EQ(Names(dir.path()),
-              (std::set<std::string>{"photo.bmp", live, mine, users, near,
-                                     ".d.kumirona-" + std::to_string(gone) + "-abcdef.tmp"}));
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"photo.bmp", live, mine, users, near,
+                                                        ".d.kumirona-" + std::to_string(gone) + "-abcdef.tmp"}));
 }
 
 } // namespace

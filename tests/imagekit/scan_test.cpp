@@ -193,7 +193,7 @@ TEST_F(ScanTest, AreaIsScanned)
     ScanSettings s = Full();
     s.resolution = 100;
     s.left = 20;
-    s.right = 0;  // corners in any order
+    s.right = 0; // corners in any order
     s.top = 0;
     s.bottom = 10;
     const ImageBlock page = ImgKitScan("test:0", s, NoScanMonitor());
@@ -261,8 +261,7 @@ ChildEnd RunInChild(const std::function<void()>& body, std::chrono::seconds limi
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
             return ChildEnd::Hung;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -275,11 +274,8 @@ void RunCancelCase(const std::function<void()>& body)
 {
     constexpr std::chrono::seconds kLimit{10};
     switch (RunInChild(body, kLimit)) {
-    case ChildEnd::Passed:
-        break;
-    case ChildEnd::Failed:
-        ADD_FAILURE() << "the cancel case failed in its own process (its messages are above)";
-        break;
+    case ChildEnd::Passed: break;
+    case ChildEnd::Failed: ADD_FAILURE() << "the cancel case failed in its own process (its messages are above)"; break;
     case ChildEnd::Hung:
         ADD_FAILURE() << "the scanner backend hung on cancel (stopped after " << kLimit.count() << " s)";
         break;

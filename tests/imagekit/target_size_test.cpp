@@ -16,7 +16,8 @@ ImageBlock Photo()
 {
     return MakeDib24(160, 120, [](int x, int y) {
         const std::uint32_t n = NoiseValue(x, y);
-        return Rgb{int((x + (n & 63)) & 255), int((y * 2 + ((n >> 8) & 63)) & 255), int(((x + y) + ((n >> 16) & 63)) & 255)};
+        return Rgb{int((x + (n & 63)) & 255), int((y * 2 + ((n >> 8) & 63)) & 255),
+                   int(((x + y) + ((n >> 16) & 63)) & 255)};
     });
 }
 
@@ -34,7 +35,8 @@ std::size_t SizeAt(const ImageBlock& picture, const PhotoMetadata& meta, Picture
 {
     std::vector<std::uint8_t> bytes;
     std::string dropped;
-    EXPECT_TRUE(EncodePictureWithMetadata(picture, meta, format, quality, MetadataPolicy::Keep, "", "", bytes, dropped));
+    EXPECT_TRUE(
+        EncodePictureWithMetadata(picture, meta, format, quality, MetadataPolicy::Keep, "", "", bytes, dropped));
     return bytes.size();
 }
 
@@ -53,7 +55,8 @@ TEST(TargetSize, FindsTheHighestQualityThatFits)
         const std::size_t at = SizeAt(picture, meta, c.format, c.between);
         const std::size_t next = SizeAt(picture, meta, c.format, c.between + 1);
         ASSERT_LT(at, next);
-        const TargetSizeResult r = EncodeForTargetSize(picture, meta, c.format, (at + next) / 2, MetadataPolicy::Keep, "", "");
+        const TargetSizeResult r =
+            EncodeForTargetSize(picture, meta, c.format, (at + next) / 2, MetadataPolicy::Keep, "", "");
         ASSERT_TRUE(r.encoded);
         EXPECT_TRUE(r.fits);
         EXPECT_LE(r.bytes.size(), (at + next) / 2);

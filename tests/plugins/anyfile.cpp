@@ -9,7 +9,10 @@
 
 extern "C" {
 
-__attribute__((visibility("default"))) int IsSupported(const char*, intptr_t) { return 1; }
+__attribute__((visibility("default"))) int IsSupported(const char*, intptr_t)
+{
+    return 1;
+}
 
 __attribute__((visibility("default"))) int GetPicture(const char*, long, unsigned int, void** info, void** bits,
                                                       SusieProgressCallback, long)

@@ -4,4 +4,7 @@
 
 #include "services/susie_plugin.h"
 
-extern "C" __attribute__((visibility("default"))) int IsSupported(const char*, intptr_t) { return 1; }
+extern "C" __attribute__((visibility("default"))) int IsSupported(const char*, intptr_t)
+{
+    return 1;
+}

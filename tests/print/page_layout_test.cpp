@@ -30,8 +30,8 @@ struct LayoutCase {
     int width, height; // the picture
     int style;
     PageRect picture;
-    int titleX, titleY;          // -1: no title
-    std::vector<int> infoY;      // empty: no information block
+    int titleX, titleY;     // -1: no title
+    std::vector<int> infoY; // empty: no information block
     int infoX;
 };
 
@@ -111,8 +111,8 @@ TEST(PageLayout, EveryLineStaysOnEveryPaperAndOrientation)
         const char* name;
         double widthMm, heightMm;
     };
-    const Paper papers[] = {{"A4", 210, 297}, {"Letter", 215.9, 279.4}, {"L", 89, 127}, {"2L", 127, 178},
-                            {"postcard", 100, 148}};
+    const Paper papers[] = {
+        {"A4", 210, 297}, {"Letter", 215.9, 279.4}, {"L", 89, 127}, {"2L", 127, 178}, {"postcard", 100, 148}};
     const auto measure = [](const std::string& text, int points) {
         const double em = points * 600.0 / 72;
         return TextSize{static_cast<int>(text.size() * em / 2), static_cast<int>(em * 1.3)};
@@ -131,9 +131,12 @@ TEST(PageLayout, EveryLineStaysOnEveryPaperAndOrientation)
                         settings.SizeFactor = factor;
                         const PageLayout layout = PageLayoutFor(pw, ph, w, h, settings, texts, measure);
                         const std::string where = std::string(paper.name) + (landscape ? " landscape" : " portrait") +
-                                                  " style " + std::to_string(style) + " " + std::to_string(w) +
-                                                  "x" + std::to_string(h) + " " + std::to_string(factor) + "%";
-                        EXPECT_EQ(layout.lines.size(), std::size_t{style == 0 ? 0u : style == 1 ? 1u : style == 2 ? 5u : 4u})
+                                                  " style " + std::to_string(style) + " " + std::to_string(w) + "x" +
+                                                  std::to_string(h) + " " + std::to_string(factor) + "%";
+                        EXPECT_EQ(layout.lines.size(), std::size_t{style == 0   ? 0u
+                                                                   : style == 1 ? 1u
+                                                                   : style == 2 ? 5u
+                                                                                : 4u})
                             << where;
                         for (const PageText& line : layout.lines) {
                             const TextSize size = measure(line.text, line.points);
@@ -198,9 +201,9 @@ TEST_F(PrintSettingsTest, DefaultsAreWrittenAndBadValuesClamped)
 TEST(PageLayout, InformationLinesUseTheGivenLabels)
 {
     PrintTexts texts{"", "2004.02.29", "山田 %1", "a.jpg", ""};
-    EXPECT_EQ(InformationLines(texts),
-              (std::vector<std::string>{"撮影日 ： 2004.02.29", "撮影者 ： 山田 %1", "画像ファイル名 ： a.jpg", "備考 ： "}));
+    EXPECT_EQ(InformationLines(texts), (std::vector<std::string>{"撮影日 ： 2004.02.29", "撮影者 ： 山田 %1",
+                                                                 "画像ファイル名 ： a.jpg", "備考 ： "}));
     texts.patterns = {"Date taken: %1", "Photographer: %1", "File: %1", "Notes: %1"};
-    EXPECT_EQ(InformationLines(texts), (std::vector<std::string>{"Date taken: 2004.02.29", "Photographer: 山田 %1",
-                                                                 "File: a.jpg", "Notes: "}));
+    EXPECT_EQ(InformationLines(texts),
+              (std::vector<std::string>{"Date taken: 2004.02.29", "Photographer: 山田 %1", "File: a.jpg", "Notes: "}));
 }

@@ -23,8 +23,14 @@ TEST(PhotoDate, DateTimeOriginalOfBothByteOrders)
 
 TEST(PhotoDate, MissingBlankAndImpossibleDatesGiveNothing)
 {
-    const char* refused[] = {"    :  :     :  :  ", "0000:00:00 00:00:00", "2023:02:29 10:00:00", "2023:13:01 10:00:00",
-                             "1899:12:31 23:59:59", "2023-04-05 06:07:08", "2023:4:5", ""};
+    const char* refused[] = {"    :  :     :  :  ",
+                             "0000:00:00 00:00:00",
+                             "2023:02:29 10:00:00",
+                             "2023:13:01 10:00:00",
+                             "1899:12:31 23:59:59",
+                             "2023-04-05 06:07:08",
+                             "2023:4:5",
+                             ""};
     for (const char* text : refused) EXPECT_FALSE(ExifShootingDate(MakeExifWithDateTaken(text))) << text;
     EXPECT_FALSE(ExifShootingDate({}));
     std::vector<std::uint8_t> cut = MakeExifWithDateTaken("2023:04:05 06:07:08");

@@ -32,7 +32,8 @@ protected:
     Outcome Shell(const std::string& command) { return RunShell(command, dir_.path()); }
     Outcome Cli(const std::string& args)
     {
-        return Shell(std::string(KUMIRONA_CLI) + " --settings " + ShellQuote((dir_ / "settings").string()) + " " + args);
+        return Shell(std::string(KUMIRONA_CLI) + " --settings " + ShellQuote((dir_ / "settings").string()) + " " +
+                     args);
     }
     std::string Path(const std::string& name) { return ShellQuote((dir_ / name).string()); }
     TempDir dir_;
@@ -44,7 +45,8 @@ struct Pixmap {
     std::string bytes;
     bool Red(int x, int y) const
     {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
+        const auto* p =
+            reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
         return p[0] > 200 && p[1] < 80 && p[2] < 80;
     }
 };
@@ -66,7 +68,7 @@ TEST_F(PrintCli, PdfHasOnePageWithThePictureWhereTheLayoutPutsItAndTheTexts)
 {
     ASSERT_TRUE(ImgKitBmpFileSave(dir_ / "red.bmp", MakeDib24(300, 200, Rgb{255, 0, 0}), "", ""));
     const Outcome r = Cli("print " + Path("red.bmp") + " --pdf " + Path("page.pdf") +
-                      " --style 2 --size 80 --title 春の旅行 --date 2004/2/29 --photographer 山田 --remarks 海辺");
+                          " --style 2 --size 80 --title 春の旅行 --date 2004/2/29 --photographer 山田 --remarks 海辺");
     ASSERT_EQ(r.status, 0) << r.err;
 
     EXPECT_NE(Shell("pdfinfo " + Path("page.pdf")).out.find("Pages:           1\n"), std::string::npos);
@@ -164,7 +166,9 @@ TEST_F(PrintCli, PictureIsReducedToTheMostPixelsPerInchTheSettingAllows)
     ASSERT_TRUE(ImgKitBmpFileSave(dir_ / "big.bmp", MakeDib24(3000, 2000, Rgb{255, 0, 0}), "", ""));
     const double inches = 284 / 72.0 * 0.8; // the postcard is 284 points wide
     for (const auto& [ppi, setting] : {std::pair{600, ""}, std::pair{300, "300"}}) {
-        if (*setting) WriteBytes(dir_ / "settings" / "Ostrel" / "Pelvarin.ini", std::string("[Print]\nPrintMaxPpi=") + setting + "\n");
+        if (*setting)
+            WriteBytes(dir_ / "settings" / "Ostrel" / "Pelvarin.ini",
+                       std::string("[Print]\nPrintMaxPpi=") + setting + "\n");
         const Outcome r = Cli("print " + Path("big.bmp") + " --pdf " + Path("big.pdf") + " --paper postcard");
         ASSERT_EQ(r.status, 0) << r.err;
         const auto [w, h] = EmbeddedSize(Shell("pdfimages -list " + Path("big.pdf")).out);
@@ -188,7 +192,8 @@ TEST_F(PrintCli, TaggedPhotoIsPrintedInSrgb)
         const char* name;
         std::vector<std::uint8_t> icc;
         Rgb want;
-    } photos[] = {{"wide", adobe, ReferenceToSrgb(adobe, colour)}, {"srgb", MakeSrgbProfile(), colour}, {"plain", {}, colour}};
+    } photos[] = {
+        {"wide", adobe, ReferenceToSrgb(adobe, colour)}, {"srgb", MakeSrgbProfile(), colour}, {"plain", {}, colour}};
     for (const auto& p : photos) {
         PhotoMetadata meta;
         meta.icc = p.icc;
@@ -202,7 +207,8 @@ TEST_F(PrintCli, TaggedPhotoIsPrintedInSrgb)
         ASSERT_TRUE(embedded) << name;
         EXPECT_EQ(embedded.Width(), 60);
         const Rgb got = PixelAt(embedded, 30, 20);
-        EXPECT_TRUE(std::abs(got.r - p.want.r) <= 1 && std::abs(got.g - p.want.g) <= 1 && std::abs(got.b - p.want.b) <= 1)
+        EXPECT_TRUE(std::abs(got.r - p.want.r) <= 1 && std::abs(got.g - p.want.g) <= 1 &&
+                    std::abs(got.b - p.want.b) <= 1)
             << name << ": " << got << " for " << p.want;
     }
 }
@@ -246,8 +252,8 @@ TEST_F(ScanCli, OnePageFromTheTestBackend)
 {
     // Each file format carries the scan's 50 dots per inch (1969 pixels per metre).
     for (const char* name : {"page.png", "page.jpg", "page.tif"}) {
-        const Outcome r = Shell(Sane("test\n") + KUMIRONA_CLI + " scan --device test:0 --resolution 50 --mode grey " +
-                                Path(name));
+        const Outcome r =
+            Shell(Sane("test\n") + KUMIRONA_CLI + " scan --device test:0 --resolution 50 --mode grey " + Path(name));
         ASSERT_EQ(r.status, 0) << r.err;
         ImgKitFileInfo info;
         ASSERT_TRUE(ImgKitFileType(dir_ / name, info));

@@ -25,17 +25,17 @@ TEST_P(DateFormatTable, DayNumberToText)
     date.era = GetParam().era;
     EXPECT_EQ(date.Format(GetParam().dayNumber), GetParam().text);
 }
-INSTANTIATE_TEST_SUITE_P(ShootingDate, DateFormatTable, ::testing::Values(
-    DateFormatCase{"first_day", 0, 1, "1900.01.01"},
-    DateFormatCase{"no_29_february_1900", 0, 60, "1900.03.01"},
-    DateFormatCase{"millennium", 0, 36525, "2000.01.01"},
-    DateFormatCase{"leap_day_2000", 0, 36584, "2000.02.29"},
-    DateFormatCase{"after_leap_day", 0, 36585, "2000.03.01"},
-    DateFormatCase{"last_of_leap_year", 0, 36890, "2000.12.31"},
-    DateFormatCase{"decade_2030", 0, 47483, "2030.01.01"},
-    DateFormatCase{"last_day", 0, 2958464, "9999.12.31"},
-    DateFormatCase{"heisei", 1, 40000, "21.07.07"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(ShootingDate, DateFormatTable,
+                         ::testing::Values(DateFormatCase{"first_day", 0, 1, "1900.01.01"},
+                                           DateFormatCase{"no_29_february_1900", 0, 60, "1900.03.01"},
+                                           DateFormatCase{"millennium", 0, 36525, "2000.01.01"},
+                                           DateFormatCase{"leap_day_2000", 0, 36584, "2000.02.29"},
+                                           DateFormatCase{"after_leap_day", 0, 36585, "2000.03.01"},
+                                           DateFormatCase{"last_of_leap_year", 0, 36890, "2000.12.31"},
+                                           DateFormatCase{"decade_2030", 0, 47483, "2030.01.01"},
+                                           DateFormatCase{"last_day", 0, 2958464, "9999.12.31"},
+                                           DateFormatCase{"heisei", 1, 40000, "21.07.07"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct DateParseCase {
     const char* name;
@@ -47,26 +47,21 @@ TEST_P(DateParseTable, TextToDayNumber)
 {
     EXPECT_EQ(TOstrel_Date().DayNumberFromText(GetParam().text), GetParam().dayNumber);
 }
-INSTANTIATE_TEST_SUITE_P(ShootingDate, DateParseTable, ::testing::Values(
-    DateParseCase{"leap_day_2004", "2004.2.29", 38045},
-    DateParseCase{"two_digit_1999", "99/12/31", 36524},
-    DateParseCase{"two_digit_2003_dashes", "03-1-1", 37621},
-    DateParseCase{"day_past_month_end_runs_on", "2004.2.31", 38047},
-    DateParseCase{"decade_boundary_2030", "2030.1.1", 47483},
-    DateParseCase{"two_parts", "2003.1", 0},
-    DateParseCase{"four_parts", "1.2.3.4", 0},
-    DateParseCase{"empty", "", 0},
-    DateParseCase{"empty_part", "2004..1", 0},
-    DateParseCase{"trailing_separator", "2004.1.1.", 0},
-    DateParseCase{"letters", "2004.a.1", 0},
-    DateParseCase{"month_13", "2004.13.1", 0},
-    DateParseCase{"month_0", "2004.0.1", 0},
-    DateParseCase{"year_before_1900", "1899.12.31", 0},
-    DateParseCase{"three_digit_year", "150.1.1", 0},
-    DateParseCase{"year_past_9999", "10000.1.1", 0},
-    DateParseCase{"huge_year", "99999999999999999.1.1", 0},
-    DateParseCase{"part_over_19_characters", "00000000000000002004.1.1", 0},
-    DateParseCase{"huge_day", "2004.1.999999999", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    ShootingDate, DateParseTable,
+    ::testing::Values(DateParseCase{"leap_day_2004", "2004.2.29", 38045},
+                      DateParseCase{"two_digit_1999", "99/12/31", 36524},
+                      DateParseCase{"two_digit_2003_dashes", "03-1-1", 37621},
+                      DateParseCase{"day_past_month_end_runs_on", "2004.2.31", 38047},
+                      DateParseCase{"decade_boundary_2030", "2030.1.1", 47483}, DateParseCase{"two_parts", "2003.1", 0},
+                      DateParseCase{"four_parts", "1.2.3.4", 0}, DateParseCase{"empty", "", 0},
+                      DateParseCase{"empty_part", "2004..1", 0}, DateParseCase{"trailing_separator", "2004.1.1.", 0},
+                      DateParseCase{"letters", "2004.a.1", 0}, DateParseCase{"month_13", "2004.13.1", 0},
+                      DateParseCase{"month_0", "2004.0.1", 0}, DateParseCase{"year_before_1900", "1899.12.31", 0},
+                      DateParseCase{"three_digit_year", "150.1.1", 0}, DateParseCase{"year_past_9999", "10000.1.1", 0},
+                      DateParseCase{"huge_year", "99999999999999999.1.1", 0},
+                      DateParseCase{"part_over_19_characters", "00000000000000002004.1.1", 0},
+                      DateParseCase{"huge_day", "2004.1.999999999", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ShootingDate, EveryDayRoundTripsThroughItsText)
@@ -98,9 +93,9 @@ TEST(ShootingDate, StepsStayInsideWhatTheTextsCanSay)
         int days;
         const char* result; // nullptr: refused, the date kept
     };
-    const Case cases[] = {{"9999.12.30", 1, "9999.12.31"}, {"9999.12.31", 1, nullptr},
-                          {"1900.01.02", -1, "1900.01.01"}, {"1900.01.01", -1, nullptr},
-                          {"2004.2.29", 3000000, nullptr},  {"2004.2.29", -3000000, nullptr},
+    const Case cases[] = {{"9999.12.30", 1, "9999.12.31"},    {"9999.12.31", 1, nullptr},
+                          {"1900.01.02", -1, "1900.01.01"},   {"1900.01.01", -1, nullptr},
+                          {"2004.2.29", 3000000, nullptr},    {"2004.2.29", -3000000, nullptr},
                           {"1900.1.1", 2958463, "9999.12.31"}};
     for (const Case& c : cases) {
         TOstrel_Date date;

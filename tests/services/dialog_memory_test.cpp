@@ -155,7 +155,7 @@ TEST_F(ResumeDialog, FailureIsStickyUntilTheNextLoad)
     EXPECT_TRUE(memory.Failed());
     EXPECT_EQ(memory.GetInt(2), 7);
     EXPECT_TRUE(memory.Failed());
-    EXPECT_EQ(memory.GetString(1), "x");  // the text itself is still there
+    EXPECT_EQ(memory.GetString(1), "x"); // the text itself is still there
 
     Store("Good", "1");
     ASSERT_EQ(memory.Load("Good"), 0);
@@ -180,13 +180,10 @@ TEST_P(ResumeDialogCorruptTable, ItemThatIsNoIntegerReadsZeroAndFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(ResumeDialogCorrupt, ResumeDialogCorruptTable,
-                         ::testing::Values(CorruptCase{"letters", "abc", 0},
-                                           CorruptCase{"empty_item", "5,,7", 1},
+                         ::testing::Values(CorruptCase{"letters", "abc", 0}, CorruptCase{"empty_item", "5,,7", 1},
                                            CorruptCase{"trailing_separator", "5,", 1},
-                                           CorruptCase{"fraction", "1.5", 0},
-                                           CorruptCase{"trailing_junk", "3,12px", 1},
-                                           CorruptCase{"beyond_int", "99999999999", 0},
-                                           CorruptCase{"hex", "0x10", 0}),
+                                           CorruptCase{"fraction", "1.5", 0}, CorruptCase{"trailing_junk", "3,12px", 1},
+                                           CorruptCase{"beyond_int", "99999999999", 0}, CorruptCase{"hex", "0x10", 0}),
                          [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(ResumeDialog, ClampedGetIntKeepsHostileValuesInRange)
@@ -197,7 +194,7 @@ TEST_F(ResumeDialog, ClampedGetIntKeepsHostileValuesInRange)
     EXPECT_EQ(memory.GetInt(0, 1, 9999), 9999);
     EXPECT_EQ(memory.GetInt(1, 0, 10), 0);
     EXPECT_EQ(memory.GetInt(2, 0, 10), 3);
-    EXPECT_EQ(memory.GetInt(3, 1, 10), 1);  // missing item: 0, then clamped
+    EXPECT_EQ(memory.GetInt(3, 1, 10), 1); // missing item: 0, then clamped
     EXPECT_FALSE(memory.Failed());
 }
 
@@ -215,4 +212,4 @@ TEST_F(ResumeDialog, OnlyTheFirstHundredItemsAreSearched)
     EXPECT_FALSE(in.Failed());
 }
 
-}  // namespace
+} // namespace

@@ -31,26 +31,21 @@ TEST_P(FileHelpersExtensionTable, IsOpenableExtension)
 
 INSTANTIATE_TEST_SUITE_P(
     FileHelpersExtension, FileHelpersExtensionTable,
-    ::testing::Values(ExtensionCase{"list_png_accepts_PNG", "png", "X.PNG", true},
-                      ExtensionCase{"list_png_rejects_GIF", "png", "X.GIF", false},
-                      ExtensionCase{"jpeg_lower", "", "photo.jpeg", true},
-                      ExtensionCase{"jpeg_upper", "", "PHOTO.JPEG", true},
-                      ExtensionCase{"jpeg_mixed", "", "/home/u/a.JpEg", true},
-                      ExtensionCase{"jpg", "", "a.jpg", true},
-                      ExtensionCase{"bmp", "", "a.Bmp", true},
-                      ExtensionCase{"tif", "", "a.tif", true},
-                      ExtensionCase{"tiff", "", "a.TIFF", true},
-                      ExtensionCase{"trimmed_entry_pcx", " png , PCX ", "scan.pcx", true},
-                      ExtensionCase{"trimmed_entry_png", " png , PCX ", "scan.Png", true},
-                      ExtensionCase{"entry_with_dot", ".png", "x.png", true},
-                      ExtensionCase{"only_last_extension", "png", "x.png.gif", false},
-                      ExtensionCase{"backup_of_jpeg", "", "x.jpg.bak", false},
-                      ExtensionCase{"no_extension", "png", "README", false},
-                      ExtensionCase{"name_is_an_extension_word", "png", "png", false},
-                      ExtensionCase{"dot_in_folder_only", "", "/pics.jpg/README", false},
-                      ExtensionCase{"empty_entries_never_match_bare_dot", "png,, ,", "photo.", false},
-                      ExtensionCase{"partial_extension", "", "a.jp", false},
-                      ExtensionCase{"longer_extension", "", "a.jpgx", false}),
+    ::testing::Values(
+        ExtensionCase{"list_png_accepts_PNG", "png", "X.PNG", true},
+        ExtensionCase{"list_png_rejects_GIF", "png", "X.GIF", false},
+        ExtensionCase{"jpeg_lower", "", "photo.jpeg", true}, ExtensionCase{"jpeg_upper", "", "PHOTO.JPEG", true},
+        ExtensionCase{"jpeg_mixed", "", "/home/u/a.JpEg", true}, ExtensionCase{"jpg", "", "a.jpg", true},
+        ExtensionCase{"bmp", "", "a.Bmp", true}, ExtensionCase{"tif", "", "a.tif", true},
+        ExtensionCase{"tiff", "", "a.TIFF", true}, ExtensionCase{"trimmed_entry_pcx", " png , PCX ", "scan.pcx", true},
+        ExtensionCase{"trimmed_entry_png", " png , PCX ", "scan.Png", true},
+        ExtensionCase{"entry_with_dot", ".png", "x.png", true},
+        ExtensionCase{"only_last_extension", "png", "x.png.gif", false},
+        ExtensionCase{"backup_of_jpeg", "", "x.jpg.bak", false}, ExtensionCase{"no_extension", "png", "README", false},
+        ExtensionCase{"name_is_an_extension_word", "png", "png", false},
+        ExtensionCase{"dot_in_folder_only", "", "/pics.jpg/README", false},
+        ExtensionCase{"empty_entries_never_match_bare_dot", "png,, ,", "photo.", false},
+        ExtensionCase{"partial_extension", "", "a.jp", false}, ExtensionCase{"longer_extension", "", "a.jpgx", false}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST(FileHelpers, FileSizeOfRegularFilesOnly)
@@ -116,8 +111,8 @@ TEST(FileHelpers, DeleteMatchingFilesPatternsAndMissingFolders)
     EXPECT_EQ(DeleteMatchingFiles((dir / "y.sam").string()), 1);
     EXPECT_EQ(DeleteMatchingFiles((dir / "y.sam").string()), 0);
     EXPECT_EQ(DeleteMatchingFiles((dir / "nowhere/*.sam").string()), 0);
-    EXPECT_EQ(DeleteMatchingFiles(dir.path().string() + "/"), 0);  // no pattern: nothing
+    EXPECT_EQ(DeleteMatchingFiles(dir.path().string() + "/"), 0); // no pattern: nothing
     EXPECT_TRUE(fs::exists(dir / "x10.sam"));
 }
 
-}  // namespace
+} // namespace

@@ -40,24 +40,23 @@ TEST_P(FileNameBytes, SurviveTheTripThroughAName)
     EXPECT_FALSE(DisplayName(name).contains(QChar(0xDCE9)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FileNameBytes,
-    ::testing::Values(NameCase{"ascii", "/tmp/a.jpg"}, NameCase{"utf8_japanese", "/tmp/写真.jpg"},
-                      NameCase{"latin1_byte", "/tmp/caf\xE9.jpg"},
-                      NameCase{"replacement_char_itself", "/tmp/caf\xEF\xBF\xBD.jpg"},
-                      NameCase{"encoded_surrogate", "/tmp/\xED\xB3\xA9.jpg"},
-                      NameCase{"overlong_slash", "/tmp/\xC0\xAF.jpg"},
-                      NameCase{"truncated_sequence_at_end", "/tmp/x\xE3\x81"},
-                      NameCase{"four_byte_emoji", "/tmp/\xF0\x9F\x98\x80.png"},
-                      NameCase{"line_feed", "/tmp/a\nb.jpg"}),
-    [](const auto& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Names, FileNameBytes,
+                         ::testing::Values(NameCase{"ascii", "/tmp/a.jpg"}, NameCase{"utf8_japanese", "/tmp/写真.jpg"},
+                                           NameCase{"latin1_byte", "/tmp/caf\xE9.jpg"},
+                                           NameCase{"replacement_char_itself", "/tmp/caf\xEF\xBF\xBD.jpg"},
+                                           NameCase{"encoded_surrogate", "/tmp/\xED\xB3\xA9.jpg"},
+                                           NameCase{"overlong_slash", "/tmp/\xC0\xAF.jpg"},
+                                           NameCase{"truncated_sequence_at_end", "/tmp/x\xE3\x81"},
+                                           NameCase{"four_byte_emoji", "/tmp/\xF0\x9F\x98\x80.png"},
+                                           NameCase{"line_feed", "/tmp/a\nb.jpg"}),
+                         [](const auto& i) { return std::string(i.param.label); });
 
 TEST(FileNameBytes, DecoyWithTheReplacementCharacterStaysAnotherName)
 {
     const QString real = NameFromBytes("/tmp/caf\xE9.jpg");
     const QString decoy = NameFromBytes("/tmp/caf\xEF\xBF\xBD.jpg");
     EXPECT_NE(real, decoy);
-    EXPECT_EQ(DisplayName(real), DisplayName(decoy));  // they only look alike
+    EXPECT_EQ(DisplayName(real), DisplayName(decoy)); // they only look alike
 }
 
 TEST(FileNameBytes, DroppedUrlKeepsItsBytes)
@@ -79,7 +78,7 @@ TEST(FileNameBytes, DialogNameMustNameExactlyOneFile)
     const QString fromDialog = QString::fromUtf8(real.data(), static_cast<qsizetype>(real.size()));
     EXPECT_FALSE(DialogNameIsExact(fromDialog));
     WriteBytes(decoy, "decoy");
-    EXPECT_FALSE(DialogNameIsExact(fromDialog));  // it would open the decoy
+    EXPECT_FALSE(DialogNameIsExact(fromDialog)); // it would open the decoy
     EXPECT_TRUE(DialogNameIsExact(NameFromBytes(real)));
     WriteBytes(dir / "plain.bmp", "x");
     EXPECT_TRUE(DialogNameIsExact(QString::fromStdString((dir / "plain.bmp").native())));
@@ -94,7 +93,7 @@ TEST(SocketFolder, CreatedPrivateAndCheckedBeforeUse)
     struct stat st {};
     ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    EXPECT_TRUE(PrepareSocketFolder(dir.path().native(), folder, error));  // ours from last time
+    EXPECT_TRUE(PrepareSocketFolder(dir.path().native(), folder, error)); // ours from last time
 }
 
 // The thumbnail store's folder in the same cache is made with the usual mode: it must not stop
@@ -126,30 +125,39 @@ TEST_P(SquattedSocketFolder, IsRefusedWithAReason)
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plants, SquattedSocketFolder,
-    ::testing::Values(
-        SquatCase{"open_to_all", [](const fs::path& f) { fs::create_directory(f); ::chmod(f.c_str(), 0777); }, "0777"},
-        SquatCase{"group_readable", [](const fs::path& f) { fs::create_directory(f); ::chmod(f.c_str(), 0750); },
-                  "0750"},
-        SquatCase{"symlink_to_elsewhere",
-                  [](const fs::path& f) {
-                      fs::create_directory(f.parent_path() / "elsewhere");
-                      ::chmod((f.parent_path() / "elsewhere").c_str(), 0700);
-                      fs::create_directory_symlink(f.parent_path() / "elsewhere", f);
-                  },
-                  "symbolic link"},
-        SquatCase{"a_file", [](const fs::path& f) { WriteBytes(f, "x"); }, "not a folder"},
-        SquatCase{"another_users",
-                  [](const fs::path& f) {
-                      fs::create_directory(f);
-                      ::chmod(f.c_str(), 0700);
-                      // Only root can give it away; for anyone else the mode case stands in.
-                      if (::geteuid() == 0 && ::chown(f.c_str(), 65534, 65534) == 0) return;
-                      ::chmod(f.c_str(), 0770);
-                  },
-                  ::geteuid() == 0 ? "another user" : "0770"}),
-    [](const auto& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Plants, SquattedSocketFolder,
+                         ::testing::Values(SquatCase{"open_to_all",
+                                                     [](const fs::path& f) {
+                                                         fs::create_directory(f);
+                                                         ::chmod(f.c_str(), 0777);
+                                                     },
+                                                     "0777"},
+                                           SquatCase{"group_readable",
+                                                     [](const fs::path& f) {
+                                                         fs::create_directory(f);
+                                                         ::chmod(f.c_str(), 0750);
+                                                     },
+                                                     "0750"},
+                                           SquatCase{"symlink_to_elsewhere",
+                                                     [](const fs::path& f) {
+                                                         fs::create_directory(f.parent_path() / "elsewhere");
+                                                         ::chmod((f.parent_path() / "elsewhere").c_str(), 0700);
+                                                         fs::create_directory_symlink(f.parent_path() / "elsewhere", f);
+                                                     },
+                                                     "symbolic link"},
+                                           SquatCase{"a_file", [](const fs::path& f) { WriteBytes(f, "x"); },
+                                                     "not a folder"},
+                                           SquatCase{"another_users",
+                                                     [](const fs::path& f) {
+                                                         fs::create_directory(f);
+                                                         ::chmod(f.c_str(), 0700);
+                                                         // Only root can give it away; for anyone else the mode case stands in.
+                                                         if (::geteuid() == 0 && ::chown(f.c_str(), 65534, 65534) == 0)
+                                                             return;
+                                                         ::chmod(f.c_str(), 0770);
+                                                     },
+                                                     ::geteuid() == 0 ? "another user" : "0770"}),
+                         [](const auto& i) { return std::string(i.param.label); });
 
 TEST(SocketFolder, BaseMustBeARealPrivateFolder)
 {
@@ -162,12 +170,12 @@ TEST(SocketFolder, BaseMustBeARealPrivateFolder)
     ::chmod(dir.path().c_str(), 0777);
     EXPECT_FALSE(IsPrivateBase(dir.path().native(), false));
     EXPECT_FALSE(IsPrivateBase("relative/folder", false));
-    EXPECT_FALSE(IsPrivateBase("/tmp", false));  // sticky and open to all
+    EXPECT_FALSE(IsPrivateBase("/tmp", false)); // sticky and open to all
 }
 
 int Listener(const std::string& path, int backlog)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.data(), path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -191,7 +199,7 @@ TEST(SocketProbeTest, OnlyARefusedSocketIsRemoved)
     int busy = 0;
     for (int& c : clients) {
         c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_un a {};
+        sockaddr_un a{};
         a.sun_family = AF_UNIX;
         std::memcpy(a.sun_path, path.data(), path.size());
         if (::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EAGAIN) ++busy;
@@ -202,7 +210,7 @@ TEST(SocketProbeTest, OnlyARefusedSocketIsRemoved)
     EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
     for (int c : clients) ::close(c);
 
-    ::close(live);  // the socket file stays behind, nobody listens
+    ::close(live); // the socket file stays behind, nobody listens
     EXPECT_EQ(ProbeSocket(path), SocketProbe::Refused);
     EXPECT_TRUE(RemoveStaleSocket(path));
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
@@ -226,7 +234,7 @@ TEST(PeerCheck, AcceptsOurUserAndRefusesAnother)
         if (child == 0) {
             if (uid != ::geteuid() && (::setgid(65534) != 0 || ::setuid(uid) != 0)) ::_exit(3);
             const int c = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un a {};
+            sockaddr_un a{};
             a.sun_family = AF_UNIX;
             std::memcpy(a.sun_path, path.data(), path.size());
             if (::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(4);
@@ -278,7 +286,7 @@ TEST(FailureMessage, LongNamesAreCutAtACharacter)
     list.Add(OpenFailure::Missing, name);
     const std::string text = list.Format().text;
     EXPECT_LT(text.size(), name.size());
-    EXPECT_TRUE(QString::fromUtf8(text.c_str()).toUtf8().toStdString() == text);  // valid UTF-8
+    EXPECT_TRUE(QString::fromUtf8(text.c_str()).toUtf8().toStdString() == text); // valid UTF-8
     EXPECT_NE(text.find("…"), std::string::npos);
 }
 

@@ -105,7 +105,8 @@ TEST(MergeXbel, OurEntryUpdatedAndEverythingElseKeptByteForByte)
     const std::size_t gedit = kOtherList.find("  <!--");
     const std::size_t ours = kOtherList.find("  <bookmark href=\"file:///home/u/%E5");
     EXPECT_NE(out.find(kOtherList.substr(gedit, ours - gedit)), std::string::npos);
-    EXPECT_NE(out.find("<bookmark:application name=\"eog\" exec=\"&apos;eog %u&apos;\" modified=\"2026-02-02T00:00:00Z\" count=\"1\"/>"),
+    EXPECT_NE(out.find("<bookmark:application name=\"eog\" exec=\"&apos;eog %u&apos;\" "
+                       "modified=\"2026-02-02T00:00:00Z\" count=\"1\"/>"),
               std::string::npos);
     EXPECT_NE(out.find("added=\"2026-02-02T00:00:00Z\" modified=\"" + kStamp + "\" visited=\"" + kStamp + "\">"),
               std::string::npos);
@@ -144,12 +145,18 @@ TEST(MergeXbel, EntriesWithoutOurApplicationGainIt)
         {"empty", open + "></bookmark>"},
         {"info only", open + "><info/></bookmark>"},
         {"other metadata", open + "><info><metadata owner=\"http://else\"/></info></bookmark>"},
-        {"no applications", open + "><info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"image/jpeg\"/></metadata></info></bookmark>"},
-        {"other application", open + "><info><metadata owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application name=\"eog\" exec=\"eog\" count=\"2\"/></bookmark:applications></metadata></info></bookmark>"},
+        {"no applications", open + "><info><metadata owner=\"http://freedesktop.org\"><mime:mime-type "
+                                   "type=\"image/jpeg\"/></metadata></info></bookmark>"},
+        {"other application",
+         open + "><info><metadata owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application "
+                "name=\"eog\" exec=\"eog\" count=\"2\"/></bookmark:applications></metadata></info></bookmark>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string list = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">" + c.bookmark + "</xbel>\n";
+        const std::string list = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" "
+                                 "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+                                 "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">" +
+                                 c.bookmark + "</xbel>\n";
         std::string out;
         ASSERT_TRUE(MergeRecentXbel(list, "/x.jpg", "image/jpeg", kStamp, out));
         EXPECT_NE(out.find("name=\"Kumirona\""), std::string::npos) << out;
@@ -165,7 +172,10 @@ TEST(MergeXbel, EntriesWithoutOurApplicationGainIt)
 TEST(MergeXbel, PrefixesBoundElsewhereStillReadAndWrittenRight)
 {
     // The namespaces under other prefixes: our additions declare their own.
-    const std::string list = "<xbel version=\"1.0\" xmlns:b=\"http://www.freedesktop.org/standards/desktop-bookmarks\"><bookmark href=\"file:///x.jpg\"><info><metadata owner=\"http://freedesktop.org\"><b:applications><b:application name=\"Kumirona\" exec=\"k\" count=\"7\"/></b:applications></metadata></info></bookmark></xbel>";
+    const std::string list =
+        "<xbel version=\"1.0\" xmlns:b=\"http://www.freedesktop.org/standards/desktop-bookmarks\"><bookmark "
+        "href=\"file:///x.jpg\"><info><metadata owner=\"http://freedesktop.org\"><b:applications><b:application "
+        "name=\"Kumirona\" exec=\"k\" count=\"7\"/></b:applications></metadata></info></bookmark></xbel>";
     std::string out;
     ASSERT_TRUE(MergeRecentXbel(list, "/x.jpg", "image/jpeg", kStamp, out));
     EXPECT_NE(out.find("count=\"8\""), std::string::npos) << out;
@@ -179,7 +189,7 @@ TEST(MergeXbel, PrefixesBoundElsewhereStillReadAndWrittenRight)
 TEST(MergeXbel, MalformedListsRefused)
 {
     for (const std::string& bad : {std::string("<xbel><bookmark></xbel>"), std::string("not xml at all"),
-                                  std::string("<other/>"), std::string("<xbel>\xff</xbel>")}) {
+                                   std::string("<other/>"), std::string("<xbel>\xff</xbel>")}) {
         SCOPED_TRACE(bad);
         std::string out = "unchanged";
         EXPECT_FALSE(MergeRecentXbel(bad, "/x.jpg", "image/jpeg", kStamp, out));
@@ -215,7 +225,7 @@ TEST_F(DesktopRecent, NoteWritesBothListsAndANewFileIsPrivate)
     const std::string text = Slurp(file);
     EXPECT_NE(text.find("file:///photos/a.jpg"), std::string::npos);
     EXPECT_NE(text.find("<mime:mime-type type=\"image/png\"/>"), std::string::npos);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -231,7 +241,7 @@ TEST_F(DesktopRecent, AnotherProgramsEntrySurvivesAndTheModeIsKept)
     EXPECT_NE(text.find("gedit %u"), std::string::npos);
     EXPECT_NE(text.find("count=\"5\""), std::string::npos);
     EXPECT_NE(text.find("modified=\"" + XbelStamp(1800000000) + "\" count=\"5\""), std::string::npos);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -250,6 +260,9 @@ TEST_F(DesktopRecent, MalformedFileLeftUntouched)
     EXPECT_EQ(Slurp(file), broken);
 }
 
-TEST(RecentStamp, IsUtcIso8601) { EXPECT_EQ(XbelStamp(0), "1970-01-01T00:00:00Z"); }
+TEST(RecentStamp, IsUtcIso8601)
+{
+    EXPECT_EQ(XbelStamp(0), "1970-01-01T00:00:00Z");
+}
 
 } // namespace

@@ -144,7 +144,8 @@ TEST_F(RecoveryFolder, ClaimsOnlyCopiesWhoseOwnerIsGone)
             {
                 RecoveryStore store(Folder());
                 for (int i = 0; i < 2; ++i)
-                    store.Write(store.NewSerial(), Record("/p/" + std::to_string(getpid()) + "-" + std::to_string(i), i),
+                    store.Write(store.NewSerial(),
+                                Record("/p/" + std::to_string(getpid()) + "-" + std::to_string(i), i),
                                 Patterned(10 + i, 5, 24));
                 store.Flush();
                 (void)!write(ready[1], "x", 1);
@@ -171,7 +172,8 @@ TEST_F(RecoveryFolder, ClaimsOnlyCopiesWhoseOwnerIsGone)
         EXPECT_TRUE(failures.empty());
         ASSERT_EQ(found.size(), 2u);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(found[static_cast<std::size_t>(i)].copy.record.path, "/p/" + std::to_string(dead) + "-" + std::to_string(i));
+            EXPECT_EQ(found[static_cast<std::size_t>(i)].copy.record.path,
+                      "/p/" + std::to_string(dead) + "-" + std::to_string(i));
             EXPECT_TRUE(SameBlock(found[static_cast<std::size_t>(i)].copy.picture, Patterned(10 + i, 5, 24)));
             // Now ours, under our name: a second claimer finds nothing of them.
             EXPECT_TRUE(fs::exists(store.FileFor(found[static_cast<std::size_t>(i)].serial)));

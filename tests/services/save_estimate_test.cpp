@@ -56,8 +56,8 @@ TEST(SaveEstimate, ALargePictureIsSampledAndEstimatedClosely)
     ASSERT_FALSE(sample.whole);
     EXPECT_LE(std::int64_t(sample.picture.Width()) * sample.picture.Height(), 1200 * 900 / 4);
     EXPECT_GT(sample.scale, 3.9);
-    for (const Case c : {Case{PictureFileFormat::Jpeg, 40}, Case{PictureFileFormat::Jpeg, 92},
-                         Case{PictureFileFormat::Webp, 75}}) {
+    for (const Case c :
+         {Case{PictureFileFormat::Jpeg, 40}, Case{PictureFileFormat::Jpeg, 92}, Case{PictureFileFormat::Webp, 75}}) {
         SCOPED_TRACE(c.quality);
         const double actual = double(ActualSize(picture, c.format, c.quality));
         const double estimate = double(EstimateFileSize(sample, {}, c.format, c.quality, MetadataPolicy::Keep));

@@ -119,7 +119,7 @@ TEST_F(SettingsStore, NamesCompareWithoutRegardToCase)
     WriteSetting("JPegQuality", "55");
     EXPECT_EQ(ReadSetting("JpegQuality", "90"), "55");
     WriteSetting("jpegquality", "60");
-    EXPECT_EQ(StoredValues(), (Values{{"JPegQuality", "60"}}));  // one value, first spelling kept
+    EXPECT_EQ(StoredValues(), (Values{{"JPegQuality", "60"}})); // one value, first spelling kept
 
     WriteSetting("Sharp", "1,2", "Dialogs");
     EXPECT_EQ(PeekSetting("SHARP", "dialogs"), "1,2");
@@ -136,7 +136,7 @@ TEST_F(SettingsStore, GroupsKeepTheirOwnValues)
     EXPECT_EQ(ReadSetting("Mode", "", "Dialogs"), "dialog");
     EXPECT_EQ(ReadSetting("Mode", "", "Print"), "print");
     EXPECT_EQ(PeekSetting("Mode", "Browser"), "");
-    EXPECT_EQ(StoredValues("Browser").size(), 0u);  // a peek writes nothing
+    EXPECT_EQ(StoredValues("Browser").size(), 0u); // a peek writes nothing
 }
 
 TEST_F(SettingsStore, JapaneseTextSurvivesAndLongTextsAreCut)
@@ -182,8 +182,7 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing)
     const Values stored = StoredValues("Browser");
     EXPECT_EQ(stored.size(), static_cast<std::size_t>(kThreads * kEach + 1));
     for (int t = 0; t < kThreads; ++t)
-        for (int i = 0; i < kEach; ++i)
-            EXPECT_EQ(stored.at(key(t, i)), std::to_string(t * 100 + i));
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(stored.at(key(t, i)), std::to_string(t * 100 + i));
 }
 
 TEST_F(SettingsStore, ProgramFolderEndsWithSlash)
@@ -231,29 +230,49 @@ const IntField kFields[] = {
 };
 
 const Values kFreshProfile = {
-    {"JpegQuality", "90"},        {"AutoScaleParam", "5"},      {"Disp8BitSupportsPalette", "0"},
-    {"IppatsuAContrast", "3"},    {"IppatsuBContrast", "4"},    {"GammaInIppatsu", "0"},
-    {"ColorInIppatsu", "0"},      {"GammaInIppatsuParam", "100"}, {"ColorInIppatsuR", "0"},
-    {"ColorInIppatsuG", "0"},     {"ColorInIppatsuB", "0"},     {"UndoDepth", "5"},
-    {"AutoPaste", "0"},           {"FullScrHighQuality", "0"},  {"Toolbar2Visible", "1"},
-    {"OpenLargeFitted", "1"},     {"PortalFileDialogs", "0"},
-    {"WallPaperPalette", "0"},    {"StartScreenPalette", "0"},  {"SusiePluginPath", ""},  // the default folder
-    {"FollowOrientation", "1"},   {"StripMetadataOnSave", "0"}, {"StripGpsOnSave", "0"},
-    {"DecodeMemoryLimit", "512"}, {"JxlEffort", "7"},
-    {"RawWhiteBalance", "0"},     {"RawBrightness", "100"},     {"RawHighlight", "0"},
+    {"JpegQuality", "90"},
+    {"AutoScaleParam", "5"},
+    {"Disp8BitSupportsPalette", "0"},
+    {"IppatsuAContrast", "3"},
+    {"IppatsuBContrast", "4"},
+    {"GammaInIppatsu", "0"},
+    {"ColorInIppatsu", "0"},
+    {"GammaInIppatsuParam", "100"},
+    {"ColorInIppatsuR", "0"},
+    {"ColorInIppatsuG", "0"},
+    {"ColorInIppatsuB", "0"},
+    {"UndoDepth", "5"},
+    {"AutoPaste", "0"},
+    {"FullScrHighQuality", "0"},
+    {"Toolbar2Visible", "1"},
+    {"OpenLargeFitted", "1"},
+    {"PortalFileDialogs", "0"},
+    {"WallPaperPalette", "0"},
+    {"StartScreenPalette", "0"},
+    {"SusiePluginPath", ""}, // the default folder
+    {"FollowOrientation", "1"},
+    {"StripMetadataOnSave", "0"},
+    {"StripGpsOnSave", "0"},
+    {"DecodeMemoryLimit", "512"},
+    {"JxlEffort", "7"},
+    {"RawWhiteBalance", "0"},
+    {"RawBrightness", "100"},
+    {"RawHighlight", "0"},
     {"RawHalfSize", "0"},
-    {"JpegLossless", "1"},        {"JpegLosslessTrim", "0"},
-    {"RecoveryInterval", "120"},  {"Language", "0"},
-    {"UndoSteps", "5"},           {"UndoMemoryLimit", "0"},
+    {"JpegLossless", "1"},
+    {"JpegLosslessTrim", "0"},
+    {"RecoveryInterval", "120"},
+    {"Language", "0"},
+    {"UndoSteps", "5"},
+    {"UndoMemoryLimit", "0"},
 };
 
 TEST_F(SettingsStore, FreshProfileGetsEveryDefaultWritten)
 {
-    Settings().Toolbar2Visible = 0;  // whatever memory held before is replaced
+    Settings().Toolbar2Visible = 0; // whatever memory held before is replaced
     LoadSettings();
     EXPECT_EQ(StoredValues(), kFreshProfile);
-    for (const IntField& f : kFields)
-        EXPECT_EQ(Settings().*f.field, ParseDecimal(kFreshProfile.at(f.name))) << f.name;
+    for (const IntField& f : kFields) EXPECT_EQ(Settings().*f.field, ParseDecimal(kFreshProfile.at(f.name))) << f.name;
     EXPECT_EQ(Settings().SusiePluginPath, "/opt/kumirona/");
 }
 
@@ -307,8 +326,8 @@ TEST_F(SettingsStore, StoredUndoDepthIsUsedAsFive)
     WriteSetting("UndoDepth", "9");
     LoadSettings();
     EXPECT_EQ(Settings().UndoDepth, 5);
-    EXPECT_EQ(StoredValues()["UndoDepth"], "9");  // loading does not write it back
-    Settings().UndoDepth = 7;                     // chosen in the option dialog
+    EXPECT_EQ(StoredValues()["UndoDepth"], "9"); // loading does not write it back
+    Settings().UndoDepth = 7;                    // chosen in the option dialog
     SaveSettings();
     EXPECT_EQ(StoredValues()["UndoDepth"], "7");
 }
@@ -326,7 +345,7 @@ TEST_F(SettingsStore, UndoStepsIsRememberedClampedAndTheLargerDepthApplies)
     }
     WriteSetting("UndoSteps", "20");
     LoadSettings();
-    EXPECT_EQ(EffectiveUndoDepth(Settings()), 20);  // UndoDepth is forced to 5 on load
+    EXPECT_EQ(EffectiveUndoDepth(Settings()), 20); // UndoDepth is forced to 5 on load
     Settings().UndoDepth = 9;
     Settings().UndoSteps = 5;
     EXPECT_EQ(EffectiveUndoDepth(Settings()), 9);
@@ -345,7 +364,7 @@ TEST_F(SettingsStore, SaveWritesEverythingButJpegQuality)
     SaveSettings();
     Values expected = kFreshProfile;
     expected.erase("JpegQuality");
-    expected["SusiePluginPath"] = "";  // memory held no folder yet
+    expected["SusiePluginPath"] = ""; // memory held no folder yet
     EXPECT_EQ(StoredValues(), expected);
 
     WriteSetting("JpegQuality", "80");
@@ -380,7 +399,7 @@ TEST_F(SettingsStore, JpegQualityWrittenFirstIsReadUnderTheTableName)
     EXPECT_EQ(StoredValues(), (Values{{"JPegQuality", "45"}}));
     LoadSettings();
     EXPECT_EQ(Settings().JpegQuality, 45);
-    EXPECT_EQ(StoredValues().count("JpegQuality"), 0u);  // no second value was made
+    EXPECT_EQ(StoredValues().count("JpegQuality"), 0u); // no second value was made
 }
 
 TEST_F(SettingsStore, SusiePluginPathKeepsAStoredFolder)
@@ -424,8 +443,9 @@ TEST_F(SettingsStore, DefaultPluginFolderFollowsAMovedInstall)
         SaveSettings();
         EXPECT_EQ(PeekSetting("SusiePluginPath"), c.kept) << c.name << ": on saving";
         // What the command line makes of the stored values.
-        EXPECT_EQ(PluginFolderFromSetting(PeekSetting("SusiePluginPath"), c.setupPath ? c.setupPath : "", "/new/plugins/"),
-                  c.loaded)
+        EXPECT_EQ(
+            PluginFolderFromSetting(PeekSetting("SusiePluginPath"), c.setupPath ? c.setupPath : "", "/new/plugins/"),
+            c.loaded)
             << c.name;
     }
     SetSettingsLocation(dir_.path().string());
@@ -448,24 +468,24 @@ TEST_P(SettingsClampTable, LoadSettingsClampsIntoRange)
     WriteSetting(c.name, c.stored);
     LoadSettings();
     EXPECT_EQ(Settings().*c.field, c.expected);
-    EXPECT_EQ(StoredValues()[c.name], c.stored);  // the file is left as it was
+    EXPECT_EQ(StoredValues()[c.name], c.stored); // the file is left as it was
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsClamp, SettingsClampTable,
-    ::testing::Values(
-        ClampCase{"quality_not_a_number", "JpegQuality", "abc", &GlobalSettings::JpegQuality, 30},
-        ClampCase{"quality_too_high", "JpegQuality", "5000", &GlobalSettings::JpegQuality, 100},
-        ClampCase{"quality_huge", "JpegQuality", "99999999999999", &GlobalSettings::JpegQuality, 100},
-        ClampCase{"quality_in_range", "JpegQuality", "64", &GlobalSettings::JpegQuality, 64},
-        ClampCase{"clip_zero", "IppatsuAContrast", "0", &GlobalSettings::IppatsuAContrast, 1},
-        ClampCase{"clip_per_mille_1000", "IppatsuBContrast", "1000", &GlobalSettings::IppatsuBContrast, 10},
-        ClampCase{"auto_scale_negative", "AutoScaleParam", "-3", &GlobalSettings::AutoScaleParam, 1},
-        ClampCase{"gamma_low", "GammaInIppatsuParam", "20", &GlobalSettings::GammaInIppatsuParam, 50},
-        ClampCase{"shift_low", "ColorInIppatsuR", "-99", &GlobalSettings::ColorInIppatsuR, -20},
-        ClampCase{"shift_high", "ColorInIppatsuB", "21", &GlobalSettings::ColorInIppatsuB, 20},
-        ClampCase{"flag_seven", "Toolbar2Visible", "7", &GlobalSettings::Toolbar2Visible, 1},
-        ClampCase{"flag_negative", "AutoPaste", "-1", &GlobalSettings::AutoPaste, 0}),
+    ::testing::Values(ClampCase{"quality_not_a_number", "JpegQuality", "abc", &GlobalSettings::JpegQuality, 30},
+                      ClampCase{"quality_too_high", "JpegQuality", "5000", &GlobalSettings::JpegQuality, 100},
+                      ClampCase{"quality_huge", "JpegQuality", "99999999999999", &GlobalSettings::JpegQuality, 100},
+                      ClampCase{"quality_in_range", "JpegQuality", "64", &GlobalSettings::JpegQuality, 64},
+                      ClampCase{"clip_zero", "IppatsuAContrast", "0", &GlobalSettings::IppatsuAContrast, 1},
+                      ClampCase{"clip_per_mille_1000", "IppatsuBContrast", "1000", &GlobalSettings::IppatsuBContrast,
+                                10},
+                      ClampCase{"auto_scale_negative", "AutoScaleParam", "-3", &GlobalSettings::AutoScaleParam, 1},
+                      ClampCase{"gamma_low", "GammaInIppatsuParam", "20", &GlobalSettings::GammaInIppatsuParam, 50},
+                      ClampCase{"shift_low", "ColorInIppatsuR", "-99", &GlobalSettings::ColorInIppatsuR, -20},
+                      ClampCase{"shift_high", "ColorInIppatsuB", "21", &GlobalSettings::ColorInIppatsuB, 20},
+                      ClampCase{"flag_seven", "Toolbar2Visible", "7", &GlobalSettings::Toolbar2Visible, 1},
+                      ClampCase{"flag_negative", "AutoPaste", "-1", &GlobalSettings::AutoPaste, 0}),
     [](const auto& row) { return std::string(row.param.label); });
 
 // ---- decimal parsing ----
@@ -473,8 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct ParseCase {
     const char* label;
     const char* text;
-    int parsed;     // ParseDecimal
-    bool isNumber;  // TryParseDecimal
+    int parsed;    // ParseDecimal
+    bool isNumber; // TryParseDecimal
 };
 
 class SettingsParseTable : public ::testing::TestWithParam<ParseCase> {};
@@ -485,27 +505,20 @@ TEST_P(SettingsParseTable, Decimal)
     EXPECT_EQ(ParseDecimal(c.text), c.parsed);
     int value = 12345;
     EXPECT_EQ(TryParseDecimal(c.text, value), c.isNumber);
-    EXPECT_EQ(value, c.isNumber ? c.parsed : 12345);  // untouched on failure
+    EXPECT_EQ(value, c.isNumber ? c.parsed : 12345); // untouched on failure
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsParse, SettingsParseTable,
-    ::testing::Values(ParseCase{"plain", "90", 90, true},
-                      ParseCase{"negative", "-12", -12, true},
-                      ParseCase{"plus_sign", "+7", 7, true},
-                      ParseCase{"leading_zeros", "007", 7, true},
+    ::testing::Values(ParseCase{"plain", "90", 90, true}, ParseCase{"negative", "-12", -12, true},
+                      ParseCase{"plus_sign", "+7", 7, true}, ParseCase{"leading_zeros", "007", 7, true},
                       ParseCase{"surrounding_space", " 42\t", 42, true},
                       ParseCase{"int_max", "2147483647", INT_MAX, true},
-                      ParseCase{"int_min", "-2147483648", INT_MIN, true},
-                      ParseCase{"empty", "", 0, false},
-                      ParseCase{"blank", "   ", 0, false},
-                      ParseCase{"letters", "abc", 0, false},
-                      ParseCase{"trailing_junk", "12abc", 0, false},
-                      ParseCase{"inner_space", "1 2", 0, false},
-                      ParseCase{"sign_only", "-", 0, false},
-                      ParseCase{"double_sign", "--1", 0, false},
-                      ParseCase{"hex", "0x10", 0, false},
-                      ParseCase{"fraction", "1.5", 0, false},
+                      ParseCase{"int_min", "-2147483648", INT_MIN, true}, ParseCase{"empty", "", 0, false},
+                      ParseCase{"blank", "   ", 0, false}, ParseCase{"letters", "abc", 0, false},
+                      ParseCase{"trailing_junk", "12abc", 0, false}, ParseCase{"inner_space", "1 2", 0, false},
+                      ParseCase{"sign_only", "-", 0, false}, ParseCase{"double_sign", "--1", 0, false},
+                      ParseCase{"hex", "0x10", 0, false}, ParseCase{"fraction", "1.5", 0, false},
                       ParseCase{"above_int_max", "2147483648", INT_MAX, false},
                       ParseCase{"far_below_int_min", "-99999999999999999999999", INT_MIN, false}),
     [](const auto& row) { return std::string(row.param.label); });
@@ -519,7 +532,7 @@ TEST(SettingsClampSetting, BoundsAreInclusive)
     EXPECT_EQ(ClampSetting(INT_MIN, -20, 20), -20);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -553,7 +566,7 @@ TEST_F(SettingsStore, OversizedFileIsKeptAndTheRunUsesDefaults)
     LoadSettings();
     EXPECT_EQ(Settings().JpegQuality, 90);
     WriteSetting("LastOpenPath", "/home/x");
-    EXPECT_EQ(ReadSetting("LastOpenPath", ""), "/home/x");  // kept in memory for this run
+    EXPECT_EQ(ReadSetting("LastOpenPath", ""), "/home/x"); // kept in memory for this run
     SaveSettings();
     WriteJpegQuality();
     ASSERT_EQ(log.texts.size(), 1u);
@@ -583,9 +596,9 @@ TEST_F(SettingsStore, UnchangedValuesAreNotWrittenAndOtherProgramsAreSeen)
         WriteSetting("lastopenpath", "/a");
         ReadSetting("LastOpenPath", "");
     }
-    SaveSettings();  // writes the table once
+    SaveSettings(); // writes the table once
     const ino_t afterSave = InodeOf(file);
-    SaveSettings();  // nothing changed since
+    SaveSettings(); // nothing changed since
     EXPECT_EQ(InodeOf(file), afterSave);
     EXPECT_NE(afterSave, before);
 

@@ -100,23 +100,41 @@ const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
 INSTANTIATE_TEST_SUITE_P(
     Loader, SampleAnymap,
     ::testing::Values(
-        AnymapCase{"raw_pixmap", std::string("P6\n2 2\n255\n") + std::string("\xff\0\0\0\xff\0\0\0\xff\x10\x20\x30", 12),
-                   2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {16, 32, 48}}},
-        AnymapCase{"plain_pixmap_with_comment", "P3\n# made by hand\n2 1\n255\n255 0 0  1 2 3\n", 2, 1,
+        AnymapCase{"raw_pixmap",
+                   std::string("P6\n2 2\n255\n") + std::string("\xff\0\0\0\xff\0\0\0\xff\x10\x20\x30", 12),
+                   2,
+                   2,
+                   {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {16, 32, 48}}},
+        AnymapCase{"plain_pixmap_with_comment",
+                   "P3\n# made by hand\n2 1\n255\n255 0 0  1 2 3\n",
+                   2,
+                   1,
                    {{255, 0, 0}, {1, 2, 3}}},
-        AnymapCase{"raw_greymap", std::string("P5 3 1 255\n") + std::string("\x00\x80\xff", 3), 3, 1,
+        AnymapCase{"raw_greymap",
+                   std::string("P5 3 1 255\n") + std::string("\x00\x80\xff", 3),
+                   3,
+                   1,
                    {Gray(0), Gray(128), Gray(255)}},
         // (7 * 255 + 7) / 15 = 119
         AnymapCase{"plain_greymap_maxval_15", "P2\n3 1\n15\n0 7 15\n", 3, 1, {Gray(0), Gray(119), Gray(255)}},
         // 10 pixels a row: two bytes, the first and the last pixel black
-        AnymapCase{"raw_bitmap_padded", std::string("P4\n10 2\n") + std::string("\x80\x40\x00\x00", 4), 10, 2,
+        AnymapCase{"raw_bitmap_padded",
+                   std::string("P4\n10 2\n") + std::string("\x80\x40\x00\x00", 4),
+                   10,
+                   2,
                    {kBlack, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kBlack,
                     kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite}},
-        AnymapCase{"plain_bitmap_digits_run_together", "P1\n3 2\n101\n010\n", 3, 2,
+        AnymapCase{"plain_bitmap_digits_run_together",
+                   "P1\n3 2\n101\n010\n",
+                   3,
+                   2,
                    {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}},
         // 16-bit samples: (0x8000 * 255 + 32767) / 65535 = 128
-        AnymapCase{"sixteen_bit_pixmap", std::string("P6\n1 1\n65535\n") + std::string("\xff\xff\x80\x00\x00\x00", 6),
-                   1, 1, {{255, 128, 0}}}),
+        AnymapCase{"sixteen_bit_pixmap",
+                   std::string("P6\n1 1\n65535\n") + std::string("\xff\xff\x80\x00\x00\x00", 6),
+                   1,
+                   1,
+                   {{255, 128, 0}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Loader, SampleRefusesBrokenAnymaps)
@@ -160,7 +178,8 @@ TEST(Loader, StrangeEntriesAreSkippedQuietly)
     plugins.AddSample();
     plugins.AddTest("incomplete"); // accepts everything but cannot decode: never kept
     WriteBytes(plugins / "notes.spi", "not a shared object");
-    WriteBytes(plugins / "elf.spi", "\x7f" "ELF but nothing more");
+    WriteBytes(plugins / "elf.spi", "\x7f"
+                                    "ELF but nothing more");
     fs::create_directory(plugins / "folder.spi");
     fs::create_symlink("/dev/null", plugins / "null.spi");
     fs::create_symlink("/dev/zero", plugins / "zero.spi");
@@ -233,8 +252,9 @@ std::string AccessAcl(unsigned userPerm, std::uint32_t uid, unsigned groupPerm, 
 {
     std::string acl("\x02\0\0\0", 4);
     const auto entry = [&acl](unsigned tag, unsigned perm, std::uint32_t id) {
-        const unsigned char e[8] = {static_cast<unsigned char>(tag), 0, static_cast<unsigned char>(perm), 0,
-                                    static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
+        const unsigned char e[8] = {static_cast<unsigned char>(tag),      0,
+                                    static_cast<unsigned char>(perm),     0,
+                                    static_cast<unsigned char>(id),       static_cast<unsigned char>(id >> 8),
                                     static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
         acl.append(reinterpret_cast<const char*>(e), 8);
     };
@@ -259,7 +279,7 @@ TEST(Loader, WhatAnAclLetsAnotherUserWriteIsRefused)
         {"user_may_write_file", false, AccessAcl(7, kNobody, 5, 7), false}, // setfacl -m u:nobody:rwx
         {"user_may_write_folder", true, AccessAcl(7, kNobody, 5, 7), false},
         {"user_may_only_read", false, AccessAcl(5, kNobody, 5, 5), true},
-        {"write_masked_off", false, AccessAcl(7, kNobody, 5, 5), true},     // setfacl -m m::rx
+        {"write_masked_off", false, AccessAcl(7, kNobody, 5, 5), true}, // setfacl -m m::rx
         {"own_user_may_write", false, AccessAcl(7, ::geteuid(), 5, 7), true},
     };
     for (const AclCase& c : cases) {
@@ -382,14 +402,16 @@ INSTANTIATE_TEST_SUITE_P(
         LieCase{"header_block_too_small", [](LiarAnswer& a) { a.infoBytes = 20; }, "returned no picture"},
         LieCase{"header_size_beyond_block", [](LiarAnswer& a) { a.biSize = 400; }, "header is damaged"},
         LieCase{"header_size_too_small", [](LiarAnswer& a) { a.biSize = 12; }, "header is damaged"},
-        LieCase{"colour_table_beyond_block", [](LiarAnswer& a) { a.biBitCount = 8, a.bitsBytes = 16 * 3, a.infoBytes = 140; },
-                "colour table"},
+        LieCase{"colour_table_beyond_block",
+                [](LiarAnswer& a) { a.biBitCount = 8, a.bitsBytes = 16 * 3, a.infoBytes = 140; }, "colour table"},
         LieCase{"too_many_colours", [](LiarAnswer& a) { a.biBitCount = 4, a.biClrUsed = 300, a.infoBytes = 40 + 1200; },
                 "colour table"},
         LieCase{"odd_depth", [](LiarAnswer& a) { a.biBitCount = 7; }, "unsupported kind"},
         LieCase{"compressed", [](LiarAnswer& a) { a.biCompression = 1; }, "unsupported kind"},
-        LieCase{"picture_call_fails", [](LiarAnswer& a) { a.pictureResult = SUSIE_BROKEN_DATA; }, "cannot read the file (3)"},
-        LieCase{"info_call_fails", [](LiarAnswer& a) { a.infoResult = SUSIE_UNKNOWN_FORMAT; }, "cannot read the file (2)"}),
+        LieCase{"picture_call_fails", [](LiarAnswer& a) { a.pictureResult = SUSIE_BROKEN_DATA; },
+                "cannot read the file (3)"},
+        LieCase{"info_call_fails", [](LiarAnswer& a) { a.infoResult = SUSIE_UNKNOWN_FORMAT; },
+                "cannot read the file (2)"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // --- blocks the host measures ------------------------------------------------------------------

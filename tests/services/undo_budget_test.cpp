@@ -30,11 +30,11 @@ TEST(UndoBudget, DropsTheOldestStepsAcrossStacksAndKeepsEachNewest)
 
 TEST(UndoBudget, AutomaticBudgetIsAQuarterOfTheMemoryAtLeast512MiB)
 {
-    EXPECT_EQ(UndoMemoryBudget(100, 64 * 1024 * kMiB), 100 * kMiB);     // the user's limit stands
-    EXPECT_EQ(UndoMemoryBudget(0, 16 * 1024 * kMiB), 4 * 1024 * kMiB);  // a quarter
-    EXPECT_EQ(UndoMemoryBudget(0, 1024 * kMiB), 512 * kMiB);            // at least 512 MiB
-    EXPECT_EQ(UndoMemoryBudget(0, 0), 512 * kMiB);                      // memory not known
+    EXPECT_EQ(UndoMemoryBudget(100, 64 * 1024 * kMiB), 100 * kMiB);    // the user's limit stands
+    EXPECT_EQ(UndoMemoryBudget(0, 16 * 1024 * kMiB), 4 * 1024 * kMiB); // a quarter
+    EXPECT_EQ(UndoMemoryBudget(0, 1024 * kMiB), 512 * kMiB);           // at least 512 MiB
+    EXPECT_EQ(UndoMemoryBudget(0, 0), 512 * kMiB);                     // memory not known
     EXPECT_GT(PhysicalMemoryBytes(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,10 @@ struct Rgb {
 };
 std::ostream& operator<<(std::ostream& os, const Rgb& c);
 
-inline Rgb Gray(int v) { return {v, v, v}; }
+inline Rgb Gray(int v)
+{
+    return {v, v, v};
+}
 
 // 24-bit picture of one colour, or coloured by fn(x, y) with y counted from the top.
 ImageBlock MakeDib24(int width, int height, Rgb colour = {});

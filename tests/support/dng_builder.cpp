@@ -85,7 +85,8 @@ bool WriteDng(const std::filesystem::path& file, const DngLayout& s)
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(s.previewColour.g);
             row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(s.previewColour.b);
         }
-        for (int y = 0; y < s.previewHeight && ok; ++y) ok = TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) >= 0;
+        for (int y = 0; y < s.previewHeight && ok; ++y)
+            ok = TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) >= 0;
         ok = ok && TIFFWriteDirectory(t);
         if (ok) {
             SetRawTags(t, s);

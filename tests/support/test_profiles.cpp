@@ -35,7 +35,10 @@ std::vector<std::uint8_t> MakeAdobeRgbProfile()
     return Save(profile);
 }
 
-std::vector<std::uint8_t> MakeSrgbProfile() { return Save(cmsCreate_sRGBProfile()); }
+std::vector<std::uint8_t> MakeSrgbProfile()
+{
+    return Save(cmsCreate_sRGBProfile());
+}
 
 Rgb ReferenceToSrgb(const std::vector<std::uint8_t>& icc, Rgb colour)
 {

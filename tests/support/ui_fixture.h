@@ -176,7 +176,8 @@ inline ImageBlock ColourBands(int width, int height)
 {
     return MakeDib24(width, height, [width](int x, int y) {
         const int band = x * 6 / width;
-        const Rgb colours[] = {{220, 40, 30}, {230, 200, 40}, {40, 180, 60}, {40, 170, 200}, {50, 60, 210}, {128, 128, 128}};
+        const Rgb colours[] = {{220, 40, 30},  {230, 200, 40}, {40, 180, 60},
+                               {40, 170, 200}, {50, 60, 210},  {128, 128, 128}};
         Rgb c = colours[band];
         c.r = std::min(255, c.r + y % 16);
         return c;

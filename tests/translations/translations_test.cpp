@@ -19,7 +19,7 @@ namespace {
 struct Message {
     QString context;
     QString source;
-    QString type;          // "", "unfinished", "vanished", "obsolete"
+    QString type;             // "", "unfinished", "vanished", "obsolete"
     QStringList translations; // one, or one per plural form
 };
 
@@ -55,8 +55,7 @@ std::vector<Message> ReadTs(const QString& path)
                     current.translations.back() += xml.text().toString();
                 else if (xml.isStartElement() && xml.name() == QStringLiteral("numerusform"))
                     current.translations.push_back(xml.readElementText());
-                else if (xml.isEndElement() && xml.name() == QStringLiteral("translation"))
-                    break;
+                else if (xml.isEndElement() && xml.name() == QStringLiteral("translation")) break;
             }
         }
     }
@@ -95,7 +94,8 @@ TEST(Translations, EveryMarkedTextHasItsTranslation)
         ASSERT_TRUE(QFile::copy(ts, copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         QStringList args = QStringLiteral(KUMIRONA_LUPDATE_OPTIONS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        for (const QString& folder : QStringLiteral(KUMIRONA_TRANSLATED_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        for (const QString& folder :
+             QStringLiteral(KUMIRONA_TRANSLATED_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts))
             args << sourceDir + QLatin1Char('/') + folder;
         args << QStringLiteral("-ts") << copy;
         QProcess run;
@@ -108,8 +108,7 @@ TEST(Translations, EveryMarkedTextHasItsTranslation)
         EXPECT_FALSE(messages.empty());
         QStringList faults;
         for (const Message& m : messages) {
-            if (m.type == QStringLiteral("unfinished"))
-                faults << QStringLiteral("no translation: ") + Where(m);
+            if (m.type == QStringLiteral("unfinished")) faults << QStringLiteral("no translation: ") + Where(m);
             else if (m.type == QStringLiteral("vanished") || m.type == QStringLiteral("obsolete"))
                 faults << QStringLiteral("no longer in the sources: ") + Where(m);
             if (!m.type.isEmpty()) continue;

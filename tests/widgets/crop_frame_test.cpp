@@ -50,15 +50,16 @@ TEST_P(NewBox, DraggedFromAPoint)
 
 // From (100, 100) to (400, 250): 300 x 150 asked for. With an aspect the side that asks for more
 // leads, and a box that would leave the picture is held to the room there is.
-INSTANTIATE_TEST_SUITE_P(Aspects, NewBox, ::testing::Values(
-    NewBoxCase{"free", 0, 0, 400, 250, {100, 100, 300, 150}},
-    NewBoxCase{"three_two", 3, 2, 400, 250, {100, 100, 300, 200}},
-    NewBoxCase{"square", 1, 1, 400, 250, {100, 100, 300, 300}},
-    NewBoxCase{"sixteen_nine_rounds", 16, 9, 400, 250, {100, 100, 300, 169}},   // 168.75
-    NewBoxCase{"two_three_held_by_the_bottom", 2, 3, 400, 250, {100, 100, 200, 300}},
-    NewBoxCase{"backwards_turns_over", 0, 0, 20, 40, {20, 40, 80, 60}},
-    NewBoxCase{"beyond_the_picture", 0, 0, 700, 480, {100, 100, 500, 300}},
-    NewBoxCase{"fraction_of_a_pixel_rounds", 0, 0, 150.4, 130.6, {100, 100, 50, 31}}),
+INSTANTIATE_TEST_SUITE_P(
+    Aspects, NewBox,
+    ::testing::Values(NewBoxCase{"free", 0, 0, 400, 250, {100, 100, 300, 150}},
+                      NewBoxCase{"three_two", 3, 2, 400, 250, {100, 100, 300, 200}},
+                      NewBoxCase{"square", 1, 1, 400, 250, {100, 100, 300, 300}},
+                      NewBoxCase{"sixteen_nine_rounds", 16, 9, 400, 250, {100, 100, 300, 169}}, // 168.75
+                      NewBoxCase{"two_three_held_by_the_bottom", 2, 3, 400, 250, {100, 100, 200, 300}},
+                      NewBoxCase{"backwards_turns_over", 0, 0, 20, 40, {20, 40, 80, 60}},
+                      NewBoxCase{"beyond_the_picture", 0, 0, 700, 480, {100, 100, 500, 300}},
+                      NewBoxCase{"fraction_of_a_pixel_rounds", 0, 0, 150.4, 130.6, {100, 100, 50, 31}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(NewBox, AClickWithoutADragLeavesNoBox)
@@ -84,19 +85,19 @@ TEST_P(Handles, UnderThePointer)
     EXPECT_EQ(FrameWith(0, 0).HandleAt(c.x, c.y, kReach), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Box, Handles, ::testing::Values(
-    HandleCase{"top_left", 100, 100, CropHandle::TopLeft},
-    HandleCase{"top", 250, 98, CropHandle::Top},
-    HandleCase{"top_right", 400, 100, CropHandle::TopRight},
-    HandleCase{"right", 404, 200, CropHandle::Right},
-    HandleCase{"bottom_right_within_reach", 403, 297, CropHandle::BottomRight},
-    HandleCase{"bottom", 250, 300, CropHandle::Bottom},
-    HandleCase{"bottom_left", 100, 300, CropHandle::BottomLeft},
-    HandleCase{"left", 100, 200, CropHandle::Left},
-    HandleCase{"inside", 250, 200, CropHandle::Inside},
-    HandleCase{"outside", 50, 50, CropHandle::None},
-    HandleCase{"beyond_reach_of_a_side", 406, 200, CropHandle::None}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Box, Handles,
+                         ::testing::Values(HandleCase{"top_left", 100, 100, CropHandle::TopLeft},
+                                           HandleCase{"top", 250, 98, CropHandle::Top},
+                                           HandleCase{"top_right", 400, 100, CropHandle::TopRight},
+                                           HandleCase{"right", 404, 200, CropHandle::Right},
+                                           HandleCase{"bottom_right_within_reach", 403, 297, CropHandle::BottomRight},
+                                           HandleCase{"bottom", 250, 300, CropHandle::Bottom},
+                                           HandleCase{"bottom_left", 100, 300, CropHandle::BottomLeft},
+                                           HandleCase{"left", 100, 200, CropHandle::Left},
+                                           HandleCase{"inside", 250, 200, CropHandle::Inside},
+                                           HandleCase{"outside", 50, 50, CropHandle::None},
+                                           HandleCase{"beyond_reach_of_a_side", 406, 200, CropHandle::None}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Handles, NoneWithoutABox)
 {
@@ -125,19 +126,21 @@ TEST_P(HandleDrag, FromTheBox)
 
 // The box {100, 100, 300, 200}: right side at 400, bottom at 300, centre (250, 200); as a square
 // (1 : 1) it is {128, 78, 245, 245}.
-INSTANTIATE_TEST_SUITE_P(Box, HandleDrag, ::testing::Values(
-    DragCase{"right", 0, 0, 400, 200, 450, 260, {100, 100, 350, 200}},
-    DragCase{"left", 0, 0, 100, 200, 50, 0, {50, 100, 350, 200}},
-    DragCase{"top", 0, 0, 250, 100, 10, 60, {100, 60, 300, 240}},
-    DragCase{"bottom_right", 0, 0, 400, 300, 500, 350, {100, 100, 400, 250}},
-    DragCase{"top_left_past_the_far_corner", 0, 0, 100, 100, 450, 350, {400, 300, 50, 50}},
-    DragCase{"right_past_the_left_side", 0, 0, 400, 200, 40, 200, {40, 100, 60, 200}},
-    DragCase{"inside_moves_and_stops_at_the_edge", 0, 0, 250, 200, 600, 250, {300, 150, 300, 200}},
-    DragCase{"inside_stops_at_the_top_left", 0, 0, 250, 200, 0, 0, {0, 0, 300, 200}},
-    DragCase{"right_keeps_the_aspect_about_the_centre", 3, 2, 400, 200, 460, 200, {100, 80, 360, 240}},
-    DragCase{"bottom_keeps_the_aspect_about_the_centre", 3, 2, 250, 300, 250, 360, {55, 100, 390, 260}},
-    DragCase{"right_with_aspect_held_by_the_height", 1, 1, 373, 200, 600, 200, {128, 0, 400, 400}},
-    DragCase{"corner_with_aspect", 3, 2, 400, 300, 700, 320, {100, 100, 450, 300}}),
+INSTANTIATE_TEST_SUITE_P(
+    Box, HandleDrag,
+    ::testing::Values(
+        DragCase{"right", 0, 0, 400, 200, 450, 260, {100, 100, 350, 200}},
+        DragCase{"left", 0, 0, 100, 200, 50, 0, {50, 100, 350, 200}},
+        DragCase{"top", 0, 0, 250, 100, 10, 60, {100, 60, 300, 240}},
+        DragCase{"bottom_right", 0, 0, 400, 300, 500, 350, {100, 100, 400, 250}},
+        DragCase{"top_left_past_the_far_corner", 0, 0, 100, 100, 450, 350, {400, 300, 50, 50}},
+        DragCase{"right_past_the_left_side", 0, 0, 400, 200, 40, 200, {40, 100, 60, 200}},
+        DragCase{"inside_moves_and_stops_at_the_edge", 0, 0, 250, 200, 600, 250, {300, 150, 300, 200}},
+        DragCase{"inside_stops_at_the_top_left", 0, 0, 250, 200, 0, 0, {0, 0, 300, 200}},
+        DragCase{"right_keeps_the_aspect_about_the_centre", 3, 2, 400, 200, 460, 200, {100, 80, 360, 240}},
+        DragCase{"bottom_keeps_the_aspect_about_the_centre", 3, 2, 250, 300, 250, 360, {55, 100, 390, 260}},
+        DragCase{"right_with_aspect_held_by_the_height", 1, 1, 373, 200, 600, 200, {128, 0, 400, 400}},
+        DragCase{"corner_with_aspect", 3, 2, 400, 300, 700, 320, {100, 100, 450, 300}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct NudgeCase {
@@ -158,16 +161,17 @@ TEST_P(Nudges, ArrowKeys)
     EXPECT_EQ(f.Box(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Box, Nudges, ::testing::Values(
-    NudgeCase{"left_one", 0, 0, -1, 0, false, {99, 100, 300, 200}},
-    NudgeCase{"down_ten", 0, 0, 0, 10, false, {100, 110, 300, 200}},
-    NudgeCase{"held_at_the_right", 0, 0, 500, 0, false, {300, 100, 300, 200}},
-    NudgeCase{"wider", 0, 0, 10, 0, true, {100, 100, 310, 200}},
-    NudgeCase{"never_below_a_pixel", 0, 0, -1000, -1000, true, {100, 100, 1, 1}},
-    NudgeCase{"never_past_the_picture", 0, 0, 1000, 1000, true, {100, 100, 500, 300}},
-    NudgeCase{"wider_with_aspect", 3, 2, 3, 0, true, {100, 100, 303, 202}},
-    NudgeCase{"taller_with_aspect", 3, 2, 0, 10, true, {100, 100, 315, 210}}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Box, Nudges,
+                         ::testing::Values(NudgeCase{"left_one", 0, 0, -1, 0, false, {99, 100, 300, 200}},
+                                           NudgeCase{"down_ten", 0, 0, 0, 10, false, {100, 110, 300, 200}},
+                                           NudgeCase{"held_at_the_right", 0, 0, 500, 0, false, {300, 100, 300, 200}},
+                                           NudgeCase{"wider", 0, 0, 10, 0, true, {100, 100, 310, 200}},
+                                           NudgeCase{"never_below_a_pixel", 0, 0, -1000, -1000, true, {100, 100, 1, 1}},
+                                           NudgeCase{
+                                               "never_past_the_picture", 0, 0, 1000, 1000, true, {100, 100, 500, 300}},
+                                           NudgeCase{"wider_with_aspect", 3, 2, 3, 0, true, {100, 100, 303, 202}},
+                                           NudgeCase{"taller_with_aspect", 3, 2, 0, 10, true, {100, 100, 315, 210}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Aspect, ReshapesTheBoxAboutItsCentreKeepingItsArea)
 {
