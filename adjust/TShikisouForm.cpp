@@ -8,7 +8,7 @@
 #include <QSlider>
 
 #include "adjust/HueCircle.h"
-#include "adjust/PreviewFrame.h"
+#include "widgets/PreviewFrame.h"
 #include "app/TMDIChild.h"
 #include "app/param_controls.h"
 #include "core/TMDIB.h"
@@ -130,7 +130,7 @@ void TShikisouForm::Setup(TMDIChild* child)
     ToolForm::Setup(child);
     if (child) {
         source_ = FitPreviewToFrame(child->previewImage, previewFrame->Side());
-        previewFrame->SetPreview(ImgKitCopy(source_, "", ""));
+        previewFrame->SetPreview(ImgKitCopy(source_, "", ""), PictureProfile());
     }
     SetUpComparison();
     const QPointF centre = Circle->Centre();
@@ -164,7 +164,7 @@ void TShikisouForm::RebuildPreview()
         TMDIB dib(work);
         dib.RotateHue(Angle());
     }
-    previewFrame->SetPreview(std::move(work));
+    previewFrame->SetPreview(std::move(work), PictureProfile());
     PlaceComparison();
 }
 

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "adjust/PreviewFrame.h"
+#include "widgets/PreviewFrame.h"
 #include "app/TMDIChild.h"
 #include "app/param_controls.h"
 #include "imagekit/imgkit.h"
@@ -77,7 +77,7 @@ void TYUV_Form::Setup(TMDIChild* child)
     ToolForm::Setup(child);
     if (child) {
         source_ = FitPreviewToFrame(child->previewImage, previewFrame->Side());
-        previewFrame->SetPreview(ImgKitCopy(source_, "", ""));
+        previewFrame->SetPreview(ImgKitCopy(source_, "", ""), PictureProfile());
     }
     SetUpComparison();
     ShowValues();
@@ -100,7 +100,7 @@ void TYUV_Form::RebuildPreview()
     if (!work) return;
     const RgbOffsets o = Offsets();
     ApplyRgbOffsets(work, o, true);
-    previewFrame->SetPreview(std::move(work));
+    previewFrame->SetPreview(std::move(work), PictureProfile());
     PlaceComparison();
 }
 

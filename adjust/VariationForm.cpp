@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "adjust/PreviewFrame.h"
+#include "widgets/PreviewFrame.h"
 #include "app/TMDIChild.h"
 #include "imagekit/imgkit.h"
 
@@ -99,7 +99,7 @@ void VariationForm::Setup(TMDIChild* child)
     ToolForm::Setup(child);
     if (child) {
         source_ = FitPreviewToFrame(child->previewImage, sOrg->Side());
-        sOrg->SetPreview(ImgKitCopy(source_, "", ""));
+        sOrg->SetPreview(ImgKitCopy(source_, "", ""), PictureProfile());
     }
     tbStep->setValue(stepStart_);
     setupDone_ = true;
@@ -114,7 +114,7 @@ void VariationForm::RebuildPreviews()
         ImageBlock work = ImgKitCopy(source_, "", "");
         if (!work) return;
         ApplyCandidate(work, i);
-        frames[i]->SetPreview(std::move(work));
+        frames[i]->SetPreview(std::move(work), PictureProfile());
     }
     update();
 }

@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/progressive_open.h"
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/TMDIChild.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"
 #include "services/settings_store.h"

@@ -16,7 +16,7 @@
 #include "app/command_host.h"
 #include "app/compare_view.h"
 #include "services/file_names.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "app/progressive_open.h"
 #include "services/save_name.h"

@@ -19,7 +19,7 @@
 #include "app/TfWaitMess.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/interface_texts.h"
 #include "app/message_box.h"
 #include "imagekit/imgkit.h"
@@ -432,4 +432,10 @@ bool ToolForm::ApplyKit(const std::function<bool(ImageBlock& picture, Progress& 
                         const ApplyOptions& options)
 {
     return ApplyToPicture(*this, child_, op, options);
+}
+
+const std::vector<std::uint8_t>& ToolForm::PictureProfile() const
+{
+    static const std::vector<std::uint8_t> none;
+    return child_ ? child_->metadata.icc : none;
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -61,6 +62,8 @@ public:
     // shown one in 8 bits on a 256-colour display) and places the preview in its frame.
     virtual void Setup(TMDIChild* child);
     TMDIChild* ImageWindow() const { return child_; }
+    // The picture's colour profile (empty without a window), for previews shown in sRGB.
+    const std::vector<std::uint8_t>& PictureProfile() const;
 
     void FormShow();
     void FormPaint(QPaintEvent* event);

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "imagekit/clipboard_data.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 
 bool ImgKitDisplayXY(QWidget* window, const ImageBlock& image, int x, int y)
 {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/jpeg_scaled.h"
 #include "imagekit/orientation.h"

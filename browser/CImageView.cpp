@@ -14,7 +14,7 @@
 
 #include "app/command_host.h"
 #include "services/file_names.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "browser/TBrowser.h"
 #include "browser/browser_settings.h"

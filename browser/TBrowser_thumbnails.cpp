@@ -17,7 +17,7 @@
 #include <QWheelEvent>
 
 #include "services/file_names.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "services/settings_store.h"
 #include "services/spi_loader.h"
 #include "browser/CImageView.h"

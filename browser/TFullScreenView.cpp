@@ -20,7 +20,7 @@
 #include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_transfer.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "core/TMDIB.h"
 #include "core/dib_create.h"

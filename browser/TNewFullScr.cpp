@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "services/settings_store.h"
 #include "services/spi_loader.h"
 #include "browser/full_screen_geometry.h"

@@ -6,7 +6,7 @@
 #include "app/command_host.h"
 #include "app/ToolForm.h"
 #include "app/clipboard_commands.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "services/settings_store.h"
 #include "browser/TFullScreenView.h"
 #include "core/TMDIB.h"

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "app/TMDIChild.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"
 #include "app/param_controls.h"

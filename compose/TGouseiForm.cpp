@@ -25,7 +25,7 @@
 #include "services/dialog_memory.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/param_controls.h"
 #include "imagekit/imgkit.h"
 

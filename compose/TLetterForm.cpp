@@ -13,7 +13,7 @@
 #include "services/dialog_memory.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "compose/text_render.h"
 #include "widgets/colour_choice.h"
 

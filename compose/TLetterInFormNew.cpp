@@ -20,7 +20,7 @@
 #include "services/data_folder.h"
 #include "app/enter_keys.h"
 #include "app/help_opener.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/param_controls.h"
 #include "compose/letter_layout.h"
 #include "compose/text_render.h"

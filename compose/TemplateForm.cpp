@@ -15,7 +15,7 @@
 
 #include "app/TMDIChild.h"
 #include "services/data_folder.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "app/param_controls.h"
 #include "compose/template_file.h"

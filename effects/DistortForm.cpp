@@ -11,7 +11,7 @@
 
 #include "app/TMDIChild.h"
 #include "services/dialog_memory.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "imagekit/imgkit.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/TMDIChild.h"
 #include "services/dialog_memory.h"
 #include "app/param_controls.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "widgets/colour_choice.h"
 #include "imagekit/imgkit.h"
 

@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "adjust/PreviewFrame.h"
+#include "widgets/PreviewFrame.h"
 #include "adjust/TGVarForm.h"
 #include "adjust/balance_commands.h"
 #include "tests/support/ui_fixture.h"

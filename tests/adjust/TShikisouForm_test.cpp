@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "adjust/PreviewFrame.h"
+#include "widgets/PreviewFrame.h"
 #include "adjust/TShikisouForm.h"
 #include "adjust/balance_commands.h"
 #include "tests/support/test_profiles.h"

@@ -16,7 +16,7 @@
 #include "app/TMainForm.h"
 #include "app/ToolForm.h"
 #include "services/command_state.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "app/message_box.h"
 #include "services/settings_store.h"
 #include "services/zoom_table.h"

@@ -1,4 +1,4 @@
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 
 #include "imagekit/colour_profile.h"
 

@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstdint>
+#include <vector>
+
 #include "imagekit/ImageBlock.h"
 
 class PreviewFrame : public QFrame {
@@ -18,7 +21,8 @@ public:
     // topLeft: the square's top-left in the parent's client coordinates.
     PreviewFrame(QWidget* parent, const QString& name, QPoint topLeft, int side);
 
-    void SetPreview(ImageBlock preview);
+    // icc: the picture's profile, so the preview is shown in sRGB as the image window shows it.
+    void SetPreview(ImageBlock preview, const std::vector<std::uint8_t>& icc);
     const ImageBlock& Preview() const { return preview_; }
     const QImage& ShownImage() const { return image_; } // the preview as painted
     // The preview's top-left in the parent's client coordinates.

@@ -1,13 +1,11 @@
-#include "adjust/PreviewFrame.h"
+#include "widgets/PreviewFrame.h"
 
 #include <algorithm>
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/TMDIChild.h"
-#include "app/ToolForm.h"
-#include "app/image_transfer.h"
+#include "widgets/image_transfer.h"
 #include "imagekit/imgkit.h"
 
 PreviewFrame::PreviewFrame(QWidget* parent, const QString& name, QPoint topLeft, int side)
@@ -18,15 +16,13 @@ PreviewFrame::PreviewFrame(QWidget* parent, const QString& name, QPoint topLeft,
     setGeometry(topLeft.x() - 1, topLeft.y() - 1, side + 2, side + 2);
 }
 
-void PreviewFrame::SetPreview(ImageBlock preview)
+void PreviewFrame::SetPreview(ImageBlock preview, const std::vector<std::uint8_t>& icc)
 {
     if (preview && ImgKitSystemPalette() == 256) preview = ImgKitConvertColor(std::move(preview), 8, 1, 1, "", "");
     preview_ = std::move(preview);
     image_ = QImage();
     // Shown as the image window shows the picture: in sRGB from its profile.
-    const auto* form = qobject_cast<const ToolForm*>(window());
-    if (preview_ && CopyToImage(preview_, image_) && form && form->ImageWindow())
-        ShowInSrgb(image_, form->ImageWindow()->metadata.icc);
+    if (preview_ && CopyToImage(preview_, image_)) ShowInSrgb(image_, icc);
     update();
 }
 
