@@ -50,8 +50,10 @@ bool ComparePreview::PassOn(QMouseEvent* event, QWidget* target)
 {
     if (!target) return false;
     const QPointF at = target->mapFromGlobal(event->globalPosition());
-    QMouseEvent copy(event->type(), at, event->scenePosition(), event->globalPosition(), event->button(),
-                     event->buttons(), event->modifiers(), event->pointingDevice());
+    // A double click reaches the widget beneath as the press it is, for the filters that watch presses.
+    const QEvent::Type type = event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
+    QMouseEvent copy(type, at, event->scenePosition(), event->globalPosition(), event->button(), event->buttons(),
+                     event->modifiers(), event->pointingDevice());
     QCoreApplication::sendEvent(target, &copy);
     return true;
 }
@@ -144,7 +146,11 @@ void ComparePreview::mouseReleaseEvent(QMouseEvent* event)
 void ComparePreview::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const TMDIChild* child = form_->ImageWindow();
-    if (event->button() != Qt::LeftButton || !child || !child->AreaMode() || !form_->FollowsArea()) return;
+    if (!child || !form_->FollowsArea()) {
+        PreviewMouseDown(event); // the second press of a double click, for the widget beneath
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !child->AreaMode()) return;
     if (NearDivider(event->position().toPoint().x())) return;
     drag_ = Drag::None;
     form_->ShowWholePicture();
