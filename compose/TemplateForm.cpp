@@ -369,9 +369,9 @@ void TemplateForm::BuildMarker()
     TestImage->setPixmap(QPixmap::fromImage(marker));
     TestImage->setGeometry(ImagePreview->x() + x_, ImagePreview->y() + y_, markerSize_.width, markerSize_.height);
     TestImage->show();
-    PlaceComparison();
     TestImage->raise();
-    Shape1->raise();
+    PlaceComparison(); // over the marker, which the split draws on its right only
+    Shape1->raise();   // the marker's outline shows on both sides
 }
 
 void TemplateForm::MoveMarker(QPoint offset)
@@ -382,6 +382,7 @@ void TemplateForm::MoveMarker(QPoint offset)
     StaticText7->setText(QString::number(y_));
     TestImage->move(ImagePreview->x() + x_, ImagePreview->y() + y_);
     PlaceComparison();
+    Shape1->raise();
 }
 
 void TemplateForm::UpDown1Change()
