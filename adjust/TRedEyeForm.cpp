@@ -30,6 +30,24 @@ QImage ImageOf(const ImageBlock& picture)
     return image;
 }
 
+// The reverse, for the corrected preview.
+ImageBlock BlockOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    ImageBlock block = NewDib(rgb.width(), rgb.height(), 24, 0);
+    if (!block) return block;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar* in = rgb.constScanLine(y);
+        std::uint8_t* row = block.PictureRow(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            row[3 * x] = in[3 * x + 2];
+            row[3 * x + 1] = in[3 * x + 1];
+            row[3 * x + 2] = in[3 * x];
+        }
+    }
+    return block;
+}
+
 } // namespace
 
 RedEyeArea::RedEyeArea(QWidget* parent) : QWidget(parent)
@@ -51,6 +69,7 @@ void RedEyeArea::SetPicture(const ImageBlock& picture, int side)
     const int w = std::max(1, static_cast<int>(std::lround(pictureWidth_ * scale_)));
     const int h = std::max(1, static_cast<int>(std::lround(pictureHeight_ * scale_)));
     shown_ = ImageOf(picture).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    corrected_ = shown_;
     setFixedSize(w, h);
     update();
 }
@@ -76,16 +95,35 @@ RedEyeRect RedEyeArea::Selection() const
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-void RedEyeArea::paintEvent(QPaintEvent*)
+void RedEyeArea::Correct()
 {
-    QPainter painter(this);
-    painter.drawImage(0, 0, shown_);
-    if (!selected_) return;
+    corrected_ = shown_;
+    const RedEyeRect r = Selection();
+    if (shown_.isNull() || r.width <= 0) return;
+    // The rectangle at the area's scale, at least a pixel, so a small one still shows its effect.
+    const QPoint from = AreaPoint({r.x, r.y}), to = AreaPoint({r.x + r.width, r.y + r.height});
+    const RedEyeRect scaled{from.x(), from.y(), std::max(1, to.x() - from.x()), std::max(1, to.y() - from.y())};
+    ImageBlock block = BlockOf(shown_);
+    if (block && CorrectRedEye(block, scaled)) corrected_ = ImageOf(block);
+}
+
+QImage RedEyeArea::Drawn(bool corrected) const
+{
+    QImage drawn = (corrected ? corrected_ : shown_).convertToFormat(QImage::Format_RGB32);
+    if (!selected_ || drawn.isNull()) return drawn;
     const RedEyeRect r = Selection();
     const QPoint from = AreaPoint({r.x, r.y}), to = AreaPoint({r.x + r.width, r.y + r.height});
+    QPainter painter(&drawn);
     painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(from, to - QPoint(1, 1)));
+    return drawn;
+}
+
+void RedEyeArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, Drawn(false));
 }
 
 void RedEyeArea::mousePressEvent(QMouseEvent* event)
@@ -93,6 +131,7 @@ void RedEyeArea::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || shown_.isNull()) return;
     anchor_ = corner_ = PicturePoint(event->position().toPoint());
     dragging_ = selected_ = true;
+    Correct();
     update();
     Q_EMIT SelectionChanged();
 }
@@ -101,6 +140,7 @@ void RedEyeArea::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging_) return;
     corner_ = PicturePoint(event->position().toPoint());
+    Correct();
     update();
     Q_EMIT SelectionChanged();
 }
@@ -110,6 +150,7 @@ void RedEyeArea::mouseReleaseEvent(QMouseEvent* event)
     if (!dragging_ || event->button() != Qt::LeftButton) return;
     corner_ = PicturePoint(event->position().toPoint());
     dragging_ = false;
+    Correct();
     update();
     Q_EMIT SelectionChanged();
 }
@@ -126,7 +167,10 @@ TRedEyeForm::TRedEyeForm(QWidget* parent) : ToolForm(parent)
     Area->move(8, 32);
     CreateOkCancel();
     bOK->setEnabled(false);
-    connect(Area, &RedEyeArea::SelectionChanged, this, [this] { bOK->setEnabled(Area->Selection().width > 0); });
+    connect(Area, &RedEyeArea::SelectionChanged, this, [this] {
+        bOK->setEnabled(Area->Selection().width > 0);
+        PlaceComparison();
+    });
 }
 
 void TRedEyeForm::Setup(TMDIChild* child)
@@ -139,7 +183,14 @@ void TRedEyeForm::Setup(TMDIChild* child)
     bOK->setGeometry(8 + kAreaSide - 168, bottom, 76, 28);
     bCancel->setGeometry(8 + kAreaSide - 84, bottom, 84, 28);
     setFixedSize(kAreaSide + 16, bottom + 36);
+    SetUpComparison(QRect(8, bottom + 3, 8 + kAreaSide - 168 - 16, 22));
+    PlaceComparison();
     setupDone_ = true;
+}
+
+QRect TRedEyeForm::ComparedRect() const
+{
+    return Area->HasPicture() ? Area->geometry() : QRect();
 }
 
 void TRedEyeForm::bOKClick()

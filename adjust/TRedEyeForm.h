@@ -1,6 +1,7 @@
 #pragma once
 // The red-eye window: the picture shown whole, scaled to fit; the user drags a rectangle around
 // the eyes on it, and OK corrects the red pixels inside (one undo step). OK waits for a rectangle.
+// "元画像と比較" splits the area: the picture as it is left of the divider, corrected right of it.
 
 #include <QRect>
 #include <QWidget>
@@ -22,6 +23,9 @@ public:
     // The picture pixel under a point of the area.
     QPoint PicturePoint(QPoint areaPoint) const;
     QPoint AreaPoint(QPoint picturePoint) const;
+    // The area as drawn, before or after the correction of the rectangle (at the area's scale).
+    QImage Drawn(bool corrected) const;
+    bool HasPicture() const { return !shown_.isNull(); }
 
 Q_SIGNALS:
     void SelectionChanged();
@@ -33,7 +37,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void Correct();
+
     QImage shown_;
+    QImage corrected_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     double scale_ = 1;       // area pixels per picture pixel
     QPoint anchor_, corner_; // picture pixels
@@ -47,6 +54,9 @@ public:
 
     void Setup(TMDIChild* child) override;
     void bOKClick() override;
+    QImage ComparedBefore() override { return Area->Drawn(false); }
+    QImage ComparedAfter() override { return Area->Drawn(true); }
+    QRect ComparedRect() const override;
 
     RedEyeArea* Area;
     QLabel* Label1;

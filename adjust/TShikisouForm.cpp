@@ -71,6 +71,7 @@ TShikisouForm::TShikisouForm(QWidget* parent) : ToolForm(parent)
     setWindowTitle(tr("色相補正"));
     setFixedSize(272, 256);
     SetUsesPreview(false);
+    SetFollowsArea(true); // its square is the image window's preview image reduced
     previewFrame = new PreviewFrame(this, QStringLiteral("Shape1"), QPoint(164, 8), 100);
     Shape1 = previewFrame;
 
@@ -154,6 +155,13 @@ int TShikisouForm::Angle() const
 const ImageBlock& TShikisouForm::Preview() const
 {
     return previewFrame->Preview();
+}
+
+void TShikisouForm::OwnPreviewSourceChanged()
+{
+    if (!ImageWindow()) return;
+    source_ = FitPreviewToFrame(ImageWindow()->previewImage, previewFrame->Side());
+    RebuildPreview();
 }
 
 void TShikisouForm::RebuildPreview()

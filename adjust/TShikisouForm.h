@@ -43,6 +43,7 @@ public:
 
 private:
     void RebuildPreview() override;
+    void OwnPreviewSourceChanged() override;
     void MoveMarkers();
     void ShowWrappedAngle();
 

@@ -16,6 +16,7 @@ TYUV_Form::TYUV_Form(QWidget* parent) : ToolForm(parent)
     setWindowTitle(tr("ＹＵＶ補正"));
     setFixedSize(396, 168);
     SetUsesPreview(false);
+    SetFollowsArea(true); // its square is the image window's preview image reduced
     previewFrame = new PreviewFrame(this, QStringLiteral("Shape1"), QPoint(288, 8), 100);
     Shape1 = previewFrame;
 
@@ -92,6 +93,13 @@ const ImageBlock& TYUV_Form::Preview() const
 RgbOffsets TYUV_Form::Offsets() const
 {
     return YuvOffsets(TrackBarY->value(), TrackBarU->value(), TrackBarV->value());
+}
+
+void TYUV_Form::OwnPreviewSourceChanged()
+{
+    if (!ImageWindow()) return;
+    source_ = FitPreviewToFrame(ImageWindow()->previewImage, previewFrame->Side());
+    RebuildPreview();
 }
 
 void TYUV_Form::RebuildPreview()

@@ -38,6 +38,7 @@ public:
 
 private:
     void RebuildPreview() override;
+    void OwnPreviewSourceChanged() override;
     void ShowValues();
 
     ImageBlock source_; // the image window's preview, reduced to the square

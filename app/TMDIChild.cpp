@@ -243,6 +243,16 @@ QPoint TMDIChild::ViewCentre() const
     return {UnscaledLength(x, scale), UnscaledLength(y, scale)};
 }
 
+QRect TMDIChild::VisiblePart() const
+{
+    const QWidget* view = ScrollBox1->viewport();
+    const ZoomScale scale = Scale();
+    const int x = ScrollBox1->horizontalScrollBar()->value(), y = ScrollBox1->verticalScrollBar()->value();
+    const int w = std::min(view->width(), Image->width() - x), h = std::min(view->height(), Image->height() - y);
+    return QRect(QPoint(UnscaledLength(x, scale), UnscaledLength(y, scale)),
+                 QPoint(UnscaledLength(x + std::max(w, 1), scale) - 1, UnscaledLength(y + std::max(h, 1), scale) - 1));
+}
+
 void TMDIChild::CentreOn(QPoint picturePoint)
 {
     const QWidget* view = ScrollBox1->viewport();

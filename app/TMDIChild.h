@@ -62,6 +62,7 @@ public:
     // The centre of the visible part, in picture pixels, and scrolling so that a picture point is
     // at the centre (as near as the scroll ranges allow).
     QPoint ViewCentre() const;
+    QRect VisiblePart() const; // in picture pixels
     void CentreOn(QPoint picturePoint);
     void SetClientSize(QSize size);
 

@@ -102,7 +102,20 @@ void ToolForm::CreateOkCancel()
 void ToolForm::Setup(TMDIChild* child)
 {
     child_ = child;
-    if (!child_ || !usesPreview_) return;
+    if (!child_) return;
+    if (FollowsArea() && child_->picture && child_->AreaMode()) {
+        // The area the preview shows is one the user can see: left where it is when any of it is
+        // in view, else moved to the middle of what the image window shows.
+        const QRect area(child_->areaLeft, child_->areaTop, kPreviewSide, kPreviewSide);
+        if (!area.intersects(child_->VisiblePart())) {
+            const QPoint centre = child_->VisiblePart().center() - QPoint(kPreviewSide / 2, kPreviewSide / 2);
+            child_->areaLeft = std::clamp(centre.x(), 0, std::max(0, child_->pictureWidth - kPreviewSide));
+            child_->areaTop = std::clamp(centre.y(), 0, std::max(0, child_->pictureHeight - kPreviewSide));
+            child_->ApplyZoomLayout();
+            child_->RebuildPreviewImage();
+        }
+    }
+    if (!usesPreview_) return;
     sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
     SetShownPreview(ImgKitCopy(child_->previewImage, "", ""));
     SetPreviewFrame(frameTopLeft_, frameSide_);
@@ -187,7 +200,8 @@ void ToolForm::MoveArea(QPoint origin)
     if (!child_ || !child_->picture || !FollowsArea()) return;
     const int left = std::clamp(origin.x(), 0, std::max(0, child_->pictureWidth - kPreviewSide));
     const int top = std::clamp(origin.y(), 0, std::max(0, child_->pictureHeight - kPreviewSide));
-    if (child_->AreaMode() && left == child_->areaLeft && top == child_->areaTop && sourcePreview_) return;
+    if (child_->AreaMode() && left == child_->areaLeft && top == child_->areaTop && (sourcePreview_ || !usesPreview_))
+        return;
     child_->areaLeft = left;
     child_->areaTop = top;
     child_->SetAreaMode(true);
@@ -214,10 +228,14 @@ void ToolForm::ShowWholePicture()
 
 void ToolForm::SourceChanged()
 {
-    sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
-    beforeImage_ = QImage();
-    SetPreviewFrame(frameTopLeft_, frameSide_);
-    RebuildPreview();
+    if (usesPreview_) {
+        sourcePreview_ = ImgKitCopy(child_->previewImage, "", "");
+        beforeImage_ = QImage();
+        SetPreviewFrame(frameTopLeft_, frameSide_);
+        RebuildPreview();
+    } else {
+        OwnPreviewSourceChanged();
+    }
     PlaceComparison();
     update();
 }

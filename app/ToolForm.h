@@ -92,7 +92,7 @@ public:
     virtual QImage ComparedBefore() { return BeforeImage(); }
     virtual QImage ComparedAfter() { return shownImage_; }
     virtual QRect ComparedRect() const;
-    bool FollowsArea() const { return comparable_ && usesPreview_; }
+    bool FollowsArea() const { return comparable_ && (usesPreview_ || followsArea_); }
     // The preview area's origin moved (clamped into the picture), or centred on a picture point
     // (the image window goes to its area preview), or back to the whole-picture thumbnail; the
     // image window's marker and preview image follow and the preview is rebuilt.
@@ -121,6 +121,11 @@ protected:
     // Windows whose preview is not the tool's result on the preview image (the crop frame) have
     // no comparison and keep their preview where it is.
     void SetComparable(bool comparable) { comparable_ = comparable; }
+    // Windows that reduce the image window's preview image into a preview of their own (set
+    // before Setup) follow the area chosen on it too; they take the new preview image in
+    // OwnPreviewSourceChanged.
+    void SetFollowsArea(bool follows) { followsArea_ = follows; }
+    virtual void OwnPreviewSourceChanged() {}
     // The preview made again from the source preview with the controls' values (after the source
     // changed); a window without its own shows the source unchanged.
     virtual void RebuildPreview();
@@ -166,6 +171,7 @@ private:
     QPoint previewPosition_{8, 8};
     bool usesPreview_ = true;
     bool comparable_ = true;
+    bool followsArea_ = false;
     ComparePreview* comparePreview_ = nullptr;
     QImage beforeImage_;
 

@@ -4,9 +4,11 @@
 // of it. Without it, and away from the divider, the mouse chooses what the preview shows: a press
 // on the whole-picture thumbnail shows the picture's own pixels around that point, a drag moves
 // that area over the picture (the image window's marker follows), and a double click goes back
-// to the thumbnail.
+// to the thumbnail. In windows whose preview has its own use of the mouse (a rectangle drawn on
+// it, a marker dragged over it), every press away from the divider goes to the widget beneath.
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class ToolForm;
@@ -25,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override { FormPaint(event); }
     void mousePressEvent(QMouseEvent* event) override { PreviewMouseDown(event); }
     void mouseMoveEvent(QMouseEvent* event) override { PreviewMouseMove(event); }
+    void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -33,6 +36,8 @@ private:
     void PreviewMouseDown(QMouseEvent* event);
     void PreviewMouseMove(QMouseEvent* event);
     bool NearDivider(int x) const;
+    QWidget* Beneath(QPoint at);
+    bool PassOn(QMouseEvent* event, QWidget* target);
 
     enum class Drag { None, Divider, Area };
     ToolForm* form_;
@@ -40,4 +45,5 @@ private:
     Drag drag_ = Drag::None;
     QPoint pressAt_;
     QPoint originAtPress_;
+    QPointer<QWidget> passedTo_; // the widget beneath that a press went to, until its release
 };

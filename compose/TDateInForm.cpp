@@ -168,7 +168,21 @@ void TDateInForm::Setup(TMDIChild* child)
     date_ = StartDate();
     ShowDate();
     Redraw();
+    if (!cbCompare) {
+        // Under the buttons, in the column of controls (which lies at the window's origin).
+        SetUpComparison(QRect(8, 418, 220, 22));
+        if (cbCompare) {
+            cbCompare->setParent(Panel1);
+            cbCompare->show();
+        }
+    }
+    PlaceComparison();
     Edit1->setFocus();
+}
+
+QRect TDateInForm::ComparedRect() const
+{
+    return background_ && shown_ ? QRect(PreviewImage->mapTo(this, QPoint(0, 0)), PreviewImage->size()) : QRect();
 }
 
 QDate TDateInForm::StartDate() const
@@ -240,6 +254,7 @@ void TDateInForm::Redraw()
     if (!CopyToImage(shown_, image)) return;
     if (ImageWindow()) ShowInSrgb(image, ImageWindow()->metadata.icc);
     PreviewImage->setPixmap(QPixmap::fromImage(image));
+    PlaceComparison();
 }
 
 void TDateInForm::bOKClick()

@@ -41,6 +41,10 @@ public:
     QSize PreviewSize() const { return {pw_, ph_}; }
     const ImageBlock& PreviewBackground() const { return background_; }
     const ImageBlock& PreviewPicture() const { return shown_; }
+    // "元画像と比較": the picture without the stamp left of the divider, with it right.
+    QImage ComparedBefore() override { return ScreenImage(background_); }
+    QImage ComparedAfter() override { return ScreenImage(shown_); }
+    QRect ComparedRect() const override;
 
     QFrame* Panel1;
     QLabel* stDate;

@@ -201,6 +201,28 @@ void TemplateForm::Setup(TMDIChild* child)
     ImagePreview->setPixmap(QPixmap::fromImage(shown));
     ImagePreview->setGeometry(kPanel1Width + (fw - pw_) / 2, kPanel2Height + (fh - ph_) / 2, pw_, ph_);
     PlaceShape(ImagePreview, 6);
+    // In the margin above the reduced picture.
+    SetUpComparison(QRect(kPanel1Width + 8, kPanel2Height + 4, 160, 22));
+    PlaceComparison();
+}
+
+QImage TemplateForm::ComparedBefore()
+{
+    return ImagePreview->pixmap().toImage();
+}
+
+QImage TemplateForm::ComparedAfter()
+{
+    QImage after = ComparedBefore().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (after.isNull() || TestImage->isHidden()) return after;
+    QPainter painter(&after);
+    TestImage->render(&painter, TestImage->pos() - ImagePreview->pos(), QRegion(), QWidget::DrawChildren);
+    return after;
+}
+
+QRect TemplateForm::ComparedRect() const
+{
+    return ImagePreview->pixmap().isNull() ? QRect() : ImagePreview->geometry();
 }
 
 void TemplateForm::showEvent(QShowEvent* event)
@@ -348,7 +370,8 @@ void TemplateForm::BuildMarker()
     TestImage->setGeometry(ImagePreview->x() + x_, ImagePreview->y() + y_, markerSize_.width, markerSize_.height);
     TestImage->show();
     TestImage->raise();
-    Shape1->raise();
+    PlaceComparison(); // over the marker, which the split draws on its right only
+    Shape1->raise();   // the marker's outline shows on both sides
 }
 
 void TemplateForm::MoveMarker(QPoint offset)
@@ -358,6 +381,8 @@ void TemplateForm::MoveMarker(QPoint offset)
     StaticText5->setText(QString::number(x_));
     StaticText7->setText(QString::number(y_));
     TestImage->move(ImagePreview->x() + x_, ImagePreview->y() + y_);
+    PlaceComparison();
+    Shape1->raise();
 }
 
 void TemplateForm::UpDown1Change()

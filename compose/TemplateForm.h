@@ -49,6 +49,11 @@ public:
     bool TemplateLoaded() const { return static_cast<bool>(template_); }
     int FirstIndex() const { return first_; }
     int TemplateCount() const { return static_cast<int>(list_.size()); }
+    // "元画像と比較": the reduced picture left of the divider, the template laid on it right; the
+    // marker is still dragged through the split, anywhere but on the divider.
+    QImage ComparedBefore() override;
+    QImage ComparedAfter() override;
+    QRect ComparedRect() const override;
 
     QFrame* Panel1;
     QLabel* Image1;

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -11,10 +14,14 @@
 #include "adjust/TKidoForm.h"
 #include "adjust/TMedianForm.h"
 #include "adjust/TRGB_Form.h"
+#include "adjust/TRedEyeForm.h"
 #include "adjust/TSharpenForm.h"
+#include "adjust/TShikisouForm.h"
 #include "adjust/TYUV_Form.h"
+#include "compose/TDateInForm.h"
 #include "effects/TWave.h"
 #include "app/ToolForm.h"
+#include "app/PictureView.h"
 #include "app/compare_preview.h"
 #include "tests/support/tool_window_openers.h"
 #include "tests/support/ui_fixture.h"
@@ -33,13 +40,6 @@ Rgb ColourOf(const QImage& image, int x, int y)
     return {c.red(), c.green(), c.blue()};
 }
 
-struct ComparedWindow {
-    const char* name;
-    OpenToolWindow open;
-    const char* slider; // a control that makes the preview differ from the source
-    int value;          // -1: the slider's maximum
-};
-
 void Drag(QWidget* widget, QPoint from, QPoint to)
 {
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
@@ -47,6 +47,29 @@ void Drag(QWidget* widget, QPoint from, QPoint to)
                      {});
     QCoreApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+struct ComparedWindow {
+    const char* name;
+    OpenToolWindow open;
+    const char* slider;                         // a control that makes the preview differ from the source
+    int value;                                  // -1: the slider's maximum
+    std::function<void(ToolForm&)> change = {}; // in place of a slider
+};
+
+// The red-eye window's rectangle over all of its picture.
+void DrawWholeRectangle(ToolForm& form)
+{
+    auto* area = form.findChild<RedEyeArea*>(QStringLiteral("Area"));
+    Drag(area, QPoint(1, 1), QPoint(area->width() - 1, area->height() - 1)); // (0, 0) is QTest's centre
+}
+
+// A stamp across the picture: a long comment on a band.
+void StampAcross(ToolForm& form)
+{
+    auto& stamp = static_cast<TDateInForm&>(form);
+    stamp.CheckBox1->setChecked(true);
+    stamp.Edit1->setText(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
 }
 
 } // namespace
@@ -70,6 +93,8 @@ private Q_SLOTS:
             {"YUV balance (its own square)", WindowSetUp<TYUV_Form>(), "TrackBarY", -1},
             {"ripple (the whole picture mapped)", WindowSetUp<TWave>(), "TrackBar", -1},
             {"lighting (its own thumbnail)", LightingWindow(0), "TBArea", -1},
+            {"red eye (its own picture)", WindowSetUp<TRedEyeForm>(), nullptr, 0, DrawWholeRectangle},
+            {"date stamp (in its panel)", WindowSetUp<TDateInForm>(), nullptr, 0, StampAcross},
         };
         TMDIChild* child = f_.Make(Busy(300, 240));
         for (const ComparedWindow& w : windows) {
@@ -83,14 +108,18 @@ private Q_SLOTS:
             QVERIFY2(!check->isChecked(), w.name);
             QVERIFY2(form->rect().contains(check->geometry()), w.name);
             for (QWidget* other : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (other == check || !other->isVisibleTo(form) ||
+                if (other == check || other->isAncestorOf(check) || !other->isVisibleTo(form) ||
                     other->objectName() == QLatin1String("ComparePreview"))
                     continue;
                 QVERIFY2(!other->geometry().intersects(check->geometry()),
                          qPrintable(QString::fromLatin1(w.name) + QLatin1Char(' ') + other->objectName()));
             }
-            auto* slider = form->findChild<QSlider*>(QString::fromLatin1(w.slider));
-            slider->setValue(w.value < 0 ? slider->maximum() : w.value);
+            if (w.change) {
+                w.change(*form);
+            } else {
+                auto* slider = form->findChild<QSlider*>(QString::fromLatin1(w.slider));
+                slider->setValue(w.value < 0 ? slider->maximum() : w.value);
+            }
 
             check->setChecked(true);
             QCOMPARE(Memory("Compare"), QStringLiteral("1"));
@@ -106,14 +135,15 @@ private Q_SLOTS:
             QCOMPARE(x, split->width() / 2);
             // Pixels whose preview the tool changed, on each side of the divider.
             const auto changed = [&](int from, int to) {
-                for (int px = from; px < to; ++px)
-                    if (ColourOf(before, px, 20) != ColourOf(after, px, 20)) return px;
-                return -1;
+                for (int py = 20; py < split->height() - 2; py += 4)
+                    for (int px = from; px < to; ++px)
+                        if (ColourOf(before, px, py) != ColourOf(after, px, py)) return QPoint(px, py);
+                return QPoint(-1, -1);
             };
-            const int left = changed(2, x - 2), right = changed(x + 2, split->width() - 2);
-            QVERIFY2(left >= 0 && right >= 0, w.name);
-            QCOMPARE(ColourOf(shown, left, 20), ColourOf(before, left, 20));
-            QCOMPARE(ColourOf(shown, right, 20), ColourOf(after, right, 20));
+            const QPoint left = changed(2, x - 2), right = changed(x + 2, split->width() - 2);
+            QVERIFY2(left.x() >= 0 && right.x() >= 0, w.name);
+            QCOMPARE(ColourOf(shown, left.x(), left.y()), ColourOf(before, left.x(), left.y()));
+            QCOMPARE(ColourOf(shown, right.x(), right.y()), ColourOf(after, right.x(), right.y()));
 
             Drag(split, QPoint(x, 30), QPoint(x - 40, 30));
             QCOMPARE(split->DividerX(), x - 40);
@@ -167,6 +197,83 @@ private Q_SLOTS:
         QVERIFY(f_.Main().Action(QStringLiteral("mSambNail"))->isChecked());
         QCOMPARE(form->SourcePreview().Width(), 200);
         QCOMPARE(form->SourcePreview().Height(), 160);
+    }
+
+    // The YUV and hue windows reduce the image window's preview into their own square: a press
+    // there chooses the area the same way, and a drag moves it by the square's reduction.
+    void ownSquareFollowsTheChosenArea()
+    {
+        const OpenToolWindow windows[] = {WindowSetUp<TYUV_Form>(), WindowSetUp<TShikisouForm>()};
+        for (const OpenToolWindow& open : windows) {
+            TMDIChild* child = f_.Make(Busy(1000, 800));
+            std::unique_ptr<QDialog> window = open(nullptr, child);
+            auto* form = static_cast<ToolForm*>(window.get());
+            auto* surface = form->findChild<ComparePreview*>(QStringLiteral("ComparePreview"));
+            QCOMPARE(surface->size(), QSize(100, 80));                      // the whole picture
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(75, 40)); // picture point (750, 400)
+            QVERIFY(child->AreaMode());
+            QCOMPARE(QPoint(child->areaLeft, child->areaTop), QPoint(650, 300));
+            QCOMPARE(surface->size(), QSize(100, 100));
+            QCOMPARE(surface->geometry(), form->ComparedRect());
+            const QImage before = form->ComparedBefore();
+            const QColor corner = before.pixelColor(0, 0);
+            const Rgb expected = PixelAt(child->picture, 650, 300);
+            QVERIFY(std::abs(corner.red() - expected.r) < 4 && std::abs(corner.green() - expected.g) < 4);
+            Drag(surface, QPoint(50, 50), QPoint(40, 45));
+            QCOMPARE(QPoint(child->areaLeft, child->areaTop), QPoint(670, 310));
+            window.reset();
+            f_.Cleanup();
+            f_.Init();
+        }
+    }
+
+    // A tool window opens on the part of the picture the image window shows: an area scrolled out
+    // of sight moves to the middle of the view, one still in sight stays.
+    void areaStartsInTheVisiblePart()
+    {
+        TMDIChild* child = f_.Make(Busy(3000, 2400));
+        child->SetClientSize(QSize(400, 300));
+        QCoreApplication::processEvents();
+        f_.Main().mAreaClick();
+        QCOMPARE(QPoint(child->areaLeft, child->areaTop), QPoint(0, 0));
+        child->CentreOn(QPoint(2000, 1500));
+        const QRect view = child->VisiblePart();
+        QVERIFY(!view.contains(QPoint(200, 200)));
+        {
+            std::unique_ptr<QDialog> window = WindowSetUp<TKidoForm>()(nullptr, child);
+            auto* form = static_cast<ToolForm*>(window.get());
+            const QPoint origin = view.center() - QPoint(100, 100);
+            QCOMPARE(QPoint(child->areaLeft, child->areaTop), origin);
+            QCOMPARE(PixelAt(form->SourcePreview(), 0, 0), PixelAt(child->picture, origin.x(), origin.y()));
+            const QWidget* viewport = child->ScrollBox1->viewport();
+            QVERIFY(viewport->rect().contains(child->Image->mapTo(viewport, child->MarkerPosition())));
+        }
+        child->areaLeft = view.left() + 10;
+        child->areaTop = view.top() + 10;
+        std::unique_ptr<QDialog> again = WindowSetUp<TKidoForm>()(nullptr, child);
+        QCOMPARE(QPoint(child->areaLeft, child->areaTop), view.topLeft() + QPoint(10, 10));
+    }
+
+    // With the split on, the red-eye rectangle is still drawn through it; only a press on the
+    // divider moves the divider.
+    void redEyeRectangleIsDrawnThroughTheSplit()
+    {
+        TMDIChild* child = f_.Make(Busy(300, 240));
+        SetMemory("Compare", "1");
+        TRedEyeForm form(nullptr);
+        form.Setup(child);
+        auto* split = form.findChild<ComparePreview*>(QStringLiteral("ComparePreview"));
+        QVERIFY(form.Comparing());
+        QCOMPARE(split->geometry(), form.Area->geometry());
+        Drag(split, QPoint(20, 30), QPoint(60, 90));
+        const RedEyeRect r = form.Area->Selection();
+        QCOMPARE(QRect(r.x, r.y, r.width, r.height), QRect(QPoint(20, 30), QPoint(60, 90)));
+        QVERIFY(form.bOK->isEnabled());
+        QCOMPARE(split->DividerX(), 150);
+        Drag(split, QPoint(151, 200), QPoint(100, 200));
+        QCOMPARE(split->DividerX(), 100);
+        QCOMPARE(form.Area->Selection().x, 20); // the rectangle stayed
+        SetMemory("Compare", "0");
     }
 
     // The crop window's preview is where the cut goes, not a tool's result: no comparison there.

@@ -6,11 +6,13 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/compare_preview.h"
 #include "widgets/PictureButton.h"
 #include "compose/TBubble.h"
 #include "compose/TPicFrame.h"
@@ -41,6 +43,15 @@ std::unique_ptr<CDIB32> Artwork(int w, int h)
 ImageBlock Photo(int w, int h)
 {
     return MakeDib24(w, h, [](int x, int y) { return Rgb{x % 256, y % 256, 90}; });
+}
+
+void Drag(QWidget* widget, QPoint from, QPoint to)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QCoreApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
 } // namespace
@@ -189,6 +200,34 @@ private Q_SLOTS:
         QCOMPARE(child_->picture.Height(), 200);
         const int x = ScaleOffset(-pw / 10, 600, pw), y = ScaleOffset(-5, 400, form.PreviewSize().height());
         QVERIFY(SamePixels(child_->picture, ComposeOnFrameCanvas(original, *Artwork(30, 30), {200, 200}, x, y)));
+    }
+
+    // "元画像と比較": the reduced picture left of the divider, the template on it right; the
+    // marker is still dragged through the split, which takes only presses on its divider.
+    void comparisonSplitsThePreviewAndTheMarkerStillDrags()
+    {
+        Write("frame", "rim", 30, 20, true);
+        SetMemory("Compare", "1");
+        TPicFrame form(&f_.Main());
+        form.Setup(child_);
+        form.ShowTemplates();
+        form.SlotClick(0);
+        form.UpDown1->setValue(-50); // a marker smaller than the preview
+        auto* split = form.findChild<ComparePreview*>(QStringLiteral("ComparePreview"));
+        QVERIFY(split && form.Comparing());
+        QCOMPARE(split->geometry(), form.ImagePreview->geometry());
+        QVERIFY(form.ComparedBefore() != form.ComparedAfter());
+        QCOMPARE(form.ComparedAfter().size(), split->size());
+
+        const QPoint start = form.MarkerOffset();
+        const QPoint on = form.TestImage->pos() - split->pos() + QPoint(3, 3);
+        QVERIFY(std::abs(on.x() - split->DividerX()) > 10);
+        Drag(split, on, on + QPoint(-10, 8));
+        QCOMPARE(form.MarkerOffset(), start + QPoint(-10, 8));
+        const int x = split->DividerX();
+        Drag(split, QPoint(x + 2, split->height() - 4), QPoint(x - 30, split->height() - 4));
+        QCOMPARE(split->DividerX(), x - 30);
+        QCOMPARE(form.MarkerOffset(), start + QPoint(-10, 8));
     }
 
     void unreadableTemplateIsReportedAndOkStaysOff()
