@@ -125,7 +125,8 @@ void ToolForm::Setup(TMDIChild* child)
 void ToolForm::SetUpComparison(QRect place)
 {
     if (!comparable_ || cbCompare || ComparedRect().isEmpty()) return;
-    cbCompare = new QCheckBox(tr("元画像と比較"), this);
+    // A place the window gives is narrow (under a small preview): a short translation goes there.
+    cbCompare = new QCheckBox(place.isEmpty() ? tr("元画像と比較") : tr("元画像と比較", "under a small preview"), this);
     cbCompare->setObjectName(QStringLiteral("cbCompare"));
     if (!place.isEmpty()) {
         cbCompare->setGeometry(place);

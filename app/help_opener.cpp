@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "services/data_folder.h"
+#include "app/interface_texts.h"
 #include "app/message_box.h"
 #include "app/window_key_watch.h"
 
@@ -22,9 +23,17 @@ HelpOpener& Opener()
     return opener;
 }
 
+// The page of the interface language (index_en.html), or the Japanese index.html when that
+// language has no page of its own.
 QString HelpFile()
 {
-    return QString::fromStdString(DataFolder()) + QStringLiteral("index.html");
+    const QString folder = QString::fromStdString(DataFolder());
+    const QString language = CurrentInterfaceLanguage();
+    if (language != QStringLiteral("ja")) {
+        const QString translated = folder + QStringLiteral("index_%1.html").arg(language);
+        if (QFileInfo::exists(translated)) return translated;
+    }
+    return folder + QStringLiteral("index.html");
 }
 
 class HelpKeyWatcher : public WindowKeyWatch {

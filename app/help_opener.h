@@ -1,7 +1,8 @@
 #pragma once
-// The help page (index.html in the data folder) opened in the desktop's browser, at a window's
-// topic: F1 in a window, or its help button. Topic 0 is the page's top. When no browser can be
-// started, a message says where the page is, so the user can open it by hand.
+// The help page of the interface language (index.html in the data folder; index_en.html and so on
+// for a translation) opened in the desktop's browser, at a window's topic: F1 in a window, or its
+// help button. Topic 0 is the page's top. When no browser can be started, a message says where the
+// page is, so the user can open it by hand.
 
 #include <functional>
 
@@ -10,7 +11,7 @@
 
 class QWidget;
 
-// file:///…/index.html, with "#topicN" for a topic above 0.
+// file:///…/index.html (of the interface language), with "#topicN" for a topic above 0.
 QUrl HelpUrl(int topic);
 bool OpenHelp(QWidget* parent, int topic);
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <string>
@@ -57,4 +59,27 @@ QString KitText(std::string_view text)
 {
     const std::string source(text);
     return QCoreApplication::translate("Kit", source.c_str());
+}
+
+QString InterfaceDateFormat(const QString& japaneseFormat)
+{
+    if (chosen == QStringLiteral("ja")) return japaneseFormat;
+    QLocale locale;
+    const QLocale language(chosen);
+    if (locale.language() != language.language()) locale = language;
+    // Two-digit years would not read back unambiguously (nor across the century).
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(shortYear, QStringLiteral("yyyy"));
+    return format;
+}
+
+QString InterfaceDate(const QDate& date, const QString& japaneseFormat)
+{
+    return date.toString(InterfaceDateFormat(japaneseFormat));
+}
+
+QDate ReadInterfaceDate(const QString& text, const QString& japaneseFormat)
+{
+    return QDate::fromString(text.trimmed(), InterfaceDateFormat(japaneseFormat));
 }

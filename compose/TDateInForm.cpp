@@ -31,10 +31,11 @@ namespace {
 
 constexpr int kPanel1Width = 240;
 
-// The Japanese window writes its dates one way, whatever the system's locale says.
+// The Japanese window writes its dates one way, whatever the system's locale says; a translated
+// one in its language's short form.
 QString StampDateText(const QDate& date)
 {
-    return date.toString(QStringLiteral("yyyy/MM/dd"));
+    return InterfaceDate(date, QStringLiteral("yyyy/MM/dd"));
 }
 
 } // namespace

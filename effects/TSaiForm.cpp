@@ -190,15 +190,8 @@ TSaiForm::TSaiForm(CommandHost* main)
     Panel2->setGeometry(8, 8 + pageHeight + 8, 320, 80);
     auto* title = new QLabel(QStringLiteral("Image View Control"), Panel2);
     title->setGeometry(6, 4, 300, 18);
-    const char* glyphs[] = {"◀",
-                            "▶",
-                            "－",
-                            "＋",
-                            "×",
-                            "γ↓",
-                            "γ↑",
-                            QT_TRANSLATE_NOOP("TSaiForm", "彩↓"),
-                            QT_TRANSLATE_NOOP("TSaiForm", "彩↑")};
+    const char* glyphs[] = {"◀",  "▶",  QT_TRANSLATE_NOOP("TSaiForm", "－"),  QT_TRANSLATE_NOOP("TSaiForm", "＋"), "×",
+                            "γ↓", "γ↑", QT_TRANSLATE_NOOP("TSaiForm", "彩↓"), QT_TRANSLATE_NOOP("TSaiForm", "彩↑")};
     const char* hints[] = {
         QT_TRANSLATE_NOOP("TSaiForm", "前の画像を前面化"), QT_TRANSLATE_NOOP("TSaiForm", "次の画像を前面化"),
         QT_TRANSLATE_NOOP("TSaiForm", "縮小表示"),         QT_TRANSLATE_NOOP("TSaiForm", "拡大表示"),

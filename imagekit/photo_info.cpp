@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/translate_noop.h"
 #include "imagekit/colour_profile.h"
 #include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
@@ -390,28 +391,32 @@ std::vector<PhotoInfoRow> PhotoInfoRows(const PhotoInfo& info)
     const auto add = [&](const char* id, const char* caption, std::string value) {
         rows.push_back({id, caption, std::move(value)});
     };
-    add("fileName", "ファイル名", info.fileName);
-    add("folder", "フォルダー", info.folder);
-    add("fileSize", "ファイルサイズ", info.fileSize ? ShownSize(*info.fileSize) : std::string());
-    add("format", "形式", info.format);
-    add("quality", "品質（推定）", info.jpegQuality > 0 ? std::to_string(info.jpegQuality) : std::string());
-    add("pixelSize", "画素数",
+    add("fileName", QT_TRANSLATE_NOOP("PhotoInfoPanel", "ファイル名"), info.fileName);
+    add("folder", QT_TRANSLATE_NOOP("PhotoInfoPanel", "フォルダー"), info.folder);
+    add("fileSize", QT_TRANSLATE_NOOP("PhotoInfoPanel", "ファイルサイズ"),
+        info.fileSize ? ShownSize(*info.fileSize) : std::string());
+    add("format", QT_TRANSLATE_NOOP("PhotoInfoPanel", "形式"), info.format);
+    add("quality", QT_TRANSLATE_NOOP("PhotoInfoPanel", "品質（推定）"),
+        info.jpegQuality > 0 ? std::to_string(info.jpegQuality) : std::string());
+    add("pixelSize", QT_TRANSLATE_NOOP("PhotoInfoPanel", "画素数"),
         info.width > 0 && info.height > 0 ? std::to_string(info.width) + " × " + std::to_string(info.height)
                                           : std::string());
-    add("depth", "色深度", info.bitDepth > 0 ? std::to_string(info.bitDepth) + " ビット" : std::string());
-    add("profile", "カラープロファイル", info.profile);
-    add("camera", "カメラ", info.camera);
-    add("lens", "レンズ", info.lens);
-    add("exposureTime", "露出時間", info.exposureTime);
-    add("aperture", "絞り", info.aperture);
-    add("iso", "ISO 感度", info.iso);
-    add("focalLength", "焦点距離", info.focalLength);
-    add("dateTaken", "撮影日時", info.dateTaken);
-    add("gps", "位置（緯度, 経度）",
+    add("depth", QT_TRANSLATE_NOOP("PhotoInfoPanel", "色深度"),
+        info.bitDepth > 0 ? std::to_string(info.bitDepth) + " ビット" : std::string());
+    add("profile", QT_TRANSLATE_NOOP("PhotoInfoPanel", "カラープロファイル"), info.profile);
+    add("camera", QT_TRANSLATE_NOOP("PhotoInfoPanel", "カメラ"), info.camera);
+    add("lens", QT_TRANSLATE_NOOP("PhotoInfoPanel", "レンズ"), info.lens);
+    add("exposureTime", QT_TRANSLATE_NOOP("PhotoInfoPanel", "露出時間"), info.exposureTime);
+    add("aperture", QT_TRANSLATE_NOOP("PhotoInfoPanel", "絞り"), info.aperture);
+    add("iso", QT_TRANSLATE_NOOP("PhotoInfoPanel", "ISO 感度"), info.iso);
+    add("focalLength", QT_TRANSLATE_NOOP("PhotoInfoPanel", "焦点距離"), info.focalLength);
+    add("dateTaken", QT_TRANSLATE_NOOP("PhotoInfoPanel", "撮影日時"), info.dateTaken);
+    add("gps", QT_TRANSLATE_NOOP("PhotoInfoPanel", "位置（緯度, 経度）"),
         info.gps ? ShownDegrees(info.gps->latitude) + ", " + ShownDegrees(info.gps->longitude) : std::string());
-    add("altitude", "高度", info.gps && info.gps->altitude ? Decimal(*info.gps->altitude, 1) + " m" : std::string());
-    add("title", "タイトル", info.title);
-    add("keywords", "キーワード", Joined(info.keywords, ", "));
+    add("altitude", QT_TRANSLATE_NOOP("PhotoInfoPanel", "高度"),
+        info.gps && info.gps->altitude ? Decimal(*info.gps->altitude, 1) + " m" : std::string());
+    add("title", QT_TRANSLATE_NOOP("PhotoInfoPanel", "タイトル"), info.title);
+    add("keywords", QT_TRANSLATE_NOOP("PhotoInfoPanel", "キーワード"), Joined(info.keywords, ", "));
     std::string rating;
     if (info.rating) {
         if (*info.rating < 0) rating = "不採用";
@@ -419,6 +424,6 @@ std::vector<PhotoInfoRow> PhotoInfoRows(const PhotoInfo& info)
             for (int i = 0; i < 5; ++i) rating += i < *info.rating ? "★" : "☆";
         }
     }
-    add("rating", "評価", rating);
+    add("rating", QT_TRANSLATE_NOOP("PhotoInfoPanel", "評価"), rating);
     return rows;
 }

@@ -50,8 +50,9 @@ PhotoInfo ReadPhotoInfo(const std::filesystem::path& file);
 // 0 when the bytes are no JPEG or hold no table before the first scan.
 int EstimateJpegQuality(const std::uint8_t* data, std::size_t size);
 
-// One line of the listing: an identifier (the panel's control name), its caption, its value as
-// shown (empty when unknown). Every row is always there, in the panel's order.
+// One line of the listing: an identifier (the panel's control name), its caption (a source text of
+// the "PhotoInfoPanel" translation context), its value as shown (empty when unknown). Every row is
+// always there, in the panel's order.
 struct PhotoInfoRow {
     const char* id;
     const char* caption;

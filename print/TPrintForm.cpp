@@ -21,6 +21,7 @@
 
 #include "app/TMDIChild.h"
 #include "app/ToolForm.h"
+#include "app/interface_texts.h"
 #include "app/message_box.h"
 #include "app/named_widget.h"
 #include "print/page_paint.h"
@@ -28,6 +29,9 @@
 #include "print/shooting_date.h"
 
 namespace {
+
+// The date as the Japanese window writes it (TOstrel_Date's text).
+const QString kJapaneseDate = QStringLiteral("yyyy.MM.dd");
 
 constexpr int kPanelWidth = 265, kPanelHeight = 361;
 
@@ -239,8 +243,10 @@ void TPrintForm::UpdatePanel()
 void TPrintForm::FillDate()
 {
     static const std::vector<std::uint8_t> none;
-    Edit3->setText(
-        QString::fromStdString(PrintDateText(child_ ? child_->metadata.exif : none, cbExifDate->isChecked())));
+    const QString date =
+        QString::fromStdString(PrintDateText(child_ ? child_->metadata.exif : none, cbExifDate->isChecked()));
+    if (CurrentInterfaceLanguage() == QStringLiteral("ja")) Edit3->setText(date);
+    else Edit3->setText(InterfaceDate(QDate::fromString(date, kJapaneseDate), kJapaneseDate));
 }
 
 void TPrintForm::cbExifDateClick()
@@ -279,8 +285,14 @@ void TPrintForm::ComboBoxChange()
 
 void TPrintForm::StepDate(QLineEdit* field, int days)
 {
-    TOstrel_Date date;
     // A field that holds no date, or a step off the calendar's ends, leaves the field as it is.
+    if (CurrentInterfaceLanguage() != QStringLiteral("ja")) {
+        const QDate date = ReadInterfaceDate(field->text(), kJapaneseDate).addDays(days);
+        if (date.isValid() && date.year() >= 1900 && date.year() <= 9999)
+            field->setText(InterfaceDate(date, kJapaneseDate));
+        return;
+    }
+    TOstrel_Date date;
     if (!date.SetFromText(field->text().toStdString()) || !date.AddDays(days)) return;
     field->setText(QString::fromStdString(date.text));
 }

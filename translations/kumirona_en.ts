@@ -1083,6 +1083,105 @@
     </message>
 </context>
 <context>
+    <name>PhotoInfoPanel</name>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>フォルダー</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ファイルサイズ</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>形式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>品質（推定）</source>
+        <translation>Quality (estimated)</translation>
+    </message>
+    <message>
+        <source>画素数</source>
+        <translation>Dimensions</translation>
+    </message>
+    <message>
+        <source>色深度</source>
+        <translation>Bit depth</translation>
+    </message>
+    <message>
+        <source>カラープロファイル</source>
+        <translation>Color profile</translation>
+    </message>
+    <message>
+        <source>カメラ</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>レンズ</source>
+        <translation>Lens</translation>
+    </message>
+    <message>
+        <source>露出時間</source>
+        <translation>Exposure time</translation>
+    </message>
+    <message>
+        <source>絞り</source>
+        <translation>Aperture</translation>
+    </message>
+    <message>
+        <source>ISO 感度</source>
+        <translation>ISO speed</translation>
+    </message>
+    <message>
+        <source>焦点距離</source>
+        <translation>Focal length</translation>
+    </message>
+    <message>
+        <source>撮影日時</source>
+        <translation>Date taken</translation>
+    </message>
+    <message>
+        <source>位置（緯度, 経度）</source>
+        <translation>Location (latitude, longitude)</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>キーワード</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>評価</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 ビット</source>
+        <translation>%1-bit</translation>
+    </message>
+    <message>
+        <source>不採用</source>
+        <translation>Rejected</translation>
+    </message>
+</context>
+<context>
     <name>SaveQualityForm</name>
     <message>
         <source>保存の画質（WebP）</source>
@@ -2818,15 +2917,15 @@ Replace them? (With No, those pictures are not processed.)</numerusform>
     </message>
     <message>
         <source>斜縞</source>
-        <translation>Diagonal stripes</translation>
+        <translation>Diagonal lines</translation>
     </message>
     <message>
         <source>縦縞</source>
-        <translation>Vertical stripes</translation>
+        <translation>Vertical lines</translation>
     </message>
     <message>
         <source>横縞</source>
-        <translation>Horizontal stripes</translation>
+        <translation>Horizontal lines</translation>
     </message>
     <message>
         <source>絹目調小</source>
@@ -4221,11 +4320,11 @@ Next names: %1</translation>
     </message>
     <message>
         <source>浅く</source>
-        <translation>Shallow</translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>深く</source>
-        <translation>Deep</translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>輪郭抽出</source>
@@ -4377,6 +4476,14 @@ Next names: %1</translation>
             <numerusform>Steps done out of %n:</numerusform>
             <numerusform>Steps done out of %n:</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>－</source>
+        <translation>−</translation>
+    </message>
+    <message>
+        <source>＋</source>
+        <translation>+</translation>
     </message>
 </context>
 <context>
@@ -5033,6 +5140,11 @@ Next names: %1</translation>
     <message>
         <source>画像処理実行中</source>
         <translation>Processing the picture</translation>
+    </message>
+    <message>
+        <source>元画像と比較</source>
+        <comment>under a small preview</comment>
+        <translation>Compare</translation>
     </message>
 </context>
 <context>

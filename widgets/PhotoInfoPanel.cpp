@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,7 +23,7 @@ PhotoInfoPanel::PhotoInfoPanel(QWidget* parent) : QWidget(parent)
     form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     for (const PhotoInfoRow& row : PhotoInfoRows(PhotoInfo{})) {
         const QString id = QString::fromLatin1(row.id);
-        auto* caption = new QLabel(QString::fromUtf8(row.caption), rows);
+        auto* caption = new QLabel(tr(row.caption), rows);
         caption->setObjectName(id + QStringLiteral("Caption"));
         auto* value = new QLabel(rows);
         value->setObjectName(id);
@@ -37,11 +38,33 @@ PhotoInfoPanel::PhotoInfoPanel(QWidget* parent) : QWidget(parent)
     column->addWidget(scroll);
 }
 
+// The kit writes the units of its values in Japanese: "1.2 MB（1,234,567 バイト）", "24 ビット",
+// "不採用". The same texts through the translation (in Japanese they come out unchanged).
+QString PhotoInfoPanel::Translated(const QString& id, const QString& value) const
+{
+    static const QRegularExpression bytes(QStringLiteral("^(.*) バイト$"));
+    static const QRegularExpression rounded(QStringLiteral("^(.*)（(.*) バイト）$"));
+    static const QRegularExpression bits(QStringLiteral("^(\\d+) ビット$"));
+    if (id == QLatin1String("fileSize")) {
+        if (const QRegularExpressionMatch m = rounded.match(value); m.hasMatch())
+            return tr("%1（%2）").arg(m.captured(1), tr("%1 バイト").arg(m.captured(2)));
+        if (const QRegularExpressionMatch m = bytes.match(value); m.hasMatch())
+            return tr("%1 バイト").arg(m.captured(1));
+    } else if (id == QLatin1String("depth")) {
+        if (const QRegularExpressionMatch m = bits.match(value); m.hasMatch())
+            return tr("%1 ビット").arg(m.captured(1));
+    } else if (id == QLatin1String("rating") && value == QStringLiteral("不採用")) {
+        return tr("不採用");
+    }
+    return value;
+}
+
 void PhotoInfoPanel::Show(const PhotoInfo& info)
 {
-    for (const PhotoInfoRow& row : PhotoInfoRows(info))
-        if (QLabel* value = values_.value(QString::fromLatin1(row.id)))
-            value->setText(QString::fromStdString(row.value));
+    for (const PhotoInfoRow& row : PhotoInfoRows(info)) {
+        const QString id = QString::fromLatin1(row.id);
+        if (QLabel* value = values_.value(id)) value->setText(Translated(id, QString::fromStdString(row.value)));
+    }
 }
 
 void PhotoInfoPanel::Clear()

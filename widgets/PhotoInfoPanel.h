@@ -21,5 +21,7 @@ public:
     QString Value(const QString& id) const;
 
 private:
+    QString Translated(const QString& id, const QString& value) const;
+
     QHash<QString, QLabel*> values_;
 };

@@ -1,11 +1,14 @@
 #pragma once
-// A titled group of radio buttons with one chosen item, addressed by index (-1: none chosen).
+// A titled group of radio buttons with one chosen item, addressed by index (-1: none chosen). An
+// item too long for the group's width (a translation, say) takes from the side margins first.
 
 #include <QGroupBox>
 #include <QList>
+#include <QMargins>
 #include <QStringList>
 
 class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 
 class RadioGroup : public QGroupBox {
@@ -22,7 +25,14 @@ public:
 Q_SIGNALS:
     void Clicked(int index); // the user chose an item
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void MakeRoom();
+
     QButtonGroup* group_;
+    QGridLayout* layout_;
+    QMargins margins_; // the style's, used whenever the items fit in them
     QList<QRadioButton*> buttons_;
 };
