@@ -539,21 +539,24 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         if (writeFailed) return FileError(out, "the picture could not be saved");
     }
 
-    // A JPEG written as JPEG through operations that read each row alone or a few rows around it
-    // is decoded, processed and encoded in one overlapped pass; the same file results. Anything it
-    // does not take, including every file it cannot read, goes the ordinary way below.
+    // A JPEG written as JPEG through operations that read each row alone or a few rows around it,
+    // or through one resize that makes each row from a few rows, is decoded, processed and encoded
+    // in one overlapped pass; the same file results. Anything it does not take, including every
+    // file it cannot read, goes the ordinary way below.
+    const JpegResizePlan resize = RowResizePlan(chain);
     if (const int reach = RowReach(chain);
-        *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && reach >= 0) {
+        *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && (reach >= 0 || resize)) {
         JpegPipelineJob job{.in = source,
                             .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
                             .applyOrientation = flags.orientation,
                             .policy = flags.policy,
                             .work = nullptr,
-                            .reach = reach,
+                            .reach = std::max(reach, 0),
+                            .resize = resize,
                             .caption = "Kumirona",
                             .text = chain.empty() ? "画像保存中" : "画像処理実行中"};
-        if (!chain.empty())
+        if (!chain.empty() && !resize)
             job.work = [&chain](ImageBlock& band) {
                 return std::all_of(chain.begin(), chain.end(),
                                    [&band](const ParsedOperation& op) { return bool(RunOperation(op, band)); });

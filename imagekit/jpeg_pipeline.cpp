@@ -1,6 +1,7 @@
 #include "imagekit/jpeg_pipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -335,6 +336,88 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands
     return ok;
 }
 
+// Output band after output band: the decoder reads on into a window of input rows until it holds
+// every row the band needs (the rows above them dropped), the work makes the band, and the encoder
+// takes it, on a thread of its own with more than one thread so that it overlaps the next band.
+bool RunResized(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, const JpegResizeWork& resize, int inHeight,
+                std::int64_t outStride, Progress& progress)
+{
+    const int rows = static_cast<int>(std::clamp<std::int64_t>(4 * kBandBytes / outStride, 1, resize.height));
+    const int count = (resize.height + rows - 1) / rows;
+    // Every band's input rows, which must only move down, and the most of them any band needs.
+    std::vector<std::pair<int, int>> needs(static_cast<std::size_t>(count));
+    int most = 1;
+    for (int b = 0; b < count; ++b) {
+        const auto [low, high] = resize.needs(b * rows, std::min(resize.height, (b + 1) * rows));
+        if (low < 0 || high > inHeight || low >= high) return false;
+        if (b > 0 && (low < needs[static_cast<std::size_t>(b) - 1].first ||
+                      high < needs[static_cast<std::size_t>(b) - 1].second))
+            return false;
+        needs[static_cast<std::size_t>(b)] = {low, high};
+        most = std::max(most, high - low);
+    }
+    ImageBlock window = reader.NewRows(most);
+    if (!window) return false;
+    const auto rowBytes = static_cast<std::size_t>(window.Stride());
+    int windowFirst = 0, held = 0; // the window holds input rows windowFirst .. windowFirst + held - 1
+    const bool overlap = ThreadLimit() > 1;
+    std::array<ImageBlock, 2> done;
+    std::thread encoder;
+    bool encodedOk = true;
+    const auto finishEncoding = [&] {
+        if (encoder.joinable()) encoder.join();
+        return encodedOk;
+    };
+    const auto fail = [&] {
+        finishEncoding();
+        return false;
+    };
+    for (int b = 0; b < count; ++b) {
+        const auto [low, high] = needs[static_cast<std::size_t>(b)];
+        // Drop the rows above the band's, reading past any it skips.
+        const int drop = std::min(held, low - windowFirst);
+        for (int y = 0; drop > 0 && y + drop < held; ++y)
+            std::memcpy(window.PictureRow(y), window.PictureRow(y + drop), rowBytes);
+        held -= drop;
+        windowFirst += drop;
+        while (windowFirst < low) {
+            const int skip = std::min(low - windowFirst, most);
+            if (!reader.ReadRows(window, 0, skip)) return fail();
+            windowFirst += skip;
+        }
+        if (high > windowFirst + held) {
+            if (!reader.ReadRows(window, held, high - windowFirst - held)) return fail();
+            held = high - windowFirst;
+        }
+        const int first = b * rows, n = std::min(rows, resize.height - first);
+        // The band before last was in this block; its encoding ended before the last band's began.
+        ImageBlock& out = done[static_cast<std::size_t>(b % 2)];
+        if (!out || out.Height() != n) out = resize.newRows(n);
+        if (!out) return fail();
+        {
+            QuietKit quiet;
+            bool made = false;
+            try {
+                made = resize.make(out, first, window, windowFirst);
+            } catch (const std::exception&) {
+            }
+            if (!made) return fail();
+        }
+        if (!finishEncoding()) return false;
+        if (overlap) {
+            try {
+                encoder = std::thread([&writer, &out, n, &encodedOk] { encodedOk = writer.WriteRows(out, 0, n); });
+            } catch (const std::system_error&) {
+                if (!writer.WriteRows(out, 0, n)) return false;
+            }
+        } else if (!writer.WriteRows(out, 0, n)) {
+            return false;
+        }
+        progress.Step(n);
+    }
+    return finishEncoding();
+}
+
 JpegPipelineResult Run(const JpegPipelineJob& job)
 {
     std::vector<std::uint8_t> data;
@@ -350,6 +433,34 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
     // encoder is set up from.
     ImageBlock sample = reader.NewRows(1);
     if (!sample) return JpegPipelineResult::NotTaken;
+    if (job.resize) {
+        if (job.work) return JpegPipelineResult::NotTaken;
+        JpegResizeWork resize;
+        {
+            QuietKit quiet;
+            resize = job.resize(sample, height);
+        }
+        if (resize.width <= 0 || resize.height <= 0 || !resize.needs || !resize.newRows || !resize.make)
+            return JpegPipelineResult::NotTaken;
+        ImageBlock outSample = resize.newRows(1);
+        if (!outSample || outSample.Width() != resize.width) return JpegPipelineResult::NotTaken;
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(data.size());
+        {
+            kit::JpegRowWriter writer(bytes);
+            if (!writer.Start(outSample, resize.height, job.quality)) return JpegPipelineResult::NotTaken;
+            kit::KitJob progress(job.caption, job.text);
+            progress.Start(resize.height);
+            if (!RunResized(reader, writer, resize, height, outSample.Stride(), progress) || !writer.Finish())
+                return JpegPipelineResult::NotTaken;
+        }
+        const PhotoMetadata meta = ReadPhotoMetadata(data.data(), data.size());
+        if (job.applyOrientation && meta.orientation != 1) return JpegPipelineResult::NotTaken;
+        data = {};
+        EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, resize.width, resize.height, job.policy,
+                           outSample.Header()->biXPelsPerMeter, outSample.Header()->biYPelsPerMeter);
+        return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
+    }
     Bands bands(sample, height, job.reach, job.work);
     if (job.work) {
         QuietKit quiet;

@@ -146,6 +146,8 @@ JpegBandWork WorkOf(const std::vector<ParsedOperation>& chain)
 
 JpegPipelineJob JobOf(const fs::path& in, const fs::path& out, int quality, const std::vector<ParsedOperation>& chain)
 {
+    if (JpegResizePlan resize = RowResizePlan(chain))
+        return {.in = in, .out = out, .quality = quality, .resize = resize};
     return {.in = in, .out = out, .quality = quality, .work = WorkOf(chain), .reach = std::max(RowReach(chain), 0)};
 }
 
@@ -196,7 +198,7 @@ TEST_P(PipelineTable, WritesTheFileOfTheOrdinaryPath)
             ImgKitSetJpegEncoding({optimize, false});
             const fs::path plain = dir / "plain.jpg", piped = dir / "piped.jpg";
             ASSERT_TRUE(PlainPath(in, plain, chain, 85, true, MetadataPolicy::Keep));
-            ASSERT_GE(RowReach(chain), 0);
+            ASSERT_TRUE(RowReach(chain) >= 0 || RowResizePlan(chain));
             EXPECT_EQ(RunJpegPipeline(JobOf(in, piped, 85, chain)), JpegPipelineResult::Written) << ImgKitLastError();
             EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
             fs::remove(piped);
@@ -295,7 +297,39 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {"grayscale", "sharpen:type=1,strength=70"}},
         PipelineCase{"grey_file_sharpened_sepia", 333, 777, true, Sampling::S420, false, false, {"sharpen", "sepia"}},
-        PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}}),
+        PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}},
+        // Resizes: the output has another size, each band made from the input rows it reads.
+        PipelineCase{"reduce_half_many_bands",
+                     701,
+                     1203,
+                     false,
+                     Sampling::S420,
+                     false,
+                     true,
+                     {"area-average:width=350,height=601"}},
+        PipelineCase{"enlarge_double_many_bands",
+                     401,
+                     603,
+                     false,
+                     Sampling::S420,
+                     false,
+                     true,
+                     {"bilinear:width=802,height=1206"}},
+        PipelineCase{
+            "reduce_odd_444", 37, 29, false, Sampling::S444, false, false, {"area-average:width=23,height=17"}},
+        PipelineCase{
+            "reduce_to_thirds", 1000, 907, false, Sampling::S420, true, false, {"area-average:width=333,height=301"}},
+        PipelineCase{"enlarge_odd", 37, 29, false, Sampling::S420, false, false, {"bilinear:width=101,height=77"}},
+        PipelineCase{
+            "bilinear_reduce_odd", 503, 311, false, Sampling::S420, false, false, {"bilinear:width=251,height=97"}},
+        PipelineCase{"enlarge_one_pixel", 1, 1, false, Sampling::S420, false, false, {"bilinear:width=5,height=3"}},
+        PipelineCase{"enlarge_one_column", 1, 40, false, Sampling::S420, false, false, {"bilinear:width=3,height=97"}},
+        PipelineCase{"reduce_one_row", 17, 1, false, Sampling::S420, false, false, {"area-average:width=5,height=1"}},
+        PipelineCase{
+            "reduce_one_column", 1, 40, false, Sampling::S420, false, false, {"area-average:width=1,height=13"}},
+        PipelineCase{
+            "reduce_to_one_pixel", 29, 21, false, Sampling::S420, false, false, {"area-average:width=1,height=1"}},
+        PipelineCase{"area_enlarge", 20, 10, false, Sampling::S420, false, false, {"area-average:width=47,height=31"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Work slower than the decoder: the decoder must wait for a band's block to be encoded before it
