@@ -578,7 +578,40 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     PhotoMetadata meta;
     ImageBlock picture = LoadPicture(source, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
-    if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
+    // After the last step that needs the whole picture, the steps that stream overlap the encoding
+    // of the picture already in memory.
+    std::size_t streamed = 0;
+    if (*format == cli::OutputFormat::Jpeg && !gui && !targetSizeText) {
+        while (streamed < chain.size() && RowReach(std::span<const ParsedOperation>(chain).last(streamed + 1)) >= 0)
+            ++streamed;
+        if (streamed == chain.size()) streamed = 0; // the pass above did not take the whole chain
+    }
+    const std::span<const ParsedOperation> whole =
+        std::span<const ParsedOperation>(chain).first(chain.size() - streamed);
+    if (const OperationResult done = RunOperations(whole, picture, progress); !done) return FileError(in, done.reason);
+    if (streamed > 0) {
+        const std::span<const ParsedOperation> rest = std::span<const ParsedOperation>(chain).last(streamed);
+        JpegPipelineJob job{.out = target,
+                            .quality = qualityText ? quality : ReadJpegQuality(),
+                            .policy = flags.policy,
+                            .work =
+                                [rest](ImageBlock& band) {
+                                    return std::all_of(rest.begin(), rest.end(), [&band](const ParsedOperation& op) {
+                                        return bool(RunOperation(op, band));
+                                    });
+                                },
+                            .reach = RowReach(rest),
+                            .caption = "Kumirona",
+                            .text = "画像処理実行中"};
+        switch (WriteJpegInBands(picture, meta, job)) {
+        case JpegPipelineResult::Written: return written();
+        case JpegPipelineResult::WriteFailed:
+            return FileError(out, ImgKitLastError().empty() ? "the picture could not be saved" : ImgKitLastError());
+        case JpegPipelineResult::NotTaken: break;
+        }
+        if (const OperationResult done = RunOperations(rest, picture, progress); !done)
+            return FileError(in, done.reason);
+    }
     if (targetSizeText) {
         cli::TargetSizeWritten sized;
         if (!cli::WritePictureToSize(target, picture, *format, targetKb, meta, flags.policy, sized, error))

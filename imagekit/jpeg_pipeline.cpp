@@ -14,6 +14,7 @@
 #include "base/Progress.h"
 #include "base/parallel.h"
 #include "imagekit/jpeg_pvt.h"
+#include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 
 namespace {
@@ -190,9 +191,28 @@ private:
     Progress* saved_;
 };
 
+// A picture in memory read as the decoder reads a file, from the top.
+class PictureRows {
+public:
+    explicit PictureRows(const ImageBlock& picture) : picture_(picture) {}
+    bool ReadRows(ImageBlock& rows, int first, int count)
+    {
+        if (next_ + count > picture_.Height() || rows.Stride() != picture_.Stride()) return false;
+        const auto size = static_cast<std::size_t>(picture_.Stride());
+        for (int y = 0; y < count; ++y) std::memcpy(rows.PictureRow(first + y), picture_.PictureRow(next_ + y), size);
+        next_ += count;
+        return true;
+    }
+
+private:
+    const ImageBlock& picture_;
+    int next_ = 0;
+};
+
 // Band after band on the calling thread: decode, work, encode. With a reach, the band below is
 // decoded before the work, and the one above is kept until the work is done.
-bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
+template <typename Reader>
+bool RunInTurn(Reader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
 {
     ImageBlock above, block, below, done;
     const bool halo = work && bands.Reach() > 0;
@@ -239,8 +259,8 @@ enum BandState : int { kFailed = -1, kWaiting = 0, kDecoded = 1, kWorked = 2 };
 // band once it and (with a reach) the band below are decoded, and the encoder on the calling
 // thread taking each band once it is done and handing its block back to the decoder. Any stage that fails stops the others; every thread
 // has ended on return.
-bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots,
-                   Progress& progress)
+template <typename Reader>
+bool RunOverlapped(Reader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots, Progress& progress)
 {
     const int count = bands.Count();
     // Band b lives in ring[b % slots] from its decoding until it is encoded; with a reach, its
@@ -418,6 +438,57 @@ bool RunResized(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, const Jp
     return finishEncoding();
 }
 
+// The bands of a picture and the work on them through the encoder, with the metadata as
+// SavePictureWithMetadata writes it; NotTaken when the picture is not one JPEG takes as it is.
+template <typename Reader>
+bool EncodeInBands(Reader& reader, ImageBlock& sample, int height, const JpegPipelineJob& job,
+                   std::vector<std::uint8_t>& bytes)
+{
+    Bands bands(sample, height, job.reach, job.work);
+    if (job.work) {
+        QuietKit quiet;
+        if (!bands.Probe(sample)) return false;
+    }
+    kit::JpegRowWriter writer(bytes);
+    if (!writer.Start(sample, height, job.quality)) return false;
+    kit::KitJob progress(job.caption, job.text);
+    progress.Start(height);
+    const int threads = ThreadLimit();
+    const bool work = static_cast<bool>(job.work);
+    const bool ok =
+        threads == 1 || bands.Count() < 2
+            ? RunInTurn(reader, writer, bands, work, progress)
+            : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4), progress);
+    return ok && writer.Finish();
+}
+
+JpegPipelineResult RunOnPicture(const ImageBlock& picture, const PhotoMetadata& meta, const JpegPipelineJob& job)
+{
+    if (!picture || picture.size() < sizeof(BitmapInfoHeader) || picture.Header()->biCompression != 0)
+        return JpegPipelineResult::NotTaken;
+    const int bits = picture.BitCount();
+    const BitmapInfoHeader& header = *picture.Header();
+    // The kinds the decoder makes, which the bands are made as; and a density of the picture's own
+    // unless the ordinary save would take the EXIF one.
+    const bool exifDensity = (header.biXPelsPerMeter <= 0 || header.biYPelsPerMeter <= 0) && !meta.exif.empty() &&
+                             job.policy != MetadataPolicy::StripAll;
+    if ((bits != 24 && bits != 8) || exifDensity) return JpegPipelineResult::NotTaken;
+    ImageBlock sample = NewDib(picture.Width(), 1, bits, 0);
+    if (!sample || sample.ColorCount() != picture.ColorCount() || sample.Stride() != picture.Stride())
+        return JpegPipelineResult::NotTaken;
+    TableAndDensity::Of(picture).Into(sample);
+    if (bits == 8) {
+        ImgKitInfo info;
+        if (!ImgKitImageInfo(picture, info) || info.kind != 4) return JpegPipelineResult::NotTaken; // not grey
+    }
+    PictureRows reader(picture);
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeInBands(reader, sample, picture.Height(), job, bytes)) return JpegPipelineResult::NotTaken;
+    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, picture.Width(), picture.Height(), job.policy,
+                       sample.Header()->biXPelsPerMeter, sample.Header()->biYPelsPerMeter);
+    return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
+}
+
 JpegPipelineResult Run(const JpegPipelineJob& job)
 {
     std::vector<std::uint8_t> data;
@@ -500,4 +571,11 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
 JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job)
 {
     return kit::OrOutOfMemory([&] { return Run(job); }, [] { return JpegPipelineResult::NotTaken; });
+}
+
+JpegPipelineResult WriteJpegInBands(const ImageBlock& picture, const PhotoMetadata& meta, const JpegPipelineJob& job)
+{
+    if (job.resize) return JpegPipelineResult::NotTaken;
+    return kit::OrOutOfMemory([&] { return RunOnPicture(picture, meta, job); },
+                              [] { return JpegPipelineResult::NotTaken; });
 }

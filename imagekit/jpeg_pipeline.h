@@ -69,3 +69,10 @@ struct JpegPipelineJob {
 // JpegEncode writes as it is (24 bits, or 8 bits with a grey table). One thread
 // when ThreadLimit() is 1, otherwise a decoding thread, the pool and the calling thread.
 JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job);
+
+// The same pass with a picture already in memory (after a step that needs the whole picture) in
+// the decoder's place: the job's work (not a resize; job.in unused) overlaps the encoding, and the
+// file is the one SavePictureWithMetadata writes of the worked picture with meta. NotTaken, with
+// nothing written, for a picture that is not 24 bits or 8-bit grey with a density of its own, and
+// for any failure before the file is written.
+JpegPipelineResult WriteJpegInBands(const ImageBlock& picture, const PhotoMetadata& meta, const JpegPipelineJob& job);

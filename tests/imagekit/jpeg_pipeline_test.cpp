@@ -334,6 +334,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Work slower than the decoder: the decoder must wait for a band's block to be encoded before it
 // fills it again, whatever the order in which the bands finish.
+// A chain whose first steps need the whole picture: they run on the loaded picture, the rest in
+// bands through the encoder.
+TEST(JpegPipeline, PictureInMemoryWritesTheFileOfTheOrdinarySave)
+{
+    struct Case {
+        bool gray, tagged;
+        int width, height;
+        std::vector<std::string> whole, rest;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 701, 1203, {"auto2"}, {"sharpen"}},
+        {false, false, 403, 37, {"rotate:code=1"}, {"negative", "median"}},
+        {true, false, 301, 517, {"rotate:code=2"}, {"contrast:amount=30", "emboss"}},
+        {false, false, 1, 1, {"auto2"}, {"sharpen"}},
+    };
+    setenv("SOURCE_DATE_EPOCH", "1704067200", 1);
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whole.front() + " then " + c.rest.front());
+        const fs::path in = dir / "in.jpg", plain = dir / "plain.jpg", piped = dir / "piped.jpg";
+        WriteVector(in, EncodeFixture(c.width, c.height, c.gray, Sampling::S420, false));
+        if (c.tagged) TagPhoto(in, 1, true);
+        const std::vector<ParsedOperation> whole = Chain(c.whole), rest = Chain(c.rest);
+        ASSERT_GE(RowReach(rest), 0);
+        PhotoMetadata meta;
+        ImageBlock picture = LoadPictureWithMetadata(in, meta, true, "", "");
+        ASSERT_TRUE(picture);
+        for (const ParsedOperation& op : whole) ASSERT_TRUE(RunOperation(op, picture));
+        for (const int threads : {1, 8}) {
+            const ThreadLimitScope limit(threads);
+            ImageBlock copy = ImgKitCopy(picture, "", "");
+            for (const ParsedOperation& op : rest) ASSERT_TRUE(RunOperation(op, copy));
+            ASSERT_TRUE(
+                SavePictureWithMetadata(plain, copy, meta, PictureFileFormat::Jpeg, 85, MetadataPolicy::Keep, "", ""));
+            EXPECT_EQ(WriteJpegInBands(picture, meta,
+                                       {.out = piped, .quality = 85, .work = WorkOf(rest), .reach = RowReach(rest)}),
+                      JpegPipelineResult::Written)
+                << ImgKitLastError();
+            EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
+            fs::remove(piped);
+        }
+    }
+}
+
 TEST(JpegPipeline, SlowWorkHoldsTheDecoderBack)
 {
     TempDir dir;
