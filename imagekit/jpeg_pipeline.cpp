@@ -442,13 +442,15 @@ bool RunResized(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, const Jp
 // SavePictureWithMetadata writes it; NotTaken when the picture is not one JPEG takes as it is.
 template <typename Reader>
 bool EncodeInBands(Reader& reader, ImageBlock& sample, int height, const JpegPipelineJob& job,
-                   std::vector<std::uint8_t>& bytes)
+                   const PhotoMetadata& meta, std::vector<std::uint8_t>& bytes)
 {
     Bands bands(sample, height, job.reach, job.work);
     if (job.work) {
         QuietKit quiet;
         if (!bands.Probe(sample)) return false;
     }
+    // The worked picture's density, else the EXIF one, as the ordinary save writes it.
+    DensityForSave(meta, job.policy, sample.Header()->biXPelsPerMeter, sample.Header()->biYPelsPerMeter);
     kit::JpegRowWriter writer(bytes);
     if (!writer.Start(sample, height, job.quality)) return false;
     kit::KitJob progress(job.caption, job.text);
@@ -467,12 +469,8 @@ JpegPipelineResult RunOnPicture(const ImageBlock& picture, const PhotoMetadata& 
     if (!picture || picture.size() < sizeof(BitmapInfoHeader) || picture.Header()->biCompression != 0)
         return JpegPipelineResult::NotTaken;
     const int bits = picture.BitCount();
-    const BitmapInfoHeader& header = *picture.Header();
-    // The kinds the decoder makes, which the bands are made as; and a density of the picture's own
-    // unless the ordinary save would take the EXIF one.
-    const bool exifDensity = (header.biXPelsPerMeter <= 0 || header.biYPelsPerMeter <= 0) && !meta.exif.empty() &&
-                             job.policy != MetadataPolicy::StripAll;
-    if ((bits != 24 && bits != 8) || exifDensity) return JpegPipelineResult::NotTaken;
+    // The kinds the decoder makes, which the bands are made as.
+    if (bits != 24 && bits != 8) return JpegPipelineResult::NotTaken;
     ImageBlock sample = NewDib(picture.Width(), 1, bits, 0);
     if (!sample || sample.ColorCount() != picture.ColorCount() || sample.Stride() != picture.Stride())
         return JpegPipelineResult::NotTaken;
@@ -483,7 +481,7 @@ JpegPipelineResult RunOnPicture(const ImageBlock& picture, const PhotoMetadata& 
     }
     PictureRows reader(picture);
     std::vector<std::uint8_t> bytes;
-    if (!EncodeInBands(reader, sample, picture.Height(), job, bytes)) return JpegPipelineResult::NotTaken;
+    if (!EncodeInBands(reader, sample, picture.Height(), job, meta, bytes)) return JpegPipelineResult::NotTaken;
     EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, picture.Width(), picture.Height(), job.policy,
                        sample.Header()->biXPelsPerMeter, sample.Header()->biYPelsPerMeter);
     return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;

@@ -344,7 +344,7 @@ TEST(JpegPipeline, PictureInMemoryWritesTheFileOfTheOrdinarySave)
         std::vector<std::string> whole, rest;
     };
     const std::vector<Case> cases = {
-        {false, false, 701, 1203, {"auto2"}, {"sharpen"}},
+        {false, true, 701, 1203, {"auto2"}, {"sharpen"}},
         {false, false, 403, 37, {"rotate:code=1"}, {"negative", "median"}},
         {true, false, 301, 517, {"rotate:code=2"}, {"contrast:amount=30", "emboss"}},
         {false, false, 1, 1, {"auto2"}, {"sharpen"}},
