@@ -442,15 +442,14 @@ bool RunResized(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, const Jp
 // SavePictureWithMetadata writes it; NotTaken when the picture is not one JPEG takes as it is.
 template <typename Reader>
 bool EncodeInBands(Reader& reader, ImageBlock& sample, int height, const JpegPipelineJob& job,
-                   const PhotoMetadata& meta, std::vector<std::uint8_t>& bytes)
+                   std::vector<std::uint8_t>& bytes)
 {
     Bands bands(sample, height, job.reach, job.work);
     if (job.work) {
         QuietKit quiet;
         if (!bands.Probe(sample)) return false;
     }
-    // The worked picture's density, else the EXIF one, as the ordinary save writes it.
-    DensityForSave(meta, job.policy, sample.Header()->biXPelsPerMeter, sample.Header()->biYPelsPerMeter);
+
     kit::JpegRowWriter writer(bytes);
     if (!writer.Start(sample, height, job.quality)) return false;
     kit::KitJob progress(job.caption, job.text);
@@ -481,9 +480,12 @@ JpegPipelineResult RunOnPicture(const ImageBlock& picture, const PhotoMetadata& 
     }
     PictureRows reader(picture);
     std::vector<std::uint8_t> bytes;
-    if (!EncodeInBands(reader, sample, picture.Height(), job, meta, bytes)) return JpegPipelineResult::NotTaken;
-    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, picture.Width(), picture.Height(), job.policy,
-                       sample.Header()->biXPelsPerMeter, sample.Header()->biYPelsPerMeter);
+    if (!EncodeInBands(reader, sample, picture.Height(), job, bytes)) return JpegPipelineResult::NotTaken;
+    // The encoder wrote the worked picture's density; the tags take the EXIF one where it has none,
+    // as the ordinary save does.
+    std::int32_t x = sample.Header()->biXPelsPerMeter, y = sample.Header()->biYPelsPerMeter;
+    DensityForSave(meta, job.policy, x, y);
+    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, picture.Width(), picture.Height(), job.policy, x, y);
     return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
 }
 

@@ -101,6 +101,10 @@ void TagPhoto(const fs::path& file, int orientation, bool icc)
     Exiv2::ExifData exif;
     exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
     exif["Exif.Image.Make"] = std::string("Testcam");
+    // A resolution the decoded picture does not carry: the save writes it from the tags.
+    exif["Exif.Image.XResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.YResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.ResolutionUnit"] = std::uint16_t{2};
     exif["Exif.Photo.DateTimeOriginal"] = std::string("2024:01:31 10:20:30");
     exif["Exif.GPSInfo.GPSLatitudeRef"] = std::string("N");
     exif["Exif.GPSInfo.GPSLatitude"] = std::string("35/1 39/1 0/1");
