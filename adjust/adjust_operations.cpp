@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -158,6 +160,24 @@ OperationResult Resize(ImageBlock& picture, int method, int width, int height, P
     picture = ResizePicture(std::move(picture), method, width, height, progress);
     if (method != 0) progress.End();
     return ExpectShape(picture && picture.Width() == width && picture.Height() == height, "resizing failed");
+}
+
+// A resize band by band with a resampler of rows (AreaAverageRows, BilinearRows), on a 24-bit
+// picture only: the blocks are made as the run makes its destination.
+template <typename Rows>
+JpegResizeWork RowsResize(const OperationArgs& args, const ImageBlock& decoded, int height)
+{
+    const int width = args.Int("width"), rows = args.Int("height");
+    if (decoded.BitCount() != 24) return {};
+    const auto resampler = std::make_shared<const Rows>(decoded.Width(), height, width, rows);
+    if constexpr (std::is_same_v<Rows, AreaAverageRows>)
+        if (!resampler->CoversEveryRow()) return {};
+    return {.width = width,
+            .height = rows,
+            .needs = [resampler](int first, int last) { return resampler->Needs(first, last); },
+            .newRows = [width](int n) { return CreateBlankDib(width, n, 3); },
+            .make = [resampler](ImageBlock& out, int first, const ImageBlock& window,
+                                int windowFirst) { return resampler->Make(out, first, window, windowFirst); }};
 }
 
 OperationResult RunAutoCorrection(ImageBlock& picture, AutoCorrection kind, const OperationArgs& args,
@@ -486,6 +506,7 @@ std::vector<Operation> MakeTable()
          .help = "high-quality resize to width x height by area averaging; 24 bits",
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
          .depths = k24Bits,
+         .rowResize = RowsResize<AreaAverageRows>,
          .progressText = QT_TRANSLATE_NOOP("Kit", "画像縮小中"),
          .steps = HeightKey,
          .run =
@@ -589,6 +610,7 @@ std::vector<Operation> MakeTable()
          .params = {Int("width", 1, 65535), Int("height", 1, 65535)},
          .depths = kFullColourDepths,
          .fullColourFirst = true,
+         .rowResize = RowsResize<BilinearRows>,
          .progressText = QT_TRANSLATE_NOOP("Kit", "拡大縮小処理中"),
          .steps = HeightKey,
          .run =

@@ -181,7 +181,14 @@ Axis BuildAxis(int destinationSize, int sourceSize)
     return axis;
 }
 
-void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress);
+// Destination rows first .. first + rows - 1 (row i in destination row i - first) of a w x h source
+// made dw x dh, source row v lying in row v - sourceFirst of source.
+struct BilinearFrame {
+    int w, h, dw, dh;
+    int first, rows, sourceFirst;
+};
+
+void Bilinear(ImageBlock& destination, const ImageBlock& source, const BilinearFrame& f, Progress& progress);
 
 } // namespace
 
@@ -189,7 +196,10 @@ bool ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progres
 {
     if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return false;
     try {
-        Bilinear(destination, source, progress);
+        Bilinear(
+            destination, source,
+            {source.Width(), source.Height(), destination.Width(), destination.Height(), 0, destination.Height(), 0},
+            progress);
     } catch (const std::bad_alloc&) { // also from a worker thread
         ImgKitSetOutOfMemory();
         return false;
@@ -203,10 +213,10 @@ namespace {
 // interpolated across, c + fx (c' - c) / 1000; a fraction of 0 (or the far edge) leaves the value
 // as it is, so one formula serves every case. The rows interpolated across depend on the source
 // row only: each thread keeps the last two and reuses them for the destination rows they serve.
-void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress)
+void Bilinear(ImageBlock& destination, const ImageBlock& source, const BilinearFrame& f, Progress& progress)
 {
-    const int w = source.Width(), h = source.Height();
-    const int dw = destination.Width(), dh = destination.Height();
+    const int w = f.w, h = f.h;
+    const int dw = f.dw, dh = f.dh;
     const Axis columns = BuildAxis(dw, w), rows = BuildAxis(dh, h);
     const int lineBytes = dw * 3;
     // The source offsets of both neighbours of each destination pixel, and the weight byte by byte.
@@ -231,7 +241,7 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
     };
     std::mutex linesMutex;
     std::map<std::thread::id, std::array<Line, 2>> threadLines;
-    ParallelRows(dh, std::int64_t{dw} * 12, progress, [&](int first, int last) {
+    ParallelRows(f.rows, std::int64_t{dw} * 12, progress, [&](int first, int last) {
         std::array<Line, 2>* mine = nullptr;
         {
             const std::lock_guard lock(linesMutex);
@@ -247,7 +257,7 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
             for (Line& l : lines)
                 if (l.row == v) return l.bytes.data();
             Line& l = lines[0].row == keep ? lines[1] : lines[0];
-            const std::uint8_t* row = source.PictureRow(v);
+            const std::uint8_t* row = source.PictureRow(v - f.sourceFirst);
             std::uint8_t* out = l.bytes.data();
             if (path == KernelPath::Plain) {
                 for (int j = 0; j < dw; ++j)
@@ -280,11 +290,11 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
             l.row = v;
             return l.bytes.data();
         };
-        for (int i = first; i < last; ++i) {
+        for (int i = f.first + first; i < f.first + last; ++i) {
             const int v = rows.index[static_cast<std::size_t>(i)], v1 = rows.next[static_cast<std::size_t>(i)];
             const int fy = rows.fraction[static_cast<std::size_t>(i)];
             const std::uint8_t* top = across(v, v1);
-            std::uint8_t* out = destination.PictureRow(i);
+            std::uint8_t* out = destination.PictureRow(i - f.first);
             if (fy == 0) {
                 std::memcpy(out, top, static_cast<std::size_t>(lineBytes));
                 continue;
@@ -296,6 +306,39 @@ void Bilinear(ImageBlock& destination, const ImageBlock& source, Progress& progr
 }
 
 } // namespace
+
+BilinearRows::BilinearRows(int sourceWidth, int sourceHeight, int width, int height)
+    : sw_(sourceWidth), sh_(sourceHeight), dw_(width), dh_(height)
+{
+    if (sw_ <= 0 || sh_ <= 0 || dw_ <= 0 || dh_ <= 0) return;
+    const Axis rows = BuildAxis(dh_, sh_);
+    first_ = rows.index;
+    last_ = rows.next;
+}
+
+std::pair<int, int> BilinearRows::Needs(int first, int last) const
+{
+    if (first >= last) return {0, 0};
+    // Both neighbours only grow down the picture.
+    return {first_[static_cast<std::size_t>(first)], last_[static_cast<std::size_t>(last) - 1] + 1};
+}
+
+bool BilinearRows::Make(ImageBlock& destination, int first, const ImageBlock& source, int sourceFirst,
+                        Progress& progress) const
+{
+    if (first_.empty() || !destination || !source || destination.BitCount() != 24 || source.BitCount() != 24 ||
+        destination.Width() != dw_ || source.Width() != sw_ || first < 0 || first + destination.Height() > dh_)
+        return false;
+    const auto [low, high] = Needs(first, first + destination.Height());
+    if (low < sourceFirst || high > sourceFirst + source.Height()) return false;
+    try {
+        Bilinear(destination, source, {sw_, sh_, dw_, dh_, first, destination.Height(), sourceFirst}, progress);
+    } catch (const std::bad_alloc&) {
+        ImgKitSetOutOfMemory();
+        return false;
+    }
+    return true;
+}
 
 int HeightForWidth(int width, int w0, int h0)
 {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
@@ -11,6 +13,24 @@
 // thousandths of a source pixel (destination pixel 0 sits on source pixel 0); steps progress once
 // per destination row. False, with the destination untouched, when either is not 24 bits.
 bool ResampleBilinear(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());
+
+// The same interpolation a band of destination rows at a time, for a picture that streams: a
+// destination row reads two source rows at most.
+class BilinearRows {
+public:
+    BilinearRows(int sourceWidth, int sourceHeight, int width, int height);
+    // The source rows [first, second) that destination rows [first, last) read.
+    std::pair<int, int> Needs(int first, int last) const;
+    // Destination rows first .. first + destination.Height() - 1 into destination (24 bits, the full
+    // width), as ResampleBilinear gives them, from source, a 24-bit block of full-width source rows
+    // whose row 0 is source row sourceFirst and which holds every row Needs names.
+    bool Make(ImageBlock& destination, int first, const ImageBlock& source, int sourceFirst,
+              Progress& progress = NoProgress()) const;
+
+private:
+    int sw_, sh_, dw_, dh_;
+    std::vector<int> first_, last_;
+};
 
 // The largest picture the resize window makes.
 inline constexpr std::int64_t kResizeMaxPixels = 22'000'000;

@@ -539,21 +539,24 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
         if (writeFailed) return FileError(out, "the picture could not be saved");
     }
 
-    // A JPEG written as JPEG through operations that read each row alone or a few rows around it
-    // is decoded, processed and encoded in one overlapped pass; the same file results. Anything it
-    // does not take, including every file it cannot read, goes the ordinary way below.
+    // A JPEG written as JPEG through operations that read each row alone or a few rows around it,
+    // or through one resize that makes each row from a few rows, is decoded, processed and encoded
+    // in one overlapped pass; the same file results. Anything it does not take, including every
+    // file it cannot read, goes the ordinary way below.
+    const JpegResizePlan resize = RowResizePlan(chain);
     if (const int reach = RowReach(chain);
-        *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && reach >= 0) {
+        *format == cli::OutputFormat::Jpeg && !gui && !targetSizeText && (reach >= 0 || resize)) {
         JpegPipelineJob job{.in = source,
                             .out = target,
                             .quality = qualityText ? quality : ReadJpegQuality(),
                             .applyOrientation = flags.orientation,
                             .policy = flags.policy,
                             .work = nullptr,
-                            .reach = reach,
+                            .reach = std::max(reach, 0),
+                            .resize = resize,
                             .caption = "Kumirona",
                             .text = chain.empty() ? "画像保存中" : "画像処理実行中"};
-        if (!chain.empty())
+        if (!chain.empty() && !resize)
             job.work = [&chain](ImageBlock& band) {
                 return std::all_of(chain.begin(), chain.end(),
                                    [&band](const ParsedOperation& op) { return bool(RunOperation(op, band)); });
@@ -575,7 +578,40 @@ int Transform(const std::string& in, const std::string& out, const std::vector<s
     PhotoMetadata meta;
     ImageBlock picture = LoadPicture(source, meta, flags.orientation, error);
     if (!picture) return FileError(in, error);
-    if (const OperationResult done = RunOperations(chain, picture, progress); !done) return FileError(in, done.reason);
+    // After the last step that needs the whole picture, the steps that stream overlap the encoding
+    // of the picture already in memory.
+    std::size_t streamed = 0;
+    if (*format == cli::OutputFormat::Jpeg && !gui && !targetSizeText) {
+        while (streamed < chain.size() && RowReach(std::span<const ParsedOperation>(chain).last(streamed + 1)) >= 0)
+            ++streamed;
+        if (streamed == chain.size()) streamed = 0; // the pass above did not take the whole chain
+    }
+    const std::span<const ParsedOperation> whole =
+        std::span<const ParsedOperation>(chain).first(chain.size() - streamed);
+    if (const OperationResult done = RunOperations(whole, picture, progress); !done) return FileError(in, done.reason);
+    if (streamed > 0) {
+        const std::span<const ParsedOperation> rest = std::span<const ParsedOperation>(chain).last(streamed);
+        JpegPipelineJob job{.out = target,
+                            .quality = qualityText ? quality : ReadJpegQuality(),
+                            .policy = flags.policy,
+                            .work =
+                                [rest](ImageBlock& band) {
+                                    return std::all_of(rest.begin(), rest.end(), [&band](const ParsedOperation& op) {
+                                        return bool(RunOperation(op, band));
+                                    });
+                                },
+                            .reach = RowReach(rest),
+                            .caption = "Kumirona",
+                            .text = "画像処理実行中"};
+        switch (WriteJpegInBands(picture, meta, job)) {
+        case JpegPipelineResult::Written: return written();
+        case JpegPipelineResult::WriteFailed:
+            return FileError(out, ImgKitLastError().empty() ? "the picture could not be saved" : ImgKitLastError());
+        case JpegPipelineResult::NotTaken: break;
+        }
+        if (const OperationResult done = RunOperations(rest, picture, progress); !done)
+            return FileError(in, done.reason);
+    }
     if (targetSizeText) {
         cli::TargetSizeWritten sized;
         if (!cli::WritePictureToSize(target, picture, *format, targetKb, meta, flags.policy, sized, error))

@@ -12,6 +12,7 @@
 // A 12-byte core header (16-bit sizes, three-byte table entries) is read as well.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/Progress.h"
@@ -81,3 +82,25 @@ void RotateHueOfColor(int& red, int& green, int& blue, int degrees);
 // are not two 24-bit pictures or memory ran out (ImgKitOutOfMemory()); the source is never
 // changed, the destination may be partly filled then.
 bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress = NoProgress());
+
+// The same averaging a band of destination rows at a time, for a picture that streams: each
+// destination row reads only a few source rows, so a band needs only the source rows Needs names.
+class AreaAverageRows {
+public:
+    AreaAverageRows(int sourceWidth, int sourceHeight, int width, int height);
+    // False when some destination row has no source row under it (ResampleAreaAverage leaves such
+    // a row as the destination had it, which a band cannot know).
+    bool CoversEveryRow() const { return coversEveryRow_; }
+    // The source rows [first, second) that destination rows [first, last) read.
+    std::pair<int, int> Needs(int first, int last) const;
+    // Destination rows first .. first + destination.Height() - 1 into destination (24 bits, the full
+    // width), as ResampleAreaAverage gives them, from source, a 24-bit block of full-width source
+    // rows whose row 0 is source row sourceFirst and which holds every row Needs names.
+    bool Make(ImageBlock& destination, int first, const ImageBlock& source, int sourceFirst,
+              Progress& progress = NoProgress()) const;
+
+private:
+    int sw_, sh_, dw_, dh_;
+    bool coversEveryRow_ = false;
+    std::vector<int> first_, last_;
+};

@@ -573,3 +573,11 @@ int RowReach(std::span<const ParsedOperation> chain)
     }
     return total;
 }
+
+JpegResizePlan RowResizePlan(std::span<const ParsedOperation> chain)
+{
+    if (chain.size() != 1 || !chain.front().operation->rowResize) return nullptr;
+    return [op = chain.front()](const ImageBlock& decoded, int height) {
+        return op.operation->rowResize(op.args, decoded, height);
+    };
+}

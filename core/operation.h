@@ -20,6 +20,7 @@
 
 #include "base/Progress.h"
 #include "imagekit/ImageBlock.h"
+#include "imagekit/jpeg_pipeline.h"
 
 enum class ParamType {
     Int,    // a whole number within low..high (or one of choices)
@@ -149,6 +150,10 @@ using OperationRun = OperationResult (*)(ImageBlock& picture, const OperationArg
 using OperationSteps = int (*)(const ImageBlock& picture, const OperationArgs& args);
 // The rows above and below each row that the operation reads with these arguments; -1: more.
 using OperationReach = int (*)(const OperationArgs& args);
+// For an operation that changes the size and makes each row of the result from a few rows of the
+// picture: its work band by band on a picture decoded as decoded (one row of it) of that height,
+// as the run would do it with these arguments; a width of 0 when the run needs the whole picture.
+using OperationRowResize = JpegResizeWork (*)(const OperationArgs& args, const ImageBlock& decoded, int height);
 // A rule between several keys: empty when the values go together, else the problem.
 using OperationCheck = std::string (*)(const OperationArgs& args);
 
@@ -172,6 +177,7 @@ struct Operation {
     // the whole picture, and the rest of what it leaves as rowLocal says. nullptr: it reads more
     // than a few rows (a histogram, a resize).
     OperationReach rowReach = nullptr;
+    OperationRowResize rowResize = nullptr;
     std::string_view progressText{}; // the job's text ("画像処理実行中")
     OperationSteps steps = nullptr;  // nullptr: the run reports its own progress
     OperationRun run = nullptr;
@@ -228,6 +234,10 @@ bool ParseOperation(std::string_view text, std::span<const Operation* const> ope
 int RowReach(const ParsedOperation& op);
 // The same for a chain run as one: the sum of its steps' reaches, or -1 when a step has none.
 int RowReach(std::span<const ParsedOperation> chain);
+
+// The band-by-band resize of a chain that is one operation with a rowResize form, made when the
+// picture is known; empty for any other chain.
+JpegResizePlan RowResizePlan(std::span<const ParsedOperation> chain);
 
 // The depth rule, the conversion to full colour, the progress job and the run, in that order.
 // The reason does not name the operation.

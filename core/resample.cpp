@@ -57,32 +57,33 @@ std::uint8_t ClampQuotient(std::int64_t sum, std::int64_t total)
     return static_cast<std::uint8_t>(std::clamp<std::int64_t>(sum / total, 0, 255));
 }
 
+// Which destination rows a call makes and where its pictures' rows lie: destination row i is row
+// i - destinationFirst of the destination block, source row v row v - sourceFirst of the source
+// block; the taps are those of the whole pictures' sizes.
+struct Frame {
+    int dw, dh, sw, sh;
+    int destinationFirst, rows, sourceFirst;
+};
+
 // The weight of a source pixel is column weight x row weight, so the sums are taken a source
 // row at a time (columns first) and the rows added with their weights: the same integers as
 // summing pixel by pixel.
-void Resample(ImageBlock& destination, const ImageBlock& source, Progress& progress)
+void Resample(ImageBlock& destination, const ImageBlock& source, const Taps& columns, const Taps& rows, const Frame& f,
+              Progress& progress)
 {
-    const int dw = destination.Width(), dh = destination.Height();
-    const int sw = source.Width(), sh = source.Height();
-
-    const Taps columns = BuildTaps(dw, sw);
-    const Taps rows = BuildTaps(dh, sh);
-    const std::uint8_t* sourceBits = source.Bits();
-    const std::ptrdiff_t sourceStride = source.Stride();
-    std::uint8_t* destinationBits = destination.Bits();
-    const std::ptrdiff_t destinationStride = destination.Stride();
+    const int dw = f.dw, dh = f.dh;
 
     const std::int64_t tapsPerPixel = std::max<std::int64_t>(1, static_cast<std::int64_t>(columns.index.size()) / dw) *
                                       std::max<std::int64_t>(1, static_cast<std::int64_t>(rows.index.size()) / dh);
-    ParallelRows(dh, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
+    ParallelRows(f.rows, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
         std::vector<std::int64_t> sums(static_cast<std::size_t>(dw) * 3);
-        for (int i = firstRow; i < lastRow; ++i) {
+        for (int i = f.destinationFirst + firstRow; i < f.destinationFirst + lastRow; ++i) {
             std::fill(sums.begin(), sums.end(), 0);
             for (int rt = rows.start[static_cast<std::size_t>(i)]; rt < rows.start[static_cast<std::size_t>(i) + 1];
                  ++rt) {
                 const int v = rows.index[static_cast<std::size_t>(rt)];
                 const std::int64_t rowWeight = rows.weight[static_cast<std::size_t>(rt)];
-                const std::uint8_t* line = sourceBits + (sh - v - 1) * sourceStride;
+                const std::uint8_t* line = source.PictureRow(v - f.sourceFirst);
                 std::int64_t* s = sums.data();
                 for (int j = 0; j < dw; ++j, s += 3) {
                     std::int64_t b = 0, g = 0, r = 0;
@@ -100,7 +101,7 @@ void Resample(ImageBlock& destination, const ImageBlock& source, Progress& progr
                 }
             }
             const std::int64_t rowTotal = rows.total[static_cast<std::size_t>(i)];
-            std::uint8_t* out = destinationBits + (dh - i - 1) * destinationStride;
+            std::uint8_t* out = destination.PictureRow(i - f.destinationFirst);
             const std::int64_t* s = sums.data();
             for (int j = 0; j < dw; ++j, s += 3, out += 3) {
                 const std::int64_t total = columns.total[static_cast<std::size_t>(j)] * rowTotal;
@@ -222,10 +223,10 @@ bool NarrowSumsFit(const Taps& columns, const Taps& rows)
 // quotient never reaches the next integer (its error is below (q + 1) / 2^53 <= 1 / total, the
 // least distance from a fraction sum / total to an integer), so truncating it gives sum / total.
 void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Taps& columns, const Taps& rows,
-                    SimdLevel level, Progress& progress)
+                    const Frame& f, SimdLevel level, Progress& progress)
 {
-    const int dw = destination.Width(), dh = destination.Height();
-    const int sw = source.Width();
+    const int dw = f.dw, dh = f.dh;
+    const int sw = f.sw;
     const std::ptrdiff_t lineBytes = std::ptrdiff_t{sw} * 3;
     const std::int64_t tapsPerPixel =
         std::max<std::int64_t>(1, static_cast<std::int64_t>(rows.index.size()) / dh) * 3 +
@@ -254,15 +255,15 @@ void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Tap
             paddedIndex[at] = columns.index[static_cast<std::size_t>(ct)] * 3;
             paddedWeight[at] = static_cast<std::uint32_t>(columns.weight[static_cast<std::size_t>(ct)]);
         }
-    ParallelRows(dh, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
+    ParallelRows(f.rows, std::int64_t{dw} * 3 * tapsPerPixel, progress, [&](int firstRow, int lastRow) {
         std::vector<std::uint32_t> sums(static_cast<std::size_t>(lineBytes));
         std::vector<std::uint32_t> columnSums(static_cast<std::size_t>(dw) * 3);
-        for (int i = firstRow; i < lastRow; ++i) {
+        for (int i = f.destinationFirst + firstRow; i < f.destinationFirst + lastRow; ++i) {
             const int rt0 = rows.start[static_cast<std::size_t>(i)];
             const int rt1 = rows.start[static_cast<std::size_t>(i) + 1];
             if (rt0 == rt1) continue; // nothing covered: the row keeps what it had
             for (int rt = rt0; rt < rt1; ++rt) {
-                const std::uint8_t* line = source.PictureRow(rows.index[static_cast<std::size_t>(rt)]);
+                const std::uint8_t* line = source.PictureRow(rows.index[static_cast<std::size_t>(rt)] - f.sourceFirst);
                 const auto weight = static_cast<std::uint32_t>(rows.weight[static_cast<std::size_t>(rt)]);
 #if defined(__x86_64__)
                 if (level == SimdLevel::Avx2) {
@@ -281,7 +282,7 @@ void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Tap
             case 4: AcrossColumns<4>(sums.data(), tapIndex, tapWeight, columnSums.data(), dw); break;
             default: AcrossColumns(sums.data(), columns, columnSums.data(), dw); break;
             }
-            std::uint8_t* out = destination.PictureRow(i);
+            std::uint8_t* out = destination.PictureRow(i - f.destinationFirst);
             if (!everyColumnCovered) {
                 // A column with nothing under it keeps what it had.
                 for (int j = 0; j < dw; ++j)
@@ -304,6 +305,19 @@ void ResampleNarrow(ImageBlock& destination, const ImageBlock& source, const Tap
 
 } // namespace
 
+namespace {
+
+void ResampleFrame(ImageBlock& destination, const ImageBlock& source, const Frame& f, Progress& progress)
+{
+    const Taps columns = BuildTaps(f.dw, f.sw), rows = BuildTaps(f.dh, f.sh);
+    const SimdLevel level = ActiveSimdLevel();
+    if (level != SimdLevel::Scalar && NarrowSumsFit(columns, rows))
+        ResampleNarrow(destination, source, columns, rows, f, level, progress);
+    else Resample(destination, source, columns, rows, f, progress);
+}
+
+} // namespace
+
 bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Progress& progress)
 {
     if (!destination || !source || destination.BitCount() != 24 || source.BitCount() != 24) return false;
@@ -311,15 +325,51 @@ bool ResampleAreaAverage(ImageBlock& destination, const ImageBlock& source, Prog
     const int sw = source.Width(), sh = source.Height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
     try {
-        const SimdLevel level = ActiveSimdLevel();
-        if (level == SimdLevel::Scalar) {
-            Resample(destination, source, progress);
-        } else {
-            const Taps columns = BuildTaps(dw, sw), rows = BuildTaps(dh, sh);
-            if (NarrowSumsFit(columns, rows)) ResampleNarrow(destination, source, columns, rows, level, progress);
-            else Resample(destination, source, progress);
-        }
+        ResampleFrame(destination, source, {dw, dh, sw, sh, 0, dh, 0}, progress);
     } catch (const std::bad_alloc&) { // also from a worker thread
+        ImgKitSetOutOfMemory();
+        return false;
+    }
+    return true;
+}
+
+AreaAverageRows::AreaAverageRows(int sourceWidth, int sourceHeight, int width, int height)
+    : sw_(sourceWidth), sh_(sourceHeight), dw_(width), dh_(height)
+{
+    if (sw_ <= 0 || sh_ <= 0 || dw_ <= 0 || dh_ <= 0) return;
+    const Taps rows = BuildTaps(dh_, sh_);
+    first_.resize(static_cast<std::size_t>(dh_));
+    last_.resize(static_cast<std::size_t>(dh_));
+    coversEveryRow_ = true;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(dh_); ++i) {
+        const int t0 = rows.start[i], t1 = rows.start[i + 1];
+        coversEveryRow_ = coversEveryRow_ && t0 < t1 && rows.total[i] != 0;
+        first_[i] = t0 < t1 ? *std::min_element(rows.index.begin() + t0, rows.index.begin() + t1) : 0;
+        last_[i] = t0 < t1 ? *std::max_element(rows.index.begin() + t0, rows.index.begin() + t1) + 1 : 0;
+    }
+}
+
+std::pair<int, int> AreaAverageRows::Needs(int first, int last) const
+{
+    int low = sh_, high = 0;
+    for (int i = first; i < last; ++i) {
+        low = std::min(low, first_[static_cast<std::size_t>(i)]);
+        high = std::max(high, last_[static_cast<std::size_t>(i)]);
+    }
+    return {std::min(low, high), high};
+}
+
+bool AreaAverageRows::Make(ImageBlock& destination, int first, const ImageBlock& source, int sourceFirst,
+                           Progress& progress) const
+{
+    if (!coversEveryRow_ || !destination || !source || destination.BitCount() != 24 || source.BitCount() != 24 ||
+        destination.Width() != dw_ || source.Width() != sw_ || first < 0 || first + destination.Height() > dh_)
+        return false;
+    const auto [low, high] = Needs(first, first + destination.Height());
+    if (low < sourceFirst || high > sourceFirst + source.Height()) return false;
+    try {
+        ResampleFrame(destination, source, {dw_, dh_, sw_, sh_, first, destination.Height(), sourceFirst}, progress);
+    } catch (const std::bad_alloc&) {
         ImgKitSetOutOfMemory();
         return false;
     }

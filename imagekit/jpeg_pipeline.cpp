@@ -1,6 +1,7 @@
 #include "imagekit/jpeg_pipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "base/Progress.h"
 #include "base/parallel.h"
 #include "imagekit/jpeg_pvt.h"
+#include "imagekit/imgkit.h"
 #include "imagekit/kit_pvt.h"
 
 namespace {
@@ -189,9 +191,28 @@ private:
     Progress* saved_;
 };
 
+// A picture in memory read as the decoder reads a file, from the top.
+class PictureRows {
+public:
+    explicit PictureRows(const ImageBlock& picture) : picture_(picture) {}
+    bool ReadRows(ImageBlock& rows, int first, int count)
+    {
+        if (next_ + count > picture_.Height() || rows.Stride() != picture_.Stride()) return false;
+        const auto size = static_cast<std::size_t>(picture_.Stride());
+        for (int y = 0; y < count; ++y) std::memcpy(rows.PictureRow(first + y), picture_.PictureRow(next_ + y), size);
+        next_ += count;
+        return true;
+    }
+
+private:
+    const ImageBlock& picture_;
+    int next_ = 0;
+};
+
 // Band after band on the calling thread: decode, work, encode. With a reach, the band below is
 // decoded before the work, and the one above is kept until the work is done.
-bool RunInTurn(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
+template <typename Reader>
+bool RunInTurn(Reader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, Progress& progress)
 {
     ImageBlock above, block, below, done;
     const bool halo = work && bands.Reach() > 0;
@@ -238,8 +259,8 @@ enum BandState : int { kFailed = -1, kWaiting = 0, kDecoded = 1, kWorked = 2 };
 // band once it and (with a reach) the band below are decoded, and the encoder on the calling
 // thread taking each band once it is done and handing its block back to the decoder. Any stage that fails stops the others; every thread
 // has ended on return.
-bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots,
-                   Progress& progress)
+template <typename Reader>
+bool RunOverlapped(Reader& reader, kit::JpegRowWriter& writer, Bands& bands, bool work, int slots, Progress& progress)
 {
     const int count = bands.Count();
     // Band b lives in ring[b % slots] from its decoding until it is encoded; with a reach, its
@@ -335,6 +356,139 @@ bool RunOverlapped(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, Bands
     return ok;
 }
 
+// Output band after output band: the decoder reads on into a window of input rows until it holds
+// every row the band needs (the rows above them dropped), the work makes the band, and the encoder
+// takes it, on a thread of its own with more than one thread so that it overlaps the next band.
+bool RunResized(kit::JpegRowReader& reader, kit::JpegRowWriter& writer, const JpegResizeWork& resize, int inHeight,
+                std::int64_t outStride, Progress& progress)
+{
+    const int rows = static_cast<int>(std::clamp<std::int64_t>(4 * kBandBytes / outStride, 1, resize.height));
+    const int count = (resize.height + rows - 1) / rows;
+    // Every band's input rows, which must only move down, and the most of them any band needs.
+    std::vector<std::pair<int, int>> needs(static_cast<std::size_t>(count));
+    int most = 1;
+    for (int b = 0; b < count; ++b) {
+        const auto [low, high] = resize.needs(b * rows, std::min(resize.height, (b + 1) * rows));
+        if (low < 0 || high > inHeight || low >= high) return false;
+        if (b > 0 && (low < needs[static_cast<std::size_t>(b) - 1].first ||
+                      high < needs[static_cast<std::size_t>(b) - 1].second))
+            return false;
+        needs[static_cast<std::size_t>(b)] = {low, high};
+        most = std::max(most, high - low);
+    }
+    ImageBlock window = reader.NewRows(most);
+    if (!window) return false;
+    const auto rowBytes = static_cast<std::size_t>(window.Stride());
+    int windowFirst = 0, held = 0; // the window holds input rows windowFirst .. windowFirst + held - 1
+    const bool overlap = ThreadLimit() > 1;
+    std::array<ImageBlock, 2> done;
+    std::thread encoder;
+    bool encodedOk = true;
+    const auto finishEncoding = [&] {
+        if (encoder.joinable()) encoder.join();
+        return encodedOk;
+    };
+    const auto fail = [&] {
+        finishEncoding();
+        return false;
+    };
+    for (int b = 0; b < count; ++b) {
+        const auto [low, high] = needs[static_cast<std::size_t>(b)];
+        // Drop the rows above the band's, reading past any it skips.
+        const int drop = std::min(held, low - windowFirst);
+        for (int y = 0; drop > 0 && y + drop < held; ++y)
+            std::memcpy(window.PictureRow(y), window.PictureRow(y + drop), rowBytes);
+        held -= drop;
+        windowFirst += drop;
+        while (windowFirst < low) {
+            const int skip = std::min(low - windowFirst, most);
+            if (!reader.ReadRows(window, 0, skip)) return fail();
+            windowFirst += skip;
+        }
+        if (high > windowFirst + held) {
+            if (!reader.ReadRows(window, held, high - windowFirst - held)) return fail();
+            held = high - windowFirst;
+        }
+        const int first = b * rows, n = std::min(rows, resize.height - first);
+        // The band before last was in this block; its encoding ended before the last band's began.
+        ImageBlock& out = done[static_cast<std::size_t>(b % 2)];
+        if (!out || out.Height() != n) out = resize.newRows(n);
+        if (!out) return fail();
+        {
+            QuietKit quiet;
+            bool made = false;
+            try {
+                made = resize.make(out, first, window, windowFirst);
+            } catch (const std::exception&) {
+            }
+            if (!made) return fail();
+        }
+        if (!finishEncoding()) return false;
+        if (overlap) {
+            try {
+                encoder = std::thread([&writer, &out, n, &encodedOk] { encodedOk = writer.WriteRows(out, 0, n); });
+            } catch (const std::system_error&) {
+                if (!writer.WriteRows(out, 0, n)) return false;
+            }
+        } else if (!writer.WriteRows(out, 0, n)) {
+            return false;
+        }
+        progress.Step(n);
+    }
+    return finishEncoding();
+}
+
+// The bands of a picture and the work on them through the encoder, with the metadata as
+// SavePictureWithMetadata writes it; NotTaken when the picture is not one JPEG takes as it is.
+template <typename Reader>
+bool EncodeInBands(Reader& reader, ImageBlock& sample, int height, const JpegPipelineJob& job,
+                   std::vector<std::uint8_t>& bytes)
+{
+    Bands bands(sample, height, job.reach, job.work);
+    if (job.work) {
+        QuietKit quiet;
+        if (!bands.Probe(sample)) return false;
+    }
+
+    kit::JpegRowWriter writer(bytes);
+    if (!writer.Start(sample, height, job.quality)) return false;
+    kit::KitJob progress(job.caption, job.text);
+    progress.Start(height);
+    const int threads = ThreadLimit();
+    const bool work = static_cast<bool>(job.work);
+    const bool ok =
+        threads == 1 || bands.Count() < 2
+            ? RunInTurn(reader, writer, bands, work, progress)
+            : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4), progress);
+    return ok && writer.Finish();
+}
+
+JpegPipelineResult RunOnPicture(const ImageBlock& picture, const PhotoMetadata& meta, const JpegPipelineJob& job)
+{
+    if (!picture || picture.size() < sizeof(BitmapInfoHeader) || picture.Header()->biCompression != 0)
+        return JpegPipelineResult::NotTaken;
+    const int bits = picture.BitCount();
+    // The kinds the decoder makes, which the bands are made as.
+    if (bits != 24 && bits != 8) return JpegPipelineResult::NotTaken;
+    ImageBlock sample = NewDib(picture.Width(), 1, bits, 0);
+    if (!sample || sample.ColorCount() != picture.ColorCount() || sample.Stride() != picture.Stride())
+        return JpegPipelineResult::NotTaken;
+    TableAndDensity::Of(picture).Into(sample);
+    if (bits == 8) {
+        ImgKitInfo info;
+        if (!ImgKitImageInfo(picture, info) || info.kind != 4) return JpegPipelineResult::NotTaken; // not grey
+    }
+    PictureRows reader(picture);
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeInBands(reader, sample, picture.Height(), job, bytes)) return JpegPipelineResult::NotTaken;
+    // The encoder wrote the worked picture's density; the tags take the EXIF one where it has none,
+    // as the ordinary save does.
+    std::int32_t x = sample.Header()->biXPelsPerMeter, y = sample.Header()->biYPelsPerMeter;
+    DensityForSave(meta, job.policy, x, y);
+    EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, picture.Width(), picture.Height(), job.policy, x, y);
+    return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
+}
+
 JpegPipelineResult Run(const JpegPipelineJob& job)
 {
     std::vector<std::uint8_t> data;
@@ -350,6 +504,34 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
     // encoder is set up from.
     ImageBlock sample = reader.NewRows(1);
     if (!sample) return JpegPipelineResult::NotTaken;
+    if (job.resize) {
+        if (job.work) return JpegPipelineResult::NotTaken;
+        JpegResizeWork resize;
+        {
+            QuietKit quiet;
+            resize = job.resize(sample, height);
+        }
+        if (resize.width <= 0 || resize.height <= 0 || !resize.needs || !resize.newRows || !resize.make)
+            return JpegPipelineResult::NotTaken;
+        ImageBlock outSample = resize.newRows(1);
+        if (!outSample || outSample.Width() != resize.width) return JpegPipelineResult::NotTaken;
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(data.size());
+        {
+            kit::JpegRowWriter writer(bytes);
+            if (!writer.Start(outSample, resize.height, job.quality)) return JpegPipelineResult::NotTaken;
+            kit::KitJob progress(job.caption, job.text);
+            progress.Start(resize.height);
+            if (!RunResized(reader, writer, resize, height, outSample.Stride(), progress) || !writer.Finish())
+                return JpegPipelineResult::NotTaken;
+        }
+        const PhotoMetadata meta = ReadPhotoMetadata(data.data(), data.size());
+        if (job.applyOrientation && meta.orientation != 1) return JpegPipelineResult::NotTaken;
+        data = {};
+        EmbedPhotoMetadata(bytes, PictureFileFormat::Jpeg, meta, resize.width, resize.height, job.policy,
+                           outSample.Header()->biXPelsPerMeter, outSample.Header()->biYPelsPerMeter);
+        return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
+    }
     Bands bands(sample, height, job.reach, job.work);
     if (job.work) {
         QuietKit quiet;
@@ -389,4 +571,11 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
 JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job)
 {
     return kit::OrOutOfMemory([&] { return Run(job); }, [] { return JpegPipelineResult::NotTaken; });
+}
+
+JpegPipelineResult WriteJpegInBands(const ImageBlock& picture, const PhotoMetadata& meta, const JpegPipelineJob& job)
+{
+    if (job.resize) return JpegPipelineResult::NotTaken;
+    return kit::OrOutOfMemory([&] { return RunOnPicture(picture, meta, job); },
+                              [] { return JpegPipelineResult::NotTaken; });
 }

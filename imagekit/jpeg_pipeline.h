@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "imagekit/ImageBlock.h"
 #include "imagekit/photo_metadata.h"
@@ -28,6 +29,24 @@
 // becomes.
 using JpegBandWork = std::function<bool(ImageBlock& band)>;
 
+// Work that gives the picture another size, each output row made from a few input rows (area
+// averaging, bilinear interpolation): the pass keeps the input rows the next output band needs and
+// the encoder is set up for the output's size.
+struct JpegResizeWork {
+    int width = 0, height = 0; // the output's size; 0: the pass is not taken
+    // The input rows [first, second) that output rows [first, last) read; both ends only grow
+    // with first and last.
+    std::function<std::pair<int, int>(int first, int last)> needs{};
+    // A block of rows output rows of the kind the work makes.
+    std::function<ImageBlock(int rows)> newRows{};
+    // Output rows first, first + 1, ... into out (from newRows) from window, a block of decoded
+    // rows whose row 0 is input row windowFirst and which holds every row needs names. Called on
+    // the calling thread; it may use the pool.
+    std::function<bool(ImageBlock& out, int first, const ImageBlock& window, int windowFirst)> make{};
+};
+// The resize for the decoded picture's kind (one row of it) and height.
+using JpegResizePlan = std::function<JpegResizeWork(const ImageBlock& decoded, int height)>;
+
 enum class JpegPipelineResult {
     Written,     // out holds the result
     NotTaken,    // nothing written: take the ordinary path
@@ -41,6 +60,7 @@ struct JpegPipelineJob {
     MetadataPolicy policy = MetadataPolicy::Keep;
     JpegBandWork work{};                // empty: the picture is written as decoded
     int reach = 0;                      // the rows above and below a row the work reads
+    JpegResizePlan resize{};            // instead of work: the picture changes size
     std::string_view caption{}, text{}; // the progress job of the calling thread's kit sink
 };
 
@@ -49,3 +69,10 @@ struct JpegPipelineJob {
 // JpegEncode writes as it is (24 bits, or 8 bits with a grey table). One thread
 // when ThreadLimit() is 1, otherwise a decoding thread, the pool and the calling thread.
 JpegPipelineResult RunJpegPipeline(const JpegPipelineJob& job);
+
+// The same pass with a picture already in memory (after a step that needs the whole picture) in
+// the decoder's place: the job's work (not a resize; job.in unused) overlaps the encoding, and the
+// file is the one SavePictureWithMetadata writes of the worked picture with meta. NotTaken, with
+// nothing written, for a picture that is not 24 bits or 8-bit grey with a density of its own, and
+// for any failure before the file is written.
+JpegPipelineResult WriteJpegInBands(const ImageBlock& picture, const PhotoMetadata& meta, const JpegPipelineJob& job);

@@ -1309,6 +1309,21 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
     return SavePictureWithMetadata(file, picture, meta, format, quality, policy, caption, text, dropped, links);
 }
 
+void DensityForSave(const PhotoMetadata& meta, MetadataPolicy policy, std::int32_t& x, std::int32_t& y)
+{
+    // The picture's density, else the one its EXIF gives (a TIFF keeps no EXIF copy of it).
+    if ((x <= 0 || y <= 0) && !meta.exif.empty() && policy != MetadataPolicy::StripAll) {
+        try {
+            InitExiv2();
+            Exiv2::ExifData exif;
+            Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
+            ExifResolution(exif, x, y);
+        } catch (const std::exception&) {
+            x = y = 0;
+        }
+    }
+}
+
 bool EncodePictureWithMetadata(const ImageBlock& picture, const PhotoMetadata& meta, PictureFileFormat format,
                                int quality, MetadataPolicy policy, std::string_view caption, std::string_view text,
                                std::vector<std::uint8_t>& bytes, std::string& metadataDropped)
@@ -1321,18 +1336,8 @@ bool EncodePictureWithMetadata(const ImageBlock& picture, const PhotoMetadata& m
     }
     return kit::OrOutOfMemory(
         [&] {
-            // The picture's density, else the one its EXIF gives (a TIFF keeps no EXIF copy of it).
             std::int32_t x = picture.Header()->biXPelsPerMeter, y = picture.Header()->biYPelsPerMeter;
-            if ((x <= 0 || y <= 0) && !meta.exif.empty() && policy != MetadataPolicy::StripAll) {
-                try {
-                    InitExiv2();
-                    Exiv2::ExifData exif;
-                    Exiv2::ExifParser::decode(exif, meta.exif.data(), static_cast<std::uint32_t>(meta.exif.size()));
-                    ExifResolution(exif, x, y);
-                } catch (const std::exception&) {
-                    x = y = 0;
-                }
-            }
+            DensityForSave(meta, policy, x, y);
             {
                 kit::KitJob job(caption, text);
                 // JPEG XL's encoder takes the profile; every picture it writes is RGB.

@@ -76,6 +76,10 @@ bool SavePictureWithMetadata(const std::filesystem::path& file, const ImageBlock
                              std::string_view text, std::string& metadataDropped,
                              kit::LinkAtTarget links = kit::LinkAtTarget::Replace);
 
+// The density SavePictureWithMetadata writes for a picture of density x, y: its own, else the one
+// of the EXIF block kept.
+void DensityForSave(const PhotoMetadata& meta, MetadataPolicy policy, std::int32_t& x, std::int32_t& y);
+
 // The file SavePictureWithMetadata would write, in memory (metadataDropped as there).
 bool EncodePictureWithMetadata(const ImageBlock& picture, const PhotoMetadata& meta, PictureFileFormat format,
                                int quality, MetadataPolicy policy, std::string_view caption, std::string_view text,

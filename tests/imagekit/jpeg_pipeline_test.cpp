@@ -101,6 +101,10 @@ void TagPhoto(const fs::path& file, int orientation, bool icc)
     Exiv2::ExifData exif;
     exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
     exif["Exif.Image.Make"] = std::string("Testcam");
+    // A resolution the decoded picture does not carry: the save writes it from the tags.
+    exif["Exif.Image.XResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.YResolution"] = Exiv2::URational(300, 1);
+    exif["Exif.Image.ResolutionUnit"] = std::uint16_t{2};
     exif["Exif.Photo.DateTimeOriginal"] = std::string("2024:01:31 10:20:30");
     exif["Exif.GPSInfo.GPSLatitudeRef"] = std::string("N");
     exif["Exif.GPSInfo.GPSLatitude"] = std::string("35/1 39/1 0/1");
@@ -146,6 +150,8 @@ JpegBandWork WorkOf(const std::vector<ParsedOperation>& chain)
 
 JpegPipelineJob JobOf(const fs::path& in, const fs::path& out, int quality, const std::vector<ParsedOperation>& chain)
 {
+    if (JpegResizePlan resize = RowResizePlan(chain))
+        return {.in = in, .out = out, .quality = quality, .resize = resize};
     return {.in = in, .out = out, .quality = quality, .work = WorkOf(chain), .reach = std::max(RowReach(chain), 0)};
 }
 
@@ -196,7 +202,7 @@ TEST_P(PipelineTable, WritesTheFileOfTheOrdinaryPath)
             ImgKitSetJpegEncoding({optimize, false});
             const fs::path plain = dir / "plain.jpg", piped = dir / "piped.jpg";
             ASSERT_TRUE(PlainPath(in, plain, chain, 85, true, MetadataPolicy::Keep));
-            ASSERT_GE(RowReach(chain), 0);
+            ASSERT_TRUE(RowReach(chain) >= 0 || RowResizePlan(chain));
             EXPECT_EQ(RunJpegPipeline(JobOf(in, piped, 85, chain)), JpegPipelineResult::Written) << ImgKitLastError();
             EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
             fs::remove(piped);
@@ -295,11 +301,87 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {"grayscale", "sharpen:type=1,strength=70"}},
         PipelineCase{"grey_file_sharpened_sepia", 333, 777, true, Sampling::S420, false, false, {"sharpen", "sepia"}},
-        PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}}),
+        PipelineCase{"grey_file_grayscale", 45, 31, true, Sampling::S420, false, false, {"grayscale"}},
+        // Resizes: the output has another size, each band made from the input rows it reads.
+        PipelineCase{"reduce_half_many_bands",
+                     701,
+                     1203,
+                     false,
+                     Sampling::S420,
+                     false,
+                     true,
+                     {"area-average:width=350,height=601"}},
+        PipelineCase{"enlarge_double_many_bands",
+                     401,
+                     603,
+                     false,
+                     Sampling::S420,
+                     false,
+                     true,
+                     {"bilinear:width=802,height=1206"}},
+        PipelineCase{
+            "reduce_odd_444", 37, 29, false, Sampling::S444, false, false, {"area-average:width=23,height=17"}},
+        PipelineCase{
+            "reduce_to_thirds", 1000, 907, false, Sampling::S420, true, false, {"area-average:width=333,height=301"}},
+        PipelineCase{"enlarge_odd", 37, 29, false, Sampling::S420, false, false, {"bilinear:width=101,height=77"}},
+        PipelineCase{
+            "bilinear_reduce_odd", 503, 311, false, Sampling::S420, false, false, {"bilinear:width=251,height=97"}},
+        PipelineCase{"enlarge_one_pixel", 1, 1, false, Sampling::S420, false, false, {"bilinear:width=5,height=3"}},
+        PipelineCase{"enlarge_one_column", 1, 40, false, Sampling::S420, false, false, {"bilinear:width=3,height=97"}},
+        PipelineCase{"reduce_one_row", 17, 1, false, Sampling::S420, false, false, {"area-average:width=5,height=1"}},
+        PipelineCase{
+            "reduce_one_column", 1, 40, false, Sampling::S420, false, false, {"area-average:width=1,height=13"}},
+        PipelineCase{
+            "reduce_to_one_pixel", 29, 21, false, Sampling::S420, false, false, {"area-average:width=1,height=1"}},
+        PipelineCase{"area_enlarge", 20, 10, false, Sampling::S420, false, false, {"area-average:width=47,height=31"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Work slower than the decoder: the decoder must wait for a band's block to be encoded before it
 // fills it again, whatever the order in which the bands finish.
+// A chain whose first steps need the whole picture: they run on the loaded picture, the rest in
+// bands through the encoder.
+TEST(JpegPipeline, PictureInMemoryWritesTheFileOfTheOrdinarySave)
+{
+    struct Case {
+        bool gray, tagged;
+        int width, height;
+        std::vector<std::string> whole, rest;
+    };
+    const std::vector<Case> cases = {
+        {false, true, 701, 1203, {"auto2"}, {"sharpen"}},
+        {false, false, 403, 37, {"rotate:code=1"}, {"negative", "median"}},
+        {true, false, 301, 517, {"rotate:code=2"}, {"contrast:amount=30", "emboss"}},
+        {false, false, 1, 1, {"auto2"}, {"sharpen"}},
+    };
+    setenv("SOURCE_DATE_EPOCH", "1704067200", 1);
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whole.front() + " then " + c.rest.front());
+        const fs::path in = dir / "in.jpg", plain = dir / "plain.jpg", piped = dir / "piped.jpg";
+        WriteVector(in, EncodeFixture(c.width, c.height, c.gray, Sampling::S420, false));
+        if (c.tagged) TagPhoto(in, 1, true);
+        const std::vector<ParsedOperation> whole = Chain(c.whole), rest = Chain(c.rest);
+        ASSERT_GE(RowReach(rest), 0);
+        PhotoMetadata meta;
+        ImageBlock picture = LoadPictureWithMetadata(in, meta, true, "", "");
+        ASSERT_TRUE(picture);
+        for (const ParsedOperation& op : whole) ASSERT_TRUE(RunOperation(op, picture));
+        for (const int threads : {1, 8}) {
+            const ThreadLimitScope limit(threads);
+            ImageBlock copy = ImgKitCopy(picture, "", "");
+            for (const ParsedOperation& op : rest) ASSERT_TRUE(RunOperation(op, copy));
+            ASSERT_TRUE(
+                SavePictureWithMetadata(plain, copy, meta, PictureFileFormat::Jpeg, 85, MetadataPolicy::Keep, "", ""));
+            EXPECT_EQ(WriteJpegInBands(picture, meta,
+                                       {.out = piped, .quality = 85, .work = WorkOf(rest), .reach = RowReach(rest)}),
+                      JpegPipelineResult::Written)
+                << ImgKitLastError();
+            EXPECT_TRUE(ReadBytes(plain) == ReadBytes(piped));
+            fs::remove(piped);
+        }
+    }
+}
+
 TEST(JpegPipeline, SlowWorkHoldsTheDecoderBack)
 {
     TempDir dir;
