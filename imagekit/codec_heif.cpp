@@ -237,10 +237,13 @@ bool Av1Size(Bytes sequenceHeader, int& width, int& height)
     return true;
 }
 
-// The first extent of an item's data, in the file or in the meta box's idat (construction methods 0
-// and 1), empty when not there.
-Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted)
+// An item's data as libheif reads it: every extent of its first entry in turn, from the file or
+// from the meta box's idat (construction methods 0 and 1), empty when not there. libheif takes
+// every item from this file whatever data reference the entry names, so the reference is not
+// looked at either. One extent is given in place; more are joined in joined.
+Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted, std::vector<std::uint8_t>& joined)
 {
+    joined.clear();
     const Bytes iloc = FindBox(meta, FourCc("iloc"));
     if (iloc.size() < 8) return {};
     const int version = iloc[0];
@@ -264,16 +267,32 @@ Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted)
         if (!read(version < 2 ? 2 : 4, item)) return {};
         if (version >= 1 && !read(2, method)) return {};
         if (!read(2, reference) || !read(baseSize, base) || !read(2, extents)) return {};
+        const bool found = item == wanted && (method & 15) <= 1;
+        const Bytes from = (method & 15) == 0 ? data : FindBox(meta, FourCc("idat"));
+        Bytes first;
         for (std::uint64_t e = 0; e < extents; ++e) {
             std::uint64_t index = 0, offset = 0, length = 0;
             if (!read(indexSize, index) || !read(offsetSize, offset) || !read(lengthSize, length)) return {};
-            if (item != wanted || e != 0 || (method & 15) > 1 || reference != 0) continue;
-            const Bytes from = (method & 15) == 0 ? data : FindBox(meta, FourCc("idat"));
+            if (!found) continue;
+            // libheif refuses an extent beyond the data, so nothing of the item is told then.
             if (offset > from.size() || base > from.size() - offset) return {};
             const std::uint64_t start = base + offset, left = from.size() - start;
-            const std::uint64_t size = length == 0 ? left : std::min(length, left);
-            return from.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+            if (length > left) return {};
+            const Bytes extent =
+                from.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length == 0 ? left : length));
+            if (e == 0) {
+                first = extent;
+                continue;
+            }
+            if (joined.empty()) {
+                CheckAllocation(first.size() + extent.size());
+                joined.assign(first.begin(), first.end());
+            }
+            if (joined.size() + extent.size() > data.size()) return {}; // extents read over again
+            CheckAllocation(joined.size() + extent.size());
+            joined.insert(joined.end(), extent.begin(), extent.end());
         }
+        if (found) return joined.empty() ? first : Bytes(joined);
     }
     return {};
 }
@@ -350,10 +369,12 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
             }
         }
     }
-    if (av1 && !coded) coded = Av1Size(Av1SequenceHeader(ItemData(data, meta, primary)), codedWidth, codedHeight);
+    std::vector<std::uint8_t> joined;
+    if (av1 && !coded)
+        coded = Av1Size(Av1SequenceHeader(ItemData(data, meta, primary, joined)), codedWidth, codedHeight);
     // A grid of tiles is put together at the size its own descriptor gives.
     if (grid) {
-        const Bytes descriptor = ItemData(data, meta, primary);
+        const Bytes descriptor = ItemData(data, meta, primary, joined);
         const std::size_t field = descriptor.size() >= 2 && (descriptor[1] & 1) ? 4 : 2;
         coded = descriptor.size() >= 4 + 2 * field;
         if (coded) {
@@ -472,6 +493,13 @@ ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms)
     if (plane == nullptr || !DibSizeAllowed(w, h) || stride < w * (alpha ? 4 : 3)) {
         SetError("the HEIF picture cannot be decoded");
         return {};
+    }
+    // The size read before decoding is only as good as our reading of the file: a picture of
+    // another size is taken only if it, too, fits the budget. libheif already holds its planes, but
+    // our block is not made.
+    if (w != decodedWidth || h != decodedHeight) {
+        const std::uint64_t held = std::uint64_t(w) * std::uint64_t(h) * (alpha ? 4 : 3);
+        if (!DecodeBudgetAllows(held + DibBytes(w, h, 24, 0))) return {};
     }
     ImageBlock out = NewDib(w, h, 24, 0);
     if (!out) return {};

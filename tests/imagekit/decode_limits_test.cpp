@@ -275,6 +275,40 @@ TEST_P(HeifClaimedSize, TheCodedStreamsSizeIsReportedAndUsed)
 INSTANTIATE_TEST_SUITE_P(Heif, HeifClaimedSize, ::testing::Values(heif_compression_HEVC, heif_compression_AV1),
                          [](const auto& i) { return std::string(i.param == heif_compression_HEVC ? "heic" : "avif"); });
 
+// Damaged HEIF files (found by fuzzing, kept in the heif fuzz corpus) whose ispe claims another size
+// than the picture libheif decodes: told at the decoded size, and decoded at it.
+struct HeifHostileCase {
+    const char* name;
+    int width, height;
+};
+
+class HeifHostile : public ::testing::TestWithParam<HeifHostileCase> {};
+
+TEST_P(HeifHostile, ToldAtTheSizeItDecodesTo)
+{
+    const HeifHostileCase& c = GetParam();
+    const fs::path file = fs::path(KUMIRONA_HEIF_CORPUS) / c.name;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    ImgKitFileInfo info;
+    ASSERT_TRUE(ImgKitFileType(file, info)) << ImgKitLastError();
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    const ImageBlock picture = ImgKitFileLoad(file, "", "");
+    ASSERT_TRUE(picture) << ImgKitLastError();
+    EXPECT_EQ(picture.Width(), c.width);
+    EXPECT_EQ(picture.Height(), c.height);
+}
+
+// Each entry of iloc names a data reference other than this file, which libheif does not look at;
+// the ispe says 64 x 48 both times.
+INSTANTIATE_TEST_SUITE_P(Heif, HeifHostile,
+                         ::testing::Values(
+                             // An AV1 item whose sequence header, in its data, says 64 x 47.
+                             HeifHostileCase{"avif-data-under-another-reference", 64, 47},
+                             // A grid whose descriptor, in idat, says 64 x 53 for one 64 x 64 tile.
+                             HeifHostileCase{"heic-grid-under-another-reference", 64, 53}),
+                         [](const auto& i) { return std::string(i.param.name[1] == 'v' ? "avif" : "heic"); });
+
 TEST(DecodeMemoryBudget, CountsWhatEachDecoderHoldsAndARaisedLimitLetsItThrough)
 {
     TempDir dir;
