@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -410,6 +412,60 @@ void DecodedSize(Bytes data, const heif_image_handle* handle, int& width, int& h
     height = turned ? codedWidth : codedHeight;
 }
 
+// False when the primary picture is derived (an identity, grid or overlay) from an item that is no
+// picture of the file, however deep: the libheif we build on stops the program on an assertion
+// then instead of failing the decode.
+bool DerivedFromPicturesOnly(Bytes data)
+{
+    Bytes meta = FindBox(data, FourCc("meta"));
+    if (meta.size() < 4) return true; // libheif refuses the file itself
+    meta = meta.subspan(4);
+    const Bytes pitm = FindBox(meta, FourCc("pitm"));
+    if (pitm.size() < 6) return true;
+    const std::uint32_t primary = pitm[0] == 0 ? Be(pitm, 4, 2) : pitm.size() >= 8 ? Be(pitm, 4, 4) : 0;
+    std::map<std::uint32_t, std::uint32_t> types; // item to type, the first infe of each as libheif
+    Bytes iinf = FindBox(meta, FourCc("iinf"));
+    if (iinf.size() >= 6 && (iinf[0] == 0 || iinf.size() >= 8)) {
+        iinf = iinf.subspan(iinf[0] == 0 ? 6 : 8);
+        std::uint32_t type = 0;
+        for (Bytes infe; NextBox(iinf, type, infe);) {
+            if (type != FourCc("infe") || infe.size() < 4 || infe[0] < 2) continue;
+            const std::size_t idBytes = infe[0] == 2 ? 2 : 4;
+            if (infe.size() < 4 + idBytes + 2 + 4) continue;
+            types.emplace(Be(infe, 4, static_cast<int>(idBytes)), Be(infe, 4 + idBytes + 2, 4));
+        }
+    }
+    std::multimap<std::uint32_t, std::uint32_t> derived; // item to the items it is made of
+    const Bytes iref = FindBox(meta, FourCc("iref"));
+    if (iref.size() >= 4) {
+        const int idBytes = iref[0] == 0 ? 2 : 4;
+        Bytes rest = iref.subspan(4);
+        std::uint32_t type = 0;
+        for (Bytes body; NextBox(rest, type, body);) {
+            if (type != FourCc("dimg") || body.size() < static_cast<std::size_t>(idBytes) + 2) continue;
+            const std::uint32_t from = Be(body, 0, idBytes);
+            const std::size_t count = Be(body, idBytes, 2);
+            for (std::size_t i = 0; i < count && idBytes + 2 + (i + 1) * idBytes <= body.size(); ++i)
+                derived.emplace(from, Be(body, static_cast<std::size_t>(idBytes) + 2 + i * idBytes, idBytes));
+        }
+    }
+    const std::uint32_t pictures[] = {FourCc("hvc1"), FourCc("av01"), FourCc("grid"), FourCc("iden"), FourCc("iovl")};
+    std::set<std::uint32_t> seen;
+    std::vector<std::uint32_t> left{primary};
+    while (!left.empty()) {
+        const std::uint32_t item = left.back();
+        left.pop_back();
+        if (!seen.insert(item).second) continue;
+        const auto found = types.find(item);
+        const std::uint32_t type = found == types.end() ? 0 : found->second;
+        const bool picture = std::find(std::begin(pictures), std::end(pictures), type) != std::end(pictures);
+        if (item != primary && !picture) return false; // a primary of another type libheif refuses itself
+        if (type != FourCc("iden") && type != FourCc("grid") && type != FourCc("iovl")) continue;
+        for (auto [to, end] = derived.equal_range(item); to != end; ++to) left.push_back(to->second);
+    }
+    return true;
+}
+
 // The primary picture's handle; empty with a reason when the file is not one libheif reads.
 Handle OpenPrimary(Bytes data, Context& context)
 {
@@ -435,6 +491,10 @@ Handle OpenPrimary(Bytes data, Context& context)
         return {};
     }
     Handle handle(raw);
+    if (!DerivedFromPicturesOnly(data)) {
+        SetError("the HEIF picture is made of an item the file does not hold as a picture");
+        return {};
+    }
     const int w = heif_image_handle_get_width(raw), h = heif_image_handle_get_height(raw);
     int decodedWidth = 0, decodedHeight = 0;
     DecodedSize(data, raw, decodedWidth, decodedHeight);
