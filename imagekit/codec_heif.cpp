@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -237,10 +239,13 @@ bool Av1Size(Bytes sequenceHeader, int& width, int& height)
     return true;
 }
 
-// The first extent of an item's data, in the file or in the meta box's idat (construction methods 0
-// and 1), empty when not there.
-Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted)
+// An item's data as libheif reads it: every extent of its first entry in turn, from the file or
+// from the meta box's idat (construction methods 0 and 1), empty when not there. libheif takes
+// every item from this file whatever data reference the entry names, so the reference is not
+// looked at either. One extent is given in place; more are joined in joined.
+Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted, std::vector<std::uint8_t>& joined)
 {
+    joined.clear();
     const Bytes iloc = FindBox(meta, FourCc("iloc"));
     if (iloc.size() < 8) return {};
     const int version = iloc[0];
@@ -264,16 +269,32 @@ Bytes ItemData(Bytes data, Bytes meta, std::uint32_t wanted)
         if (!read(version < 2 ? 2 : 4, item)) return {};
         if (version >= 1 && !read(2, method)) return {};
         if (!read(2, reference) || !read(baseSize, base) || !read(2, extents)) return {};
+        const bool found = item == wanted && (method & 15) <= 1;
+        const Bytes from = (method & 15) == 0 ? data : FindBox(meta, FourCc("idat"));
+        Bytes first;
         for (std::uint64_t e = 0; e < extents; ++e) {
             std::uint64_t index = 0, offset = 0, length = 0;
             if (!read(indexSize, index) || !read(offsetSize, offset) || !read(lengthSize, length)) return {};
-            if (item != wanted || e != 0 || (method & 15) > 1 || reference != 0) continue;
-            const Bytes from = (method & 15) == 0 ? data : FindBox(meta, FourCc("idat"));
+            if (!found) continue;
+            // libheif refuses an extent beyond the data, so nothing of the item is told then.
             if (offset > from.size() || base > from.size() - offset) return {};
             const std::uint64_t start = base + offset, left = from.size() - start;
-            const std::uint64_t size = length == 0 ? left : std::min(length, left);
-            return from.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+            if (length > left) return {};
+            const Bytes extent =
+                from.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length == 0 ? left : length));
+            if (e == 0) {
+                first = extent;
+                continue;
+            }
+            if (joined.empty()) {
+                CheckAllocation(first.size() + extent.size());
+                joined.assign(first.begin(), first.end());
+            }
+            if (joined.size() + extent.size() > data.size()) return {}; // extents read over again
+            CheckAllocation(joined.size() + extent.size());
+            joined.insert(joined.end(), extent.begin(), extent.end());
         }
+        if (found) return joined.empty() ? first : Bytes(joined);
     }
     return {};
 }
@@ -350,10 +371,12 @@ bool CodedAndClaimedSize(Bytes data, int& codedWidth, int& codedHeight, int& cla
             }
         }
     }
-    if (av1 && !coded) coded = Av1Size(Av1SequenceHeader(ItemData(data, meta, primary)), codedWidth, codedHeight);
+    std::vector<std::uint8_t> joined;
+    if (av1 && !coded)
+        coded = Av1Size(Av1SequenceHeader(ItemData(data, meta, primary, joined)), codedWidth, codedHeight);
     // A grid of tiles is put together at the size its own descriptor gives.
     if (grid) {
-        const Bytes descriptor = ItemData(data, meta, primary);
+        const Bytes descriptor = ItemData(data, meta, primary, joined);
         const std::size_t field = descriptor.size() >= 2 && (descriptor[1] & 1) ? 4 : 2;
         coded = descriptor.size() >= 4 + 2 * field;
         if (coded) {
@@ -389,6 +412,60 @@ void DecodedSize(Bytes data, const heif_image_handle* handle, int& width, int& h
     height = turned ? codedWidth : codedHeight;
 }
 
+// False when the primary picture is derived (an identity, grid or overlay) from an item that is no
+// picture of the file, however deep: the libheif we build on stops the program on an assertion
+// then instead of failing the decode.
+bool DerivedFromPicturesOnly(Bytes data)
+{
+    Bytes meta = FindBox(data, FourCc("meta"));
+    if (meta.size() < 4) return true; // libheif refuses the file itself
+    meta = meta.subspan(4);
+    const Bytes pitm = FindBox(meta, FourCc("pitm"));
+    if (pitm.size() < 6) return true;
+    const std::uint32_t primary = pitm[0] == 0 ? Be(pitm, 4, 2) : pitm.size() >= 8 ? Be(pitm, 4, 4) : 0;
+    std::map<std::uint32_t, std::uint32_t> types; // item to type, the first infe of each as libheif
+    Bytes iinf = FindBox(meta, FourCc("iinf"));
+    if (iinf.size() >= 6 && (iinf[0] == 0 || iinf.size() >= 8)) {
+        iinf = iinf.subspan(iinf[0] == 0 ? 6 : 8);
+        std::uint32_t type = 0;
+        for (Bytes infe; NextBox(iinf, type, infe);) {
+            if (type != FourCc("infe") || infe.size() < 4 || infe[0] < 2) continue;
+            const std::size_t idBytes = infe[0] == 2 ? 2 : 4;
+            if (infe.size() < 4 + idBytes + 2 + 4) continue;
+            types.emplace(Be(infe, 4, static_cast<int>(idBytes)), Be(infe, 4 + idBytes + 2, 4));
+        }
+    }
+    std::multimap<std::uint32_t, std::uint32_t> derived; // item to the items it is made of
+    const Bytes iref = FindBox(meta, FourCc("iref"));
+    if (iref.size() >= 4) {
+        const int idBytes = iref[0] == 0 ? 2 : 4;
+        Bytes rest = iref.subspan(4);
+        std::uint32_t type = 0;
+        for (Bytes body; NextBox(rest, type, body);) {
+            if (type != FourCc("dimg") || body.size() < static_cast<std::size_t>(idBytes) + 2) continue;
+            const std::uint32_t from = Be(body, 0, idBytes);
+            const std::size_t count = Be(body, idBytes, 2);
+            for (std::size_t i = 0; i < count && idBytes + 2 + (i + 1) * idBytes <= body.size(); ++i)
+                derived.emplace(from, Be(body, static_cast<std::size_t>(idBytes) + 2 + i * idBytes, idBytes));
+        }
+    }
+    const std::uint32_t pictures[] = {FourCc("hvc1"), FourCc("av01"), FourCc("grid"), FourCc("iden"), FourCc("iovl")};
+    std::set<std::uint32_t> seen;
+    std::vector<std::uint32_t> left{primary};
+    while (!left.empty()) {
+        const std::uint32_t item = left.back();
+        left.pop_back();
+        if (!seen.insert(item).second) continue;
+        const auto found = types.find(item);
+        const std::uint32_t type = found == types.end() ? 0 : found->second;
+        const bool picture = std::find(std::begin(pictures), std::end(pictures), type) != std::end(pictures);
+        if (item != primary && !picture) return false; // a primary of another type libheif refuses itself
+        if (type != FourCc("iden") && type != FourCc("grid") && type != FourCc("iovl")) continue;
+        for (auto [to, end] = derived.equal_range(item); to != end; ++to) left.push_back(to->second);
+    }
+    return true;
+}
+
 // The primary picture's handle; empty with a reason when the file is not one libheif reads.
 Handle OpenPrimary(Bytes data, Context& context)
 {
@@ -414,6 +491,10 @@ Handle OpenPrimary(Bytes data, Context& context)
         return {};
     }
     Handle handle(raw);
+    if (!DerivedFromPicturesOnly(data)) {
+        SetError("the HEIF picture is made of an item the file does not hold as a picture");
+        return {};
+    }
     const int w = heif_image_handle_get_width(raw), h = heif_image_handle_get_height(raw);
     int decodedWidth = 0, decodedHeight = 0;
     DecodedSize(data, raw, decodedWidth, decodedHeight);
@@ -472,6 +553,13 @@ ImageBlock HeifDecode(Bytes data, KitJob& job, bool applyTransforms)
     if (plane == nullptr || !DibSizeAllowed(w, h) || stride < w * (alpha ? 4 : 3)) {
         SetError("the HEIF picture cannot be decoded");
         return {};
+    }
+    // The size read before decoding is only as good as our reading of the file: a picture of
+    // another size is taken only if it, too, fits the budget. libheif already holds its planes, but
+    // our block is not made.
+    if (w != decodedWidth || h != decodedHeight) {
+        const std::uint64_t held = std::uint64_t(w) * std::uint64_t(h) * (alpha ? 4 : 3);
+        if (!DecodeBudgetAllows(held + DibBytes(w, h, 24, 0))) return {};
     }
     ImageBlock out = NewDib(w, h, 24, 0);
     if (!out) return {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -274,6 +275,53 @@ TEST_P(HeifClaimedSize, TheCodedStreamsSizeIsReportedAndUsed)
 
 INSTANTIATE_TEST_SUITE_P(Heif, HeifClaimedSize, ::testing::Values(heif_compression_HEVC, heif_compression_AV1),
                          [](const auto& i) { return std::string(i.param == heif_compression_HEVC ? "heic" : "avif"); });
+
+// Damaged HEIF files (found by fuzzing, kept in the heif fuzz corpus): told at the size libheif
+// decodes them to whatever their ispe claims, and decoded at it; or, at a width of 0, refused by
+// the probe and the decode with a reason.
+struct HeifHostileCase {
+    const char* name;
+    int width, height;
+};
+
+class HeifHostile : public ::testing::TestWithParam<HeifHostileCase> {};
+
+TEST_P(HeifHostile, ToldAtTheDecodedSizeOrRefused)
+{
+    const HeifHostileCase& c = GetParam();
+    const fs::path file = fs::path(KUMIRONA_HEIF_CORPUS) / c.name;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    ImgKitFileInfo info;
+    if (c.width == 0) {
+        EXPECT_FALSE(ImgKitFileType(file, info));
+        EXPECT_FALSE(ImgKitLastError().empty());
+        EXPECT_FALSE(ImgKitFileLoad(file, "", ""));
+        EXPECT_FALSE(ImgKitLastError().empty());
+        return;
+    }
+    ASSERT_TRUE(ImgKitFileType(file, info)) << ImgKitLastError();
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    const ImageBlock picture = ImgKitFileLoad(file, "", "");
+    ASSERT_TRUE(picture) << ImgKitLastError();
+    EXPECT_EQ(picture.Width(), c.width);
+    EXPECT_EQ(picture.Height(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heif, HeifHostile,
+                         ::testing::Values(
+                             // The iloc entry names a data reference other than this file, which libheif does not look
+                             // at; the ispe says 64 x 48 both times. An AV1 item whose sequence header, in its data,
+                             // says 64 x 47, and a grid whose descriptor, in idat, says 64 x 53 for one 64 x 64 tile.
+                             HeifHostileCase{"avif-data-under-another-reference", 64, 47},
+                             HeifHostileCase{"heic-grid-under-another-reference", 64, 53},
+                             // An identity of an item with no infe: libheif's own assertion stopped the program.
+                             HeifHostileCase{"heic-identity-of-no-picture", 0, 0}),
+                         [](const auto& i) {
+                             std::string name = i.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(DecodeMemoryBudget, CountsWhatEachDecoderHoldsAndARaisedLimitLetsItThrough)
 {
