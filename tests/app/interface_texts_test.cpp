@@ -4,17 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <QAbstractButton>
-#include <QCalendarWidget>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QRegularExpression>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,62 +24,12 @@
 #include "effects/TWave.h"
 #include "print/TPrintForm.h"
 #include "services/settings_store.h"
+#include "tests/support/english_texts.h"
 
 namespace {
 
 // Font names are the user's choice, not ours to translate.
 const QStringList kFontNames = {QStringLiteral("ＭＳ Ｐゴシック")};
-
-// Every text the window shows that still holds kana or kanji.
-QStringList JapaneseTexts(const QWidget& window)
-{
-    static const QRegularExpression japanese(
-        QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff61}-\\x{ff9f}]"));
-    QStringList texts{window.windowTitle()};
-    for (const auto* w : window.findChildren<QLabel*>()) texts << w->text() << w->toolTip();
-    for (const auto* w : window.findChildren<QAbstractButton*>()) texts << w->text() << w->toolTip();
-    for (const auto* w : window.findChildren<QGroupBox*>()) texts << w->title();
-    for (const auto* w : window.findChildren<QComboBox*>())
-        for (int i = 0; i < w->count(); ++i) texts << w->itemText(i);
-    for (const auto* w : window.findChildren<QTabWidget*>())
-        for (int i = 0; i < w->count(); ++i) texts << w->tabText(i);
-    QStringList left;
-    for (const QString& t : texts)
-        if (t.contains(japanese) && !kFontNames.contains(t)) left << t;
-    return left;
-}
-
-// Every shown label and button narrower than its text needs: a cut text.
-QStringList CutTexts(QWidget& window)
-{
-    window.show();
-    QCoreApplication::processEvents();
-    QStringList cut;
-    // A label needs its size hint; a button its text and a little room (its hint has a least width).
-    auto check = [&](const QWidget* w, const QString& text, int needed) {
-        if (text.isEmpty() || !w->isVisibleTo(&window) || w->width() >= needed) return;
-        for (const QObject* up = w->parent(); up; up = up->parent())
-            if (qobject_cast<const QCalendarWidget*>(up)) return; // Qt's own widget sizes itself
-        cut << QStringLiteral("%1: %2 (%3 < %4)").arg(window.objectName(), text).arg(w->width()).arg(needed);
-    };
-    for (const auto* w : window.findChildren<QLabel*>())
-        if (!w->wordWrap()) check(w, w->text(), w->sizeHint().width());
-    for (const auto* w : window.findChildren<QAbstractButton*>()) {
-        QString text = w->text();
-        text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
-        // The frame, and the mark of a check box or radio button with its spacing.
-        int indicator = 2;
-        if (qobject_cast<const QCheckBox*>(w))
-            indicator += w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-                         w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
-        else if (qobject_cast<const QRadioButton*>(w))
-            indicator += w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-                         w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
-        check(w, w->text(), w->fontMetrics().horizontalAdvance(text) + indicator);
-    }
-    window.hide();
-    return cut;
-}
 
 std::vector<std::unique_ptr<QWidget>> TranslatedWindows()
 {
@@ -142,7 +81,7 @@ private Q_SLOTS:
     void translatedWindowsShowNoJapanese()
     {
         for (const auto& window : TranslatedWindows()) {
-            const QStringList left = JapaneseTexts(*window);
+            const QStringList left = JapaneseTexts(*window, kFontNames);
             QVERIFY2(left.isEmpty(),
                      qPrintable(window->objectName() + QStringLiteral(": ") + left.join(QLatin1Char('|'))));
         }
