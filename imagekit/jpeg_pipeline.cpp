@@ -532,29 +532,11 @@ JpegPipelineResult Run(const JpegPipelineJob& job)
                            outSample.Header()->biXPelsPerMeter, outSample.Header()->biYPelsPerMeter);
         return kit::WriteFileAtomically(job.out, bytes) ? JpegPipelineResult::Written : JpegPipelineResult::WriteFailed;
     }
-    Bands bands(sample, height, job.reach, job.work);
-    if (job.work) {
-        QuietKit quiet;
-        if (!bands.Probe(sample)) return JpegPipelineResult::NotTaken;
-    }
-
     // Room for a file a little larger than the one read, so that the one written is rarely
     // moved while it grows (pages not written to take no memory).
     std::vector<std::uint8_t> bytes;
     bytes.reserve(data.size() + data.size() / 4);
-    {
-        kit::JpegRowWriter writer(bytes);
-        if (!writer.Start(sample, height, job.quality)) return JpegPipelineResult::NotTaken;
-        kit::KitJob progress(job.caption, job.text);
-        progress.Start(height);
-        const int threads = ThreadLimit();
-        const bool work = static_cast<bool>(job.work);
-        const bool ok =
-            threads == 1 || bands.Count() < 2
-                ? RunInTurn(reader, writer, bands, work, progress)
-                : RunOverlapped(reader, writer, bands, work, std::min(bands.Count(), 2 * threads + 4), progress);
-        if (!ok || !writer.Finish()) return JpegPipelineResult::NotTaken;
-    }
+    if (!EncodeInBands(reader, sample, height, job, bytes)) return JpegPipelineResult::NotTaken;
 
     // Read after the pixels, as the ordinary load does, so that its notes come in the same order.
     const PhotoMetadata meta = ReadPhotoMetadata(data.data(), data.size());
